@@ -1,0 +1,1 @@
+namespace kestrel::ui {}
