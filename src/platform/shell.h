@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/result.h"
+
+#include <QString>
+#include <QStringList>
+
+// Starting programs and the few file operations the program does outside its tables.
+// Paths are program paths and go through Paths::map. Nothing here goes through a shell:
+// arguments reach the started program exactly as given.
+namespace kestrel::platform {
+
+/// Starts `program` detached with `args`. A program named without a path is looked up on
+/// PATH, also without a trailing ".exe" ("arj.exe" runs arj). A document or folder given as
+/// the program, without arguments, opens with xdg-open.
+Status openDetached(const QString &program, const QStringList &args = {},
+                    const QString &workingDirectory = QString());
+
+/// Copies a file; fails when the target exists, which is never overwritten.
+Status copyFileNoOverwrite(const QString &from, const QString &to);
+
+/// Names of the files in `dir` matching a DOS mask ("*.DB", "out??.arj") ignoring case,
+/// sorted ignoring case. "*.*" matches every file, as it does in DOS.
+QStringList listByMask(const QString &dir, const QString &mask);
+
+Status deleteFile(const QString &path);
+
+} // namespace kestrel::platform
