@@ -175,7 +175,8 @@ QList<ViewDef> buildViews()
          "invoices of the agent order"},
 
         // Rashod
-        {"Rashod", W, "Rashod", "Kod_Naklad", "", "Naklad", "Kod", "lines of the invoice"},
+        {"Rashod", W, "Rashod", "Kod_Naklad", "", "Naklad", "Kod",
+         "lines of the invoice; component filter"},
         {"RASHOD_K", W, "Rashod", "Kod_Naklad", "", "Naklad_K", "Kod", "lines of the client page"},
         {"Rashod_Naklad_Rekviz", W, "Rashod", "Kod_Naklad", "", "Naklad_Rekviz", "Kod",
          "lines of a principal's invoice"},
