@@ -1,0 +1,606 @@
+#include "connection.h"
+
+#include "filterexpression.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sqlite3.h>
+
+namespace kestrel::engine {
+
+namespace {
+
+// Text functions that fold case for every alphabet, not only ASCII as the store's own do,
+// so that "иванов" finds "Иванов".
+void unicodeLower(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray out = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toLower().toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void unicodeUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray out = QString::fromUtf8(text, sqlite3_value_bytes(argv[0])).toUpper().toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+int unicodeNoCase(void *, int n1, const void *s1, int n2, const void *s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char *>(s1), n1);
+    const QString b = QString::fromUtf8(static_cast<const char *>(s2), n2);
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB: {
+        const void *p = sqlite3_column_blob(st, i);
+        return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st, i)));
+    }
+    default: return QVariant();
+    }
+}
+
+bool isBusy(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+} // namespace
+
+Connection::~Connection()
+{
+    for (sqlite3_stmt *st : std::as_const(m_cache))
+        sqlite3_finalize(st);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+QString Connection::storePath() const
+{
+    return QDir(m_dir).filePath(QString::fromLatin1(StoreFileName));
+}
+
+Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, const Options &opts)
+{
+    using R = Result<std::shared_ptr<Connection>>;
+    const QFileInfo dirInfo(directory);
+    if (directory.isEmpty() || !dirInfo.isDir())
+        return R::failure(QStringLiteral("Каталог базы данных не найден: %1").arg(directory));
+
+    std::shared_ptr<Connection> c(new Connection);
+    c->m_dir = dirInfo.absoluteFilePath();
+    c->m_opts = opts;
+    const QString path = c->storePath();
+    if (!opts.create && !QFileInfo::exists(path))
+        return R::failure(QStringLiteral("В каталоге %1 нет базы данных").arg(directory));
+
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->m_db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return R::failure(describe(rc, c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db)) : path));
+
+    sqlite3_busy_timeout(c->m_db, opts.busyTimeoutMs);
+    sqlite3_extended_result_codes(c->m_db, 1);
+    sqlite3_create_function(c->m_db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            unicodeLower, nullptr, nullptr);
+    sqlite3_create_function(c->m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            unicodeUpper, nullptr, nullptr);
+    sqlite3_create_collation(c->m_db, "UNOCASE", SQLITE_UTF8, nullptr, unicodeNoCase);
+
+    // Every commit reaches the disk before it returns: a post survives a power failure.
+    const QString journal = opts.wal ? QStringLiteral("WAL") : QStringLiteral("DELETE");
+    for (const QString &pragma : {QString(QStringLiteral("PRAGMA journal_mode=") + journal),
+                                  QStringLiteral("PRAGMA synchronous=FULL"),
+                                  QStringLiteral("PRAGMA foreign_keys=OFF")}) {
+        if (Status s = c->exec(pragma); !s)
+            return R::failure(s.error());
+    }
+    return c;
+}
+
+QString Connection::describe(int code, const QString &detail)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("База данных занята другим пользователем, повторите операцию позже (%1)")
+            .arg(detail);
+    case SQLITE_READONLY: return QStringLiteral("База данных доступна только для чтения (%1)").arg(detail);
+    case SQLITE_FULL: return QStringLiteral("Нет места на диске (%1)").arg(detail);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("Файл базы данных поврежден (%1)").arg(detail);
+    case SQLITE_CANTOPEN: return QStringLiteral("Не удается открыть файл базы данных (%1)").arg(detail);
+    case SQLITE_IOERR: return QStringLiteral("Ошибка ввода-вывода (%1)").arg(detail);
+    case SQLITE_CONSTRAINT: return QStringLiteral("Нарушена уникальность ключа (%1)").arg(detail);
+    default: return detail;
+    }
+}
+
+QString Connection::lastError() const
+{
+    return describe(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+Result<sqlite3_stmt *> Connection::prepare(const QString &sql)
+{
+    if (auto it = m_cache.constFind(sql); it != m_cache.cend()) {
+        sqlite3_reset(*it);
+        sqlite3_clear_bindings(*it);
+        return *it;
+    }
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                &st, nullptr);
+    for (int tries = 0; isBusy(rc) && tries < 50; ++tries) {
+        QThread::msleep(20);
+        rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
+                                SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        return Result<sqlite3_stmt *>::failure(lastError() + QStringLiteral("\n") + sql);
+    if (m_cache.size() > 400) {
+        for (sqlite3_stmt *old : std::as_const(m_cache))
+            sqlite3_finalize(old);
+        m_cache.clear();
+    }
+    m_cache.insert(sql, st);
+    return st;
+}
+
+Status Connection::bindAll(sqlite3_stmt *st, const QVariantList &params)
+{
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (expected != params.size())
+        return Status::failure(QStringLiteral("Неверное число параметров запроса: %1 вместо %2")
+                                   .arg(params.size())
+                                   .arg(expected));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, n);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool: rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort: rc = sqlite3_bind_int64(st, n, v.toLongLong()); break;
+            case QMetaType::Double:
+            case QMetaType::Float: rc = sqlite3_bind_double(st, n, v.toDouble()); break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()),
+                                         SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(st, n, t.constData(), sqlite3_uint64(t.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return Status::failure(lastError());
+    }
+    return {};
+}
+
+Status Connection::step(sqlite3_stmt *st, bool *hasRow)
+{
+    int rc = sqlite3_step(st);
+    // The busy handler already waited; a reader blocked by a writer's commit retries briefly.
+    for (int tries = 0; isBusy(rc) && tries < 20 && m_depth == 0; ++tries) {
+        sqlite3_reset(st);
+        QThread::msleep(25);
+        rc = sqlite3_step(st);
+    }
+    if (rc == SQLITE_ROW) {
+        *hasRow = true;
+        return {};
+    }
+    *hasRow = false;
+    if (rc == SQLITE_DONE)
+        return {};
+    const Status err = Status::failure(lastError());
+    sqlite3_reset(st);
+    return err;
+}
+
+Status Connection::exec(const QString &sql, const QVariantList &params)
+{
+    auto st = prepare(sql);
+    if (!st)
+        return Status::failure(st.error());
+    if (Status s = bindAll(*st, params); !s)
+        return s;
+    bool row = false;
+    Status s;
+    do {
+        s = step(*st, &row);
+    } while (s && row);
+    sqlite3_reset(*st);
+    sqlite3_clear_bindings(*st);
+    return s;
+}
+
+Result<int> Connection::write(const QString &sql, const QVariantList &params)
+{
+    Transaction tx(*this);
+    if (!tx.status())
+        return Result<int>::failure(tx.status().error());
+    if (Status s = exec(sql, params); !s)
+        return Result<int>::failure(s.error());
+    const int n = sqlite3_changes(m_db);
+    if (Status s = tx.commit(); !s)
+        return Result<int>::failure(s.error());
+    return n;
+}
+
+Result<qint64> Connection::insert(const QString &sql, const QVariantList &params)
+{
+    Transaction tx(*this);
+    if (!tx.status())
+        return Result<qint64>::failure(tx.status().error());
+    if (Status s = exec(sql, params); !s)
+        return Result<qint64>::failure(s.error());
+    const qint64 id = sqlite3_last_insert_rowid(m_db);
+    if (Status s = tx.commit(); !s)
+        return Result<qint64>::failure(s.error());
+    return id;
+}
+
+Status Connection::forEach(const QString &sql, const QVariantList &params,
+                           const std::function<bool(const QVariantList &)> &row,
+                           QStringList *columns, QStringList *declTypes)
+{
+    auto st = prepare(sql);
+    if (!st)
+        return Status::failure(st.error());
+    if (Status s = bindAll(*st, params); !s)
+        return s;
+    const int n = sqlite3_column_count(*st);
+    if (columns) {
+        columns->clear();
+        for (int i = 0; i < n; ++i)
+            columns->append(QString::fromUtf8(sqlite3_column_name(*st, i)));
+    }
+    if (declTypes) {
+        declTypes->clear();
+        for (int i = 0; i < n; ++i) {
+            const char *t = sqlite3_column_decltype(*st, i);
+            declTypes->append(t ? QString::fromUtf8(t) : QString());
+        }
+    }
+    bool hasRow = false;
+    Status s;
+    QVariantList values;
+    values.reserve(n);
+    while ((s = step(*st, &hasRow)) && hasRow) {
+        values.clear();
+        for (int i = 0; i < n; ++i)
+            values.append(columnValue(*st, i));
+        if (!row(values))
+            break;
+    }
+    // Resetting at once releases the read lock, so other workstations can write.
+    sqlite3_reset(*st);
+    sqlite3_clear_bindings(*st);
+    return s;
+}
+
+Result<QList<QVariantList>> Connection::select(const QString &sql, const QVariantList &params,
+                                               QStringList *columns, QStringList *declTypes)
+{
+    QList<QVariantList> rows;
+    Status s = forEach(
+        sql, params,
+        [&rows](const QVariantList &r) {
+            rows.append(r);
+            return true;
+        },
+        columns, declTypes);
+    if (!s)
+        return Result<QList<QVariantList>>::failure(s.error());
+    return rows;
+}
+
+Result<QVariant> Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    QVariant out;
+    Status s = forEach(sql, params, [&out](const QVariantList &r) {
+        out = r.value(0);
+        return false;
+    });
+    if (!s)
+        return Result<QVariant>::failure(s.error());
+    return out;
+}
+
+Status Connection::beginImmediate()
+{
+    // BEGIN IMMEDIATE waits through the busy handler; a few more rounds cover a long
+    // commit of another workstation.
+    Status s;
+    for (int round = 0; round < 3; ++round) {
+        s = exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (s || !s.error().startsWith(QStringLiteral("База данных занята")))
+            return s;
+    }
+    return s;
+}
+
+Status Connection::begin()
+{
+    if (m_depth == 0) {
+        if (Status s = beginImmediate(); !s)
+            return s;
+        m_failed = false;
+    }
+    ++m_depth;
+    return {};
+}
+
+Status Connection::commit()
+{
+    if (m_depth == 0)
+        return Status::failure(QStringLiteral("Транзакция не начата"));
+    if (--m_depth > 0)
+        return {};
+    if (m_failed) {
+        exec(QStringLiteral("ROLLBACK"));
+        m_failed = false;
+        return Status::failure(QStringLiteral("Операция отменена: часть изменений не записана"));
+    }
+    Status s = exec(QStringLiteral("COMMIT"));
+    if (!s) {
+        exec(QStringLiteral("ROLLBACK"));
+        invalidateSchema();
+    }
+    return s;
+}
+
+void Connection::rollback()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0) {
+        m_failed = true; // the outermost commit must not keep half of the work
+        return;
+    }
+    exec(QStringLiteral("ROLLBACK"));
+    m_failed = false;
+    invalidateSchema();
+}
+
+QString Connection::storedName(const QString &table)
+{
+    auto r = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                   "lower(name)=lower(?)"),
+                    {table});
+    return r && r->isValid() ? r->toString() : QString();
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    return !storedName(table).isEmpty();
+}
+
+QStringList Connection::tableNames()
+{
+    QStringList names;
+    auto rows = select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name "
+                                      "NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name NOT LIKE "
+                                      "'kestrel\\_%' ESCAPE '\\' ORDER BY name"));
+    if (rows) {
+        for (const auto &r : *rows)
+            names.append(r.value(0).toString());
+    }
+    return names;
+}
+
+Result<TableDef> Connection::tableDef(const QString &table)
+{
+    const QString key = table.toLower();
+    if (auto it = m_defs.constFind(key); it != m_defs.cend())
+        return *it;
+    const QString name = storedName(table);
+    if (name.isEmpty())
+        return Result<TableDef>::failure(QStringLiteral("Таблица %1 не найдена").arg(table));
+    TableDef def;
+    def.name = name;
+    auto cols = select(QStringLiteral("SELECT name, type, pk, \"notnull\" FROM pragma_table_info(?) "
+                                      "ORDER BY cid"),
+                       {name});
+    if (!cols)
+        return Result<TableDef>::failure(cols.error());
+    QList<QPair<int, QString>> pk;
+    for (const auto &c : *cols) {
+        const int pkPos = c.value(2).toInt();
+        FieldDef f = fieldFromSqlType(c.value(0).toString(), c.value(1).toString(), false);
+        f.required = c.value(3).toInt() != 0;
+        if (pkPos > 0)
+            pk.append({pkPos, f.name});
+        def.fields.append(f);
+    }
+    std::sort(pk.begin(), pk.end());
+    for (const auto &p : pk)
+        def.primaryKey.append(p.second);
+    // A single integer primary key numbered by the store is the auto-increment field.
+    auto autoinc = scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name=?"), {name});
+    if (autoinc && def.primaryKey.size() == 1 &&
+        autoinc->toString().contains(QStringLiteral("AUTOINCREMENT"), Qt::CaseInsensitive)) {
+        const int i = def.fieldIndex(def.primaryKey.first());
+        def.fields[i].type = FieldType::AutoInc;
+    }
+    auto idx = select(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?)"), {name});
+    if (idx) {
+        for (const auto &ix : *idx) {
+            if (ix.value(2).toString() != u"c")
+                continue;
+            const QString stored = ix.value(0).toString();
+            IndexDef id;
+            const QString prefix = name + u'.';
+            id.name = stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size()) : stored;
+            id.unique = ix.value(1).toInt() != 0;
+            auto parts = select(QStringLiteral("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?) "
+                                               "WHERE key=1 ORDER BY seqno"),
+                                {stored});
+            if (parts) {
+                for (const auto &p : *parts) {
+                    id.fields.append(p.value(0).toString());
+                    if (p.value(1).toString().compare(u"UNOCASE", Qt::CaseInsensitive) == 0)
+                        id.caseInsensitive = true;
+                    if (p.value(2).toInt() != 0)
+                        id.descending = true;
+                }
+            }
+            def.indexes.append(id);
+        }
+    }
+    m_defs.insert(key, def);
+    return def;
+}
+
+Status Connection::createTable(const TableDef &def, bool replace)
+{
+    if (def.name.isEmpty() || def.fields.isEmpty())
+        return Status::failure(QStringLiteral("Не задана структура таблицы"));
+    Transaction tx(*this);
+    if (!tx.status())
+        return tx.status();
+    if (replace) {
+        if (Status s = dropTable(def.name); !s)
+            return s;
+    } else if (tableExists(def.name)) {
+        return Status::failure(QStringLiteral("Таблица %1 уже существует").arg(def.name));
+    }
+    QStringList cols;
+    bool inlinePk = false;
+    for (const FieldDef &f : def.fields) {
+        QString col = quoteIdentifier(f.name) + u' ' + sqlTypeName(f);
+        if (f.type == FieldType::AutoInc) {
+            col += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+            inlinePk = true;
+        }
+        if (f.required && f.type != FieldType::AutoInc)
+            col += QStringLiteral(" NOT NULL");
+        cols.append(col);
+    }
+    if (!inlinePk && !def.primaryKey.isEmpty()) {
+        QStringList pk;
+        for (const QString &k : def.primaryKey)
+            pk.append(quoteIdentifier(k));
+        cols.append(QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(u',')));
+    }
+    Status s = exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), cols.join(u',')));
+    if (!s)
+        return s;
+    for (const IndexDef &ix : def.indexes) {
+        if (Status si = createIndex(def.name, ix); !si)
+            return si;
+    }
+    m_defs.remove(def.name.toLower());
+    return tx.commit();
+}
+
+Status Connection::createIndex(const QString &table, const IndexDef &index)
+{
+    QStringList parts;
+    for (const QString &f : index.fields) {
+        QString p = quoteIdentifier(f);
+        if (index.caseInsensitive)
+            p += QStringLiteral(" COLLATE UNOCASE");
+        if (index.descending)
+            p += QStringLiteral(" DESC");
+        parts.append(p);
+    }
+    const QString name = table + u'.' + index.name;
+    Status s = exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                             quoteIdentifier(name), quoteIdentifier(table), parts.join(u',')));
+    m_defs.remove(table.toLower());
+    return s;
+}
+
+Status Connection::dropTable(const QString &table)
+{
+    const QString name = storedName(table);
+    m_defs.remove(table.toLower());
+    if (name.isEmpty())
+        return {};
+    // Statements over the table must go before it does.
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it.key().contains(name, Qt::CaseInsensitive)) {
+            sqlite3_finalize(*it);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(name)));
+}
+
+Status Connection::attach(const QString &schema, const QString &directory)
+{
+    const QString dir = QFileInfo(directory).absoluteFilePath();
+    if (m_attached.value(schema.toLower()) == dir)
+        return {};
+    if (m_attached.contains(schema.toLower()))
+        exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(schema)));
+    if (!QFileInfo(directory).isDir())
+        return Status::failure(QStringLiteral("Каталог базы данных не найден: %1").arg(directory));
+    Status s = exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)),
+                    {QDir(dir).filePath(QString::fromLatin1(StoreFileName))});
+    if (s)
+        m_attached.insert(schema.toLower(), dir);
+    return s;
+}
+
+void Connection::invalidateSchema()
+{
+    m_defs.clear();
+}
+
+Transaction::Transaction(Connection &c) : m_conn(c), m_begun(c.begin()) {}
+
+Transaction::~Transaction()
+{
+    if (m_begun && !m_done)
+        m_conn.rollback();
+}
+
+Status Transaction::commit()
+{
+    if (!m_begun)
+        return m_begun;
+    m_done = true;
+    return m_conn.commit();
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "connection.h"
+#include "result.h"
+
+#include <QMap>
+#include <QStringList>
+
+#include <memory>
+
+namespace kestrel::engine {
+
+/// The engine's view of the installation: database names (aliases) and the directories they
+/// stand for, the open store connections, and the passwords known in this run.
+///
+/// A database name is defined either by the program at run time (`defineAlias`, used for
+/// `Vespera` and `Vado`) or by the engine's configuration, which is kept in the settings store
+/// (`BuhBRD`, `Account`). A parameter list is a list of "KEY=value" lines whose first line is
+/// the "PATH=" line. A name that is not defined is taken as a directory.
+class Session
+{
+public:
+    Session();
+    static Session &instance();
+
+    /// Defines or redefines a database name for this run.
+    void defineAlias(const QString &name, const QStringList &params);
+    void removeAlias(const QString &name);
+    /// Defines a database name in the engine's configuration (kept for later runs).
+    Status defineConfigAlias(const QString &name, const QStringList &params);
+    bool isAliasDefined(const QString &name) const;
+    QStringList aliasParams(const QString &name) const;
+    QStringList aliasNames() const;
+
+    /// The directory a database name or a plain directory stands for, mapped to a native path.
+    QString resolveDirectory(const QString &databaseOrDirectory) const;
+
+    /// A shared connection to the store of a database (alias or directory). The directory must
+    /// exist; the store file is created in it when missing.
+    Result<std::shared_ptr<Connection>> connection(const QString &databaseOrDirectory);
+    /// Drops the cached connections (used when aliases are re-pointed).
+    void closeUnused();
+
+    /// Passwords given in this run, tried when a protected table is opened.
+    void addPassword(const QString &password);
+    void removeAllPasswords();
+    const QStringList &passwords() const { return m_passwords; }
+
+    Connection::Options &options() { return m_options; }
+
+private:
+    QStringList configParams(const QString &name) const;
+
+    QMap<QString, QStringList> m_aliases; ///< run-time names, keys upper-cased
+    QMap<QString, QString> m_aliasNames;  ///< upper-cased -> as defined
+    QMap<QString, std::weak_ptr<Connection>> m_connections;
+    QStringList m_passwords;
+    Connection::Options m_options;
+};
+
+} // namespace kestrel::engine

@@ -1,0 +1,86 @@
+#include "tablelock.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace kestrel::engine {
+
+namespace {
+
+struct Held
+{
+    int fd = -1;
+    int shared = 0;
+    bool exclusive = false;
+};
+
+QHash<QString, Held> &heldLocks()
+{
+    static QHash<QString, Held> locks;
+    return locks;
+}
+
+QString busyText(const QString &table)
+{
+    return QStringLiteral("Таблица %1 открыта другим пользователем в монопольном режиме или "
+                          "используется (повторите позже)")
+        .arg(table);
+}
+
+} // namespace
+
+Status TableLock::acquire(const QString &directory, const QString &table, bool exclusive)
+{
+    release();
+    const QString lockDir = QDir(directory).filePath(QStringLiteral(".kestrel-locks"));
+    QDir().mkpath(lockDir);
+    const QString path = QDir(lockDir).filePath(table.toLower() + QStringLiteral(".lock"));
+    auto &locks = heldLocks();
+    auto it = locks.find(path);
+    if (it != locks.end()) {
+        if (exclusive || it->exclusive)
+            return Status::failure(busyText(table));
+        ++it->shared;
+        m_key = path;
+        return {};
+    }
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Status::failure(QStringLiteral("Не удается открыть таблицу %1: нет доступа к каталогу %2")
+                                   .arg(table, directory));
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        ::close(fd);
+        return Status::failure(busyText(table));
+    }
+    Held h;
+    h.fd = fd;
+    h.exclusive = exclusive;
+    h.shared = exclusive ? 0 : 1;
+    locks.insert(path, h);
+    m_key = path;
+    return {};
+}
+
+void TableLock::release()
+{
+    if (m_key.isEmpty())
+        return;
+    auto &locks = heldLocks();
+    auto it = locks.find(m_key);
+    if (it != locks.end()) {
+        if (!it->exclusive && --it->shared > 0) {
+            m_key.clear();
+            return;
+        }
+        ::flock(it->fd, LOCK_UN);
+        ::close(it->fd);
+        locks.erase(it);
+    }
+    m_key.clear();
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "result.h"
+
+#include <QString>
+
+namespace kestrel::engine {
+
+/// Shared and exclusive opens of one table across processes and within this one.
+///
+/// Each table has a lock file beside the store; a shared open holds a shared lock on it and
+/// an exclusive open an exclusive one, both released by the system when the process ends, so
+/// a crashed workstation never leaves a table locked. Views of this process share one lock.
+class TableLock
+{
+public:
+    TableLock() = default;
+    ~TableLock() { release(); }
+    TableLock(const TableLock &) = delete;
+    TableLock &operator=(const TableLock &) = delete;
+
+    Status acquire(const QString &directory, const QString &table, bool exclusive);
+    void release();
+    bool isHeld() const { return !m_key.isEmpty(); }
+
+private:
+    QString m_key;
+};
+
+} // namespace kestrel::engine

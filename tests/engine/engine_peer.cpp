@@ -1,0 +1,75 @@
+// A second workstation for the concurrency tests: posts rows, writes off a shared card, or
+// holds a table exclusively, in its own process.
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "engine/table.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace kestrel::engine;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 4)
+        return 2;
+    const QString cmd = a[1], dir = a[2];
+    const int n = a[3].toInt();
+    if (cmd == "post") {
+        Table t;
+        t.setDatabaseName(dir);
+        t.setTableName("Tovar.DB");
+        if (!t.open())
+            return 3;
+        int failed = 0;
+        for (int i = 0; i < n; ++i) {
+            t.append();
+            t.fieldByName("Name").setValue(QString("p%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
+            if (!t.post()) {
+                t.cancel();
+                ++failed;
+            }
+        }
+        std::printf("%d\n", failed);
+        return 0;
+    }
+    if (cmd == "writeoff") {
+        // Takes one unit off card 1 and writes a line, in one transaction, n times; the
+        // remainder is checked inside the transaction.
+        auto conn = *Session::instance().connection(dir);
+        int done = 0;
+        for (int i = 0; i < n; ++i) {
+            Transaction tx(*conn);
+            if (!tx.status())
+                continue;
+            auto kol = conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1");
+            if (!kol || kol->toDouble() < 1)
+                continue;
+            conn->exec("UPDATE Tovar SET Kol=Kol-1 WHERE Kod=1");
+            conn->exec("INSERT INTO Tovar (Name, Kateg, Kol) VALUES ('line', 9, 1)");
+            if (tx.commit())
+                ++done;
+        }
+        std::printf("%d\n", done);
+        return 0;
+    }
+    if (cmd == "hold") {
+        Table t;
+        t.setDatabaseName(dir);
+        t.setTableName("Tovar.DB");
+        t.setExclusive(true);
+        if (!t.open()) {
+            std::printf("refused\n");
+            return 0;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        QThread::msleep(n);
+        return 0;
+    }
+    return 2;
+}

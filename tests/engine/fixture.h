@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "engine/table.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace kestrel::test {
+
+/// A database directory in a temporary folder with a small goods table:
+/// Tovar(Kod autoinc, Name, Kateg, Cena money, Kol float, Data date, Legal logical),
+/// indexes "Name" (case-insensitive) and "KategName" (Kateg, Name).
+class EngineFixture
+{
+public:
+    EngineFixture()
+    {
+        qputenv("KESTREL_ROOT", m_root.path().toUtf8());
+        dir = m_root.path() + QStringLiteral("/db");
+        QDir().mkpath(dir);
+        conn = *engine::Session::instance().connection(dir);
+    }
+
+    static engine::TableDef goodsDef()
+    {
+        using namespace engine::def;
+        engine::TableDef d;
+        d.name = QStringLiteral("Tovar");
+        d.fields = {autoinc("Kod"), str("Name", 40), flt("Kateg"), money("Cena"), flt("Kol"),
+                    date("Data"), logical("Legal")};
+        d.primaryKey = {QStringLiteral("Kod")};
+        d.indexes = {index("Name", {"Name"}, true), index("KategName", {"Kateg", "Name"})};
+        return d;
+    }
+
+    void createGoods()
+    {
+        QVERIFY(conn->createTable(goodsDef()).ok());
+    }
+
+    /// Adds a row straight through the store; returns its code.
+    qint64 addGoods(const QString &name, double kateg, double cena, double kol,
+                    const QVariant &date = {}, bool legal = false)
+    {
+        auto id = conn->insert(QStringLiteral("INSERT INTO Tovar (Name, Kateg, Cena, Kol, Data, Legal) "
+                                              "VALUES (?,?,?,?,?,?)"),
+                               {name, kateg, cena, kol, date, legal ? 1 : 0});
+        return id ? *id : -1;
+    }
+
+    std::unique_ptr<engine::Table> open(const QString &index = {})
+    {
+        auto t = std::make_unique<engine::Table>();
+        t->setDatabaseName(dir);
+        t->setTableName(QStringLiteral("Tovar.DB"));
+        if (!index.isEmpty())
+            t->setIndexName(index);
+        const Status s = t->open();
+        if (!s)
+            qWarning() << s.error();
+        return t;
+    }
+
+    static QStringList names(engine::Table &t)
+    {
+        QStringList out;
+        for (t.first(); !t.eof(); t.next())
+            out << t.fieldByName(QStringLiteral("Name")).asString();
+        return out;
+    }
+
+    QTemporaryDir m_root;
+    QString dir;
+    std::shared_ptr<engine::Connection> conn;
+};
+
+} // namespace kestrel::test

@@ -1,0 +1,282 @@
+#include "fixture.h"
+
+#include "engine/datasource.h"
+
+using namespace kestrel;
+using namespace kestrel::engine;
+using kestrel::test::EngineFixture;
+
+class TestCursor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void ordering_data();
+    void ordering();
+    void navigationEnds();
+    void emptyTable();
+    void bookmarks();
+    void locate_data();
+    void locate();
+    void pageFromMiddle();
+    void masterDetail();
+    void rangeAndCount();
+    void unknownIndexIsRefused();
+    void missingTableIsReported();
+};
+
+void TestCursor::ordering_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList byCode = {"Яблоко", "арбуз", "Банан", "вишня", "Абрикос"};
+    QTest::newRow("primary key") << QString() << QString() << byCode;
+    QTest::newRow("case-insensitive name index")
+        << "Name" << QString() << QStringList{"Абрикос", "арбуз", "Банан", "вишня", "Яблоко"};
+    QTest::newRow("category then name")
+        << "KategName" << QString() << QStringList{"Банан", "Яблоко", "Абрикос", "арбуз", "вишня"};
+    QTest::newRow("field list") << QString() << "Cena;Name"
+                                << QStringList{"вишня", "Абрикос", "арбуз", "Банан", "Яблоко"};
+}
+
+void TestCursor::ordering()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, fields);
+    QFETCH(QStringList, expected);
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Яблоко", 1, 50, 1);
+    fx.addGoods("арбуз", 2, 30, 1);
+    fx.addGoods("Банан", 1, 40, 1);
+    fx.addGoods("вишня", 2, 10, 1);
+    fx.addGoods("Абрикос", 2, 30, 1);
+    Table t;
+    t.setDatabaseName(fx.dir);
+    t.setTableName("Tovar.DB");
+    if (!index.isEmpty())
+        QVERIFY(t.setIndexName(index).ok());
+    if (!fields.isEmpty())
+        QVERIFY(t.setIndexFieldNames(fields).ok());
+    QVERIFY2(t.open().ok(), "open");
+    QCOMPARE(EngineFixture::names(t), expected);
+    // Backwards gives the same order reversed.
+    QStringList back;
+    for (t.last(); !t.bof(); t.prior())
+        back.prepend(t.fieldByName("Name").asString());
+    QCOMPARE(back, expected);
+}
+
+void TestCursor::navigationEnds()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    for (int i = 1; i <= 100; ++i)
+        fx.addGoods(QString("Товар %1").arg(i, 3, 10, QChar('0')), i % 3, i, i);
+    auto t = fx.open();
+    QVERIFY(t->bof());
+    QVERIFY(!t->eof());
+    QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
+    t->last();
+    QVERIFY(t->eof());
+    QCOMPARE(t->fieldByName("Kod").asInteger(), 100);
+    t->next(); // past the end: stays on the last row
+    QCOMPARE(t->fieldByName("Kod").asInteger(), 100);
+    t->first();
+    t->prior();
+    QVERIFY(t->bof());
+    QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
+    QCOMPARE(t->moveBy(10), 10);
+    QCOMPARE(t->fieldByName("Kod").asInteger(), 11);
+    QCOMPARE(t->moveBy(-20), -10);
+    QCOMPARE(t->recordCount(), 100);
+    int n = 0;
+    for (t->first(); !t->eof(); t->next())
+        ++n;
+    QCOMPARE(n, 100);
+}
+
+void TestCursor::emptyTable()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    auto t = fx.open();
+    QVERIFY(t->isActive());
+    QVERIFY(t->isEmpty());
+    QVERIFY(t->eof());
+    QVERIFY(t->bof());
+    QCOMPARE(t->recordCount(), 0);
+    QVERIFY(t->fieldByName("Name").isNull());
+    QVERIFY(!t->edit().ok());
+    QVERIFY(!t->remove().ok());
+}
+
+void TestCursor::bookmarks()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    for (int i = 0; i < 10; ++i)
+        fx.addGoods(QString("N%1").arg(i), 1, i, 1);
+    auto t = fx.open("Name");
+    t->moveBy(4);
+    const Bookmark b = t->bookmark();
+    const QString name = t->fieldByName("Name").asString();
+    t->last();
+    QVERIFY(t->gotoBookmark(b).ok());
+    QCOMPARE(t->fieldByName("Name").asString(), name);
+    t->next();
+    QCOMPARE(t->fieldByName("Name").asString(), QString("N5"));
+    QVERIFY(t->bookmarkValid(b));
+    fx.conn->write("DELETE FROM Tovar WHERE Name='N4'");
+    QVERIFY(!t->bookmarkValid(b));
+    QVERIFY(!t->gotoBookmark(b).ok());
+}
+
+void TestCursor::locate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("expected"); // empty: not found
+    const int ci = Table::CaseInsensitive, pk = Table::PartialKey;
+    QTest::newRow("exact") << "Name" << QVariant("Иванов и К") << 0 << "Иванов и К";
+    QTest::newRow("exact is case-sensitive") << "Name" << QVariant("иванов и к") << 0 << "";
+    QTest::newRow("case-insensitive Cyrillic") << "Name" << QVariant("иванов и к") << ci << "Иванов и К";
+    QTest::newRow("partial key") << "Name" << QVariant("Петр") << pk << "Петров";
+    QTest::newRow("partial case-insensitive") << "Name" << QVariant("пет") << (ci | pk) << "Петров";
+    QTest::newRow("partial case-sensitive refuses") << "Name" << QVariant("пет") << pk << "";
+    QTest::newRow("percent is literal") << "Name" << QVariant("50%") << (ci | pk) << "50% скидка";
+    QTest::newRow("percent alone finds nothing else") << "Name" << QVariant("%") << (ci | pk) << "";
+    QTest::newRow("underscore is literal") << "Name" << QVariant("a_b") << (ci | pk) << "a_b";
+    QTest::newRow("quote") << "Name" << QVariant("O'Brien") << 0 << "O'Brien";
+    QTest::newRow("injection text") << "Name" << QVariant("x' OR '1'='1") << (ci | pk) << "";
+    QTest::newRow("number") << "Cena" << QVariant(7.5) << 0 << "Петров";
+    QTest::newRow("number as text") << "Cena" << QVariant("7.5") << 0 << "Петров";
+    QTest::newRow("unknown field") << "Nope" << QVariant(1) << 0 << "";
+}
+
+void TestCursor::locate()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, options);
+    QFETCH(QString, expected);
+    EngineFixture fx;
+    fx.createGoods();
+    for (const char *n : {"Иванов и К", "Петров", "50% скидка", "a_b", "axb", "O'Brien", "Сидоров"})
+        fx.addGoods(QString::fromUtf8(n), 1, QString::fromUtf8(n) == "Петров" ? 7.5 : 1, 1);
+    auto t = fx.open("Name");
+    t->last();
+    const bool found = t->locate(field, value, Table::LocateOptions(options));
+    QCOMPARE(found, !expected.isEmpty());
+    if (found)
+        QCOMPARE(t->fieldByName("Name").asString(), expected);
+    QCOMPARE(t->recordCount(), 7); // the search changed nothing
+}
+
+void TestCursor::pageFromMiddle()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.conn->begin();
+    for (int i = 0; i < 1000; ++i)
+        fx.addGoods(QString("G%1").arg(i, 4, 10, QChar('0')), i % 7, i, 1);
+    fx.conn->commit();
+    auto t = fx.open("Name");
+    QVERIFY(t->locate("Name", QVariant("G0500")));
+    const QList<Record> after = t->page(t->bookmark(), 50, true, true);
+    QCOMPARE(after.size(), 50);
+    const int name = t->fieldIndex("Name");
+    QCOMPARE(after.first().values[name].toString(), QString("G0500"));
+    QCOMPARE(after.last().values[name].toString(), QString("G0549"));
+    const QList<Record> before = t->page(t->bookmark(), 50, false, false);
+    QCOMPARE(before.size(), 50);
+    QCOMPARE(before.first().values[name].toString(), QString("G0450"));
+    QCOMPARE(before.last().values[name].toString(), QString("G0499"));
+    QCOMPARE(t->fieldByName("Name").asString(), QString("G0500")); // the cursor stayed
+}
+
+void TestCursor::masterDetail()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    using namespace def;
+    TableDef kat{"Karteg", {autoinc("KOD"), str("Name", 30)}, {"KOD"}, {}};
+    QVERIFY(fx.conn->createTable(kat).ok());
+    fx.conn->exec("INSERT INTO Karteg (Name) VALUES ('Фрукты'),('Овощи'),('Пусто')");
+    fx.addGoods("Яблоко", 1, 1, 1);
+    fx.addGoods("Морковь", 2, 1, 1);
+    fx.addGoods("Груша", 1, 1, 1);
+    fx.addGoods("Свекла", 2, 1, 1);
+
+    Table master;
+    master.setDatabaseName(fx.dir);
+    master.setTableName("Karteg.DB");
+    QVERIFY(master.open().ok());
+    DataSource ds(&master);
+    Table detail;
+    detail.setDatabaseName(fx.dir);
+    detail.setTableName("Tovar.DB");
+    detail.setIndexName("KategName");
+    detail.setMasterSource(&ds);
+    detail.setMasterFields("KOD");
+    QVERIFY(detail.open().ok());
+    QCOMPARE(EngineFixture::names(detail), (QStringList{"Груша", "Яблоко"}));
+    master.next();
+    QCOMPARE(EngineFixture::names(detail), (QStringList{"Морковь", "Свекла"}));
+    master.next();
+    QVERIFY(detail.isEmpty());
+    // A new detail row takes its key from the master row.
+    master.first();
+    QVERIFY(detail.append().ok());
+    detail.fieldByName("Name").setValue("Слива");
+    QVERIFY(detail.post().ok());
+    QCOMPARE(detail.fieldByName("Kateg").asFloat(), 1.0);
+    QCOMPARE(detail.recordCount(), 3);
+}
+
+void TestCursor::rangeAndCount()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    for (int i = 0; i < 30; ++i)
+        fx.addGoods(QString("N%1").arg(i), i % 3, i, 1);
+    auto t = fx.open("KategName");
+    QVERIFY(t->setRange({2}).ok());
+    QCOMPARE(t->recordCount(), 10);
+    QCOMPARE(t->fieldByName("Kateg").asFloat(), 2.0);
+    QVERIFY(t->cancelRange().ok());
+    QCOMPARE(t->recordCount(), 30);
+    QVERIFY(t->findNearest({1}));
+    QCOMPARE(t->fieldByName("Kateg").asFloat(), 1.0);
+}
+
+void TestCursor::unknownIndexIsRefused()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    auto t = fx.open();
+    const Status s = t->setIndexName("NoSuchIndex");
+    QVERIFY(!s.ok());
+    QVERIFY(s.error().contains("NoSuchIndex"));
+    QVERIFY(!t->setIndexFieldNames("Nope").ok());
+}
+
+void TestCursor::missingTableIsReported()
+{
+    EngineFixture fx;
+    Table t;
+    t.setDatabaseName(fx.dir);
+    t.setTableName("Missing.DB");
+    const Status s = t.open();
+    QVERIFY(!s.ok());
+    QVERIFY(s.error().contains("Missing.DB"));
+    QVERIFY(!t.isActive());
+    Table u;
+    u.setDatabaseName("NoSuchAlias");
+    u.setTableName("X.DB");
+    QVERIFY(!u.open().ok());
+}
+
+QTEST_GUILESS_MAIN(TestCursor)
+#include "tst_cursor.moc"

@@ -1,0 +1,247 @@
+#include "fixture.h"
+
+#include "engine/dbfwriter.h"
+#include "engine/maintenance.h"
+#include "engine/query.h"
+
+#include <QFile>
+
+using namespace kestrel;
+using namespace kestrel::engine;
+using kestrel::test::EngineFixture;
+
+class TestQuery : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void translation_data();
+    void translation();
+    void typedParameters();
+    void hostileParameterStaysValue();
+    void otherDatabaseByAlias();
+    void undefinedAliasIsReported();
+    void aliasesFromConfiguration();
+    void batchCopyCreatesOrReplaces();
+    void dbfExportReadsBack();
+    void maintenanceNeedsExclusive();
+    void passwordProtection();
+};
+
+void TestQuery::translation_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file name") << "SELECT * FROM Klient_.DB k" << "SELECT * FROM Klient_ k";
+    QTest::newRow("quoted file name") << "SELECT * FROM \"Klient_.DB\"" << "SELECT * FROM \"Klient_\"";
+    QTest::newRow("other database") << "SELECT * FROM :Vado:Klient_.DB" << "SELECT * FROM \"Vado\".\"Klient_\"";
+    QTest::newRow("quoted other database") << "SELECT * FROM \":Vado:Tovar.db\"" << "SELECT * FROM \"Vado\".\"Tovar\"";
+    QTest::newRow("parameters") << "SELECT * FROM T WHERE d>=:D1 AND d<=:D2 AND k=:D1" << "SELECT * FROM T WHERE d>=? AND d<=? AND k=?";
+    QTest::newRow("text literal untouched") << "SELECT ':x', 'a.DB' FROM T" << "SELECT ':x', 'a.DB' FROM T";
+    QTest::newRow("column db untouched") << "SELECT t.DBX FROM T t" << "SELECT t.DBX FROM T t";
+}
+
+void TestQuery::translation()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    Query q("Vespera");
+    q.setSql(sql);
+    for (const QString &p : q.paramNames())
+        q.setParam(p, 1);
+    auto t = q.translated();
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QCOMPARE(*t, expected);
+}
+
+void TestQuery::typedParameters()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 1, 12.5, 10, QDate(2002, 5, 1), true);
+    fx.addGoods("Сахар", 2, 150, 3, QDate(2003, 1, 1), true);
+    fx.addGoods("Соль", 2, 8, 2, QDate(2003, 2, 1), false);
+    Query q(fx.dir);
+    q.setSql("SELECT Kateg, SUM(Cena*Kol) AS Summa, COUNT(*) AS N, MAX(Data) AS Last FROM Tovar.DB "
+             "WHERE Data>=:D1 AND Legal=:L AND Kol>:K GROUP BY Kateg ORDER BY Kateg");
+    QCOMPARE(q.paramNames(), (QStringList{"D1", "L", "K"}));
+    q.setParam("D1", QDate(2002, 1, 1));
+    q.setParam("L", true);
+    q.setParam("K", 1.5);
+    const Status s = q.open();
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.asFloat("Summa"), 125.0);
+    QCOMPARE(q.value("N").toInt(), 1);
+    q.next();
+    QCOMPARE(q.asFloat("Summa"), 450.0);
+    q.next();
+    QVERIFY(q.eof());
+    // A parameter not given is an error, not an empty value.
+    Query missing(fx.dir);
+    missing.setSql("SELECT * FROM Tovar WHERE Kod=:K");
+    QVERIFY(!missing.open().ok());
+}
+
+void TestQuery::hostileParameterStaysValue()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 1, 1, 1);
+    Query q(fx.dir);
+    q.setSql("SELECT COUNT(*) AS N FROM Tovar WHERE Name=:N");
+    q.setParam("N", QString("x' OR '1'='1"));
+    QVERIFY(q.open().ok());
+    QCOMPARE(q.value("N").toInt(), 0);
+    Query del(fx.dir);
+    del.setSql("DELETE FROM Tovar WHERE Name=:N");
+    del.setParam("N", QString("'; DROP TABLE Tovar; --"));
+    QCOMPARE(*del.exec(), 0);
+    QVERIFY(fx.conn->tableExists("Tovar"));
+}
+
+void TestQuery::otherDatabaseByAlias()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 7, 1, 1);
+    const QString other = fx.m_root.path() + "/vado";
+    QDir().mkpath(other);
+    auto oc = *Session::instance().connection(other);
+    using namespace def;
+    QVERIFY(oc->createTable({"Karteg", {autoinc("KOD"), str("Name", 30)}, {"KOD"}, {}}).ok());
+    oc->exec("INSERT INTO Karteg (KOD, Name) VALUES (7, 'Бакалея')");
+    Session::instance().defineAlias("VadoTest", {"PATH=" + other, "ENABLE BCD=TRUE"});
+    Query q(fx.dir);
+    q.setSql("SELECT t.Name, k.Name AS Kat FROM Tovar.DB t, :VadoTest:Karteg.DB k WHERE k.KOD=t.Kateg");
+    const Status s = q.open();
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(q.asString("Kat"), QString("Бакалея"));
+    Session::instance().removeAlias("VadoTest");
+}
+
+void TestQuery::undefinedAliasIsReported()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    Query q(fx.dir);
+    q.setSql("SELECT * FROM :Nowhere:Karteg.DB");
+    const Status s = q.open();
+    QVERIFY(!s.ok());
+    QVERIFY(s.error().contains("Nowhere"));
+}
+
+void TestQuery::aliasesFromConfiguration()
+{
+    EngineFixture fx;
+    Session &s = Session::instance();
+    QVERIFY(!s.isAliasDefined("BuhBRD"));
+    QVERIFY(s.defineConfigAlias("BuhBRD", {"PATH=C:\\Buh", "ENABLE BCD=TRUE"}).ok());
+    QVERIFY(s.isAliasDefined("buhbrd"));
+    QCOMPARE(s.aliasParams("BuhBRD").first(), QString("PATH=C:\\Buh"));
+    QCOMPARE(s.resolveDirectory("BuhBRD"), fx.m_root.path() + "/Buh");
+    QVERIFY(s.aliasNames().contains("BuhBRD"));
+}
+
+void TestQuery::batchCopyCreatesOrReplaces()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 1, 12.5, 10, QDate(2002, 5, 1));
+    fx.addGoods("Соль", 2, 8, 2);
+    Query q(fx.dir);
+    q.setSql("SELECT Name, Cena, Data FROM Tovar ORDER BY Name");
+    QVERIFY(q.open().ok());
+    QCOMPARE(*batchCopy(q, fx.dir, "ZEdit"), 2);
+    QCOMPARE(*batchCopy(q, fx.dir, "ZEdit"), 2); // replaced, not appended
+    Table z;
+    z.setDatabaseName(fx.dir);
+    z.setTableName("ZEdit.DB");
+    QVERIFY(z.open().ok());
+    QCOMPARE(z.recordCount(), 2);
+    QCOMPARE(z.fieldByName("Data").asDate(), QDate(2002, 5, 1));
+    QCOMPARE(z.fieldDef(z.fieldIndex("Cena")).type, FieldType::Money);
+}
+
+void TestQuery::dbfExportReadsBack()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука высший сорт", 1, 12.5, 10, QDate(2002, 5, 1), true);
+    fx.addGoods("Соль", 2, 8, 2);
+    Query q(fx.dir);
+    q.setSql("SELECT Name, Cena, Data, Legal FROM Tovar ORDER BY Kod");
+    QVERIFY(q.open().ok());
+    const QString path = fx.m_root.path() + "/ost.dbf";
+    QCOMPARE(*exportDbf(q, path), 2);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    QCOMPARE(quint8(b[0]), quint8(0x03));
+    const int records = quint8(b[4]) | quint8(b[5]) << 8;
+    const int header = quint8(b[8]) | quint8(b[9]) << 8;
+    const int length = quint8(b[10]) | quint8(b[11]) << 8;
+    QCOMPARE(records, 2);
+    QCOMPARE(header, 32 + 4 * 32 + 1);
+    QCOMPARE(b.mid(32, 4), QByteArray("NAME"));
+    QCOMPARE(b[32 + 11], 'C');
+    QCOMPARE(b[64 + 11], 'N');
+    QCOMPARE(b[96 + 11], 'D');
+    QCOMPARE(b[128 + 11], 'L');
+    const QByteArray first = b.mid(header, length);
+    QCOMPARE(DbfWriter::fromCp1251(first.mid(1, 16)), QString("Мука высший сорт"));
+    QVERIFY(first.contains("20020501"));
+    QVERIFY(first.contains("12.50"));
+    QCOMPARE(b.size(), header + 2 * length + 1);
+}
+
+void TestQuery::maintenanceNeedsExclusive()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("A", 1, 1, 1);
+    auto shared = fx.open();
+    QVERIFY(!regenerateIndexes(*shared).ok());
+    QVERIFY(!packTable(*shared).ok());
+    Table ex;
+    ex.setDatabaseName(fx.dir);
+    ex.setTableName("Tovar.DB");
+    ex.setExclusive(true);
+    QVERIFY(!ex.open().ok()); // someone holds it
+    shared->close();
+    QVERIFY(ex.open().ok());
+    QVERIFY(regenerateIndexes(ex).ok());
+    QVERIFY(packTable(ex).ok());
+    QCOMPARE(ex.recordCount(), 1);
+    auto again = fx.open();
+    QVERIFY(!again->isActive()); // refused while held exclusively
+}
+
+void TestQuery::passwordProtection()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    {
+        Table ex;
+        ex.setDatabaseName(fx.dir);
+        ex.setTableName("Tovar.DB");
+        ex.setExclusive(true);
+        QVERIFY(ex.open().ok());
+        QVERIFY(setTablePassword(ex, "секрет").ok());
+    }
+    Session::instance().removeAllPasswords();
+    Table t;
+    t.setDatabaseName(fx.dir);
+    t.setTableName("Tovar.DB");
+    QVERIFY(!t.open().ok());
+    Session::instance().addPassword("неверный");
+    QVERIFY(!t.open().ok());
+    Session::instance().addPassword("секрет");
+    QVERIFY(t.open().ok());
+    auto stored = fx.conn->scalar("SELECT hash FROM kestrel_protect");
+    QVERIFY(!stored->toString().contains("секрет"));
+    QVERIFY(stored->toString().startsWith("$argon2"));
+    Session::instance().removeAllPasswords();
+}
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"
