@@ -26,7 +26,8 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         const QString h = PasswordHash::hash(password);
         QVERIFY(PasswordHash::isHash(h));
-        QVERIFY(!h.contains(password));
+        if (password.size() >= 5) // a short text may occur in the hash by chance
+            QVERIFY(!h.contains(password));
         QCOMPARE(PasswordHash::verify(typed, h), accepted);
     }
     void saltedAndReadableValuesAreNoHash()
