@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace kestrel::ui {
+
+enum class MessageKind { Error, Info, Question };
+
+/// Decides a message without showing it: returns the answer to a question (ignored for errors
+/// and information). Window tests install one so that no message box ever blocks them.
+using MessageHandler =
+    std::function<bool(MessageKind kind, const QString &title, const QString &text)>;
+
+/// Shows an error (critical icon, title "Ошибка").
+void showError(QWidget *parent, const QString &text, const QString &title = {});
+/// Shows an information message (title "Информация").
+void showInfo(QWidget *parent, const QString &text, const QString &title = {});
+/// Asks a Yes/No question, titled "Подтверждение" unless told otherwise; No is the default.
+bool confirm(QWidget *parent, const QString &text, const QString &title = {});
+
+/// Replaces the message boxes by `handler` (an empty handler shows real boxes again).
+/// Returns the handler that was installed before.
+MessageHandler setMessageHandler(MessageHandler handler);
+
+} // namespace kestrel::ui

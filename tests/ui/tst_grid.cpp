@@ -1,0 +1,430 @@
+#include "klientfixture.h"
+
+#include "ui/dbgrid.h"
+#include "ui/gridmodel.h"
+#include "ui/messages.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kestrel;
+using namespace kestrel::engine;
+using namespace kestrel::ui;
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KlientFixture> m_fixture;
+    QStringList m_messages;
+
+    static int kodAt(const TableGridModel &m, int row)
+    {
+        const int col = [&] {
+            for (int c = 0; c < m.columnCount(); ++c)
+                if (m.columnField(c) == u"Kod")
+                    return c;
+            return -1;
+        }();
+        return m.index(row, col).data(Qt::EditRole).toInt();
+    }
+    static int columnOf(const TableGridModel &m, const QString &field)
+    {
+        for (int c = 0; c < m.columnCount(); ++c)
+            if (m.columnField(c) == field)
+                return c;
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_fixture = std::make_unique<KlientFixture>(1000);
+        QVERIFY2(m_fixture->isValid(), qPrintable(m_fixture->error()));
+        setMessageHandler([this](MessageKind, const QString &title, const QString &text) {
+            m_messages << title + u": " + text;
+            return true;
+        });
+    }
+    void init() { m_messages.clear(); }
+
+    void firstRowsWithoutReadingAll_data()
+    {
+        QTest::addColumn<int>("windowSize");
+        QTest::addColumn<int>("fetchSize");
+        QTest::addColumn<int>("afterFetch");
+        QTest::addColumn<bool>("atEnd");
+        QTest::newRow("default window") << 200 << 50 << 250 << false;
+        QTest::newRow("small window") << 30 << 10 << 40 << false;
+        QTest::newRow("window larger than the table") << 2000 << 50 << 1000 << true;
+    }
+    void firstRowsWithoutReadingAll()
+    {
+        QFETCH(int, windowSize);
+        QFETCH(int, fetchSize);
+        QFETCH(int, afterFetch);
+        QFETCH(bool, atEnd);
+        auto t = m_fixture->openTable();
+        QVERIFY(t);
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setWindowSize(windowSize);
+        m.setFetchSize(fetchSize);
+        m.setDataSource(&ds);
+        QCOMPARE(m.rowCount(), qMin(windowSize, 1000));
+        QVERIFY(m.atStart());
+        QCOMPARE(m.atEnd(), atEnd);
+        QCOMPARE(kodAt(m, 0), 1);
+        QCOMPARE(m.cursorRow(), 0);
+        QCOMPARE(m.canFetchMore({}), !atEnd);
+        m.fetchMore({});
+        QCOMPARE(m.rowCount(), afterFetch);
+        QCOMPARE(kodAt(m, m.rowCount() - 1), afterFetch);
+        QCOMPARE(t->current().rowId, m.bookmarkAt(0).rowId); // reading never moved the cursor
+    }
+
+    void fetchToTheEnd()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        int guard = 0;
+        while (m.canFetchMore({}) && ++guard < 100)
+            m.fetchMore({});
+        QCOMPARE(m.rowCount(), 1000);
+        QVERIFY(m.atEnd());
+        QCOMPARE(kodAt(m, 999), 1000);
+    }
+
+    void cellTexts_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("string") << 0 << "Name"
+                                << "Клиент 0001";
+        QTest::newRow("money two decimals") << 0 << "Saldo"
+                                            << "10,50";
+        QTest::newRow("money thousands") << 99 << "Saldo" << QString("1\u00A0050,00");
+        QTest::newRow("date") << 0 << "Data"
+                              << "02.01.2002";
+        QTest::newRow("float with comma") << 1 << "Kol"
+                                          << "0,5";
+        QTest::newRow("logical has no text") << 2 << "Vip"
+                                             << "";
+    }
+    void cellTexts()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        const int col = columnOf(m, field);
+        QVERIFY(col >= 0);
+        QCOMPARE(m.index(row, col).data().toString(), text);
+    }
+
+    void logicalAsCheck_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("state");
+        QTest::newRow("Kod 3 is ticked") << 2 << int(Qt::Checked);
+        QTest::newRow("Kod 4 is not") << 3 << int(Qt::Unchecked);
+    }
+    void logicalAsCheck()
+    {
+        QFETCH(int, row);
+        QFETCH(int, state);
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        const QModelIndex idx = m.index(row, columnOf(m, "Vip"));
+        QCOMPARE(idx.data(Qt::CheckStateRole).toInt(), state);
+        QVERIFY(m.flags(idx) & Qt::ItemIsUserCheckable);
+    }
+
+    void chosenColumns()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        m.addColumn("Name", "Наименование", 30);
+        m.addColumn("Saldo", "Сальдо");
+        QCOMPARE(m.columnCount(), 2);
+        QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QString("Наименование"));
+        QCOMPARE(m.columnWidthChars(0), 30);
+        QCOMPARE(m.index(4, 1).data().toString(), QString("52,50"));
+    }
+
+    void lastReanchorsWindow()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(t->last());
+        QCOMPARE(m.rowCount(), 200);
+        QVERIFY(m.atEnd());
+        QVERIFY(!m.atStart());
+        QCOMPARE(m.cursorRow(), 199);
+        QCOMPARE(kodAt(m, 0), 801);
+        QCOMPARE(kodAt(m, 199), 1000);
+
+        QVERIFY(m.canFetchBefore());
+        QCOMPARE(m.fetchBefore(), 50);
+        QCOMPARE(kodAt(m, 0), 751);
+        QCOMPARE(m.cursorRow(), 249);
+
+        QVERIFY(t->first());
+        QVERIFY(m.atStart());
+        QCOMPARE(m.cursorRow(), 0);
+        QCOMPARE(kodAt(m, 0), 1);
+    }
+
+    void jumpToMiddleCentresWindow()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(t->locate("Kod", 500));
+        QCOMPARE(m.rowCount(), 200);
+        QCOMPARE(m.cursorRow(), 100);
+        QCOMPARE(kodAt(m, 0), 400);
+        QVERIFY(!m.atStart());
+        QVERIFY(!m.atEnd());
+    }
+
+    void movingInsideWindowKeepsIt()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(t->next());
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(m.cursorRow(), 10);
+    }
+
+    void editCellThenPost_data()
+    {
+        QTest::addColumn<bool>("byRowChange");
+        QTest::newRow("posted by the table") << false;
+        QTest::newRow("posted by moving to another row") << true;
+    }
+    void editCellThenPost()
+    {
+        QFETCH(bool, byRowChange);
+        KlientFixture fx(20);
+        QVERIFY2(fx.isValid(), qPrintable(fx.error()));
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.setDataSource(&ds);
+        TableGridModel &m = *grid.gridModel();
+        const QModelIndex cell = m.index(3, columnOf(m, "Name"));
+        QVERIFY(m.flags(cell) & Qt::ItemIsEditable);
+        QVERIFY(m.setData(cell, QStringLiteral("Новое имя")));
+        QCOMPARE(t->state(), Table::State::Edit);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 4);
+        QCOMPARE(m.index(3, columnOf(m, "Name")).data().toString(), QString("Новое имя"));
+        if (byRowChange)
+            grid.setCurrentIndex(m.index(7, 0));
+        else
+            QVERIFY(t->post());
+        QCOMPARE(t->state(), Table::State::Browse);
+        QCOMPARE(fx.storedValue(4, "Name").toString(), QString("Новое имя"));
+        QCOMPARE(t->fieldByName("Kod").asInteger(), byRowChange ? 8 : 4);
+        QCOMPARE(m.index(3, columnOf(m, "Name")).data().toString(), QString("Новое имя"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void editMoneyCell()
+    {
+        KlientFixture fx(5);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        const QModelIndex cell = m.index(1, columnOf(m, "Saldo"));
+        QCOMPARE(cell.data(Qt::EditRole).toString(), QString("21,00"));
+        QVERIFY(m.setData(cell, QStringLiteral("1 234,56")));
+        QVERIFY(t->post());
+        QCOMPARE(fx.storedValue(2, "Saldo").toDouble(), 1234.56);
+    }
+
+    void badNumberInCellRefused()
+    {
+        KlientFixture fx(5);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QSignalSpy errors(&m, &TableGridModel::errorOccurred);
+        QVERIFY(!m.setData(m.index(1, columnOf(m, "Saldo")), QStringLiteral("12,3,4")));
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.first().first().toString(), QString("Неправильное число: 12,3,4"));
+        QCOMPARE(t->state(), Table::State::Browse);
+        QCOMPARE(fx.storedValue(2, "Saldo").toDouble(), 21.0);
+    }
+
+    void readOnlyGridRefusesEditing()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.setDataSource(&ds);
+        grid.setReadOnly(true);
+        const QModelIndex cell = grid.gridModel()->index(0, 1);
+        QVERIFY(!(grid.gridModel()->flags(cell) & Qt::ItemIsEditable));
+        QVERIFY(!grid.gridModel()->setData(cell, QStringLiteral("x")));
+        QCOMPARE(t->state(), Table::State::Browse);
+    }
+
+    void autoIncrementNotEditable()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(!(m.flags(m.index(0, columnOf(m, "Kod"))) & Qt::ItemIsEditable));
+    }
+
+    void selectionAndCursorFollowEachOther()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.resize(500, 300);
+        grid.setDataSource(&ds);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentIndex(grid.gridModel()->index(5, 1));
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 6);
+        QVERIFY(t->next());
+        QCOMPARE(grid.currentIndex().row(), 6);
+        QVERIFY(t->last());
+        QCOMPARE(grid.currentIndex().row(), grid.gridModel()->cursorRow());
+        QCOMPARE(grid.gridModel()->bookmarkAt(grid.currentIndex().row()), t->bookmark());
+        QVERIFY(grid.visualRect(grid.currentIndex()).intersects(grid.viewport()->rect()));
+    }
+
+    void keysMoveCursor()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.resize(500, 300);
+        grid.setDataSource(&ds);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 3);
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 1000);
+        QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 999);
+        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
+    }
+
+    void deletedRowLeavesWindow()
+    {
+        KlientFixture fx(30);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(t->locate("Kod", 4));
+        QVERIFY(t->remove());
+        QCOMPARE(m.rowCount(), 29);
+        QCOMPARE(kodAt(m, 3), 5);
+        QCOMPARE(m.cursorRow(), 3);
+    }
+
+    void insertShowsNewRow()
+    {
+        KlientFixture fx(30);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(t->locate("Kod", 10));
+        QVERIFY(t->append());
+        QCOMPARE(m.rowCount(), 31);
+        QCOMPARE(m.insertRow(), 10);
+        QCOMPARE(m.headerData(10, Qt::Vertical).toString(), QString("*"));
+        QVERIFY(m.setData(m.index(10, columnOf(m, "Name")), QStringLiteral("Новый клиент")));
+        QCOMPARE(t->state(), Table::State::Insert);
+        QVERIFY(t->post());
+        QCOMPARE(m.insertRow(), -1);
+        QCOMPARE(m.rowCount(), 31);
+        const int row = m.cursorRow();
+        QVERIFY(row >= 0);
+        QCOMPARE(kodAt(m, row), 31);
+        QCOMPARE(m.index(row, columnOf(m, "Name")).data().toString(), QString("Новый клиент"));
+    }
+
+    void cancelledInsertDisappears()
+    {
+        KlientFixture fx(10);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(t->append());
+        QCOMPARE(m.rowCount(), 11);
+        t->cancel();
+        QCOMPARE(m.rowCount(), 10);
+        QCOMPARE(m.cursorRow(), 0);
+    }
+
+    void titleClickAndActivation()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.resize(600, 300);
+        grid.setDataSource(&ds);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy titles(&grid, &DBGrid::titleClicked);
+        QSignalSpy activated(&grid, &DBGrid::rowActivated);
+        QHeaderView *h = grid.horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+        QCOMPARE(titles.count(), 1);
+        QCOMPARE(titles.first().first().toInt(), 2);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void closedTableEmptiesGrid()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(m.rowCount() > 0);
+        t->close();
+        QCOMPARE(m.rowCount(), 0);
+        QVERIFY(t->open());
+        QCOMPARE(m.rowCount(), 200);
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
