@@ -15,6 +15,8 @@ namespace kestrel::reports {
 
 namespace {
 
+const double kTextPaddingMm = 0.7;
+
 QPageLayout pageLayoutFor(const QSizeF &sizeMm)
 {
     const bool landscape = sizeMm.width() > sizeMm.height();
@@ -73,7 +75,10 @@ void renderToPainter(const Document &document, QPainter &painter, int page)
             int flags = item.alignment;
             if (item.wordWrap)
                 flags |= Qt::TextWordWrap;
-            painter.drawText(toDevice(item.rect), flags, item.text);
+            // A little air between the text and the cell's frame lines.
+            const QRectF box = toDevice(item.rect).adjusted(kTextPaddingMm * sx, 0,
+                                                            -kTextPaddingMm * sx, 0);
+            painter.drawText(box, flags, item.text);
             break;
         }
         case DocumentItem::Kind::RichText: {

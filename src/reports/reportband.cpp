@@ -4,6 +4,16 @@ namespace kestrel::reports {
 
 ReportBand::ReportBand(Type type, double heightMm) : m_type(type), m_height(heightMm) {}
 
+double ReportBand::layoutHeight() const
+{
+    if (m_height > 0.0)
+        return m_height;
+    double bottom = 0.0;
+    for (const ReportElement &e : m_elements)
+        bottom = std::max(bottom, std::max(e.rect().top(), e.rect().bottom()));
+    return bottom;
+}
+
 ReportElement &ReportBand::add(const ReportElement &element)
 {
     m_elements.push_back(element);

@@ -37,6 +37,9 @@ public:
     Type type() const { return m_type; }
     double height() const { return m_height; }
     void setHeight(double heightMm) { m_height = heightMm; }
+    /// The height the band takes on the page: its height, or when none is set, down to the
+    /// bottom of its lowest element.
+    double layoutHeight() const;
 
     /// Adds an element; the reference stays valid while the band lives.
     ReportElement &add(const ReportElement &element);

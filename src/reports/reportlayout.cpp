@@ -54,6 +54,14 @@ struct FieldRef
     const Report::CalculatedField *calculated = nullptr;
 };
 
+// Items start as copies of one prototype: copying shares its font and image, while
+// constructing them afresh would resolve the application font for every item.
+const DocumentItem &itemPrototype()
+{
+    static const DocumentItem prototype;
+    return prototype;
+}
+
 QImage &measureDevice()
 {
     static QImage image = [] {
@@ -104,7 +112,14 @@ struct ReportLayout::Impl
     QString dateText;
     QString timeText;
 
-    explicit Impl(Report &r) : report(r), source(r.source()) {}
+    QLocale locale;
+
+    explicit Impl(Report &r)
+        : report(r)
+        , source(r.source())
+        , locale(r.locale())
+    {
+    }
 
     int fieldIndex(const QString &name)
     {
@@ -289,7 +304,6 @@ struct ReportLayout::Impl
         if (e.kind() == ReportElement::Kind::Label)
             return e.text();
         QString text;
-        const QLocale locale = report.locale();
         for (const Segment &s : ce.segments) {
             switch (s.kind) {
             case SegmentKind::Literal:
@@ -350,7 +364,7 @@ struct ReportLayout::Impl
 
     double bandHeight(const CompiledBand *cb) const
     {
-        double h = cb->band->height();
+        double h = cb->band->layoutHeight();
         if (!cb->hasStretch)
             return h;
         for (const CompiledElement &ce : cb->elements) {
@@ -366,7 +380,7 @@ struct ReportLayout::Impl
     void addFrameLine(double x1, double y1, double x2, double y2, double width,
                       const QColor &color)
     {
-        DocumentItem item;
+        DocumentItem item = itemPrototype();
         item.kind = DocumentItem::Kind::Line;
         item.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
         item.penWidth = width;
@@ -376,7 +390,7 @@ struct ReportLayout::Impl
 
     void emitBand(const CompiledBand *cb, double height, double top)
     {
-        const double designHeight = cb->band->height();
+        const double designHeight = cb->band->layoutHeight();
         const double delta = height - designHeight;
         const double left = report.pageSetup().marginLeft;
         for (const CompiledElement &ce : cb->elements) {
@@ -388,7 +402,7 @@ struct ReportLayout::Impl
                 (e.stretch() || std::abs(e.rect().bottom() - designHeight) < kEpsilon))
                 rect.setHeight(rect.height() + delta);
 
-            DocumentItem item;
+            DocumentItem item = itemPrototype();
             item.rect = rect;
             item.font = e.font();
             item.alignment = e.alignment();
@@ -475,7 +489,7 @@ struct ReportLayout::Impl
         y = setup.marginTop;
         limit = pageSize.height() - setup.marginBottom;
         if (pageFooter->band->isActive())
-            limit -= pageFooter->band->height();
+            limit -= pageFooter->band->layoutHeight();
         if (shouldPrint(pageHeader) && (pageNumber > 1 || pageHeader->band->printOnFirstPage()))
             emitAtCursor(pageHeader);
         if (pageNumber == 1 && shouldPrint(title))
@@ -490,7 +504,7 @@ struct ReportLayout::Impl
         if (!shouldPrint(pageFooter) || (last && !pageFooter->band->printOnLastPage()))
             return;
         const PageSetup &setup = report.pageSetup();
-        const double h = pageFooter->band->height();
+        const double h = pageFooter->band->layoutHeight();
         emitBand(pageFooter, h, pageSize.height() - setup.marginBottom - h);
     }
 
@@ -556,7 +570,7 @@ struct ReportLayout::Impl
 
     void openGroups(int from)
     {
-        const double detailHeight = detail->band->isActive() ? detail->band->height() : 0.0;
+        const double detailHeight = detail->band->isActive() ? detail->band->layoutHeight() : 0.0;
         for (int g = from; g < groupCount; ++g) {
             const auto level = static_cast<std::size_t>(g + 1);
             for (auto &acc : sums)
@@ -569,7 +583,7 @@ struct ReportLayout::Impl
             double keep = detailHeight;
             for (int inner = g + 1; inner < groupCount; ++inner) {
                 if (groupHeaders[static_cast<std::size_t>(inner)]->band->isActive())
-                    keep += groupHeaders[static_cast<std::size_t>(inner)]->band->height();
+                    keep += groupHeaders[static_cast<std::size_t>(inner)]->band->layoutHeight();
             }
             printBand(groupHeaders[static_cast<std::size_t>(g)], keep);
         }
