@@ -34,12 +34,13 @@ void buildStockReport(Report &report, MemorySource &source, bool withGroups)
     report.setSource(&source);
     report.pageSetup().setMargins(10, 10, 15, 10);
     report.titleBand().add(
-        ReportElement::label({0, 0, 185, 10}, QStringLiteral("ОСТАТКИ ТОВАРОВ НА СКЛАДЕ")).setBold());
+        ReportElement::label({0, 0, 185, 10}, QStringLiteral("ОСТАТКИ ТОВАРОВ НА СКЛАДЕ"))
+            .setBold());
     ReportBand &columns = report.columnHeader();
     columns.setHeight(7);
     const QList<QPair<QRectF, QString>> captions = {
-        {{0, 0, 15, 7}, "Код"},     {{15, 0, 80, 7}, "Наименование"}, {{95, 0, 15, 7}, "Ед."},
-        {{110, 0, 20, 7}, "Кол-во"}, {{130, 0, 25, 7}, "Цена"},       {{155, 0, 30, 7}, "Сумма"}};
+        {{0, 0, 15, 7}, "Код"},      {{15, 0, 80, 7}, "Наименование"}, {{95, 0, 15, 7}, "Ед."},
+        {{110, 0, 20, 7}, "Кол-во"}, {{130, 0, 25, 7}, "Цена"},        {{155, 0, 30, 7}, "Сумма"}};
     for (const auto &[rect, text] : captions)
         columns.add(ReportElement::label(rect, text).setFrame().setBold());
 
@@ -58,9 +59,10 @@ void buildStockReport(Report &report, MemorySource &source, bool withGroups)
     detail.add(ReportElement::field({0, 0, 15, 5}, QStringLiteral("Kod")).setFrame());
     detail.add(ReportElement::field({15, 0, 80, 5}, QStringLiteral("Name")).setFrame());
     detail.add(ReportElement::field({95, 0, 15, 5}, QStringLiteral("Ci")).setFrame());
-    detail.add(ReportElement::field({110, 0, 20, 5}, QStringLiteral("Kol"), DisplayFormat::number(3))
-                   .setFrame()
-                   .setZeroBlank());
+    detail.add(
+        ReportElement::field({110, 0, 20, 5}, QStringLiteral("Kol"), DisplayFormat::number(3))
+            .setFrame()
+            .setZeroBlank());
     detail.add(ReportElement::field({130, 0, 25, 5}, QStringLiteral("Cena"), DisplayFormat::money())
                    .setFrame());
     detail.add(ReportElement::field({155, 0, 30, 5}, QStringLiteral("Sum"), DisplayFormat::money())
@@ -88,9 +90,8 @@ void layoutStockReport(benchmark::State &state, bool withGroups)
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
-    state.counters["rows/s"] =
-        benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations(),
-                           benchmark::Counter::kIsRate);
+    state.counters["rows/s"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_LayoutDetailRows(benchmark::State &state)

@@ -4,8 +4,8 @@ namespace kestrel::reports {
 
 QString monthGenitive(int month, const QString &unchanged)
 {
-    static const char *const names[] = {"января", "февраля", "марта",    "апреля",
-                                        "мая",    "июня",    "июля",     "августа",
+    static const char *const names[] = {"января",   "февраля", "марта",  "апреля",
+                                        "мая",      "июня",    "июля",   "августа",
                                         "сентября", "октября", "ноября", "декабря"};
     if (month < 1 || month > 12)
         return unchanged;
@@ -18,8 +18,7 @@ QString longDate(const QDate &date)
         return QString();
     return QStringLiteral("от ") + QString::number(date.day()) + QLatin1Char(' ') +
            monthGenitive(date.month()) + QLatin1Char(' ') +
-           QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) +
-           QStringLiteral(" г.");
+           QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + QStringLiteral(" г.");
 }
 
 } // namespace kestrel::reports

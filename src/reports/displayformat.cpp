@@ -105,8 +105,8 @@ QString DisplayFormat::format(const QVariant &value, const QLocale &locale) cons
         return QString();
     const int type = value.typeId();
     if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
-        const QDateTime dt = type == QMetaType::QDate ? value.toDate().startOfDay()
-                                                      : value.toDateTime();
+        const QDateTime dt =
+            type == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
         switch (m_kind) {
         case Kind::Date:
             return dt.date().toString(m_pattern);

@@ -76,13 +76,14 @@ void renderToPainter(const Document &document, QPainter &painter, int page)
             if (item.wordWrap)
                 flags |= Qt::TextWordWrap;
             // A little air between the text and the cell's frame lines.
-            const QRectF box = toDevice(item.rect).adjusted(kTextPaddingMm * sx, 0,
-                                                            -kTextPaddingMm * sx, 0);
+            const QRectF box =
+                toDevice(item.rect).adjusted(kTextPaddingMm * sx, 0, -kTextPaddingMm * sx, 0);
             painter.drawText(box, flags, item.text);
             break;
         }
         case DocumentItem::Kind::RichText: {
-            const QRectF target = toDevice(item.rect);
+            const QRectF target =
+                toDevice(item.rect).adjusted(kTextPaddingMm * sx, 0, -kTextPaddingMm * sx, 0);
             QTextDocument textDoc;
             textDoc.documentLayout()->setPaintDevice(device);
             textDoc.setDefaultFont(item.font);
@@ -182,8 +183,8 @@ bool printDocumentWithDialog(const Document &document, QWidget *parent)
         return false;
     if (printer.printRange() == QPrinter::PageRange) {
         const int from = std::max(1, printer.fromPage());
-        const int to = std::min(document.pageCount(), printer.toPage() > 0 ? printer.toPage()
-                                                                           : document.pageCount());
+        const int to = std::min(document.pageCount(),
+                                printer.toPage() > 0 ? printer.toPage() : document.pageCount());
         Document part;
         part.setTitle(document.title());
         for (int p = from - 1; p < to; ++p)

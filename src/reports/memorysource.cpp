@@ -2,7 +2,9 @@
 
 namespace kestrel::reports {
 
-MemorySource::MemorySource(QList<QVariantMap> rows) : m_rows(std::move(rows)) {}
+MemorySource::MemorySource(QList<QVariantMap> rows)
+    : m_rows(std::move(rows))
+{}
 
 void MemorySource::setRows(QList<QVariantMap> rows)
 {

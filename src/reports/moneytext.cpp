@@ -78,19 +78,25 @@ std::string withPoint(std::string scaled, int decimals)
     return scaled;
 }
 
-const char *const kHundreds[] = {"",         " сто",      " двести",   " триста",
-                                 " четыреста", " пятьсот", " шестьсот", " семьсот",
-                                 " восемьсот", " девятьсот"};
-const char *const kTens[] = {"",           "",          " двадцать",   " тридцать",
-                             " сорок",     " пятьдесят", " шестьдесят", " семьдесят",
-                             " восемьдесят", " девяносто"};
-const char *const kTeens[] = {" десять",       " одиннадцать", " двенадцать", " тринадцать",
+const char *const kHundreds[] = {"",         " сто",      " двести",  " триста",    " четыреста",
+                                 " пятьсот", " шестьсот", " семьсот", " восемьсот", " девятьсот"};
+const char *const kTens[] = {"",
+                             "",
+                             " двадцать",
+                             " тридцать",
+                             " сорок",
+                             " пятьдесят",
+                             " шестьдесят",
+                             " семьдесят",
+                             " восемьдесят",
+                             " девяносто"};
+const char *const kTeens[] = {" десять",       " одиннадцать", " двенадцать",  " тринадцать",
                               " четырнадцать", " пятнадцать",  " шестнадцать", " семнадцать",
                               " восемнадцать", " девятнадцать"};
-const char *const kUnits[] = {"",       " один",  " два",    " три",    " четыре",
-                              " пять",  " шесть", " семь",   " восемь", " девять"};
-const char *const kUnitsFeminine[] = {"",       " одна",  " две",    " три",    " четыре",
-                                      " пять",  " шесть", " семь",   " восемь", " девять"};
+const char *const kUnits[] = {"",      " один",  " два",  " три",    " четыре",
+                              " пять", " шесть", " семь", " восемь", " девять"};
+const char *const kUnitsFeminine[] = {"",      " одна",  " две",  " три",    " четыре",
+                                      " пять", " шесть", " семь", " восемь", " девять"};
 
 struct GroupWords
 {
@@ -246,8 +252,8 @@ QString roundMoneyText(double value, const QLocale &locale)
 bool isZeroBlankText(const QString &text)
 {
     static const QStringList zeroTexts = {
-        QStringLiteral(".00 "), QStringLiteral(".00"),  QStringLiteral(",00 "),
-        QStringLiteral(",00"),  QStringLiteral("0,00"), QStringLiteral("0.00"),
+        QStringLiteral(".00 "), QStringLiteral(".00"),   QStringLiteral(",00 "),
+        QStringLiteral(",00"),  QStringLiteral("0,00"),  QStringLiteral("0.00"),
         QStringLiteral("0"),    QStringLiteral("0.00 "), QStringLiteral("0,00 ")};
     return zeroTexts.contains(text);
 }

@@ -35,8 +35,8 @@ const Report::CalculatedField *Report::calculatedField(const QString &name) cons
 
 ReportElement *Report::element(const QString &name)
 {
-    for (ReportBand *band : {&m_titleBand, &m_pageHeader, &m_columnHeader, &m_detail, &m_summary,
-                             &m_pageFooter}) {
+    for (ReportBand *band :
+         {&m_titleBand, &m_pageHeader, &m_columnHeader, &m_detail, &m_summary, &m_pageFooter}) {
         if (ReportElement *e = band->element(name))
             return e;
     }

@@ -2,7 +2,10 @@
 
 namespace kestrel::reports {
 
-ReportBand::ReportBand(Type type, double heightMm) : m_type(type), m_height(heightMm) {}
+ReportBand::ReportBand(Type type, double heightMm)
+    : m_type(type)
+    , m_height(heightMm)
+{}
 
 double ReportBand::layoutHeight() const
 {

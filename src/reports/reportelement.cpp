@@ -8,8 +8,7 @@ ReportElement::ReportElement(Kind kind, const QRectF &rect)
     : m_kind(kind)
     , m_rect(rect)
     , m_font(reportFont())
-{
-}
+{}
 
 ReportElement ReportElement::label(const QRectF &rectMm, const QString &text)
 {

@@ -5,8 +5,7 @@ namespace kestrel::reports {
 ReportGroup::ReportGroup(const QString &keyField, KeyFunction keyFunction)
     : m_keyField(keyField)
     , m_keyFunction(std::move(keyFunction))
-{
-}
+{}
 
 QVariant ReportGroup::key(const QVariant &fieldValue) const
 {

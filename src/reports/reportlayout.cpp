@@ -118,8 +118,7 @@ struct ReportLayout::Impl
         : report(r)
         , source(r.source())
         , locale(r.locale())
-    {
-    }
+    {}
 
     int fieldIndex(const QString &name)
     {
@@ -313,9 +312,9 @@ struct ReportLayout::Impl
                 text += e.format().format(value(s.field, fromSnapshot), locale);
                 break;
             case SegmentKind::Sum:
-                text += e.format().formatNumber(
-                    sums[static_cast<std::size_t>(s.accumulator)][static_cast<std::size_t>(s.level)],
-                    locale);
+                text += e.format().formatNumber(sums[static_cast<std::size_t>(s.accumulator)]
+                                                    [static_cast<std::size_t>(s.level)],
+                                                locale);
                 break;
             case SegmentKind::Count:
                 text += QString::number(counts[static_cast<std::size_t>(s.level)]);
@@ -377,8 +376,7 @@ struct ReportLayout::Impl
 
     Document::Page &page() { return doc.page(pageIndex); }
 
-    void addFrameLine(double x1, double y1, double x2, double y2, double width,
-                      const QColor &color)
+    void addFrameLine(double x1, double y1, double x2, double y2, double width, const QColor &color)
     {
         DocumentItem item = itemPrototype();
         item.kind = DocumentItem::Kind::Line;
@@ -628,7 +626,8 @@ struct ReportLayout::Impl
                 } else if (groupCount > 0) {
                     next = currentKeys();
                     for (int g = 0; g < groupCount; ++g) {
-                        if (next[static_cast<std::size_t>(g)] != keys[static_cast<std::size_t>(g)]) {
+                        if (next[static_cast<std::size_t>(g)] !=
+                            keys[static_cast<std::size_t>(g)]) {
                             changed = g;
                             break;
                         }
@@ -656,7 +655,9 @@ struct ReportLayout::Impl
     }
 };
 
-ReportLayout::ReportLayout(Report &report) : m_impl(std::make_unique<Impl>(report)) {}
+ReportLayout::ReportLayout(Report &report)
+    : m_impl(std::make_unique<Impl>(report))
+{}
 
 ReportLayout::~ReportLayout() = default;
 

@@ -177,9 +177,9 @@ void ReportPreview::print()
 
 void ReportPreview::saveAsPdf()
 {
-    QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Сохранить в PDF"), m_document.title(),
-        QStringLiteral("Документ PDF (*.pdf)"));
+    QString fileName =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить в PDF"), m_document.title(),
+                                     QStringLiteral("Документ PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
     if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

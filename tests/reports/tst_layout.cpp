@@ -43,7 +43,8 @@ void buildInvoice(Report &report, MemorySource &source)
     report.pageSetup().setMargins(10, 10, 10, 10);
 
     report.pageHeader().setHeight(kPageHeader);
-    report.pageHeader().add(ReportElement::label({0, 0, 100, 5}, QStringLiteral("ООО \"Ромашка\"")));
+    report.pageHeader().add(
+        ReportElement::label({0, 0, 100, 5}, QStringLiteral("ООО \"Ромашка\"")));
 
     report.titleBand().setHeight(kTitle);
     report.titleBand().add(
@@ -59,9 +60,11 @@ void buildInvoice(Report &report, MemorySource &source)
     detail.setHeight(kDetail);
     detail.add(ReportElement::expression({0, 0, 10, 5}, QStringLiteral("[LINE]")));
     detail.add(ReportElement::field({10, 0, 100, 5}, QStringLiteral("Name")));
-    detail.add(ReportElement::field({110, 0, 30, 5}, QStringLiteral("Kol"), DisplayFormat::number(3)));
-    detail.add(ReportElement::field({140, 0, 50, 5}, QStringLiteral("SumSkid"), DisplayFormat::money())
-                   .setName(QStringLiteral("DetailSum")));
+    detail.add(
+        ReportElement::field({110, 0, 30, 5}, QStringLiteral("Kol"), DisplayFormat::number(3)));
+    detail.add(
+        ReportElement::field({140, 0, 50, 5}, QStringLiteral("SumSkid"), DisplayFormat::money())
+            .setName(QStringLiteral("DetailSum")));
 
     report.summary().setHeight(10);
     report.summary().add(ReportElement::label({100, 0, 40, 10}, QStringLiteral("ИТОГО")));
@@ -137,12 +140,12 @@ void TestLayout::bandOrderOnOnePage()
 
     QCOMPARE(doc.pageCount(), 1);
     QCOMPARE(doc.page(0).sizeMm, QSizeF(210, 297));
-    const QStringList expected = {
-        "ООО \"Ромашка\"", "НАКЛАДНАЯ № 17", "N", "Товар", "Кол-во", "Сумма",
-        "1", "Товар 1", "1,000", "10,00",
-        "2", "Товар 2", "2,000", "20,00",
-        "3", "Товар 3", "3,000", "30,00",
-        "ИТОГО", "60,00", "Страница 1 из 1"};
+    const QStringList expected = {"ООО \"Ромашка\"", "НАКЛАДНАЯ № 17", "N",     "Товар",
+                                  "Кол-во",          "Сумма",          "1",     "Товар 1",
+                                  "1,000",           "10,00",          "2",     "Товар 2",
+                                  "2,000",           "20,00",          "3",     "Товар 3",
+                                  "3,000",           "30,00",          "ИТОГО", "60,00",
+                                  "Страница 1 из 1"};
     QCOMPARE(doc.pageTexts(0), expected);
 
     // Bands follow one another from the top margin; the page footer sits on the bottom one.
@@ -258,7 +261,8 @@ void TestLayout::groupsWithSums()
     report.setSource(&source);
     ReportGroup &group = report.addGroup(QStringLiteral("Kateg"));
     group.header().setHeight(6);
-    group.header().add(ReportElement::expression({0, 0, 100, 6}, QStringLiteral("Группа: [Kateg]")));
+    group.header().add(
+        ReportElement::expression({0, 0, 100, 6}, QStringLiteral("Группа: [Kateg]")));
     group.footer().setHeight(6);
     group.footer().add(ReportElement::expression(
         {0, 0, 100, 6}, QStringLiteral("Итого по группе [Kateg], строк: [COUNT]")));
@@ -266,24 +270,35 @@ void TestLayout::groupsWithSums()
     report.detail().setHeight(5);
     report.detail().add(ReportElement::expression({0, 0, 10, 5}, QStringLiteral("[LINE]")));
     report.detail().add(ReportElement::field({10, 0, 90, 5}, QStringLiteral("Name")));
-    report.detail().add(ReportElement::field({100, 0, 40, 5}, QStringLiteral("SumSkid"),
-                                             DisplayFormat::money()));
+    report.detail().add(
+        ReportElement::field({100, 0, 40, 5}, QStringLiteral("SumSkid"), DisplayFormat::money()));
     report.summary().setHeight(6);
     report.summary().add(ReportElement::expression(
         {0, 0, 100, 6}, QStringLiteral("Всего строк: [COUNT], сумма [SUM(SumSkid)]"),
         DisplayFormat::money()));
 
-    const QStringList expected = {
-        "Группа: Гвозди",
-        "1", "Гвоздь 50", "10,00",
-        "2", "Гвоздь 70", "20,00",
-        "Итого по группе Гвозди, строк: 2", "30,00",
-        "Группа: Шурупы",
-        "3", "Шуруп 3x16", "30,00",
-        "4", "Шуруп 4x40", "40,00",
-        "5", "Шуруп 5x60", "0,50",
-        "Итого по группе Шурупы, строк: 3", "70,50",
-        "Всего строк: 5, сумма 100,50"};
+    const QStringList expected = {"Группа: Гвозди",
+                                  "1",
+                                  "Гвоздь 50",
+                                  "10,00",
+                                  "2",
+                                  "Гвоздь 70",
+                                  "20,00",
+                                  "Итого по группе Гвозди, строк: 2",
+                                  "30,00",
+                                  "Группа: Шурупы",
+                                  "3",
+                                  "Шуруп 3x16",
+                                  "30,00",
+                                  "4",
+                                  "Шуруп 4x40",
+                                  "40,00",
+                                  "5",
+                                  "Шуруп 5x60",
+                                  "0,50",
+                                  "Итого по группе Шурупы, строк: 3",
+                                  "70,50",
+                                  "Всего строк: 5, сумма 100,50"};
     QCOMPARE(report.layout().pageTexts(0), expected);
 }
 
@@ -304,18 +319,17 @@ void TestLayout::nestedGroups()
     report.setSource(&source);
     ReportGroup &byClient = report.addGroup(QStringLiteral("Klient"));
     byClient.header().add(ReportElement::field({0, 0, 50, 5}, QStringLiteral("Klient")));
-    byClient.footer().add(ReportElement::expression({0, 0, 50, 5},
-                                                    QStringLiteral("Клиент [SUM(Sum)]"),
-                                                    DisplayFormat::money()));
+    byClient.footer().add(ReportElement::expression(
+        {0, 0, 50, 5}, QStringLiteral("Клиент [SUM(Sum)]"), DisplayFormat::money()));
     ReportGroup &byMonth = report.addGroup(QStringLiteral("Month"));
     byMonth.footer().add(ReportElement::expression(
         {0, 0, 50, 5}, QStringLiteral("Месяц [Month]: [SUM(Sum)]"), DisplayFormat::number(0)));
     report.detail().setHeight(5);
     report.summary().add(ReportElement::sum({0, 0, 50, 5}, QStringLiteral("Sum")));
 
-    const QStringList expected = {"Альфа",        "Месяц 1: 201", "Месяц 2: 401",
-                                  "Клиент 602,00", "Бета",         "Месяц 1: 201",
-                                  "Месяц 2: 401", "Клиент 602,00", "1204,00"};
+    const QStringList expected = {"Альфа",         "Месяц 1: 201",  "Месяц 2: 401",
+                                  "Клиент 602,00", "Бета",          "Месяц 1: 201",
+                                  "Месяц 2: 401",  "Клиент 602,00", "1204,00"};
     QCOMPARE(report.layout().pageTexts(0), expected);
 }
 
@@ -326,8 +340,8 @@ void TestLayout::groupKeyFunction()
                          {{"Data", QDate(2024, 2, 1)}, {"Sum", 4.0}}});
     Report report;
     report.setSource(&source);
-    ReportGroup &byMonth =
-        report.addGroup(QStringLiteral("Data"), [](const QVariant &v) { return v.toDate().month(); });
+    ReportGroup &byMonth = report.addGroup(QStringLiteral("Data"),
+                                           [](const QVariant &v) { return v.toDate().month(); });
     byMonth.footer().add(ReportElement::expression(
         {0, 0, 80, 5}, QStringLiteral("По [Data]: [SUM(Sum)]"), DisplayFormat::number(0)));
     report.detail().setHeight(5);
@@ -360,9 +374,8 @@ void TestLayout::pageSums()
     MemorySource source(goods(100));
     Report report;
     buildInvoice(report, source);
-    report.pageFooter().add(ReportElement::expression({0, 0, 100, 10},
-                                                      QStringLiteral("По странице: [SUM(SumSkid)]"),
-                                                      DisplayFormat::money()));
+    report.pageFooter().add(ReportElement::expression(
+        {0, 0, 100, 10}, QStringLiteral("По странице: [SUM(SumSkid)]"), DisplayFormat::money()));
     const Document doc = report.layout();
 
     double pages = 0;
@@ -394,8 +407,8 @@ void TestLayout::zeroBlank()
     QFETCH(QString, format);
     QFETCH(QStringList, cells);
 
-    MemorySource source({row("", "Товар 1", 1, 10), row("", "Товар 2", 1, 0),
-                         row("", "Товар 3", 1, 0.01)});
+    MemorySource source(
+        {row("", "Товар 1", 1, 10), row("", "Товар 2", 1, 0), row("", "Товар 3", 1, 0.01)});
     Report report;
     report.setSource(&source);
     report.detail().setHeight(5);
@@ -515,9 +528,9 @@ void TestLayout::stretchingText()
     report.setSource(&source);
     report.detail().setHeight(5);
     report.detail().add(ReportElement::field({0, 0, 40, 5}, QStringLiteral("Name")).setStretch());
-    report.detail().add(ReportElement::field({40, 0, 30, 5}, QStringLiteral("SumSkid"),
-                                             DisplayFormat::money())
-                            .setFrame(ReportElement::AllSides));
+    report.detail().add(
+        ReportElement::field({40, 0, 30, 5}, QStringLiteral("SumSkid"), DisplayFormat::money())
+            .setFrame(ReportElement::AllSides));
 
     const Document doc = report.layout();
     const DocumentItem *first = doc.findText(longName);
@@ -561,16 +574,16 @@ void TestLayout::cellFrames()
 
 void TestLayout::calculatedFields()
 {
-    MemorySource source({{{"SumNoNds", 100.0}, {"SumNds", 20.0}},
-                         {{"SumNoNds", 50.005}, {"SumNds", 10.0}}});
+    MemorySource source(
+        {{{"SumNoNds", 100.0}, {"SumNds", 20.0}}, {{"SumNoNds", 50.005}, {"SumNds", 10.0}}});
     Report report;
     report.setSource(&source);
     report.addCalculatedField(QStringLiteral("Total"), [](const ReportSource &s) {
         return s.value(QStringLiteral("SumNoNds")).toDouble() +
                s.value(QStringLiteral("SumNds")).toDouble();
     });
-    report.detail().add(ReportElement::field({0, 0, 40, 5}, QStringLiteral("Total"),
-                                             DisplayFormat::money()));
+    report.detail().add(
+        ReportElement::field({0, 0, 40, 5}, QStringLiteral("Total"), DisplayFormat::money()));
     report.summary().add(ReportElement::sum({0, 0, 40, 5}, QStringLiteral("Total")));
     QCOMPARE(report.layout().pageTexts(0), QStringList({"120,00", "60,01", "180,01"}));
 }
@@ -641,11 +654,12 @@ void TestLayout::elementsByName()
     MemorySource source(goods(1));
     Report report;
     buildInvoice(report, source);
-    report.summary().add(ReportElement::label({0, 0, 100, 5}, QString())
-                             .setName(QStringLiteral("QRLabelPropis")));
+    report.summary().add(
+        ReportElement::label({0, 0, 100, 5}, QString()).setName(QStringLiteral("QRLabelPropis")));
     QVERIFY(report.element(QStringLiteral("Total")));
     QVERIFY(!report.element(QStringLiteral("NoSuchLabel")));
-    report.element(QStringLiteral("QRLabelPropis"))->setText(QStringLiteral("Десять рублей  00 копеек"));
+    report.element(QStringLiteral("QRLabelPropis"))
+        ->setText(QStringLiteral("Десять рублей  00 копеек"));
     QVERIFY(report.layout().texts().contains(QStringLiteral("Десять рублей  00 копеек")));
 }
 

@@ -76,8 +76,8 @@ void TestMoney::amountInWords_data()
         << 1001000.0 << "Один миллион одна тысяча рублей  00 копеек";
     QTest::newRow("one milliard") << 1e9 << "Один миллиард рублей  00 копеек";
     QTest::newRow("three milliards") << 3e9 << "Три миллиарда рублей  00 копеек";
-    QTest::newRow("twelve milliards two") << 12000000002.0
-                                          << "Двенадцать миллиардов два рубля  00 копеек";
+    QTest::newRow("twelve milliards two")
+        << 12000000002.0 << "Двенадцать миллиардов два рубля  00 копеек";
     QTest::newRow("largest in words")
         << 999999999999.99
         << "Девятьсот девяносто девять миллиардов девятьсот девяносто девять миллионов "
@@ -230,11 +230,16 @@ void TestMoney::zeroBlank_data()
 
     for (const char *zero : {".00 ", ".00", ",00 ", ",00", "0,00", "0.00", "0", "0.00 ", "0,00 "})
         QTest::addRow("zero '%s'", zero) << QString::fromLatin1(zero) << QString();
-    QTest::newRow("kopeck") << "0,01" << "0,01";
-    QTest::newRow("ten") << "10,00" << "10,00";
-    QTest::newRow("0.0 is not in the list") << "0.0" << "0.0";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("text") << "Итого" << "Итого";
+    QTest::newRow("kopeck") << "0,01"
+                            << "0,01";
+    QTest::newRow("ten") << "10,00"
+                         << "10,00";
+    QTest::newRow("0.0 is not in the list") << "0.0"
+                                            << "0.0";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("text") << "Итого"
+                          << "Итого";
 }
 
 void TestMoney::zeroBlank()

@@ -17,9 +17,21 @@ const QString kPdfToText = QStringLiteral("/usr/bin/pdftotext");
 QList<QVariantMap> invoiceLines()
 {
     return {
-        {{"Name", "Гвозди строительные 4x100"}, {"Ci", "кг"}, {"Kol", 12.5}, {"Cena", 98.4}, {"Sum", 1230.0}},
-        {{"Name", "Саморезы по дереву 4,2x76"}, {"Ci", "уп"}, {"Kol", 3.0}, {"Cena", 415.0}, {"Sum", 1245.0}},
-        {{"Name", "Дюбель-гвоздь 6x40"}, {"Ci", "шт"}, {"Kol", 200.0}, {"Cena", 2.35}, {"Sum", 470.0}},
+        {{"Name", "Гвозди строительные 4x100"},
+         {"Ci", "кг"},
+         {"Kol", 12.5},
+         {"Cena", 98.4},
+         {"Sum", 1230.0}},
+        {{"Name", "Саморезы по дереву 4,2x76"},
+         {"Ci", "уп"},
+         {"Kol", 3.0},
+         {"Cena", 415.0},
+         {"Sum", 1245.0}},
+        {{"Name", "Дюбель-гвоздь 6x40"},
+         {"Ci", "шт"},
+         {"Kol", 200.0},
+         {"Cena", 2.35},
+         {"Sum", 470.0}},
         {{"Name", "Уголок крепёжный"}, {"Ci", "шт"}, {"Kol", 0.0}, {"Cena", 12.0}, {"Sum", 0.0}},
     };
 }
@@ -56,7 +68,7 @@ void buildInvoice(Report &report, MemorySource &source)
     ReportBand &columns = report.columnHeader();
     columns.setHeight(7);
     const QList<QPair<QRectF, QString>> captions = {
-        {{0, 0, 10, 7}, "N"},       {{10, 0, 80, 7}, "Товар"},   {{90, 0, 15, 7}, "Ед."},
+        {{0, 0, 10, 7}, "N"},        {{10, 0, 80, 7}, "Товар"}, {{90, 0, 15, 7}, "Ед."},
         {{105, 0, 20, 7}, "Кол-во"}, {{125, 0, 25, 7}, "Цена"}, {{150, 0, 30, 7}, "Сумма"}};
     for (const auto &[rect, text] : captions) {
         columns.add(ReportElement::label(rect, text)
@@ -71,16 +83,16 @@ void buildInvoice(Report &report, MemorySource &source)
     detail.add(cell(ReportElement::expression({0, 0, 10, 6}, QStringLiteral("[LINE]"))
                         .setAlignment(Qt::AlignCenter)));
     detail.add(cell(ReportElement::field({10, 0, 80, 6}, QStringLiteral("Name"))));
-    detail.add(cell(ReportElement::field({90, 0, 15, 6}, QStringLiteral("Ci"))
-                        .setAlignment(Qt::AlignCenter)));
-    detail.add(cell(ReportElement::field({105, 0, 20, 6}, QStringLiteral("Kol"),
-                                         DisplayFormat::number(3))
-                        .setZeroBlank()));
-    detail.add(cell(ReportElement::field({125, 0, 25, 6}, QStringLiteral("Cena"),
-                                         DisplayFormat::money())));
-    detail.add(cell(ReportElement::field({150, 0, 30, 6}, QStringLiteral("Sum"),
-                                         DisplayFormat::money())
-                        .setZeroBlank()));
+    detail.add(cell(
+        ReportElement::field({90, 0, 15, 6}, QStringLiteral("Ci")).setAlignment(Qt::AlignCenter)));
+    detail.add(
+        cell(ReportElement::field({105, 0, 20, 6}, QStringLiteral("Kol"), DisplayFormat::number(3))
+                 .setZeroBlank()));
+    detail.add(cell(
+        ReportElement::field({125, 0, 25, 6}, QStringLiteral("Cena"), DisplayFormat::money())));
+    detail.add(
+        cell(ReportElement::field({150, 0, 30, 6}, QStringLiteral("Sum"), DisplayFormat::money())
+                 .setZeroBlank()));
 
     ReportBand &summary = report.summary();
     summary.setHeight(48);
@@ -142,9 +154,9 @@ void TestPdf::cyrillicCaptionsInPdf_data()
 {
     QTest::addColumn<QString>("caption");
     for (const char *text :
-         {"НАКЛАДНАЯ № 1017 от 05.03.2024 14:30", "От кого: ООО \"Брусника\"", "Товар",
-          "Кол-во", "Гвозди строительные 4x100", "1230,00", "2945,00", "ИТОГО:",
-          "Сумма прописью: Две тысячи девятьсот сорок пять рублей 00 копеек",
+         {"НАКЛАДНАЯ № 1017 от 05.03.2024 14:30", "От кого: ООО \"Брусника\"", "Товар", "Кол-во",
+          "Гвозди строительные 4x100", "1230,00", "2945,00",
+          "ИТОГО:", "Сумма прописью: Две тысячи девятьсот сорок пять рублей 00 копеек",
           "Основание: договор поставки № 45", "Сдал", "Принял", "Страница 1 из 1"})
         QTest::newRow(text) << QString::fromUtf8(text);
 }
@@ -229,8 +241,10 @@ void TestPdf::pageImage()
     for (int y = 0; y < image.height(); y += 5)
         QCOMPARE(qGray(image.pixel(image.width() - 5, y)), 255);
 
-    const QString png = QStringLiteral("/tmp/kestrel-reports-invoice.png");
-    QVERIFY(renderPageToImage(doc, 0, 110).save(png));
+    // Copies to look at by eye.
+    QVERIFY(
+        renderPageToImage(doc, 0, 110).save(QStringLiteral("/tmp/kestrel-reports-invoice.png")));
+    QVERIFY(exportPdf(doc, QStringLiteral("/tmp/kestrel-reports-invoice.pdf")).ok());
 }
 
 QTEST_MAIN(TestPdf)

@@ -21,8 +21,8 @@ Document threePages()
     report.setSource(&source);
     report.detail().setHeight(5);
     report.detail().add(ReportElement::field({0, 0, 80, 5}, QStringLiteral("Name")));
-    report.pageFooter().add(ReportElement::expression({0, 0, 80, 5},
-                                                      QStringLiteral("Страница [PAGE] из [PAGECOUNT]")));
+    report.pageFooter().add(
+        ReportElement::expression({0, 0, 80, 5}, QStringLiteral("Страница [PAGE] из [PAGECOUNT]")));
     return report.layout();
 }
 
