@@ -49,7 +49,9 @@ public:
     ReportElement *element(const QString &name);
 
     /// A band prints when it is enabled, has a height or elements, and its condition (if any)
-    /// holds for the current row.
+    /// holds for the current row. A group footer and the summary print after the source has
+    /// moved on, so their condition sees the next row (or the end of the rows); their data
+    /// fields still show the last row of the group.
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isActive() const { return m_enabled && (m_height > 0.0 || !m_elements.empty()); }
