@@ -13,8 +13,6 @@ DBCheckBox::DBCheckBox(const QString &text, QWidget *parent)
     , m_link(new FieldLink(this))
 {
     connect(m_link, &FieldLink::changed, this, &DBCheckBox::load);
-    connect(m_link, &FieldLink::stateChanged, this,
-            [this] { setEnabled(m_link->canModify() || m_link->fieldIndex() >= 0); });
     connect(this, &QCheckBox::clicked, this, &DBCheckBox::userClicked);
     load();
 }

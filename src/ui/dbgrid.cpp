@@ -40,10 +40,16 @@ DBGrid::DBGrid(QWidget *parent)
         m_savedOffset = (m_model->cursorRow() >= 0 && top >= 0) ? m_model->cursorRow() - top : -1;
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::applyWidths);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value == verticalScrollBar()->minimum() && m_model->canFetchBefore())
-            m_model->fetchBefore();
-    });
+
+    // Reading above is queued so that the view has finished scrolling to the top before the
+    // new rows push what it shows down.
+    connect(
+        verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this](int value) {
+            if (value == verticalScrollBar()->minimum() && m_model->canFetchBefore())
+                m_model->fetchBefore();
+        },
+        Qt::QueuedConnection);
 }
 
 void DBGrid::setDataSource(engine::DataSource *source)
@@ -111,6 +117,7 @@ void DBGrid::shiftTop(int rows)
 {
     // Keeps the same records on screen when rows were added or dropped above them.
     QScrollBar *bar = verticalScrollBar();
+    updateGeometries(); // the scroll range must know the new row count first
     const bool blocked = bar->blockSignals(true);
     bar->setValue(qMax(0, bar->value() + rows));
     bar->blockSignals(blocked);
@@ -120,7 +127,9 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 {
     QTableView::currentChanged(current, previous);
     Table *t = m_model->table();
-    if (m_following || !t || !t->isActive() || !current.isValid())
+    // Rows leaving the window (dropped from its far end, a deleted row) move the view's current
+    // index to a neighbour; that is no choice of the user and must not move the cursor.
+    if (m_following || m_model->isRemovingRows() || !t || !t->isActive() || !current.isValid())
         return;
     if (current.row() == previous.row() && previous.isValid())
         return;

@@ -252,14 +252,12 @@ void TableGridModel::sync()
         row = m_insertRow;
     } else {
         if (m_insertRow >= 0) {
-            beginRemoveRows({}, m_insertRow, m_insertRow);
-            m_rows.removeAt(m_insertRow);
-            if (m_cursorRow > m_insertRow)
-                --m_cursorRow;
-            else if (m_cursorRow == m_insertRow)
-                m_cursorRow = qMax(0, m_insertRow - 1);
+            const int at = m_insertRow;
+            const bool cursorThere = m_cursorRow == at;
             m_insertRow = -1;
-            endRemoveRows();
+            dropRows(at, 1);
+            if (cursorThere)
+                m_cursorRow = qMax(0, at - 1);
         }
         const Bookmark b = t->bookmark();
         row = rowOf(b);
@@ -296,13 +294,7 @@ void TableGridModel::sync()
                 m_lastBookmark.isValid() && !(m_lastBookmark == b)) {
                 const int old = rowOf(m_lastBookmark);
                 if (old >= 0 && qAbs(old - row) == 1 && !t->bookmarkValid(m_lastBookmark)) {
-                    beginRemoveRows({}, old, old);
-                    m_rows.removeAt(old);
-                    if (m_cursorRow == old)
-                        m_cursorRow = -1;
-                    else if (m_cursorRow > old)
-                        --m_cursorRow;
-                    endRemoveRows();
+                    dropRows(old, 1);
                     row = rowOf(b);
                 }
             }
@@ -526,10 +518,10 @@ int TableGridModel::fetchBefore()
     endInsertRows();
     Q_EMIT topShifted(n);
     trimBottom();
+    // A cursor row already in the window moves with the inserted rows by itself; announcing it
+    // would make views scroll back to it.
     if (m_cursorRow < 0)
         setCursorRow(rowOf(t->bookmark()));
-    else
-        Q_EMIT cursorRowChanged(m_cursorRow);
     return n;
 }
 
@@ -538,11 +530,8 @@ void TableGridModel::trimTop()
     const int n = int(m_rows.size()) - m_maxRows;
     if (n <= 0)
         return;
-    beginRemoveRows({}, 0, n - 1);
-    m_rows.remove(0, n);
     m_atStart = false;
-    m_cursorRow = m_cursorRow >= n ? m_cursorRow - n : -1;
-    endRemoveRows();
+    dropRows(0, n);
     Q_EMIT topShifted(-n);
 }
 
@@ -551,13 +540,21 @@ void TableGridModel::trimBottom()
     const int n = int(m_rows.size()) - m_maxRows;
     if (n <= 0)
         return;
-    const int first = int(m_rows.size()) - n;
-    beginRemoveRows({}, first, int(m_rows.size()) - 1);
-    m_rows.remove(first, n);
     m_atEnd = false;
-    if (m_cursorRow >= first)
+    dropRows(int(m_rows.size()) - n, n);
+}
+
+void TableGridModel::dropRows(int first, int count)
+{
+    m_removing = true;
+    beginRemoveRows({}, first, first + count - 1);
+    m_rows.remove(first, count);
+    if (m_cursorRow >= first + count)
+        m_cursorRow -= count;
+    else if (m_cursorRow >= first)
         m_cursorRow = -1;
     endRemoveRows();
+    m_removing = false;
 }
 
 } // namespace kestrel::ui

@@ -59,6 +59,9 @@ public:
     bool atStart() const { return m_atStart; }
     bool atEnd() const { return m_atEnd; }
 
+    /// True while rows are being taken out of the window.
+    bool isRemovingRows() const { return m_removing; }
+
     bool canFetchBefore() const;
     /// Reads a page above the window; returns the number of rows added at the top.
     int fetchBefore();
@@ -103,6 +106,7 @@ private:
     void trimTop();
     void trimBottom();
     bool moveToRow(int row);
+    void dropRows(int first, int count);
 
     QPointer<engine::DataSource> m_source;
     QList<QMetaObject::Connection> m_links;
@@ -122,6 +126,7 @@ private:
     engine::Bookmark m_lastBookmark;
     engine::Table::State m_lastState = engine::Table::State::Inactive;
     bool m_syncing = false;
+    bool m_removing = false;
 };
 
 } // namespace kestrel::ui

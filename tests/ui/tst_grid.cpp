@@ -5,6 +5,7 @@
 #include "ui/messages.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -187,6 +188,72 @@ private slots:
         QVERIFY(m.atStart());
         QCOMPARE(m.cursorRow(), 0);
         QCOMPARE(kodAt(m, 0), 1);
+    }
+
+    void windowStaysBounded()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setWindowSize(30);
+        m.setFetchSize(10);
+        m.setMaxRows(50);
+        m.setDataSource(&ds);
+        for (int i = 0; i < 3; ++i)
+            m.fetchMore({});
+        QCOMPARE(m.rowCount(), 50);
+        QCOMPARE(kodAt(m, 0), 11);
+        QCOMPARE(kodAt(m, 49), 60);
+        QVERIFY(!m.atStart());
+        QCOMPARE(m.cursorRow(), -1); // the cursor's row (Kod 1) was dropped; it did not move
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
+
+        QCOMPARE(m.fetchBefore(), 10);
+        QCOMPARE(m.rowCount(), 50);
+        QCOMPARE(kodAt(m, 0), 1);
+        QCOMPARE(m.cursorRow(), 0);
+        QVERIFY(!m.atEnd());
+    }
+
+    void droppingRowsDoesNotMoveCursor()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.gridModel()->setWindowSize(30);
+        grid.gridModel()->setFetchSize(10);
+        grid.gridModel()->setMaxRows(50);
+        grid.resize(500, 300);
+        grid.setDataSource(&ds);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (int i = 0; i < 3; ++i)
+            grid.gridModel()->fetchMore({});
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
+        QCOMPARE(grid.gridModel()->rowCount(), 50);
+    }
+
+    void scrollingToTopReadsAbove()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.resize(500, 300);
+        grid.setDataSource(&ds);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.gridModel()->rowCount(), 200); // showing the grid read nothing more
+        QVERIFY(t->last());
+        const int bottom = grid.rowAt(grid.viewport()->height() - 2);
+        QCOMPARE(kodAt(*grid.gridModel(), bottom), 1000);
+        grid.verticalScrollBar()->setValue(0);
+        QTRY_COMPARE(grid.gridModel()->rowCount(), 250);
+        // The rows on screen stay the same; the new ones are above them.
+        QCOMPARE(kodAt(*grid.gridModel(), grid.rowAt(0)), 801);
+        grid.verticalScrollBar()->setValue(0);
+        QTRY_COMPARE(grid.gridModel()->rowCount(), 300);
+        QCOMPARE(kodAt(*grid.gridModel(), grid.rowAt(0)), 751);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 1000);
     }
 
     void jumpToMiddleCentresWindow()
