@@ -1172,13 +1172,13 @@ Status Table::post()
             }
         }
     }
-    // Read the row back: the store numbers auto-increment fields and may normalise values.
-    auto rows = m_conn->select(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectList(), table), {m_current.rowId});
-    if (rows && !rows->isEmpty()) {
-        QVariantList calcValues = m_current.values.mid(m_storedCount);
-        m_current = readRow(rows->first());
-        for (int i = 0; i < calcValues.size(); ++i)
-            m_current.values[m_storedCount + i] = calcValues[i];
+    // The store numbers the auto-increment field with the row id; the other values are
+    // already in the buffer in their normal form.
+    if (m_state == State::Insert) {
+        for (int i = 0; i < m_storedCount; ++i) {
+            if (m_fields[i].type == FieldType::AutoInc)
+                m_current.values[i] = qlonglong(m_current.rowId);
+        }
     }
     calculate(m_current);
     m_hasRow = true;
