@@ -143,6 +143,7 @@ void TableGridModel::onLayoutChanged()
     m_rows.clear();
     m_insertRow = -1;
     m_cursorRow = -1;
+    m_justLoaded = false;
     Table *t = table();
     if (t && t->isActive()) {
         loadAround(0);
@@ -239,6 +240,7 @@ void TableGridModel::sync()
     int row = -1;
 
     if (st == Table::State::Insert) {
+        m_justLoaded = false;
         if (m_insertRow < 0) {
             const int pos = m_cursorRow >= 0 ? m_cursorRow + 1 : int(m_rows.size());
             beginInsertRows({}, pos, pos);
@@ -251,16 +253,18 @@ void TableGridModel::sync()
         }
         row = m_insertRow;
     } else {
+        const Bookmark b = t->bookmark();
         if (m_insertRow >= 0) {
             const int at = m_insertRow;
-            const bool cursorThere = m_cursorRow == at;
             m_insertRow = -1;
             dropRows(at, 1);
-            if (cursorThere)
-                m_cursorRow = qMax(0, at - 1);
+            // A posted record takes the place of the extra row, a cancelled one gives the
+            // cursor back to the row it was on.
+            m_cursorRow = rowOf(b) >= 0 ? rowOf(b) : at;
         }
-        const Bookmark b = t->bookmark();
         row = rowOf(b);
+        const bool reloaded = m_justLoaded;
+        m_justLoaded = false;
         if (wasEditing && st == Table::State::Browse) {
             // Posted or cancelled: the row may have moved in the order or be new, so the rows
             // around it are read again, keeping it where it was on the screen.
@@ -269,6 +273,7 @@ void TableGridModel::sync()
             loadAround(before);
             endResetModel();
             row = rowOf(b);
+            m_justLoaded = true; // the post's own row change that follows brings nothing new
         } else if (!b.isValid()) {
             if (!m_rows.isEmpty()) {
                 beginResetModel();
@@ -281,7 +286,7 @@ void TableGridModel::sync()
             endResetModel();
             row = rowOf(b);
         } else if (st == Table::State::Browse && m_lastState == Table::State::Browse &&
-                   m_lastBookmark == b) {
+                   m_lastBookmark == b && !reloaded) {
             // The row was read again without moving (a refresh): other workstations may have
             // changed the rows around it too.
             beginResetModel();

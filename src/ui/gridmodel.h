@@ -127,6 +127,7 @@ private:
     engine::Table::State m_lastState = engine::Table::State::Inactive;
     bool m_syncing = false;
     bool m_removing = false;
+    bool m_justLoaded = false; ///< the window was read again by the last state change
 };
 
 } // namespace kestrel::ui

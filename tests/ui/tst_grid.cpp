@@ -4,7 +4,9 @@
 #include "ui/gridmodel.h"
 #include "ui/messages.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -314,6 +316,107 @@ private slots:
         QCOMPARE(t->fieldByName("Kod").asInteger(), byRowChange ? 8 : 4);
         QCOMPARE(m.index(3, columnOf(m, "Name")).data().toString(), QString("Новое имя"));
         QVERIFY(m_messages.isEmpty());
+    }
+
+    void postReadsWindowOnce()
+    {
+        KlientFixture fx(50);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(m.setData(m.index(2, columnOf(m, "Gorod")), QStringLiteral("Омск")));
+        QSignalSpy resets(&m, &QAbstractItemModel::modelReset);
+        QVERIFY(t->post());
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(m.cursorRow(), 2);
+    }
+
+    void typingIntoCell()
+    {
+        KlientFixture fx(20);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.resize(600, 300);
+        grid.setDataSource(&ds);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        TableGridModel &m = *grid.gridModel();
+        grid.setFocus();
+        grid.setCurrentIndex(m.index(2, columnOf(m, "Saldo")));
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 3);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != &grid);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        QVERIFY(line);
+        QCOMPARE(line->text(), QString("31,50"));
+        line->selectAll();
+        QTest::keyClicks(line, "99,9");
+        QTest::keyClick(line, Qt::Key_Return); // the delegate commits on a queued call
+        QTRY_COMPARE(t->state(), Table::State::Edit);
+        QCOMPARE(t->fieldByName("Saldo").asFloat(), 99.9);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(t->state(), Table::State::Browse);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 4);
+        QCOMPARE(fx.storedValue(3, "Saldo").toDouble(), 99.9);
+        QCOMPARE(m.index(2, columnOf(m, "Saldo")).data().toString(), QString("99,90"));
+    }
+
+    void engineRefusalShown()
+    {
+        KlientFixture fx(5);
+        auto t = fx.openTable();
+        t->setReadOnly(true);
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.setDataSource(&ds);
+        TableGridModel &m = *grid.gridModel();
+        QVERIFY(!m.setData(m.index(0, columnOf(m, "Name")), QStringLiteral("Другое")));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().startsWith("Ошибка: ") &&
+                     m_messages.first().contains("только для чтения"),
+                 qPrintable(m_messages.first()));
+        QCOMPARE(t->state(), Table::State::Browse);
+    }
+
+    void refreshShowsOtherChanges()
+    {
+        KlientFixture fx(50);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        QVERIFY(t->locate("Kod", 10));
+        {
+            auto other = fx.openTable(); // another workstation
+            QVERIFY(other->locate("Kod", 12));
+            QVERIFY(other->edit());
+            QVERIFY(other->fieldByName("Name").setValue(QStringLiteral("Изменено рядом")));
+            QVERIFY(other->post());
+        }
+        QCOMPARE(m.index(11, columnOf(m, "Name")).data().toString(), QString("Клиент 0012"));
+        QVERIFY(t->refresh());
+        QCOMPARE(m.index(11, columnOf(m, "Name")).data().toString(), QString("Изменено рядом"));
+        QCOMPARE(m.cursorRow(), 9);
+    }
+
+    void disabledSourceIsIgnored()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        ds.setEnabled(false);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(t->next());
+        QVERIFY(t->last());
+        QCOMPARE(kodAt(m, 0), 1);
+        QCOMPARE(m.cursorRow(), 0);
+        ds.setEnabled(true);
+        QCOMPARE(m.cursorRow(), 199);
+        QCOMPARE(kodAt(m, 199), 1000);
     }
 
     void editMoneyCell()
