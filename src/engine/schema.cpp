@@ -87,20 +87,20 @@ FieldDef fieldFromSqlType(const QString &name, const QString &declaredType, bool
 QString fieldTypeName(FieldType t)
 {
     switch (t) {
-    case FieldType::String: return QStringLiteral("Alpha");
-    case FieldType::SmallInt: return QStringLiteral("Short");
-    case FieldType::Integer: return QStringLiteral("Long Integer");
-    case FieldType::AutoInc: return QStringLiteral("Autoincrement");
-    case FieldType::Float: return QStringLiteral("Number");
-    case FieldType::Money: return QStringLiteral("Money");
+    case FieldType::String: return QStringLiteral("String");
+    case FieldType::SmallInt: return QStringLiteral("SmallInt");
+    case FieldType::Integer: return QStringLiteral("Integer");
+    case FieldType::AutoInc: return QStringLiteral("AutoInc");
+    case FieldType::Float: return QStringLiteral("Float");
+    case FieldType::Money: return QStringLiteral("Currency");
     case FieldType::Bcd: return QStringLiteral("BCD");
-    case FieldType::Logical: return QStringLiteral("Logical");
+    case FieldType::Logical: return QStringLiteral("Boolean");
     case FieldType::Date: return QStringLiteral("Date");
     case FieldType::Time: return QStringLiteral("Time");
-    case FieldType::DateTime: return QStringLiteral("Timestamp");
+    case FieldType::DateTime: return QStringLiteral("DateTime");
     case FieldType::Memo: return QStringLiteral("Memo");
     case FieldType::Graphic: return QStringLiteral("Graphic");
-    case FieldType::Blob: return QStringLiteral("Binary");
+    case FieldType::Blob: return QStringLiteral("BLOB");
     }
     return {};
 }

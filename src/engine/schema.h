@@ -78,6 +78,6 @@ inline IndexDef index(const QString &n, const QStringList &fields, bool caseInse
 /// The type names the store declares columns with, and back.
 QString sqlTypeName(const FieldDef &f);
 FieldDef fieldFromSqlType(const QString &name, const QString &declaredType, bool primaryKey);
-QString fieldTypeName(FieldType t); ///< user-facing name ("Alpha", "Number", ...)
+QString fieldTypeName(FieldType t); ///< the type's name in structure lists ("String", "Float", ...)
 
 } // namespace kestrel::engine
