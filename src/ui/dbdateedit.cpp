@@ -72,6 +72,14 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
         setDate(EmptyDate);
         return;
     }
+    if (date() == EmptyDate && !isReadOnly() && !event->text().isEmpty() &&
+        event->text().front().isDigit()) {
+        // Typing into an empty box starts from today, not from the placeholder date.
+        m_loading = true;
+        setDate(QDate::currentDate());
+        m_loading = false;
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
     QDateEdit::keyPressEvent(event);
 }
 

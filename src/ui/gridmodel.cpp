@@ -385,6 +385,13 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
 
 QVariant TableGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal) {
+        Table *t = table();
+        const int field = columnFieldIndex(section);
+        const bool numeric =
+            t && field >= 0 && field < t->fieldCount() && isNumericType(t->fieldDef(field).type);
+        return int((numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)

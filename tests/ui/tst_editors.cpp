@@ -323,6 +323,11 @@ private slots:
         QVERIFY(t->post());
         QVERIFY(fx.storedValue(1, "Data").isNull());
         QCOMPARE(d.text().trimmed(), QString());
+
+        QTest::keyClicks(&d, "15");
+        QCOMPARE(d.value().day(), 15);
+        QCOMPARE(d.value().year(), QDate::currentDate().year());
+        QCOMPARE(t->fieldByName("Data").asDate(), d.value());
     }
 
     void checkBoxWrites()

@@ -580,6 +580,9 @@ private slots:
         grid.setFocus();
         QTest::keyClick(&grid, Qt::Key_Return);
         QCOMPARE(activated.count(), 1);
+        const QRect cell = grid.visualRect(grid.gridModel()->index(3, 1));
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(activated.count(), 2);
     }
 
     void closedTableEmptiesGrid()
