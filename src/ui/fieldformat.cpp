@@ -19,10 +19,13 @@ namespace {
 const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 const QString TimeFormat = QStringLiteral("hh:mm:ss");
 
-QLocale ungrouped()
+const QLocale &ungrouped()
 {
-    QLocale l = displayLocale();
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    static const QLocale l = [] {
+        QLocale r = displayLocale();
+        r.setNumberOptions(QLocale::OmitGroupSeparator);
+        return r;
+    }();
     return l;
 }
 
@@ -92,7 +95,8 @@ QString withoutSpaces(QString t)
 
 QLocale displayLocale()
 {
-    return QLocale(QLocale::Russian, QLocale::Russia);
+    static const QLocale l(QLocale::Russian, QLocale::Russia);
+    return l;
 }
 
 QString displayText(const QVariant &value, const FieldDef &def)

@@ -419,6 +419,42 @@ private slots:
         QCOMPARE(kodAt(m, 199), 1000);
     }
 
+    void escapeCancelsEdit()
+    {
+        KlientFixture fx(10);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.setDataSource(&ds);
+        TableGridModel &m = *grid.gridModel();
+        QVERIFY(m.setData(m.index(1, columnOf(m, "Gorod")), QStringLiteral("Псков")));
+        QCOMPARE(t->state(), Table::State::Edit);
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        QCOMPARE(t->state(), Table::State::Browse);
+        QCOMPARE(m.index(1, columnOf(m, "Gorod")).data().toString(), QString("Тверь"));
+        QCOMPARE(fx.storedValue(2, "Gorod").toString(), QString("Тверь"));
+    }
+
+    void calculatedFieldShownNotEditable()
+    {
+        KlientFixture fx(10);
+        auto t = std::make_unique<Table>();
+        t->setDatabaseName(fx.directory());
+        t->setTableName("Klient_.DB");
+        t->addCalculatedField({"Dolg", FieldType::Money});
+        t->onCalcFields = [](Table &tt) {
+            tt.fieldByName("Dolg").setValue(tt.fieldByName("Saldo").asFloat() * 2);
+        };
+        QVERIFY(t->open());
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        const int col = columnOf(m, "Dolg");
+        QVERIFY(col >= 0);
+        QCOMPARE(m.index(3, col).data().toString(), QString("84,00"));
+        QVERIFY(!(m.flags(m.index(3, col)) & Qt::ItemIsEditable));
+    }
+
     void editMoneyCell()
     {
         KlientFixture fx(5);
