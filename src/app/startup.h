@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace kestrel::data {
+class TDM_DB;
+}
+
+namespace kestrel::app {
+
+class StartUpUi;
+class TFormBD;
+class TForm_Open;
+class TMainForm;
+
+/// The program's start-up: the catalogue choice, the optional table maintenance of the
+/// chosen directory and of the `BuhBRD` and `Account` databases, the splash, the main window
+/// and the data module. It owns what it creates for the whole run; the catalogue window goes
+/// last, when the start-up object is destroyed after the main loop.
+class StartUp
+{
+public:
+    explicit StartUp(StartUpUi &ui);
+    ~StartUp();
+    StartUp(const StartUp &) = delete;
+    StartUp &operator=(const StartUp &) = delete;
+
+    static QString applicationTitle() { return QStringLiteral("Kestrel-2003+XP"); }
+
+    /// Runs the sequence up to the main loop. False when the program must end now.
+    bool run();
+
+    TFormBD *catalogue() const { return m_catalogue.get(); }
+    TMainForm *mainForm() const { return m_mainForm.get(); }
+    data::TDM_DB *dataModule() const { return m_dataModule.get(); }
+    /// "Открыть режим \"ОТЧЕТЫ\" для регламента" as the operator left it.
+    bool reportsMode() const { return m_reportsMode; }
+
+private:
+    class Progress;
+
+    bool chooseDatabase();
+    bool checkDirectories();
+    bool runMaintenance();
+    void setGauge(int value);
+    void setInfo(const QString &text);
+    void message(const QString &text);
+
+    StartUpUi &m_ui;
+    std::unique_ptr<TFormBD> m_catalogue;
+    std::unique_ptr<TForm_Open> m_splash;
+    std::unique_ptr<TMainForm> m_mainForm;
+    std::unique_ptr<data::TDM_DB> m_dataModule;
+    std::unique_ptr<Progress> m_progress;
+    bool m_reportsMode = false;
+};
+
+} // namespace kestrel::app

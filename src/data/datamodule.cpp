@@ -1,0 +1,207 @@
+#include "datamodule.h"
+
+#include "engine/datasource.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "platform/settingsstore.h"
+
+#include <QDateTime>
+
+namespace kestrel::data {
+
+namespace {
+
+const QString kTempChartTable = QStringLiteral("graf");
+
+QStringList databaseParams(const QString &dir)
+{
+    return {QStringLiteral("PATH=") + dir.trimmed(), QStringLiteral("ENABLE BCD=TRUE"),
+            QStringLiteral("DEFAULT DRIVER=PARADOX")};
+}
+
+} // namespace
+
+TDM_DB::TDM_DB(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM_DB"));
+    createViews();
+}
+
+TDM_DB::~TDM_DB()
+{
+    closeAll();
+}
+
+QString TDM_DB::fileNameOf(const ViewDef &view)
+{
+    return view.table + QStringLiteral(".DB");
+}
+
+void TDM_DB::createViews()
+{
+    const QList<ViewDef> &views = dataModuleViews();
+    for (const ViewDef &v : views) {
+        auto *t = new engine::Table(this);
+        t->setObjectName(v.component);
+        t->setDatabaseName(dbName(v.db));
+        t->setTableName(fileNameOf(v));
+        if (!v.indexName.isEmpty())
+            t->setIndexName(v.indexName);
+        else if (!v.indexFields.isEmpty())
+            t->setIndexFieldNames(v.indexFields);
+        auto *ds = new engine::DataSource(t, this);
+        ds->setObjectName(QStringLiteral("DS") + v.component);
+        m_tables.insert(v.component, t);
+        m_sources.insert(v.component, ds);
+        m_order.append(v.component);
+    }
+    // Links go in once every source exists: a view may follow a master declared after it.
+    for (const ViewDef &v : views) {
+        if (v.masterSource.isEmpty())
+            continue;
+        engine::Table *t = m_tables.value(v.component);
+        t->setMasterFields(v.masterFields);
+        t->setMasterSource(m_sources.value(v.masterSource));
+    }
+}
+
+Status TDM_DB::connectDatabases(const QString &workingDir, const QString &referenceDir)
+{
+    engine::Session &session = engine::Session::instance();
+    m_workingDir = workingDir;
+    m_referenceDir = referenceDir;
+    session.removeAlias(QStringLiteral("Vespera"));
+    session.defineAlias(QStringLiteral("Vespera"), databaseParams(workingDir));
+    session.removeAlias(QStringLiteral("Vado"));
+    session.defineAlias(QStringLiteral("Vado"), databaseParams(referenceDir));
+    session.closeUnused();
+    for (const QString &db : {QStringLiteral("Vespera"), QStringLiteral("Vado")}) {
+        auto c = session.connection(db);
+        if (!c)
+            return Status::failure(c.error());
+    }
+    return {};
+}
+
+void TDM_DB::openAll(OpenProgress *progress, int catalogueKod)
+{
+    for (const ViewDef &v : dataModuleViews()) {
+        if (v.component == kTempChartTable)
+            continue;
+        engine::Table *t = m_tables.value(v.component);
+        if (progress) {
+            progress->setLabel(QStringLiteral("Открывается таблица ") + v.component +
+                               QStringLiteral(" из БД ") + t->databaseName());
+            progress->advance();
+        }
+        if (Status s = t->open(); !s) {
+            const QString text = QStringLiteral("Ошибка открытия таблицы ") + v.component +
+                                 QStringLiteral(" из файла ") + t->tableName();
+            if (progress)
+                progress->error(text);
+            journalOpenFailure(text);
+        }
+    }
+    linkCertificates(catalogueKod);
+}
+
+Status TDM_DB::reopenAll(const QString &workingDir, const QString &referenceDir,
+                         OpenProgress *progress, int catalogueKod)
+{
+    closeAll();
+    Status s = connectDatabases(workingDir, referenceDir);
+    openAll(progress, catalogueKod);
+    return s;
+}
+
+void TDM_DB::closeAll()
+{
+    // Details first, so that closing a master does not make them re-read.
+    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
+        if (engine::Table *t = m_tables.value(*it))
+            t->close();
+    }
+    engine::Session::instance().closeUnused();
+}
+
+void TDM_DB::journalOpenFailure(const QString &text)
+{
+    engine::Table *journal = m_tables.value(QStringLiteral("Gurnal"));
+    if (!journal || !journal->isActive())
+        return;
+    const QString entry = text + u'{' +
+                          QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+                          QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") +
+                          m_workingDir + u'>';
+    if (!journal->append())
+        return;
+    // The field holds 255 characters; a long directory must not cost the whole entry.
+    journal->fieldByName(QStringLiteral("InfoOld")).setValue(entry.left(255));
+    if (!journal->post())
+        journal->cancel();
+}
+
+QString TDM_DB::currentUserName() const
+{
+    engine::Table *user = m_tables.value(QStringLiteral("User"));
+    if (!user || !user->isActive() || user->isEmpty())
+        return {};
+    return user->fieldByName(QStringLiteral("Name")).asString();
+}
+
+bool TDM_DB::certificatesByLot(int catalogueKod)
+{
+    const QString key = QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG") +
+                        QString::number(catalogueKod);
+    platform::RegistryKey k = platform::SettingsStore::instance().openKey(key, false);
+    if (!k.isValid())
+        return false;
+    bool ok = false;
+    const bool on = k.readBool(QStringLiteral("CheckBoxSertifChecked"), &ok);
+    return ok && on;
+}
+
+void TDM_DB::linkCertificates(int catalogueKod)
+{
+    const bool byLot = certificatesByLot(catalogueKod);
+    struct Link
+    {
+        QString view, indexFields, masterFields, masterSource;
+    };
+    const Link links[] = {
+        byLot ? Link{"Sertif_Detail", "Kod_Prihod", "Kod", "DSTableDetail"}
+              : Link{"Sertif_Detail", "Kod_Tovar", "Kod_Tovar", "DSDetail"},
+        byLot ? Link{"Sertif_Rashod", "Kod_Prihod", "Kod", "DSTableDetailR"}
+              : Link{"Sertif_Rashod", "Kod_Tovar", "Kod_Tovar1", "DSRashod"},
+    };
+    for (const Link &l : links) {
+        engine::Table *t = m_tables.value(l.view);
+        if (!t)
+            continue;
+        t->close();
+        t->setMasterSource(nullptr);
+        t->setMasterFields(l.masterFields);
+        t->setMasterSource(source(l.masterSource));
+        // The order goes in once the view is open again: the engine takes the field order of
+        // a closed view that was open before as its primary key on the next open.
+        if (t->open())
+            t->setIndexFieldNames(l.indexFields);
+    }
+}
+
+engine::Table *TDM_DB::table(const QString &component) const
+{
+    return m_tables.value(component);
+}
+
+engine::DataSource *TDM_DB::source(const QString &dataSourceName) const
+{
+    return m_sources.value(viewOfDataSource(dataSourceName));
+}
+
+engine::DataSource *TDM_DB::sourceOf(const QString &component) const
+{
+    return m_sources.value(component);
+}
+
+} // namespace kestrel::data
