@@ -95,6 +95,7 @@ void DBGrid::selectCursorRow(int row)
     m_following = true;
     if (row < 0) {
         selectionModel()->clearSelection();
+        m_savedOffset = -1;
     } else {
         const int column = qMax(0, currentIndex().column());
         const QModelIndex idx = m_model->index(row, column);

@@ -546,6 +546,31 @@ private slots:
         QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
     }
 
+    void arrowKeysPassWindowEdges()
+    {
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        DBGrid grid;
+        grid.gridModel()->setWindowSize(30);
+        grid.gridModel()->setFetchSize(10);
+        grid.resize(500, 250);
+        grid.setDataSource(&ds);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 41);
+        QVERIFY(grid.gridModel()->rowCount() < 100);
+
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(kodAt(*grid.gridModel(), 0), 971);
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(&grid, Qt::Key_Up);
+        QCOMPARE(t->fieldByName("Kod").asInteger(), 960);
+        QVERIFY(grid.gridModel()->rowCount() < 100);
+    }
+
     void deletedRowLeavesWindow()
     {
         KlientFixture fx(30);
