@@ -1,4 +1,458 @@
+#include "installation.h"
+
+#include "app/formbd.h"
+#include "app/mainform.h"
+#include "app/startup.h"
+#include "app/startupui.h"
+#include "app/tablemaintenancepass.h"
+#include "data/datamodule.h"
+#include "data/tables.h"
+#include "engine/connection.h"
+#include "engine/maintenance.h"
+#include "engine/table.h"
+#include "platform/paths.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <functional>
+
+using namespace kestrel;
+
+namespace {
+
+// Answers the start-up without windows: records messages and the splash, and lets the
+// test decide what the operator does in the catalogue.
+class ScriptedUi : public app::StartUpUi
+{
+public:
+    void message(const QString &text) override { messages << text; }
+    void runCatalogue(app::TFormBD &form) override
+    {
+        if (choose)
+            choose(form);
+    }
+    void progress(int gauge, const QString &info) override
+    {
+        if (info.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive) && info != lastInfo)
+            tables.append({info, gauge});
+        lastInfo = info;
+        gauges << gauge;
+    }
+
+    /// Tables the maintenance passes worked on, with the gauge each showed, for one directory.
+    QList<QPair<QString, int>> tablesIn(const QString &dir) const
+    {
+        QList<QPair<QString, int>> result;
+        for (const auto &t : tables) {
+            if (t.first.section(u'\\', 0, -2) == dir)
+                result.append({t.first.section(u'\\', -1), t.second});
+        }
+        return result;
+    }
+
+    std::function<void(app::TFormBD &)> choose = [](app::TFormBD &f) { press(f, "Button1"); };
+    QStringList messages;
+    QList<QPair<QString, int>> tables;
+    QList<int> gauges;
+    QString lastInfo;
+
+    static void press(app::TFormBD &f, const char *name)
+    {
+        f.findChild<QPushButton *>(QString::fromLatin1(name))->click();
+    }
+    static void tick(app::TFormBD &f, const char *name)
+    {
+        f.findChild<QCheckBox *>(QString::fromLatin1(name))->setChecked(true);
+    }
+};
+
+std::function<void(app::TFormBD &)> chooseWith(QStringList boxes)
+{
+    return [boxes](app::TFormBD &f) {
+        for (const QString &b : boxes)
+            ScriptedUi::tick(f, b.toLatin1().constData());
+        ScriptedUi::press(f, "Button1");
+    };
+}
+
+QStringList fileNames(data::Db db, const QStringList &except = {})
+{
+    QStringList names;
+    for (const engine::TableDef &t : data::tablesOf(db)) {
+        if (!except.contains(t.name))
+            names << t.name + QStringLiteral(".DB");
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+qint64 storeSize(const QString &dir)
+{
+    return QFileInfo(platform::Paths::map(dir) + QStringLiteral("/kestrel.sqlite")).size();
+}
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startsOnAStandardInstallation();
+    void missingCatalogueEndsTheProgram();
+    void closingTheCatalogueEndsWithoutCreatingAnything();
+    void wrongDirectoriesEndBeforeAnythingOpens_data();
+    void wrongDirectoriesEndBeforeAnythingOpens();
+    void maintenancePassesCoverEveryTableButTheCatalogue();
+    void gaugeRestartsForEachDirectory();
+    void packOnlyWithTheRegenerationBox_data();
+    void packOnlyWithTheRegenerationBox();
+    void undefinedAliasSkipsItsPass_data();
+    void undefinedAliasSkipsItsPass();
+    void failureInTheWorkingPassEndsOnlyThatPass();
+    void failureInAnAliasPassEndsTheStartUp();
+    void tableThatCannotBeOpened_data();
+    void tableThatCannotBeOpened();
+    void gaugeDuringTheDataModule();
+};
+
+void TestStartUp::startsOnAStandardInstallation()
+{
+    test::Installation inst;
+    inst.createStandard();
+    inst.createCatalogue({{QStringLiteral("Склад 1"), test::Installation::workingDir()},
+                          {QStringLiteral("Склад 2"), test::Installation::workingDir()}});
+    ScriptedUi ui;
+    ui.choose = [](app::TFormBD &f) {
+        QVERIFY(f.findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
+        QVERIFY(f.findChild<QCheckBox *>(QStringLiteral("CheckBoxRegIdx"))->isEnabled());
+        f.catalogueTable()->next();
+        ScriptedUi::press(f, "Button1");
+    };
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    QCOMPARE(ui.messages, QStringList());
+    QVERIFY(startUp.mainForm());
+    QCOMPARE(startUp.mainForm()->objectName(), QStringLiteral("MainForm"));
+    QCOMPARE(startUp.mainForm()->windowTitle(), QStringLiteral("Kestrel-2003+XP"));
+    QCOMPARE(startUp.mainForm()->tag(), 2);
+    QCOMPARE(startUp.catalogue()->tag(), 2);
+    QCOMPARE(startUp.catalogue()->workingDirectory(), test::Installation::workingDir());
+    QCOMPARE(startUp.catalogue()->confirmationFlag(), 0);
+    QVERIFY(!startUp.catalogue()->isVisible());
+    QVERIFY(!startUp.catalogue()->findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
+    QVERIFY(!startUp.catalogue()->findChild<QCheckBox *>(QStringLiteral("CheckBoxRegIdx"))->isEnabled());
+    QVERIFY(startUp.dataModule()->table(QStringLiteral("Naklad"))->isActive());
+    QCOMPARE(ui.gauges.last(), 100);
+    QCOMPARE(startUp.dataModule()->workingDirectory(), test::Installation::workingDir());
+    QCOMPARE(startUp.dataModule()->referenceDirectory(), test::Installation::referenceDir());
+}
+
+void TestStartUp::missingCatalogueEndsTheProgram()
+{
+    test::Installation inst;
+    ScriptedUi ui;
+    bool shown = false;
+    ui.choose = [&shown](app::TFormBD &) { shown = true; };
+    app::StartUp startUp(ui);
+    QVERIFY(!startUp.run());
+    QCOMPARE(ui.messages,
+             QStringList{QStringLiteral("Ошибка открытия таблицы расположения БД -!c:\\super.db\\db\\BOX.DB")});
+    QVERIFY(!shown);
+    QVERIFY(!startUp.catalogue());
+    QVERIFY(!startUp.mainForm());
+}
+
+void TestStartUp::closingTheCatalogueEndsWithoutCreatingAnything()
+{
+    test::Installation inst;
+    inst.createStandard();
+    ScriptedUi ui;
+    ui.choose = [](app::TFormBD &f) { f.reject(); };
+    app::StartUp startUp(ui);
+    QVERIFY(!startUp.run());
+    QCOMPARE(ui.messages, QStringList());
+    QVERIFY(!startUp.mainForm());
+    QVERIFY(!startUp.dataModule());
+    QVERIFY(ui.gauges.isEmpty());
+}
+
+void TestStartUp::wrongDirectoriesEndBeforeAnythingOpens_data()
+{
+    QTest::addColumn<QString>("workingDir");
+    QTest::addColumn<QString>("referenceDir");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("catalogue row names a missing directory")
+        << "C:\\Dazud.Db\\Nowhere" << test::Installation::referenceDir()
+        << "Каталог БД \"C:\\Dazud.Db\\Nowhere\" не найден. Работа программы завершается.";
+    QTest::newRow("catalogue row without a directory")
+        << "" << test::Installation::referenceDir()
+        << "Для выбранной БД не указан каталог. Работа программы завершается.";
+    QTest::newRow("reference path names a missing directory")
+        << test::Installation::workingDir() << "C:\\Dazud.Db\\Spr"
+        << "Каталог справочников \"C:\\Dazud.Db\\Spr\" не найден. Работа программы завершается.";
+}
+
+void TestStartUp::wrongDirectoriesEndBeforeAnythingOpens()
+{
+    QFETCH(QString, workingDir);
+    QFETCH(QString, referenceDir);
+    test::Installation inst;
+    inst.createStandard();
+    inst.createCatalogue({{QStringLiteral("Склад"), workingDir}});
+    inst.setReferencePath(referenceDir);
+    ScriptedUi ui;
+    app::StartUp startUp(ui);
+    QVERIFY(!startUp.run());
+    QTEST(ui.messages.value(0), "message");
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(!startUp.dataModule());
+    QVERIFY(!QFileInfo::exists(platform::Paths::map(QStringLiteral("C:\\Dazud.Db\\Nowhere"))));
+}
+
+void TestStartUp::maintenancePassesCoverEveryTableButTheCatalogue()
+{
+    test::Installation inst;
+    inst.createStandard();
+    // The catalogue's name in other letter cases, in the working and an alias directory.
+    engine::TableDef box = data::tablesOf(data::Db::Catalogue).first();
+    box.name = QStringLiteral("bOx");
+    QVERIFY(inst.connection(test::Installation::workingDir())->createTable(box));
+    box.name = QStringLiteral("Box");
+    QVERIFY(inst.connection(test::Installation::accountDir())->createTable(box));
+
+    ScriptedUi ui;
+    ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    QCOMPARE(ui.messages, QStringList());
+
+    const struct
+    {
+        QString dir;
+        data::Db db;
+    } dirs[] = {{test::Installation::workingDir(), data::Db::Vespera},
+                {test::Installation::buhDir(), data::Db::BuhBRD},
+                {test::Installation::accountDir(), data::Db::Account}};
+    for (const auto &d : dirs) {
+        QStringList seen;
+        for (const auto &t : ui.tablesIn(d.dir))
+            seen << t.first;
+        QCOMPARE(seen, fileNames(d.db));
+    }
+    QCOMPARE(ui.tablesIn(test::Installation::referenceDir()).size(), 0);
+}
+
+void TestStartUp::gaugeRestartsForEachDirectory()
+{
+    test::Installation inst;
+    inst.createStandard();
+    ScriptedUi ui;
+    ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    for (const QString &dir : {test::Installation::workingDir(), test::Installation::buhDir(),
+                               test::Installation::accountDir()}) {
+        const auto tables = ui.tablesIn(dir);
+        QVERIFY(!tables.isEmpty());
+        for (int i = 0; i < tables.size(); ++i)
+            QCOMPARE(tables[i].second, i + 1);
+    }
+}
+
+void TestStartUp::packOnlyWithTheRegenerationBox_data()
+{
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("packed");
+    QTest::newRow("regeneration only") << QStringList{"CheckBoxRegIdx"} << false;
+    QTest::newRow("regeneration and pack") << QStringList{"CheckBoxRegIdx", "CheckBoxPack"} << true;
+    QTest::newRow("pack ticked, regeneration unticked again")
+        << QStringList{"CheckBoxRegIdx", "CheckBoxPack", "-CheckBoxRegIdx"} << false;
+}
+
+void TestStartUp::packOnlyWithTheRegenerationBox()
+{
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, packed);
+    test::Installation inst;
+    inst.createStandard();
+    {
+        auto c = inst.connection(test::Installation::workingDir());
+        const QString filler(250, u'х');
+        QVERIFY(c->begin());
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(c->insert(QStringLiteral("INSERT INTO Rashod (Name) VALUES (?)"), {filler}));
+        QVERIFY(c->commit());
+        QVERIFY(c->exec(QStringLiteral("DELETE FROM Rashod")));
+    }
+    const qint64 before = storeSize(test::Installation::workingDir());
+    ScriptedUi ui;
+    ui.choose = [boxes](app::TFormBD &f) {
+        for (const QString &b : boxes) {
+            const bool on = !b.startsWith(u'-');
+            f.findChild<QCheckBox *>(on ? b : b.mid(1))->setChecked(on);
+        }
+        ScriptedUi::press(f, "Button1");
+    };
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    QCOMPARE(ui.messages, QStringList());
+    const qint64 after = storeSize(test::Installation::workingDir());
+    QCOMPARE(after < before / 2, packed);
+}
+
+void TestStartUp::undefinedAliasSkipsItsPass_data()
+{
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("BuhBRD") << "BuhBRD" << test::Installation::buhDir()
+                            << test::Installation::accountDir();
+    QTest::newRow("Account") << "Account" << test::Installation::accountDir()
+                             << test::Installation::buhDir();
+}
+
+void TestStartUp::undefinedAliasSkipsItsPass()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, dir);
+    QFETCH(QString, other);
+    test::Installation inst;
+    inst.createCatalogue({{QStringLiteral("Склад 1"), test::Installation::workingDir()}});
+    inst.createDatabase(data::Db::Vado, test::Installation::referenceDir());
+    inst.createDatabase(data::Db::Vespera, test::Installation::workingDir());
+    inst.createDatabase(data::Db::BuhBRD, test::Installation::buhDir());
+    inst.createDatabase(data::Db::Account, test::Installation::accountDir());
+    inst.setReferencePath(test::Installation::referenceDir());
+    inst.defineConfigAlias(alias == "BuhBRD" ? QStringLiteral("Account") : QStringLiteral("BuhBRD"),
+                           other);
+    ScriptedUi ui;
+    ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    QCOMPARE(ui.messages.value(0), QStringLiteral("БД <") + alias + QStringLiteral("> не определена!"));
+    QVERIFY(ui.tablesIn(dir).isEmpty());
+    QVERIFY(!ui.tablesIn(other).isEmpty());
+    QVERIFY(!ui.tablesIn(test::Installation::workingDir()).isEmpty());
+    QVERIFY(startUp.dataModule());
+}
+
+void TestStartUp::failureInTheWorkingPassEndsOnlyThatPass()
+{
+    test::Installation inst;
+    inst.createStandard();
+    {
+        engine::Table t;
+        t.setDatabaseName(platform::Paths::map(test::Installation::workingDir()));
+        t.setTableName(QStringLiteral("Dok.DB"));
+        t.setExclusive(true);
+        QVERIFY(t.open());
+        QVERIFY(engine::setTablePassword(t, QStringLiteral("секрет")));
+    }
+    ScriptedUi ui;
+    ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    QCOMPARE(ui.messages.value(0),
+             QStringLiteral("Оказано в доступе к Таблицам БД-") + test::Installation::workingDir());
+    QStringList seen;
+    for (const auto &t : ui.tablesIn(test::Installation::workingDir()))
+        seen << t.first;
+    QCOMPARE(seen.last(), QStringLiteral("Dok.DB"));
+    QVERIFY(!seen.contains(QStringLiteral("Karta.DB")));
+    QVERIFY(!ui.tablesIn(test::Installation::buhDir()).isEmpty());
+    QVERIFY(startUp.dataModule());
+}
+
+void TestStartUp::failureInAnAliasPassEndsTheStartUp()
+{
+    test::Installation inst;
+    inst.createStandard();
+    {
+        engine::Table t;
+        t.setDatabaseName(platform::Paths::map(test::Installation::buhDir()));
+        t.setTableName(QStringLiteral("SprCivil.DB"));
+        t.setExclusive(true);
+        QVERIFY(t.open());
+        QVERIFY(engine::setTablePassword(t, QStringLiteral("секрет")));
+    }
+    ScriptedUi ui;
+    ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
+    app::StartUp startUp(ui);
+    QVERIFY(!startUp.run());
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY(ui.messages.first().contains(QStringLiteral("SprCivil")));
+    QVERIFY(!startUp.mainForm());
+    QVERIFY(!startUp.dataModule());
+    QVERIFY(ui.tablesIn(test::Installation::accountDir()).isEmpty());
+}
+
+void TestStartUp::tableThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("views");
+    QTest::addColumn<bool>("journalled");
+    // Klient_ is declared before the journal, Naklad after it.
+    QTest::newRow("before the journal is open")
+        << test::Installation::referenceDir() << "Klient_" << QStringList{"Klient_", "Klient_S"}
+        << false;
+    QTest::newRow("after the journal is open")
+        << test::Installation::workingDir() << "Naklad"
+        << QStringList{"Naklad", "Naklad_K", "Naklad_", "Naklad_Rekviz", "Naklad_Poruch"} << true;
+}
+
+void TestStartUp::tableThatCannotBeOpened()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, table);
+    QFETCH(QStringList, views);
+    QFETCH(bool, journalled);
+    test::Installation inst;
+    inst.createStandard();
+    QVERIFY(inst.connection(dir)->dropTable(table));
+    ScriptedUi ui;
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    for (const QString &v : views)
+        QVERIFY2(ui.messages.contains(QStringLiteral("Ошибка открытия таблицы ") + v +
+                                      QStringLiteral(" из файла ") + table + QStringLiteral(".DB")),
+                 qPrintable(v));
+    for (const QString &m : std::as_const(ui.messages))
+        QVERIFY2(m.contains(QStringLiteral(" из файла ") + table + QStringLiteral(".DB")), qPrintable(m));
+    QVERIFY(startUp.dataModule()->table(QStringLiteral("Gurnal"))->isActive());
+    QVERIFY(!startUp.dataModule()->table(views.first())->isActive());
+
+    auto rows = inst.connection(test::Installation::referenceDir())
+                    ->select(QStringLiteral("SELECT InfoOld FROM Gurnal ORDER BY Kod"));
+    QVERIFY(rows);
+    if (!journalled) {
+        QCOMPARE(rows->size(), 0);
+        return;
+    }
+    QCOMPARE(rows->size(), views.size());
+    const QRegularExpression entry(
+        QStringLiteral("^Ошибка открытия таблицы Naklad из файла Naklad\\.DB\\{\\d\\d\\.\\d\\d\\.\\d{4} "
+                       "\\d\\d:\\d\\d:\\d\\d\\}\\[\\]<C:\\\\Dazud\\.Db\\\\Sklad1>$"));
+    QVERIFY2(entry.match(rows->first().value(0).toString()).hasMatch(),
+             qPrintable(rows->first().value(0).toString()));
+}
+
+void TestStartUp::gaugeDuringTheDataModule()
+{
+    test::Installation inst;
+    inst.createStandard();
+    ScriptedUi ui;
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    // 0, label, 1 (main window), 2 (login), label, 3 (databases), then one per table from 4.
+    const int at = ui.gauges.indexOf(3);
+    QVERIFY(at > 0);
+    QCOMPARE(ui.gauges.mid(0, at + 1), (QList<int>{0, 0, 1, 2, 2, 3}));
+    QCOMPARE(ui.gauges.value(at + 2), 4);
+}
+
+QTEST_MAIN(TestStartUp)
 #include "tst_startup.moc"
