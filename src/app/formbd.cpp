@@ -179,11 +179,11 @@ void TFormBD::buildControls()
     m_buttonReg = new QPushButton(QStringLiteral("Сохранить путь к справочникам"), this);
     m_buttonReg->setObjectName(QStringLiteral("ButtonReg"));
     m_buttonReg->setAutoDefault(false);
-    m_buttonReg->setGeometry(252, 332, 196, 28);
+    m_buttonReg->setGeometry(252, 332, 224, 28);
     m_button4 = new QPushButton(QStringLiteral("Работа с БД"), this);
     m_button4->setObjectName(QStringLiteral("Button4"));
     m_button4->setAutoDefault(false);
-    m_button4->setGeometry(454, 332, FormWidth - 466, 28);
+    m_button4->setGeometry(482, 332, FormWidth - 494, 28);
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));

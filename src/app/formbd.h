@@ -39,7 +39,7 @@ class TFormBD : public QDialog
 public:
     static constexpr int CollapsedHeight = 221;
     static constexpr int ExpandedHeight = 370;
-    static constexpr int FormWidth = 560;
+    static constexpr int FormWidth = 590;
 
     /// Asks for a password: returns false when cancelled; `answer` comes in with the text to
     /// offer and goes out with the typed one.
