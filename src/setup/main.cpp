@@ -1,0 +1,82 @@
+// kestrel-setup: creates an installation of Kestrel under the data root, optionally with the
+// sample firm or the large database of a busy shop.
+#include "setup/installer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+using kestrel::setup::InstallOptions;
+using kestrel::setup::Installer;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kestrel-setup"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Создает установку Kestrel в каталоге данных ($KESTREL_ROOT или каталог "
+                       "данных пользователя): каталог БД с первым складом, справочники, рабочую "
+                       "БД, БД BuhBRD и Account, администратора и при желании пример фирмы."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Файл настроек установки (по умолчанию %1).")
+                                        .arg(QStringLiteral(KESTREL_INSTALL_CONFIG)),
+                                    QStringLiteral("FILE"), QStringLiteral(KESTREL_INSTALL_CONFIG));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Дополнить существующую установку: добавить "
+                                                  "только недостающее, ничего не перезаписывая."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Заполнить пример фирмы: продавцы, клиенты, "
+                                                 "товары, приходы, накладные и оплаты."));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("Размер примера: small (по умолчанию) или large "
+                                                 "(пять лет оживленного магазина; включает --demo)."),
+                                  QStringLiteral("small|large"), QStringLiteral("small"));
+    const QCommandLineOption adminPassword(
+        QStringLiteral("admin-password"),
+        QStringLiteral("Числовой пароль администратора без ведущих нулей (по умолчанию "
+                       "придумывается и выводится)."),
+        QStringLiteral("N"));
+    QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Доля большого размера."),
+                             QStringLiteral("F"), QStringLiteral("1"));
+    scale.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({config, force, demo, size, adminPassword, scale});
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    InstallOptions options;
+    options.configFile = parser.value(config);
+    options.force = parser.isSet(force);
+    options.demo = parser.isSet(demo);
+    options.adminPassword = parser.value(adminPassword);
+    const QString sizeText = parser.value(size).toLower();
+    if (sizeText == QStringLiteral("large")) {
+        options.size = InstallOptions::Size::Large;
+    } else if (sizeText != QStringLiteral("small")) {
+        err << QStringLiteral("Неизвестный размер: %1 (small или large)").arg(sizeText) << Qt::endl;
+        return 2;
+    }
+    bool scaleOk = false;
+    options.scale = parser.value(scale).toDouble(&scaleOk);
+    if (!scaleOk) {
+        err << QStringLiteral("Неверная доля размера: %1").arg(parser.value(scale)) << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(adminPassword) && options.adminPassword.isEmpty()) {
+        err << QStringLiteral("Пароль администратора не задан") << Qt::endl;
+        return 2;
+    }
+
+    Installer installer(options);
+    installer.setOutput([&out](const QString &line) { out << line << Qt::endl; });
+    if (const auto s = installer.run(); !s) {
+        err << s.error() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
