@@ -159,11 +159,14 @@ BENCHMARK(BM_WriteOffRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---- a million rows ---------------------------------------------------------------------
 
-constexpr int MillionRows = 1000000;
+// KESTREL_BENCH_ROWS makes the big table smaller for a quick run.
+const int MillionRows = qEnvironmentVariableIntValue("KESTREL_BENCH_ROWS") > 0
+                            ? qEnvironmentVariableIntValue("KESTREL_BENCH_ROWS")
+                            : 1000000;
 
 QString millionDir()
 {
-    const QString dir = benchRoot() + "/million";
+    const QString dir = benchRoot() + QStringLiteral("/rows-%1").arg(MillionRows);
     QDir().mkpath(dir);
     auto conn = *Session::instance().connection(dir);
     if (conn->tableExists("Karta")) {
@@ -177,7 +180,7 @@ QString millionDir()
     Transaction tx(*conn);
     for (int i = 0; i < MillionRows; ++i) {
         conn->exec("INSERT INTO Karta (Kod_Tovara, Name, Cena_Prodagi, Kol, Data) VALUES (?,?,?,?,?)",
-                   {i % 100000, QStringLiteral("Товар %1").arg((i * 7919) % MillionRows, 7, 10, QChar('0')),
+                   {i % 100000, QStringLiteral("Товар %1").arg(qint64(i) * 7919 % MillionRows, 7, 10, QChar(u'0')),
                     double(i % 1000) + 0.5, double(i % 50), "2024-01-01"});
     }
     tx.commit();

@@ -99,6 +99,7 @@ public:
     void setExclusive(bool on) { m_exclusive = on; }
     bool exclusive() const { return m_exclusive; }
     void setReadOnly(bool on) { m_readOnly = on; }
+    bool isReadOnly() const { return m_readOnly; }
 
     /// Opens the view and moves to its first row. Fails with a text when the database or the
     /// table is missing, the table is held exclusively elsewhere, or it is protected by a

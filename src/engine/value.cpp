@@ -11,6 +11,36 @@ namespace {
 const QString IsoDate = QStringLiteral("yyyy-MM-dd");
 const QString IsoTime = QStringLiteral("HH:mm:ss.zzz");
 const QString IsoDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+// The store's own texts are read by hand: the general date parser is far too slow for
+// rows read by the thousand.
+int digits(const QString &s, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const int d = s[i].unicode() - '0';
+        if (d < 0 || d > 9)
+            return -1;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+QDate isoDate(const QString &s)
+{
+    if (s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return QDate::fromString(s.left(10), IsoDate);
+    return QDate(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+}
+
+QTime isoTime(const QString &s, int at)
+{
+    if (s.size() < at + 8 || s[at + 2] != u':' || s[at + 5] != u':')
+        return QTime::fromString(s.mid(at), Qt::ISODateWithMs);
+    int ms = 0;
+    if (s.size() >= at + 12 && s[at + 8] == u'.')
+        ms = digits(s, at + 9, 3);
+    return QTime(digits(s, at, 2), digits(s, at + 3, 2), digits(s, at + 6, 2), qMax(ms, 0));
+}
 } // namespace
 
 QDate parseDate(const QString &text)
@@ -98,9 +128,13 @@ QVariant fromStored(const QVariant &v, FieldType t)
     case FieldType::Float:
     case FieldType::Money: return v.toDouble();
     case FieldType::Logical: return v.toLongLong() != 0;
-    case FieldType::Date: return QDate::fromString(v.toString().left(10), IsoDate);
-    case FieldType::Time: return QTime::fromString(v.toString(), Qt::ISODateWithMs);
-    case FieldType::DateTime: return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    case FieldType::Date: return isoDate(v.toString());
+    case FieldType::Time: return isoTime(v.toString(), 0);
+    case FieldType::DateTime: {
+        const QString t = v.toString();
+        const QDate d = isoDate(t);
+        return t.size() > 11 ? QDateTime(d, isoTime(t, 11)) : d.startOfDay();
+    }
     case FieldType::Graphic:
     case FieldType::Blob: return v.toByteArray();
     }
