@@ -42,8 +42,8 @@ QDialog *placeholderUtility(QWidget *parent)
     dialog->setObjectName(QStringLiteral("FormUtil"));
     dialog->setWindowTitle(QStringLiteral("Работа с БД"));
     dialog->resize(360, 120);
-    auto *label = new QLabel(QStringLiteral("Утилита работы с таблицами БД пока не подключена."),
-                             dialog);
+    auto *label =
+        new QLabel(QStringLiteral("Утилита работы с таблицами БД пока не подключена."), dialog);
     label->setGeometry(16, 16, 330, 40);
     label->setWordWrap(true);
     auto *close = new QPushButton(QStringLiteral("Закрыть"), dialog);
@@ -93,7 +93,8 @@ TFormBD::~TFormBD() = default;
 
 void TFormBD::buildControls()
 {
-    m_label1 = caption(this, QStringLiteral("Label1"), QStringLiteral("Выбор базы данных (БД) :"), 10);
+    m_label1 =
+        caption(this, QStringLiteral("Label1"), QStringLiteral("Выбор базы данных (БД) :"), 10);
     m_name = new ui::DBLabel(this);
     m_name->setObjectName(QStringLiteral("DBTextName"));
     m_name->setDataSource(m_dsBox);
@@ -172,7 +173,8 @@ void TFormBD::buildControls()
 
     m_navigator = new ui::DBNavigator(this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    m_navigator->setVisibleButtons(ui::DBNavigator::AllButtons & ~ui::DBNavigator::Buttons(ui::DBNavigator::Delete));
+    m_navigator->setVisibleButtons(ui::DBNavigator::AllButtons &
+                                   ~ui::DBNavigator::Buttons(ui::DBNavigator::Delete));
     m_navigator->setDataSource(m_dsBox);
     m_navigator->setGeometry(12, 332, 234, 28);
 
@@ -317,7 +319,8 @@ void TFormBD::button2Click()
 void TFormBD::button3Click()
 {
     const bool row = m_box->isActive() && !m_box->isEmpty();
-    m_edit1->setText(row ? m_box->fieldByName(QStringLiteral("Dir")).asString().trimmed() : QString());
+    m_edit1->setText(row ? m_box->fieldByName(QStringLiteral("Dir")).asString().trimmed()
+                         : QString());
 }
 
 void TFormBD::buttonRegClick()

@@ -57,8 +57,14 @@ public:
     /// The fixed directory and file of the catalogue table.
     static QString catalogueDirectory() { return QStringLiteral("c:\\super.db\\db"); }
     static QString catalogueFileName() { return QStringLiteral("BOX.DB"); }
-    static QString registryKey() { return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormBD"); }
-    static QString adminHashKey() { return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\Install"); }
+    static QString registryKey()
+    {
+        return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormBD");
+    }
+    static QString adminHashKey()
+    {
+        return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\Install");
+    }
     static QString adminHashValue() { return QStringLiteral("CatalogueAdminHash"); }
     static QString defaultReferencePath() { return QStringLiteral("C:\\Dazud.Db\\Db"); }
 

@@ -22,7 +22,8 @@ int main(int argc, char **argv)
     QObject::connect(&guard, &platform::SingleInstance::raiseRequested, &application, [&startUp] {
         if (app::TMainForm *main = startUp.mainForm(); main && main->isVisible()) {
             main->bringToFront();
-        } else if (app::TFormBD *catalogue = startUp.catalogue(); catalogue && catalogue->isVisible()) {
+        } else if (app::TFormBD *catalogue = startUp.catalogue();
+                   catalogue && catalogue->isVisible()) {
             catalogue->raise();
             catalogue->activateWindow();
         }

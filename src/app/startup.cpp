@@ -17,7 +17,9 @@ namespace kestrel::app {
 class StartUp::Progress : public data::OpenProgress
 {
 public:
-    explicit Progress(StartUp &owner) : m_owner(owner) {}
+    explicit Progress(StartUp &owner)
+        : m_owner(owner)
+    {}
     void setLabel(const QString &text) override { m_owner.setInfo(text); }
     void advance() override
     {
@@ -30,7 +32,10 @@ private:
     StartUp &m_owner;
 };
 
-StartUp::StartUp(StartUpUi &ui) : m_ui(ui), m_progress(std::make_unique<Progress>(*this)) {}
+StartUp::StartUp(StartUpUi &ui)
+    : m_ui(ui)
+    , m_progress(std::make_unique<Progress>(*this))
+{}
 
 StartUp::~StartUp()
 {
@@ -107,17 +112,19 @@ bool StartUp::checkDirectories()
     const QString working = m_catalogue->workingDirectory().trimmed();
     if (!platform::Paths::isDirectory(working)) {
         message(working.isEmpty()
-                    ? QStringLiteral("Для выбранной БД не указан каталог. Работа программы завершается.")
+                    ? QStringLiteral(
+                          "Для выбранной БД не указан каталог. Работа программы завершается.")
                     : QStringLiteral("Каталог БД \"") + working +
                           QStringLiteral("\" не найден. Работа программы завершается."));
         return false;
     }
     const QString reference = m_catalogue->referencePath().trimmed();
     if (!platform::Paths::isDirectory(reference)) {
-        message(reference.isEmpty()
-                    ? QStringLiteral("Не указан каталог справочников. Работа программы завершается.")
-                    : QStringLiteral("Каталог справочников \"") + reference +
-                          QStringLiteral("\" не найден. Работа программы завершается."));
+        message(
+            reference.isEmpty()
+                ? QStringLiteral("Не указан каталог справочников. Работа программы завершается.")
+                : QStringLiteral("Каталог справочников \"") + reference +
+                      QStringLiteral("\" не найден. Работа программы завершается."));
         return false;
     }
     return true;

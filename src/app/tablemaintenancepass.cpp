@@ -19,8 +19,8 @@ const QString kExtension = QStringLiteral(".DB");
 QStringList TableMaintenancePass::tableFiles(const QString &dir)
 {
     const QString native = platform::Paths::map(dir);
-    if (native.isEmpty() ||
-        !QFileInfo::exists(QDir(native).filePath(QString::fromLatin1(engine::Connection::StoreFileName))))
+    if (native.isEmpty() || !QFileInfo::exists(QDir(native).filePath(
+                                QString::fromLatin1(engine::Connection::StoreFileName))))
         return {};
     auto conn = engine::Session::instance().connection(native);
     if (!conn)

@@ -21,7 +21,8 @@ QStringList databaseParams(const QString &dir)
 
 } // namespace
 
-TDM_DB::TDM_DB(QObject *parent) : QObject(parent)
+TDM_DB::TDM_DB(QObject *parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("DM_DB"));
     createViews();
@@ -129,10 +130,9 @@ void TDM_DB::journalOpenFailure(const QString &text)
     engine::Table *journal = m_tables.value(QStringLiteral("Gurnal"));
     if (!journal || !journal->isActive())
         return;
-    const QString entry = text + u'{' +
-                          QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
-                          QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") +
-                          m_workingDir + u'>';
+    const QString entry =
+        text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+        QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>';
     if (!journal->append())
         return;
     // The field holds 255 characters; a long directory must not cost the whole entry.

@@ -52,8 +52,8 @@ public:
 
     /// Closes every view, re-points the databases and opens everything again (a switch to
     /// another working database).
-    Status reopenAll(const QString &workingDir, const QString &referenceDir,
-                     OpenProgress *progress, int catalogueKod);
+    Status reopenAll(const QString &workingDir, const QString &referenceDir, OpenProgress *progress,
+                     int catalogueKod);
 
     void closeAll();
 

@@ -50,7 +50,8 @@ void Installation::createCatalogue(const QList<QPair<QString, QString>> &rows)
     for (const engine::TableDef &t : data::tablesOf(data::Db::Catalogue))
         QVERIFY(c->createTable(t, true));
     for (const auto &[name, dir] : rows)
-        QVERIFY(c->insert(QStringLiteral("INSERT INTO BOX (Name, Dir) VALUES (?, ?)"), {name, dir}));
+        QVERIFY(
+            c->insert(QStringLiteral("INSERT INTO BOX (Name, Dir) VALUES (?, ?)"), {name, dir}));
 }
 
 void Installation::createDatabase(data::Db db, const QString &dir, const QStringList &except)

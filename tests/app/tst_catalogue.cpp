@@ -42,7 +42,8 @@ struct PromptScript
             titles << title;
             prompts << text;
             offered << answer;
-            const std::optional<QString> next = answers.isEmpty() ? std::nullopt : answers.takeFirst();
+            const std::optional<QString> next =
+                answers.isEmpty() ? std::nullopt : answers.takeFirst();
             if (!next)
                 return false;
             answer = *next;
@@ -112,14 +113,16 @@ private:
 void TestCatalogue::init()
 {
     m_inst = std::make_unique<test::Installation>();
-    m_inst->createCatalogue({{QStringLiteral("Магазин на Садовой"), QStringLiteral("C:\\Dazud.Db\\Sklad1")},
-                             {QStringLiteral("Склад оптовый"), QStringLiteral("  C:\\Dazud.Db\\Sklad2  ")}});
+    m_inst->createCatalogue(
+        {{QStringLiteral("Магазин на Садовой"), QStringLiteral("C:\\Dazud.Db\\Sklad1")},
+         {QStringLiteral("Склад оптовый"), QStringLiteral("  C:\\Dazud.Db\\Sklad2  ")}});
     m_inst->setAdminPassword(test::Installation::adminPassword());
     m_messages.clear();
-    m_previous = ui::setMessageHandler([this](ui::MessageKind, const QString &, const QString &text) {
-        m_messages << text;
-        return false;
-    });
+    m_previous =
+        ui::setMessageHandler([this](ui::MessageKind, const QString &, const QString &text) {
+            m_messages << text;
+            return false;
+        });
 }
 
 void TestCatalogue::cleanup()
@@ -133,20 +136,39 @@ void TestCatalogue::controlsHaveTheirNamesAndCaptions_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("Button1") << "Button1" << "В Ы Б О Р" << "";
-    QTest::newRow("Button2") << "Button2" << "Подробнее  >>" << "";
-    QTest::newRow("Button3") << "Button3" << "Применить" << "Выбор из таблицы директории со справочниками";
-    QTest::newRow("ButtonReg") << "ButtonReg" << "Сохранить путь к справочникам" << "";
-    QTest::newRow("Button4") << "Button4" << "Работа с БД" << "";
-    QTest::newRow("reports box") << "CheckBoxReports" << "Открыть режим \"ОТЧЕТЫ\" для регламента"
+    QTest::newRow("Button1") << "Button1"
+                             << "В Ы Б О Р"
+                             << "";
+    QTest::newRow("Button2") << "Button2"
+                             << "Подробнее  >>"
+                             << "";
+    QTest::newRow("Button3") << "Button3"
+                             << "Применить"
+                             << "Выбор из таблицы директории со справочниками";
+    QTest::newRow("ButtonReg") << "ButtonReg"
+                               << "Сохранить путь к справочникам"
+                               << "";
+    QTest::newRow("Button4") << "Button4"
+                             << "Работа с БД"
+                             << "";
+    QTest::newRow("reports box") << "CheckBoxReports"
+                                 << "Открыть режим \"ОТЧЕТЫ\" для регламента"
                                  << "Рекомендовано!";
-    QTest::newRow("CheckBoxRegIdx") << "CheckBoxRegIdx" << "Регенерация индексов (монопольный режим)"
+    QTest::newRow("CheckBoxRegIdx") << "CheckBoxRegIdx"
+                                    << "Регенерация индексов (монопольный режим)"
                                     << "Рекомендовано!";
-    QTest::newRow("pack box") << "CheckBoxPack" << "Упаковка таблиц БД (монопольный режим)"
+    QTest::newRow("pack box") << "CheckBoxPack"
+                              << "Упаковка таблиц БД (монопольный режим)"
                               << "Рекомендовано!";
-    QTest::newRow("Label1") << "Label1" << "Выбор базы данных (БД) :" << "";
-    QTest::newRow("Label2") << "Label2" << "Путь к БД :" << "";
-    QTest::newRow("Label3") << "Label3" << "Путь к справочникам :" << "";
+    QTest::newRow("Label1") << "Label1"
+                            << "Выбор базы данных (БД) :"
+                            << "";
+    QTest::newRow("Label2") << "Label2"
+                            << "Путь к БД :"
+                            << "";
+    QTest::newRow("Label3") << "Label3"
+                            << "Путь к справочникам :"
+                            << "";
 }
 
 void TestCatalogue::controlsHaveTheirNamesAndCaptions()

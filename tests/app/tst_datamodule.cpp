@@ -47,7 +47,8 @@ void TestDataModule::everyViewOpensOnAFreshInstallation()
     test::Installation inst;
     inst.createStandard();
     data::TDM_DB dm;
-    QVERIFY(dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
+    QVERIFY(
+        dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     RecordingProgress progress;
     dm.openAll(&progress, 1);
     QCOMPARE(progress.errors, QStringList());
@@ -87,7 +88,8 @@ void TestDataModule::databasesPointAtTheChosenDirectories()
     test::Installation inst;
     inst.createStandard();
     data::TDM_DB dm;
-    QVERIFY(dm.connectDatabases(QStringLiteral("  C:\\Dazud.Db\\Sklad1 "), test::Installation::referenceDir()));
+    QVERIFY(dm.connectDatabases(QStringLiteral("  C:\\Dazud.Db\\Sklad1 "),
+                                test::Installation::referenceDir()));
     const QStringList expected{QStringLiteral("PATH=C:\\Dazud.Db\\Sklad1"),
                                QStringLiteral("ENABLE BCD=TRUE"),
                                QStringLiteral("DEFAULT DRIVER=PARADOX")};
@@ -104,11 +106,13 @@ void TestDataModule::detailFollowsItsMaster()
     for (int n = 1; n <= 2; ++n) {
         QVERIFY(c->insert(QStringLiteral("INSERT INTO Naklad (Kod) VALUES (?)"), {n}));
         for (int line = 0; line < n; ++line)
-            QVERIFY(c->insert(QStringLiteral("INSERT INTO Rashod (Kod_Nakladnoi) VALUES (?)"), {n}));
+            QVERIFY(
+                c->insert(QStringLiteral("INSERT INTO Rashod (Kod_Nakladnoi) VALUES (?)"), {n}));
     }
     c.reset();
     data::TDM_DB dm;
-    QVERIFY(dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
+    QVERIFY(
+        dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     dm.openAll(nullptr, 1);
     engine::Table *naklad = dm.table(QStringLiteral("Naklad"));
     engine::Table *rashod = dm.table(QStringLiteral("Rashod"));
@@ -124,7 +128,8 @@ void TestDataModule::dataSourceNamesMapToViews()
 {
     test::Installation inst;
     data::TDM_DB dm;
-    QCOMPARE(dm.source(QStringLiteral("DSTableDetail")), dm.sourceOf(QStringLiteral("TableDetail")));
+    QCOMPARE(dm.source(QStringLiteral("DSTableDetail")),
+             dm.sourceOf(QStringLiteral("TableDetail")));
     QCOMPARE(dm.source(QStringLiteral("DSSCarTip")), dm.sourceOf(QStringLiteral("S_CarTip")));
     QCOMPARE(dm.source(QStringLiteral("DSNoSuchView")), nullptr);
     QCOMPARE(dm.table(QStringLiteral("NoSuchView")), nullptr);
@@ -141,13 +146,24 @@ void TestDataModule::certificatesFollowTheOption_data()
     QTest::addColumn<QString>("order");
 
     QTest::newRow("no settings stored") << QString() << 1 << "DSDetail"
-                                        << "Kod_Tovar" << "DSRashod" << "Kod_Tovar1" << "Kod_Tovar";
+                                        << "Kod_Tovar"
+                                        << "DSRashod"
+                                        << "Kod_Tovar1"
+                                        << "Kod_Tovar";
     QTest::newRow("option off") << "false" << 1 << "DSDetail"
-                                << "Kod_Tovar" << "DSRashod" << "Kod_Tovar1" << "Kod_Tovar";
+                                << "Kod_Tovar"
+                                << "DSRashod"
+                                << "Kod_Tovar1"
+                                << "Kod_Tovar";
     QTest::newRow("option on") << "true" << 1 << "DSTableDetail"
-                               << "Kod" << "DSTableDetailR" << "Kod" << "Kod_Prihod";
+                               << "Kod"
+                               << "DSTableDetailR"
+                               << "Kod"
+                               << "Kod_Prihod";
     QTest::newRow("option on for another database") << "true" << 2 << "DSDetail"
-                                                    << "Kod_Tovar" << "DSRashod" << "Kod_Tovar1"
+                                                    << "Kod_Tovar"
+                                                    << "DSRashod"
+                                                    << "Kod_Tovar1"
                                                     << "Kod_Tovar";
 }
 
@@ -163,7 +179,8 @@ void TestDataModule::certificatesFollowTheOption()
         QVERIFY(key.writeBool(QStringLiteral("CheckBoxSertifChecked"), stored == "true"));
     }
     data::TDM_DB dm;
-    QVERIFY(dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
+    QVERIFY(
+        dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     dm.openAll(nullptr, kod);
     engine::Table *detail = dm.table(QStringLiteral("Sertif_Detail"));
     engine::Table *rashod = dm.table(QStringLiteral("Sertif_Rashod"));
@@ -183,10 +200,12 @@ void TestDataModule::aMissingTableIsReportedAndTheRestOpens()
     inst.createStandard();
     QVERIFY(inst.connection(test::Installation::workingDir())->dropTable(QStringLiteral("PS")));
     data::TDM_DB dm;
-    QVERIFY(dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
+    QVERIFY(
+        dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     RecordingProgress progress;
     dm.openAll(&progress, 1);
-    QCOMPARE(progress.errors, QStringList{QStringLiteral("Ошибка открытия таблицы PS из файла PS.DB")});
+    QCOMPARE(progress.errors,
+             QStringList{QStringLiteral("Ошибка открытия таблицы PS из файла PS.DB")});
     QVERIFY(!dm.table(QStringLiteral("PS"))->isActive());
     QVERIFY(dm.table(QStringLiteral("Sklad_R"))->isActive());
 }
@@ -197,9 +216,11 @@ void TestDataModule::reopenAllSwitchesTheWorkingDatabase()
     inst.createStandard();
     const QString second = QStringLiteral("C:\\Dazud.Db\\Sklad2");
     inst.createDatabase(data::Db::Vespera, second);
-    QVERIFY(inst.connection(second)->insert(QStringLiteral("INSERT INTO Naklad (Kod) VALUES (7)"), {}));
+    QVERIFY(
+        inst.connection(second)->insert(QStringLiteral("INSERT INTO Naklad (Kod) VALUES (7)"), {}));
     data::TDM_DB dm;
-    QVERIFY(dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
+    QVERIFY(
+        dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     dm.openAll(nullptr, 1);
     QVERIFY(dm.table(QStringLiteral("Naklad"))->isEmpty());
     engine::Table *before = dm.table(QStringLiteral("Naklad"));

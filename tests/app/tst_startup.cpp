@@ -143,7 +143,9 @@ void TestStartUp::startsOnAStandardInstallation()
     QCOMPARE(startUp.catalogue()->confirmationFlag(), 0);
     QVERIFY(!startUp.catalogue()->isVisible());
     QVERIFY(!startUp.catalogue()->findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
-    QVERIFY(!startUp.catalogue()->findChild<QCheckBox *>(QStringLiteral("CheckBoxRegIdx"))->isEnabled());
+    QVERIFY(!startUp.catalogue()
+                 ->findChild<QCheckBox *>(QStringLiteral("CheckBoxRegIdx"))
+                 ->isEnabled());
     QVERIFY(startUp.dataModule()->table(QStringLiteral("Naklad"))->isActive());
     QCOMPARE(ui.gauges.last(), 100);
     QCOMPARE(startUp.dataModule()->workingDirectory(), test::Installation::workingDir());
@@ -159,7 +161,8 @@ void TestStartUp::missingCatalogueEndsTheProgram()
     app::StartUp startUp(ui);
     QVERIFY(!startUp.run());
     QCOMPARE(ui.messages,
-             QStringList{QStringLiteral("Ошибка открытия таблицы расположения БД -!c:\\super.db\\db\\BOX.DB")});
+             QStringList{QStringLiteral(
+                 "Ошибка открытия таблицы расположения БД -!c:\\super.db\\db\\BOX.DB")});
     QVERIFY(!shown);
     QVERIFY(!startUp.catalogue());
     QVERIFY(!startUp.mainForm());
@@ -332,7 +335,8 @@ void TestStartUp::undefinedAliasSkipsItsPass()
     ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
     app::StartUp startUp(ui);
     QVERIFY(startUp.run());
-    QCOMPARE(ui.messages.value(0), QStringLiteral("БД <") + alias + QStringLiteral("> не определена!"));
+    QCOMPARE(ui.messages.value(0),
+             QStringLiteral("БД <") + alias + QStringLiteral("> не определена!"));
     QVERIFY(ui.tablesIn(dir).isEmpty());
     QVERIFY(!ui.tablesIn(other).isEmpty());
     QVERIFY(!ui.tablesIn(test::Installation::workingDir()).isEmpty());
@@ -396,9 +400,8 @@ void TestStartUp::tableThatCannotBeOpened_data()
     QTest::addColumn<QStringList>("views");
     QTest::addColumn<bool>("journalled");
     // Klient_ is declared before the journal, Naklad after it.
-    QTest::newRow("before the journal is open")
-        << test::Installation::referenceDir() << "Klient_" << QStringList{"Klient_", "Klient_S"}
-        << false;
+    QTest::newRow("before the journal is open") << test::Installation::referenceDir() << "Klient_"
+                                                << QStringList{"Klient_", "Klient_S"} << false;
     QTest::newRow("after the journal is open")
         << test::Installation::workingDir() << "Naklad"
         << QStringList{"Naklad", "Naklad_K", "Naklad_", "Naklad_Rekviz", "Naklad_Poruch"} << true;
@@ -421,7 +424,8 @@ void TestStartUp::tableThatCannotBeOpened()
                                       QStringLiteral(" из файла ") + table + QStringLiteral(".DB")),
                  qPrintable(v));
     for (const QString &m : std::as_const(ui.messages))
-        QVERIFY2(m.contains(QStringLiteral(" из файла ") + table + QStringLiteral(".DB")), qPrintable(m));
+        QVERIFY2(m.contains(QStringLiteral(" из файла ") + table + QStringLiteral(".DB")),
+                 qPrintable(m));
     QVERIFY(startUp.dataModule()->table(QStringLiteral("Gurnal"))->isActive());
     QVERIFY(!startUp.dataModule()->table(views.first())->isActive());
 
@@ -433,9 +437,9 @@ void TestStartUp::tableThatCannotBeOpened()
         return;
     }
     QCOMPARE(rows->size(), views.size());
-    const QRegularExpression entry(
-        QStringLiteral("^Ошибка открытия таблицы Naklad из файла Naklad\\.DB\\{\\d\\d\\.\\d\\d\\.\\d{4} "
-                       "\\d\\d:\\d\\d:\\d\\d\\}\\[\\]<C:\\\\Dazud\\.Db\\\\Sklad1>$"));
+    const QRegularExpression entry(QStringLiteral(
+        "^Ошибка открытия таблицы Naklad из файла Naklad\\.DB\\{\\d\\d\\.\\d\\d\\.\\d{4} "
+        "\\d\\d:\\d\\d:\\d\\d\\}\\[\\]<C:\\\\Dazud\\.Db\\\\Sklad1>$"));
     QVERIFY2(entry.match(rows->first().value(0).toString()).hasMatch(),
              qPrintable(rows->first().value(0).toString()));
 }
