@@ -155,7 +155,6 @@ Status Table::open()
     Status order = !m_pendingFields.isEmpty() ? setIndexFieldNames(m_pendingFields.join(u';'))
                    : m_indexName.isEmpty()    ? resolveOrder(m_def.primaryKey)
                                               : setIndexName(m_indexName);
-    m_pendingFields.clear();
     if (!order) {
         close();
         return order;
@@ -260,6 +259,7 @@ Status Table::resolveOrder(const QStringList &fields)
 
 Status Table::setIndexName(const QString &name)
 {
+    m_pendingFields.clear();
     if (!isActive() && m_def.name.isEmpty()) {
         m_indexName = name;
         return {};
@@ -291,12 +291,11 @@ Status Table::setIndexName(const QString &name)
 Status Table::setIndexFieldNames(const QString &fields)
 {
     const QStringList list = fields.split(u';', Qt::SkipEmptyParts);
-    if (m_def.name.isEmpty()) {
-        // Kept until open; the field list is checked then.
-        m_indexName.clear();
-        m_pendingFields = list;
+    // Kept for the next open too; the field list is checked against the table then.
+    m_indexName.clear();
+    m_pendingFields = list;
+    if (m_def.name.isEmpty())
         return {};
-    }
     Status s = resolveOrder(list);
     if (!s)
         return s;

@@ -60,6 +60,10 @@ void TestCursor::ordering()
         QVERIFY(t.setIndexFieldNames(fields).ok());
     QVERIFY2(t.open().ok(), "open");
     QCOMPARE(EngineFixture::names(t), expected);
+    // The order survives closing and opening again.
+    t.close();
+    QVERIFY(t.open().ok());
+    QCOMPARE(EngineFixture::names(t), expected);
     // Backwards gives the same order reversed.
     QStringList back;
     for (t.last(); !t.bof(); t.prior())
