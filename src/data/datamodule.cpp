@@ -1,5 +1,7 @@
 #include "datamodule.h"
 
+#include "options.h"
+
 #include "engine/datasource.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -151,14 +153,7 @@ QString TDM_DB::currentUserName() const
 
 bool TDM_DB::certificatesByLot(int catalogueKod)
 {
-    const QString key = QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG") +
-                        QString::number(catalogueKod);
-    platform::RegistryKey k = platform::SettingsStore::instance().openKey(key, false);
-    if (!k.isValid())
-        return false;
-    bool ok = false;
-    const bool on = k.readBool(QStringLiteral("CheckBoxSertifChecked"), &ok);
-    return ok && on;
+    return Options(catalogueKod).checked(QStringLiteral("CheckBoxSertif"));
 }
 
 void TDM_DB::linkCertificates(int catalogueKod)

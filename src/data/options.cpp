@@ -1,0 +1,49 @@
+#include "options.h"
+
+#include "optiondefs.h"
+
+#include "platform/settingsstore.h"
+
+namespace kestrel::data {
+
+QString Options::keyFor(int catalogueKod)
+{
+    return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG%1").arg(catalogueKod);
+}
+
+bool Options::checked(const QString &control) const
+{
+    const OptionDef *d = findOption(control);
+    const bool def = d ? d->def.toBool() : false;
+    auto key = platform::SettingsStore::instance().openKey(keyFor(m_kod), false);
+    const QString name = control + QStringLiteral("Checked");
+    if (!key.isValid() || !key.valueExists(name))
+        return def;
+    bool ok = false;
+    const bool v = key.readBool(name, &ok);
+    return ok ? v : def;
+}
+
+QString Options::text(const QString &control) const
+{
+    const OptionDef *d = findOption(control);
+    const QString def = d ? d->def.toString() : QString();
+    auto key = platform::SettingsStore::instance().openKey(keyFor(m_kod), false);
+    if (!key.isValid() || !key.valueExists(control))
+        return def;
+    return key.readString(control);
+}
+
+int Options::number(const QString &control) const
+{
+    const OptionDef *d = findOption(control);
+    const int def = d ? d->def.toInt() : 0;
+    auto key = platform::SettingsStore::instance().openKey(keyFor(m_kod), false);
+    if (!key.isValid() || !key.valueExists(control))
+        return def;
+    bool ok = false;
+    const int v = key.readInteger(control, &ok);
+    return ok ? v : def;
+}
+
+} // namespace kestrel::data
