@@ -129,18 +129,24 @@ void TDM_DB::closeAll()
 
 void TDM_DB::journalOpenFailure(const QString &text)
 {
+    journalSingle(text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+                  QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>');
+}
+
+bool TDM_DB::journalSingle(const QString &infoOld)
+{
     engine::Table *journal = m_tables.value(QStringLiteral("Gurnal"));
     if (!journal || !journal->isActive())
-        return;
-    const QString entry =
-        text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
-        QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>';
+        return false;
     if (!journal->append())
-        return;
+        return false;
     // The field holds 255 characters; a long directory must not cost the whole entry.
-    journal->fieldByName(QStringLiteral("InfoOld")).setValue(entry.left(255));
-    if (!journal->post())
+    journal->fieldByName(QStringLiteral("InfoOld")).setValue(infoOld.left(255));
+    if (!journal->post()) {
         journal->cancel();
+        return false;
+    }
+    return true;
 }
 
 QString TDM_DB::currentUserName() const

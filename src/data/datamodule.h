@@ -77,13 +77,18 @@ public:
     /// Component names of every view in declaration order.
     QStringList components() const { return m_order; }
 
+    /// Appends a single journal row whose `InfoOld` is the text (cut to the field's 255
+    /// characters) and posts it; false when the journal is closed or the post failed.
+    bool journalSingle(const QString &infoOld);
+    /// `Name` of the current row of `User`, empty before login.
+    QString currentUserName() const;
+
     /// The file name a view is opened from ("Klient_.DB").
     static QString fileNameOf(const ViewDef &view);
 
 private:
     void createViews();
     void journalOpenFailure(const QString &text);
-    QString currentUserName() const;
 
     QHash<QString, engine::Table *> m_tables;
     QHash<QString, engine::DataSource *> m_sources;
