@@ -1,0 +1,38 @@
+#pragma once
+
+// What the main window asks of the administration: the login, the closing check and the
+// settings window. Implemented in this folder; the main window calls only these.
+
+#include <QString>
+
+class QWidget;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+
+namespace kestrel::admin {
+
+enum class LoginMode {
+    StartUp,    ///< the first login; "Выход" ends the program
+    ChangeUser, ///< "Смена пользователя"; on "Выход" the previous user stays current
+};
+
+/// Shows the login window `TFormPassword` modally over the data module's `User` view and
+/// returns true after a successful login, with `User` positioned on the logged-in user and
+/// the typed password in `typedPassword`. A refused attempt is journalled and shown by the
+/// window itself; the caller journals the entry and exit texts of its own.
+bool runLogin(data::TDM_DB &dm, QWidget *parent, LoginMode mode, QString *typedPassword);
+
+/// Repeats the login conditions for the current user with the password typed at the last
+/// login (the closing check of the main window).
+bool loginStillValid(data::TDM_DB &dm, const QString &typedPassword);
+
+/// Opens the settings window `TFormAdmCFG` modally for the working database `catalogueKod`.
+void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod);
+
+/// Asks the supervisor password (`system.Parol` of the current seller's numbering row) with
+/// the input box "Контроль" / "Введите пароль"; true when it was given correctly.
+bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent);
+
+} // namespace kestrel::admin
