@@ -30,10 +30,10 @@ struct City
 const QList<City> &cities()
 {
     static const QList<City> c{
-        {u"г. Самара"_s, u"4430"_s, u"846"_s},        {u"г. Тольятти"_s, u"4450"_s, u"8482"_s},
-        {u"г. Сызрань"_s, u"4460"_s, u"8464"_s},      {u"г. Новокуйбышевск"_s, u"4462"_s, u"84635"_s},
-        {u"г. Чапаевск"_s, u"4461"_s, u"84639"_s},    {u"г. Жигулевск"_s, u"4453"_s, u"84862"_s},
-        {u"г. Отрадный"_s, u"4463"_s, u"84661"_s},    {u"г. Кинель"_s, u"4464"_s, u"84663"_s},
+        {u"г. Самара"_s, u"4430"_s, u"846"_s},     {u"г. Тольятти"_s, u"4450"_s, u"8482"_s},
+        {u"г. Сызрань"_s, u"4460"_s, u"8464"_s},   {u"г. Новокуйбышевск"_s, u"4462"_s, u"84635"_s},
+        {u"г. Чапаевск"_s, u"4461"_s, u"84639"_s}, {u"г. Жигулевск"_s, u"4453"_s, u"84862"_s},
+        {u"г. Отрадный"_s, u"4463"_s, u"84661"_s}, {u"г. Кинель"_s, u"4464"_s, u"84663"_s},
     };
     return c;
 }
@@ -41,10 +41,10 @@ const QList<City> &cities()
 const QStringList &streets()
 {
     static const QStringList s{
-        u"ул. Ленинградская"_s, u"ул. Садовая"_s,      u"ул. Молодогвардейская"_s,
-        u"пр. Кирова"_s,        u"ул. Победы"_s,       u"ул. Мира"_s,
-        u"Московское шоссе"_s,  u"ул. Гагарина"_s,     u"ул. Советской Армии"_s,
-        u"ул. Промышленная"_s,  u"ул. Заводская"_s,    u"ул. Лесная"_s,
+        u"ул. Ленинградская"_s, u"ул. Садовая"_s,         u"ул. Молодогвардейская"_s,
+        u"пр. Кирова"_s,        u"ул. Победы"_s,          u"ул. Мира"_s,
+        u"Московское шоссе"_s,  u"ул. Гагарина"_s,        u"ул. Советской Армии"_s,
+        u"ул. Промышленная"_s,  u"ул. Заводская"_s,       u"ул. Лесная"_s,
         u"ул. Революционная"_s, u"ул. Железнодорожная"_s, u"пр. Ленина"_s,
     };
     return s;
@@ -53,11 +53,11 @@ const QStringList &streets()
 const QStringList &surnames()
 {
     static const QStringList s{
-        u"Иванов"_s,   u"Смирнов"_s,  u"Кузнецов"_s, u"Попов"_s,    u"Васильев"_s,
-        u"Петров"_s,   u"Соколов"_s,  u"Михайлов"_s, u"Новиков"_s,  u"Федоров"_s,
-        u"Морозов"_s,  u"Волков"_s,   u"Алексеев"_s, u"Лебедев"_s,  u"Семенов"_s,
-        u"Егоров"_s,   u"Павлов"_s,   u"Козлов"_s,   u"Степанов"_s, u"Николаев"_s,
-        u"Орлов"_s,    u"Андреев"_s,  u"Макаров"_s,  u"Никитин"_s,  u"Захаров"_s,
+        u"Иванов"_s,  u"Смирнов"_s, u"Кузнецов"_s, u"Попов"_s,    u"Васильев"_s,
+        u"Петров"_s,  u"Соколов"_s, u"Михайлов"_s, u"Новиков"_s,  u"Федоров"_s,
+        u"Морозов"_s, u"Волков"_s,  u"Алексеев"_s, u"Лебедев"_s,  u"Семенов"_s,
+        u"Егоров"_s,  u"Павлов"_s,  u"Козлов"_s,   u"Степанов"_s, u"Николаев"_s,
+        u"Орлов"_s,   u"Андреев"_s, u"Макаров"_s,  u"Никитин"_s,  u"Захаров"_s,
     };
     return s;
 }
@@ -70,8 +70,9 @@ QString person(QRandomGenerator &rng)
     QString name = surnames()[rng.bounded(int(surnames().size()))];
     if (rng.bounded(2) == 1)
         name += u'а';
-    return QStringLiteral("%1 %2.%3.").arg(name, kInitials[rng.bounded(int(kInitials.size()))],
-                                           kInitials[rng.bounded(int(kInitials.size()))]);
+    return QStringLiteral("%1 %2.%3.")
+        .arg(name, kInitials[rng.bounded(int(kInitials.size()))],
+             kInitials[rng.bounded(int(kInitials.size()))]);
 }
 
 QString address(QRandomGenerator &rng, const City &city)
@@ -165,18 +166,18 @@ const QList<Counterparty> &counterparties()
 const QStringList &buyerWords()
 {
     static const QStringList w{
-        u"Альфа"_s,  u"Вега"_s,    u"Гарант"_s,  u"Десна"_s,   u"Зенит"_s,   u"Импульс"_s,
-        u"Кристалл"_s, u"Лидер"_s, u"Магистраль"_s, u"Нива"_s, u"Олимп"_s,   u"Парус"_s,
-        u"Рассвет"_s, u"Сигма"_s,  u"Тандем"_s,  u"Факел"_s,   u"Центр"_s,   u"Эверест"_s,
-        u"Юпитер"_s, u"Ярмарка"_s, u"Меридиан"_s, u"Орион"_s,  u"Спектр"_s,  u"Феникс"_s,
+        u"Альфа"_s,    u"Вега"_s,    u"Гарант"_s,     u"Десна"_s, u"Зенит"_s,  u"Импульс"_s,
+        u"Кристалл"_s, u"Лидер"_s,   u"Магистраль"_s, u"Нива"_s,  u"Олимп"_s,  u"Парус"_s,
+        u"Рассвет"_s,  u"Сигма"_s,   u"Тандем"_s,     u"Факел"_s, u"Центр"_s,  u"Эверест"_s,
+        u"Юпитер"_s,   u"Ярмарка"_s, u"Меридиан"_s,   u"Орион"_s, u"Спектр"_s, u"Феникс"_s,
     };
     return w;
 }
 
 const QStringList &buyerTrades()
 {
-    static const QStringList t{u"Торг"_s, u"Маркет"_s, u"Снаб"_s, u"Опт"_s, u"Трейд"_s,
-                               u"Сервис"_s, u"Строй"_s, u"Продукт"_s};
+    static const QStringList t{u"Торг"_s,  u"Маркет"_s, u"Снаб"_s,  u"Опт"_s,
+                               u"Трейд"_s, u"Сервис"_s, u"Строй"_s, u"Продукт"_s};
     return t;
 }
 
@@ -319,14 +320,16 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
         klient.set(u"INN_BANK"_s, bank.inn);
         klient.set(u"OKONX"_s, supplier ? u"18100"_s : u"71100"_s);
         klient.set(u"OKPO"_s, req.digits(8));
-        const QString boss = entrepreneur ? name.section(u' ', 0, 0) + u' ' + name.section(u' ', 1, 1).left(1) +
-                                                u'.' + name.section(u' ', 2, 2).left(1) + u'.'
+        const QString boss = entrepreneur ? name.section(u' ', 0, 0) + u' ' +
+                                                name.section(u' ', 1, 1).left(1) + u'.' +
+                                                name.section(u' ', 2, 2).left(1) + u'.'
                                           : person(rng);
         klient.set(u"BOSS"_s, boss);
         klient.set(u"BUX"_s, entrepreneur ? boss : person(rng));
-        klient.set(u"PRICE"_s, supplier ? u"Поставщик, оплата по факту поставки"_s
-                                        : (rng.bounded(2) ? u"Постоянный покупатель, отсрочка платежа 14 дней"_s
-                                                          : u"Оплата по счету"_s));
+        klient.set(u"PRICE"_s,
+                   supplier ? u"Поставщик, оплата по факту поставки"_s
+                            : (rng.bounded(2) ? u"Постоянный покупатель, отсрочка платежа 14 дней"_s
+                                              : u"Оплата по счету"_s));
         klient.set(u"Tip"_s, kinds->value(kind));
         klient.set(u"KPP"_s, entrepreneur ? QString() : Requisites::kpp(inn));
         klient.set(u"NCena"_s, supplier ? 1 : 1 + rng.bounded(3));
@@ -348,8 +351,9 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
         QString name;
         if (kind == u"ИП"_s) {
             const QString s = surnames()[rng.bounded(int(surnames().size()))];
-            name = QStringLiteral("%1 %2. %3.").arg(s, kInitials[i % kInitials.size()],
-                                                     kInitials[(i / 7) % kInitials.size()]);
+            name =
+                QStringLiteral("%1 %2. %3.")
+                    .arg(s, kInitials[i % kInitials.size()], kInitials[(i / 7) % kInitials.size()]);
         } else {
             name = QStringLiteral("\"%1-%2\"")
                        .arg(buyerWords()[i % buyerWords().size()],

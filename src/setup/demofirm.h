@@ -10,9 +10,9 @@ namespace kestrel::setup {
 /// Codes of the sample firm's directory rows that its documents refer to.
 struct FirmCodes
 {
-    QList<int> sellers;    ///< `REKVIZ.KOD`, the main firm first
-    int retailClient = 0;  ///< the counterparty of cash sales over the counter
-    QList<int> customers;  ///< buyers other than the retail client
+    QList<int> sellers;   ///< `REKVIZ.KOD`, the main firm first
+    int retailClient = 0; ///< the counterparty of cash sales over the counter
+    QList<int> customers; ///< buyers other than the retail client
     QList<int> suppliers;
     QList<int> categories; ///< `Karteg.KOD` in GoodsCatalogue::categories() order
     QList<int> countries;  ///< `S_Countr.Kod` in GoodsCatalogue::countries() order

@@ -10,14 +10,14 @@ namespace kestrel::setup {
 struct GoodsItem
 {
     QString name;
-    QString unit;      ///< a `CI.Name`
-    int category = 0;  ///< position in GoodsCatalogue::categories(), from 0
-    double vat = 20;   ///< percent
-    double cost = 0;   ///< purchase price per unit
-    double markup = 25;///< percent over the purchase price
-    double inPack = 1; ///< units per package
+    QString unit;       ///< a `CI.Name`
+    int category = 0;   ///< position in GoodsCatalogue::categories(), from 0
+    double vat = 20;    ///< percent
+    double cost = 0;    ///< purchase price per unit
+    double markup = 25; ///< percent over the purchase price
+    double inPack = 1;  ///< units per package
     QString maker;
-    int country = 1;   ///< position in GoodsCatalogue::countries(), from 1
+    int country = 1; ///< position in GoodsCatalogue::countries(), from 1
 };
 
 /// The goods of the sample firm: a wholesale and retail shop of groceries and household goods

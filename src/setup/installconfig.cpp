@@ -12,10 +12,12 @@ Result<InstallConfig> InstallConfig::load(const QString &filePath)
         return R::failure(QStringLiteral("Не найден файл настроек установки: %1").arg(filePath));
     QSettings ini(filePath, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
-        return R::failure(QStringLiteral("Не удается прочитать файл настроек установки: %1").arg(filePath));
+        return R::failure(
+            QStringLiteral("Не удается прочитать файл настроек установки: %1").arg(filePath));
 
     InstallConfig c;
-    c.m_catalogueAdminPassword = ini.value(QStringLiteral("install/CatalogueAdminPassword")).toString();
+    c.m_catalogueAdminPassword =
+        ini.value(QStringLiteral("install/CatalogueAdminPassword")).toString();
     if (c.m_catalogueAdminPassword.isEmpty())
         return R::failure(QStringLiteral("В файле %1 не задан пароль администратора каталога "
                                          "([install] CatalogueAdminPassword)")

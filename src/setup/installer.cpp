@@ -116,7 +116,8 @@ Status Installer::run()
     if (!(m_options.scale > 0 && m_options.scale <= 1))
         return Status::failure(u"Доля размера должна быть больше 0 и не больше 1"_s);
 
-    const QString store = QDir(Paths::map(catalogueDir())).filePath(QString::fromLatin1(Connection::StoreFileName));
+    const QString store =
+        QDir(Paths::map(catalogueDir())).filePath(QString::fromLatin1(Connection::StoreFileName));
     if (QFileInfo::exists(store) && !m_options.force) {
         m_refusedExisting = true;
         return Status::failure(QStringLiteral("Установка уже существует: %1\nНичего не изменено. "
@@ -171,7 +172,7 @@ Status Installer::prepareDatabases()
     }
     auto first = d.catalogue->scalar(u"SELECT Dir FROM BOX ORDER BY Kod LIMIT 1"_s);
     d.workingDir = first && !first->toString().trimmed().isEmpty() ? first->toString().trimmed()
-                                                                      : workingDir();
+                                                                   : workingDir();
 
     auto formBd = SettingsStore::instance().openKey(kCatalogueKey, true);
     if (!formBd.isValid())
@@ -214,7 +215,8 @@ Status Installer::prepareDatabases()
                 {&d.account, d.accountsDir, Db::Account}};
     for (const auto &r : rest) {
         if (r.dir.isEmpty())
-            return Status::failure(QStringLiteral("У БД <%1> не задан каталог").arg(data::dbName(r.db)));
+            return Status::failure(
+                QStringLiteral("У БД <%1> не задан каталог").arg(data::dbName(r.db)));
         auto c = openDirectory(r.dir);
         if (!c)
             return Status::failure(c.error());
@@ -333,8 +335,8 @@ Status Installer::fillReferenceLists()
     if (isEmpty(*d.account, u"PassMod"_s)) {
         engine::Transaction atx(*d.account);
         RowInserter mod(*d.account, *data::findTable(Db::Account, u"PassMod"_s));
-        for (const auto &[n, text] : QList<QPair<int, QString>>{
-                 {1, u"Вход в систему"_s}, {255, u"Настройки системы"_s}}) {
+        for (const auto &[n, text] :
+             QList<QPair<int, QString>>{{1, u"Вход в систему"_s}, {255, u"Настройки системы"_s}}) {
             mod.set(u"NumMod"_s, n);
             mod.set(u"PS"_s, text);
             if (auto r = mod.insert(); !r)
@@ -385,8 +387,8 @@ Status Installer::fillSample()
 {
     Databases &d = *m_db;
     const QList<QPair<Connection *, QString>> mustBeEmpty{
-        {d.vado.get(), u"REKVIZ"_s}, {d.vado.get(), u"Klient_"_s}, {d.vado.get(), u"Karteg"_s},
-        {d.vado.get(), u"Tovar"_s},  {d.vespera.get(), u"Dok"_s},  {d.vespera.get(), u"Karta"_s},
+        {d.vado.get(), u"REKVIZ"_s},   {d.vado.get(), u"Klient_"_s}, {d.vado.get(), u"Karteg"_s},
+        {d.vado.get(), u"Tovar"_s},    {d.vespera.get(), u"Dok"_s},  {d.vespera.get(), u"Karta"_s},
         {d.vespera.get(), u"Naklad"_s}};
     for (const auto &[conn, table] : mustBeEmpty) {
         if (!isEmpty(*conn, table)) {

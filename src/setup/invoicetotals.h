@@ -22,15 +22,15 @@ public:
     /// Adds a line and returns its sale sum (`SumSkid`).
     double add(const Line &line);
 
-    double sum = 0;      ///< `SumSkid`
-    double listSum = 0;  ///< `Sum_Prodagi`
-    double cardSum = 0;  ///< `SUM_Pokupki`
-    double income = 0;   ///< `Dohod`
-    double vat10 = 0;    ///< `NDS10`
-    double net10 = 0;    ///< `SUMN10NDS`
-    double vat20 = 0;    ///< `NDS20`
-    double net20 = 0;    ///< `SUMN20NDS`
-    double noVat = 0;    ///< `SUM0NDS`
+    double sum = 0;     ///< `SumSkid`
+    double listSum = 0; ///< `Sum_Prodagi`
+    double cardSum = 0; ///< `SUM_Pokupki`
+    double income = 0;  ///< `Dohod`
+    double vat10 = 0;   ///< `NDS10`
+    double net10 = 0;   ///< `SUMN10NDS`
+    double vat20 = 0;   ///< `NDS20`
+    double net20 = 0;   ///< `SUMN20NDS`
+    double noVat = 0;   ///< `SUM0NDS`
 };
 
 } // namespace kestrel::setup

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-using kestrel::setup::InstallOptions;
 using kestrel::setup::Installer;
+using kestrel::setup::InstallOptions;
 
 int main(int argc, char *argv[])
 {
@@ -32,10 +32,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Заполнить пример фирмы: продавцы, клиенты, "
                                                  "товары, приходы, накладные и оплаты."));
-    const QCommandLineOption size(QStringLiteral("size"),
-                                  QStringLiteral("Размер примера: small (по умолчанию) или large "
-                                                 "(пять лет оживленного магазина; включает --demo)."),
-                                  QStringLiteral("small|large"), QStringLiteral("small"));
+    const QCommandLineOption size(
+        QStringLiteral("size"),
+        QStringLiteral("Размер примера: small (по умолчанию) или large "
+                       "(пять лет оживленного магазина; включает --demo)."),
+        QStringLiteral("small|large"), QStringLiteral("small"));
     const QCommandLineOption adminPassword(
         QStringLiteral("admin-password"),
         QStringLiteral("Числовой пароль администратора без ведущих нулей (по умолчанию "

@@ -21,8 +21,9 @@ QString Requisites::digits(int count)
 QString Requisites::organisationInn(int region)
 {
     static const int w10[] = {2, 4, 10, 3, 5, 9, 4, 6, 8};
-    QString inn = QStringLiteral("%1%2").arg(region, 2, 10, QChar(u'0')).arg(10 + m_rng.bounded(40)) +
-                  digits(5);
+    QString inn =
+        QStringLiteral("%1%2").arg(region, 2, 10, QChar(u'0')).arg(10 + m_rng.bounded(40)) +
+        digits(5);
     return inn + QString::number(checkDigit(inn, w10, 9));
 }
 
@@ -30,8 +31,9 @@ QString Requisites::personInn(int region)
 {
     static const int w11[] = {7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
     static const int w12[] = {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
-    QString inn = QStringLiteral("%1%2").arg(region, 2, 10, QChar(u'0')).arg(10 + m_rng.bounded(40)) +
-                  digits(6);
+    QString inn =
+        QStringLiteral("%1%2").arg(region, 2, 10, QChar(u'0')).arg(10 + m_rng.bounded(40)) +
+        digits(6);
     inn += QString::number(checkDigit(inn, w11, 10));
     inn += QString::number(checkDigit(inn, w12, 11));
     return inn;

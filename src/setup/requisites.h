@@ -12,7 +12,9 @@ namespace kestrel::setup {
 class Requisites
 {
 public:
-    explicit Requisites(QRandomGenerator &rng) : m_rng(rng) {}
+    explicit Requisites(QRandomGenerator &rng)
+        : m_rng(rng)
+    {}
 
     /// A ten-digit taxpayer number of an organisation registered in `region` (two digits).
     QString organisationInn(int region);

@@ -138,6 +138,69 @@ Status StockGenerator::writeReceipts(engine::Connection &vespera)
     Writer det(vespera, Db::Vespera, u"Detail"_s);
     Writer lot(vespera, Db::Vespera, u"Sklad"_s);
     Writer hist(vespera, Db::Vespera, u"History"_s);
+    const int cdet_Kod = det[u"Kod"_s];
+    const int cdet_Kod_Tovar = det[u"Kod_Tovar"_s];
+    const int cdet_NAME = det[u"NAME"_s];
+    const int cdet_Kod_Kategorii = det[u"Kod_Kategorii"_s];
+    const int cdet_Nakladnaj = det[u"Nakladnaj"_s];
+    const int cdet_Kod_Postavshika = det[u"Kod_Postavshika"_s];
+    const int cdet_Data = det[u"Data"_s];
+    const int cdet_Cena_Pokup = det[u"Cena_Pokup"_s];
+    const int cdet_Cena_Prodag = det[u"Cena_Prodag"_s];
+    const int cdet_Kol_All = det[u"Kol_All"_s];
+    const int cdet_Sum_All = det[u"Sum_All"_s];
+    const int cdet_Orig_pak = det[u"Orig_pak"_s];
+    const int cdet_Sum_SkladN1 = det[u"Sum_SkladN1"_s];
+    const int cdet_Sum_SkladN2 = det[u"Sum_SkladN2"_s];
+    const int cdet_Rashod_Sum_SkladN1 = det[u"Rashod_Sum_SkladN1"_s];
+    const int cdet_Old = det[u"Old"_s];
+    const int cdet_Nds = det[u"Nds"_s];
+    const int cdet_Ci = det[u"Ci"_s];
+    const int cdet_Prihod_kol = det[u"Prihod_kol"_s];
+    const int cdet_Begin_kol = det[u"Begin_kol"_s];
+    const int cdet_Sklad = det[u"Sklad"_s];
+    const int cdet_Met = det[u"Met"_s];
+    const int cdet_Country = det[u"Country"_s];
+    const int cdet_Artikul = det[u"Artikul"_s];
+    const int cdet_CreateDate = det[u"CreateDate"_s];
+    const int cdet_Operator = det[u"Operator"_s];
+    const int clot_Kod = lot[u"Kod"_s];
+    const int clot_Kol = lot[u"Kol"_s];
+    const int clot_CenaProdag = lot[u"CenaProdag"_s];
+    const int clot_Sklad = lot[u"Sklad"_s];
+    const int clot_Data = lot[u"Data"_s];
+    const int clot_Time_ = lot[u"Time_"_s];
+    const int clot_KodPrihoda = lot[u"KodPrihoda"_s];
+    const int clot_Move_ = lot[u"Move_"_s];
+    const int chist_KOD = hist[u"KOD"_s];
+    const int chist_KOD_SHETA = hist[u"KOD_SHETA"_s];
+    const int chist_KOD_PLAT = hist[u"KOD_PLAT"_s];
+    const int chist_DATA = hist[u"DATA"_s];
+    const int chist_TIME = hist[u"TIME"_s];
+    const int chist_SUM = hist[u"SUM"_s];
+    const int chist_PS = hist[u"PS"_s];
+    const int chist_TipPlat = hist[u"TipPlat"_s];
+    const int chist_Firm = hist[u"Firm"_s];
+    const int chist_Operator = hist[u"Operator"_s];
+    const int cdok_Kod = dok[u"Kod"_s];
+    const int cdok_Data = dok[u"Data"_s];
+    const int cdok_Kod_Klienta = dok[u"Kod_Klienta"_s];
+    const int cdok_N_nakladnoi = dok[u"N_nakladnoi"_s];
+    const int cdok_SUM_Pokupki = dok[u"SUM_Pokupki"_s];
+    const int cdok_Sum_Prodagi = dok[u"Sum_Prodagi"_s];
+    const int cdok_SUM_Sertifikat = dok[u"SUM_Sertifikat"_s];
+    const int cdok_Legal = dok[u"Legal"_s];
+    const int cdok_NDS10 = dok[u"NDS10"_s];
+    const int cdok_NDS20 = dok[u"NDS20"_s];
+    const int cdok_SUMN10NDS = dok[u"SUMN10NDS"_s];
+    const int cdok_SUMN20NDS = dok[u"SUMN20NDS"_s];
+    const int cdok_SUM0NDS = dok[u"SUM0NDS"_s];
+    const int cdok_Met = dok[u"Met"_s];
+    const int cdok_Payment = dok[u"Payment"_s];
+    const int cdok_Time_ = dok[u"Time_"_s];
+    const int cdok_Firm = dok[u"Firm"_s];
+    const int cdok_CreateDate = dok[u"CreateDate"_s];
+    const int cdok_Operator = dok[u"Operator"_s];
     qint64 historyKod = 0;
 
     int card = 0;
@@ -153,44 +216,44 @@ Status StockGenerator::writeReceipts(engine::Connection &vespera)
             const GoodsItem &g = m_goods[c.goods];
             const double kod = card + 1;
             RowInserter &d = det.rows();
-            d.set(det[u"Kod"_s], kod);
-            d.set(det[u"Kod_Tovar"_s], c.goods + 1.0);
-            d.set(det[u"NAME"_s], g.name);
-            d.set(det[u"Kod_Kategorii"_s], double(m_firm.categories[g.category]));
-            d.set(det[u"Nakladnaj"_s], r + 1.0);
-            d.set(det[u"Kod_Postavshika"_s], double(supplier));
-            d.setStored(det[u"Data"_s], day);
-            d.set(det[u"Cena_Pokup"_s], c.cost);
-            d.set(det[u"Cena_Prodag"_s], c.sale);
-            d.set(det[u"Kol_All"_s], c.qty);
-            d.set(det[u"Sum_All"_s], c.qty * c.cost);
-            d.set(det[u"Orig_pak"_s], g.inPack);
-            d.set(det[u"Sum_SkladN1"_s], c.qty * c.sale);
-            d.set(det[u"Sum_SkladN2"_s], c.qty * c.cost);
-            d.set(det[u"Rashod_Sum_SkladN1"_s], c.cost);
-            d.setStored(det[u"Old"_s], kTrue);
-            d.set(det[u"Nds"_s], g.vat);
-            d.set(det[u"Ci"_s], g.unit);
-            d.set(det[u"Prihod_kol"_s], c.qty);
-            d.set(det[u"Begin_kol"_s], c.packs);
-            d.set(det[u"Sklad"_s], double(kWarehouse));
-            d.set(det[u"Met"_s], double(kBank));
-            d.set(det[u"Country"_s], double(m_firm.countries.value(g.country - 1)));
-            d.set(det[u"Artikul"_s], QString::number(100000 + c.goods));
-            d.setStored(det[u"CreateDate"_s], day);
-            d.set(det[u"Operator"_s], m_operator);
+            d.set(cdet_Kod, kod);
+            d.set(cdet_Kod_Tovar, c.goods + 1.0);
+            d.set(cdet_NAME, g.name);
+            d.set(cdet_Kod_Kategorii, double(m_firm.categories[g.category]));
+            d.set(cdet_Nakladnaj, r + 1.0);
+            d.set(cdet_Kod_Postavshika, double(supplier));
+            d.setStored(cdet_Data, day);
+            d.set(cdet_Cena_Pokup, c.cost);
+            d.set(cdet_Cena_Prodag, c.sale);
+            d.set(cdet_Kol_All, c.qty);
+            d.set(cdet_Sum_All, c.qty * c.cost);
+            d.set(cdet_Orig_pak, g.inPack);
+            d.set(cdet_Sum_SkladN1, c.qty * c.sale);
+            d.set(cdet_Sum_SkladN2, c.qty * c.cost);
+            d.set(cdet_Rashod_Sum_SkladN1, c.cost);
+            d.setStored(cdet_Old, kTrue);
+            d.set(cdet_Nds, g.vat);
+            d.set(cdet_Ci, g.unit);
+            d.set(cdet_Prihod_kol, c.qty);
+            d.set(cdet_Begin_kol, c.packs);
+            d.set(cdet_Sklad, double(kWarehouse));
+            d.set(cdet_Met, double(kBank));
+            d.set(cdet_Country, double(m_firm.countries.value(g.country - 1)));
+            d.set(cdet_Artikul, QString::number(100000 + c.goods));
+            d.setStored(cdet_CreateDate, day);
+            d.set(cdet_Operator, m_operator);
             if (auto w = d.insert(); !w)
                 return Status::failure(w.error());
 
             RowInserter &l = lot.rows();
-            l.set(lot[u"Kod"_s], kod);
-            l.set(lot[u"Kol"_s], c.qty);
-            l.set(lot[u"CenaProdag"_s], c.sale);
-            l.set(lot[u"Sklad"_s], kWarehouse);
-            l.setStored(lot[u"Data"_s], day);
-            l.setStored(lot[u"Time_"_s], time);
-            l.set(lot[u"KodPrihoda"_s], kod);
-            l.setStored(lot[u"Move_"_s], kTrue);
+            l.set(clot_Kod, kod);
+            l.set(clot_Kol, c.qty);
+            l.set(clot_CenaProdag, c.sale);
+            l.set(clot_Sklad, kWarehouse);
+            l.setStored(clot_Data, day);
+            l.setStored(clot_Time_, time);
+            l.set(clot_KodPrihoda, kod);
+            l.setStored(clot_Move_, kTrue);
             if (auto w = l.insert(); !w)
                 return Status::failure(w.error());
 
@@ -217,41 +280,41 @@ Status StockGenerator::writeReceipts(engine::Connection &vespera)
         const int payDay = m_receiptDay[r] + 3 + rng.bounded(12);
         if (payDay <= m_span) {
             RowInserter &h = hist.rows();
-            h.set(hist[u"KOD"_s], double(++historyKod));
-            h.set(hist[u"KOD_SHETA"_s], r + 1.0);
-            h.set(hist[u"KOD_PLAT"_s], double(supplier));
-            h.setStored(hist[u"DATA"_s], dayText(payDay));
-            h.setStored(hist[u"TIME"_s], m_timeText[rng.bounded(int(m_timeText.size()))]);
-            h.set(hist[u"SUM"_s], sumAll);
-            h.set(hist[u"PS"_s], QStringLiteral("Оплата по накладной № %1").arg(docNumber));
-            h.set(hist[u"TipPlat"_s], double(kBank));
-            h.set(hist[u"Firm"_s], double(m_firm.sellers.first()));
-            h.set(hist[u"Operator"_s], m_operator);
+            h.set(chist_KOD, double(++historyKod));
+            h.set(chist_KOD_SHETA, r + 1.0);
+            h.set(chist_KOD_PLAT, double(supplier));
+            h.setStored(chist_DATA, dayText(payDay));
+            h.setStored(chist_TIME, m_timeText[rng.bounded(int(m_timeText.size()))]);
+            h.set(chist_SUM, sumAll);
+            h.set(chist_PS, QStringLiteral("Оплата по накладной № %1").arg(docNumber));
+            h.set(chist_TipPlat, double(kBank));
+            h.set(chist_Firm, double(m_firm.sellers.first()));
+            h.set(chist_Operator, m_operator);
             if (auto w = h.insert(); !w)
                 return Status::failure(w.error());
             paid = sumAll;
         }
 
         RowInserter &k = dok.rows();
-        k.set(dok[u"Kod"_s], r + 1.0);
-        k.setStored(dok[u"Data"_s], day);
-        k.set(dok[u"Kod_Klienta"_s], double(supplier));
-        k.set(dok[u"N_nakladnoi"_s], docNumber);
-        k.set(dok[u"SUM_Pokupki"_s], sumAll);
-        k.set(dok[u"Sum_Prodagi"_s], sumSale);
-        k.set(dok[u"SUM_Sertifikat"_s], sumCost);
-        k.setStored(dok[u"Legal"_s], kTrue);
-        k.set(dok[u"NDS10"_s], vat10);
-        k.set(dok[u"NDS20"_s], vat20);
-        k.set(dok[u"SUMN10NDS"_s], net10);
-        k.set(dok[u"SUMN20NDS"_s], net20);
-        k.set(dok[u"SUM0NDS"_s], net0);
-        k.set(dok[u"Met"_s], double(kBank));
-        k.set(dok[u"Payment"_s], paid);
-        k.setStored(dok[u"Time_"_s], time);
-        k.set(dok[u"Firm"_s], double(m_firm.sellers.first()));
-        k.setStored(dok[u"CreateDate"_s], day);
-        k.set(dok[u"Operator"_s], m_operator);
+        k.set(cdok_Kod, r + 1.0);
+        k.setStored(cdok_Data, day);
+        k.set(cdok_Kod_Klienta, double(supplier));
+        k.set(cdok_N_nakladnoi, docNumber);
+        k.set(cdok_SUM_Pokupki, sumAll);
+        k.set(cdok_Sum_Prodagi, sumSale);
+        k.set(cdok_SUM_Sertifikat, sumCost);
+        k.setStored(cdok_Legal, kTrue);
+        k.set(cdok_NDS10, vat10);
+        k.set(cdok_NDS20, vat20);
+        k.set(cdok_SUMN10NDS, net10);
+        k.set(cdok_SUMN20NDS, net20);
+        k.set(cdok_SUM0NDS, net0);
+        k.set(cdok_Met, double(kBank));
+        k.set(cdok_Payment, paid);
+        k.setStored(cdok_Time_, time);
+        k.set(cdok_Firm, double(m_firm.sellers.first()));
+        k.setStored(cdok_CreateDate, day);
+        k.set(cdok_Operator, m_operator);
         if (auto w = k.insert(); !w)
             return Status::failure(w.error());
         ++m_counts.receipts;
@@ -270,6 +333,70 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
     Writer nak(vespera, Db::Vespera, u"Naklad"_s);
     Writer ras(vespera, Db::Vespera, u"Rashod"_s);
     Writer pay(vespera, Db::Vespera, u"HistoryP"_s);
+    const int cras_Kod = ras[u"Kod"_s];
+    const int cras_Data = ras[u"Data"_s];
+    const int cras_N_Nakladnoi = ras[u"N_Nakladnoi"_s];
+    const int cras_Kod_Tovar = ras[u"Kod_Tovar"_s];
+    const int cras_Kod_Kateg = ras[u"Kod_Kateg"_s];
+    const int cras_Kod_Nakladnoi = ras[u"Kod_Nakladnoi"_s];
+    const int cras_Name = ras[u"Name"_s];
+    const int cras_Kol = ras[u"Kol"_s];
+    const int cras_SUM_Pokup = ras[u"SUM_Pokup"_s];
+    const int cras_SUM_Prodag = ras[u"SUM_Prodag"_s];
+    const int cras_Nds = ras[u"Nds"_s];
+    const int cras_Cena_Pokup = ras[u"Cena_Pokup"_s];
+    const int cras_Cena_Prodagi = ras[u"Cena_Prodagi"_s];
+    const int cras_Ci = ras[u"Ci"_s];
+    const int cras_Orig_pak = ras[u"Orig_pak"_s];
+    const int cras_Legal = ras[u"Legal"_s];
+    const int cras_Kod_klienta = ras[u"Kod_klienta"_s];
+    const int cras_Kod_Prodavca = ras[u"Kod_Prodavca"_s];
+    const int cras_Kod_Tovar1 = ras[u"Kod_Tovar1"_s];
+    const int cras_Sklad = ras[u"Sklad"_s];
+    const int cras_Met = ras[u"Met"_s];
+    const int cras_CenaSkid = ras[u"CenaSkid"_s];
+    const int cras_SumSkid = ras[u"SumSkid"_s];
+    const int cras_KodPrihoda = ras[u"KodPrihoda"_s];
+    const int cras_Cena = ras[u"Cena"_s];
+    const int cras_Sum = ras[u"Sum"_s];
+    const int cras_Time_ = ras[u"Time_"_s];
+    const int cras_Country = ras[u"Country"_s];
+    const int cras_Artikul = ras[u"Artikul"_s];
+    const int cras_CreateDate = ras[u"CreateDate"_s];
+    const int cras_Operator = ras[u"Operator"_s];
+    const int cpay_KOD = pay[u"KOD"_s];
+    const int cpay_KOD_SHETA = pay[u"KOD_SHETA"_s];
+    const int cpay_KOD_PLAT = pay[u"KOD_PLAT"_s];
+    const int cpay_DATA = pay[u"DATA"_s];
+    const int cpay_TIME = pay[u"TIME"_s];
+    const int cpay_SUM = pay[u"SUM"_s];
+    const int cpay_PS = pay[u"PS"_s];
+    const int cpay_TipPlat = pay[u"TipPlat"_s];
+    const int cpay_Firm = pay[u"Firm"_s];
+    const int cpay_Operator = pay[u"Operator"_s];
+    const int cnak_Kod = nak[u"Kod"_s];
+    const int cnak_SumSkid = nak[u"SumSkid"_s];
+    const int cnak_Data = nak[u"Data"_s];
+    const int cnak_N_nakladnoi = nak[u"N_nakladnoi"_s];
+    const int cnak_N_SHET = nak[u"N_SHET"_s];
+    const int cnak_SUM_Pokupki = nak[u"SUM_Pokupki"_s];
+    const int cnak_Dohod = nak[u"Dohod"_s];
+    const int cnak_Payment = nak[u"Payment"_s];
+    const int cnak_NDS10 = nak[u"NDS10"_s];
+    const int cnak_NDS20 = nak[u"NDS20"_s];
+    const int cnak_Sum_Prodagi = nak[u"Sum_Prodagi"_s];
+    const int cnak_Legal = nak[u"Legal"_s];
+    const int cnak_DateReal = nak[u"DateReal"_s];
+    const int cnak_Kod_Klienta = nak[u"Kod_Klienta"_s];
+    const int cnak_Kod_GruzPol = nak[u"Kod_GruzPol"_s];
+    const int cnak_KodPlatelshika = nak[u"KodPlatelshika"_s];
+    const int cnak_Kod_Prodavca = nak[u"Kod_Prodavca"_s];
+    const int cnak_SUMN10NDS = nak[u"SUMN10NDS"_s];
+    const int cnak_SUMN20NDS = nak[u"SUMN20NDS"_s];
+    const int cnak_SUM0NDS = nak[u"SUM0NDS"_s];
+    const int cnak_Met = nak[u"Met"_s];
+    const int cnak_CreateDate = nak[u"CreateDate"_s];
+    const int cnak_Operator = nak[u"Operator"_s];
 
     const int invoices = std::max(0, m_plan.invoices);
     const double perInvoice = invoices > 0 ? std::max(1.0, double(m_plan.lines) / invoices) : 1;
@@ -288,8 +415,8 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
         const bool retail = m_firm.customers.isEmpty() || rng.bounded(10) < 3;
         const int client = retail ? m_firm.retailClient
                                   : m_firm.customers[rng.bounded(int(m_firm.customers.size()))];
-        const int seller = retail || rng.bounded(10) == 0 ? m_firm.sellers.last()
-                                                          : m_firm.sellers.first();
+        const int seller =
+            retail || rng.bounded(10) == 0 ? m_firm.sellers.last() : m_firm.sellers.first();
         const bool legal = !retail;
         const int met = retail || rng.bounded(10) == 0 ? kCash : kBank;
         const double discount = !retail && rng.bounded(5) == 0 ? (rng.bounded(2) ? 3 : 5) : 0;
@@ -309,7 +436,8 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
         else if (linesDone + lines < target - perInvoice)
             lines = int(2 * perInvoice);
         if (j == invoices - 1)
-            lines = int(std::max<qint64>(1, std::min<qint64>(m_plan.lines - linesDone, 4 * perInvoice)));
+            lines = int(
+                std::max<qint64>(1, std::min<qint64>(m_plan.lines - linesDone, 4 * perInvoice)));
 
         InvoiceTotals totals;
         const double invoiceKod = j + 1;
@@ -348,38 +476,38 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
             const double lineSum = totals.add(line);
 
             RowInserter &r = ras.rows();
-            r.set(ras[u"Kod"_s], double(++lineKod));
-            r.setStored(ras[u"Data"_s], dayStr);
-            r.set(ras[u"N_Nakladnoi"_s], number);
-            r.set(ras[u"Kod_Tovar"_s], c + 1.0);
-            r.set(ras[u"Kod_Kateg"_s], double(m_firm.categories[g.category]));
-            r.set(ras[u"Kod_Nakladnoi"_s], invoiceKod);
-            r.set(ras[u"Name"_s], g.name);
-            r.set(ras[u"Kol"_s], qty);
-            r.set(ras[u"SUM_Pokup"_s], qty * card.cost);
-            r.set(ras[u"SUM_Prodag"_s], qty * card.sale);
-            r.set(ras[u"Nds"_s], g.vat);
-            r.set(ras[u"Cena_Pokup"_s], card.cost);
-            r.set(ras[u"Cena_Prodagi"_s], card.sale);
-            r.set(ras[u"Ci"_s], g.unit);
-            r.set(ras[u"Orig_pak"_s], g.inPack);
+            r.set(cras_Kod, double(++lineKod));
+            r.setStored(cras_Data, dayStr);
+            r.set(cras_N_Nakladnoi, number);
+            r.set(cras_Kod_Tovar, c + 1.0);
+            r.set(cras_Kod_Kateg, double(m_firm.categories[g.category]));
+            r.set(cras_Kod_Nakladnoi, invoiceKod);
+            r.set(cras_Name, g.name);
+            r.set(cras_Kol, qty);
+            r.set(cras_SUM_Pokup, qty * card.cost);
+            r.set(cras_SUM_Prodag, qty * card.sale);
+            r.set(cras_Nds, g.vat);
+            r.set(cras_Cena_Pokup, card.cost);
+            r.set(cras_Cena_Prodagi, card.sale);
+            r.set(cras_Ci, g.unit);
+            r.set(cras_Orig_pak, g.inPack);
             if (legal)
-                r.setStored(ras[u"Legal"_s], kTrue);
-            r.set(ras[u"Kod_klienta"_s], double(client));
-            r.set(ras[u"Kod_Prodavca"_s], double(seller));
-            r.set(ras[u"Kod_Tovar1"_s], card.goods + 1.0);
-            r.set(ras[u"Sklad"_s], double(kWarehouse));
-            r.set(ras[u"Met"_s], double(met));
-            r.set(ras[u"CenaSkid"_s], line.price);
-            r.set(ras[u"SumSkid"_s], lineSum);
-            r.set(ras[u"KodPrihoda"_s], c + 1.0);
-            r.set(ras[u"Cena"_s], card.cost);
-            r.set(ras[u"Sum"_s], qty * card.cost);
-            r.setStored(ras[u"Time_"_s], time);
-            r.set(ras[u"Country"_s], double(m_firm.countries.value(g.country - 1)));
-            r.set(ras[u"Artikul"_s], QString::number(100000 + card.goods));
-            r.setStored(ras[u"CreateDate"_s], dayStr);
-            r.set(ras[u"Operator"_s], m_operator);
+                r.setStored(cras_Legal, kTrue);
+            r.set(cras_Kod_klienta, double(client));
+            r.set(cras_Kod_Prodavca, double(seller));
+            r.set(cras_Kod_Tovar1, card.goods + 1.0);
+            r.set(cras_Sklad, double(kWarehouse));
+            r.set(cras_Met, double(met));
+            r.set(cras_CenaSkid, line.price);
+            r.set(cras_SumSkid, lineSum);
+            r.set(cras_KodPrihoda, c + 1.0);
+            r.set(cras_Cena, card.cost);
+            r.set(cras_Sum, qty * card.cost);
+            r.setStored(cras_Time_, time);
+            r.set(cras_Country, double(m_firm.countries.value(g.country - 1)));
+            r.set(cras_Artikul, QString::number(100000 + card.goods));
+            r.setStored(cras_CreateDate, dayStr);
+            r.set(cras_Operator, m_operator);
             if (auto w = r.insert(); !w)
                 return Status::failure(w.error());
             if (Status s = tx.rowDone(); !s)
@@ -410,17 +538,18 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
         double paid = 0;
         for (const auto &[payDay, sum] : std::as_const(payments)) {
             RowInserter &p = pay.rows();
-            p.set(pay[u"KOD"_s], double(++payKod));
-            p.set(pay[u"KOD_SHETA"_s], invoiceKod);
-            p.set(pay[u"KOD_PLAT"_s], double(client));
-            p.setStored(pay[u"DATA"_s], dayText(payDay));
-            p.setStored(pay[u"TIME"_s], payDay == day ? time : m_timeText[rng.bounded(int(m_timeText.size()))]);
-            p.set(pay[u"SUM"_s], sum);
-            p.set(pay[u"PS"_s], legal ? QStringLiteral("Оплата по накладной № %1").arg(number)
-                                      : QStringLiteral("Оплата наличными"));
-            p.set(pay[u"TipPlat"_s], double(met));
-            p.set(pay[u"Firm"_s], double(seller));
-            p.set(pay[u"Operator"_s], m_operator);
+            p.set(cpay_KOD, double(++payKod));
+            p.set(cpay_KOD_SHETA, invoiceKod);
+            p.set(cpay_KOD_PLAT, double(client));
+            p.setStored(cpay_DATA, dayText(payDay));
+            p.setStored(cpay_TIME,
+                        payDay == day ? time : m_timeText[rng.bounded(int(m_timeText.size()))]);
+            p.set(cpay_SUM, sum);
+            p.set(cpay_PS, legal ? QStringLiteral("Оплата по накладной № %1").arg(number)
+                                 : QStringLiteral("Оплата наличными"));
+            p.set(cpay_TipPlat, double(met));
+            p.set(cpay_Firm, double(seller));
+            p.set(cpay_Operator, m_operator);
             if (auto w = p.insert(); !w)
                 return Status::failure(w.error());
             paid += sum;
@@ -430,30 +559,30 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
         m_paid[client] += paid;
 
         RowInserter &h = nak.rows();
-        h.set(nak[u"Kod"_s], invoiceKod);
-        h.set(nak[u"SumSkid"_s], totals.sum);
-        h.setStored(nak[u"Data"_s], dayStr);
-        h.set(nak[u"N_nakladnoi"_s], number);
-        h.set(nak[u"N_SHET"_s], shet);
-        h.set(nak[u"SUM_Pokupki"_s], totals.cardSum);
-        h.set(nak[u"Dohod"_s], totals.income);
-        h.set(nak[u"Payment"_s], paid);
-        h.set(nak[u"NDS10"_s], totals.vat10);
-        h.set(nak[u"NDS20"_s], totals.vat20);
-        h.set(nak[u"Sum_Prodagi"_s], totals.listSum);
+        h.set(cnak_Kod, invoiceKod);
+        h.set(cnak_SumSkid, totals.sum);
+        h.setStored(cnak_Data, dayStr);
+        h.set(cnak_N_nakladnoi, number);
+        h.set(cnak_N_SHET, shet);
+        h.set(cnak_SUM_Pokupki, totals.cardSum);
+        h.set(cnak_Dohod, totals.income);
+        h.set(cnak_Payment, paid);
+        h.set(cnak_NDS10, totals.vat10);
+        h.set(cnak_NDS20, totals.vat20);
+        h.set(cnak_Sum_Prodagi, totals.listSum);
         if (legal)
-            h.setStored(nak[u"Legal"_s], kTrue);
-        h.setStored(nak[u"DateReal"_s], dayStr);
-        h.set(nak[u"Kod_Klienta"_s], double(client));
-        h.set(nak[u"Kod_GruzPol"_s], client);
-        h.set(nak[u"KodPlatelshika"_s], double(client));
-        h.set(nak[u"Kod_Prodavca"_s], double(seller));
-        h.set(nak[u"SUMN10NDS"_s], totals.net10);
-        h.set(nak[u"SUMN20NDS"_s], totals.net20);
-        h.set(nak[u"SUM0NDS"_s], totals.noVat);
-        h.set(nak[u"Met"_s], double(met));
-        h.setStored(nak[u"CreateDate"_s], dayStr);
-        h.set(nak[u"Operator"_s], m_operator);
+            h.setStored(cnak_Legal, kTrue);
+        h.setStored(cnak_DateReal, dayStr);
+        h.set(cnak_Kod_Klienta, double(client));
+        h.set(cnak_Kod_GruzPol, client);
+        h.set(cnak_KodPlatelshika, double(client));
+        h.set(cnak_Kod_Prodavca, double(seller));
+        h.set(cnak_SUMN10NDS, totals.net10);
+        h.set(cnak_SUMN20NDS, totals.net20);
+        h.set(cnak_SUM0NDS, totals.noVat);
+        h.set(cnak_Met, double(met));
+        h.setStored(cnak_CreateDate, dayStr);
+        h.set(cnak_Operator, m_operator);
         if (auto w = h.insert(); !w)
             return Status::failure(w.error());
         if (Status s = tx.rowDone(); !s)
@@ -474,6 +603,33 @@ Status StockGenerator::writeCards(engine::Connection &vespera)
     if (!tx.status())
         return tx.status();
     Writer kar(vespera, Db::Vespera, u"Karta"_s);
+    const int ckar_Kod = kar[u"Kod"_s];
+    const int ckar_Kod_Kategorii = kar[u"Kod_Kategorii"_s];
+    const int ckar_Kod_Tovar = kar[u"Kod_Tovar"_s];
+    const int ckar_Nakladnaj = kar[u"Nakladnaj"_s];
+    const int ckar_Kod_Postavshika = kar[u"Kod_Postavshika"_s];
+    const int ckar_Data = kar[u"Data"_s];
+    const int ckar_NAME = kar[u"NAME"_s];
+    const int ckar_Cena_Pokup = kar[u"Cena_Pokup"_s];
+    const int ckar_Cena_Prodag = kar[u"Cena_Prodag"_s];
+    const int ckar_Kol_All = kar[u"Kol_All"_s];
+    const int ckar_Sum_All = kar[u"Sum_All"_s];
+    const int ckar_Orig_pak = kar[u"Orig_pak"_s];
+    const int ckar_Kol_SkladN2 = kar[u"Kol_SkladN2"_s];
+    const int ckar_Rashod_Kol_SkladN2 = kar[u"Rashod_Kol_SkladN2"_s];
+    const int ckar_Ostatok_Kol_SkladN2 = kar[u"Ostatok_Kol_SkladN2"_s];
+    const int ckar_Sum_SkladN2 = kar[u"Sum_SkladN2"_s];
+    const int ckar_Rashod_Sum_SkladN2 = kar[u"Rashod_Sum_SkladN2"_s];
+    const int ckar_Ostatok_Sum_SkladN2 = kar[u"Ostatok_Sum_SkladN2"_s];
+    const int ckar_Met_Raznoski = kar[u"Met_Raznoski"_s];
+    const int ckar_Nds = kar[u"Nds"_s];
+    const int ckar_Ci = kar[u"Ci"_s];
+    const int ckar_Sklad = kar[u"Sklad"_s];
+    const int ckar_KodPrihoda = kar[u"KodPrihoda"_s];
+    const int ckar_Cena = kar[u"Cena"_s];
+    const int ckar_Time_ = kar[u"Time_"_s];
+    const int ckar_Country = kar[u"Country"_s];
+    const int ckar_Artikul = kar[u"Artikul"_s];
     QRandomGenerator rng(m_plan.seed + 3);
     for (int i = 0; i < m_cards.size(); ++i) {
         const Card &c = m_cards[i];
@@ -481,36 +637,36 @@ Status StockGenerator::writeCards(engine::Connection &vespera)
         const double kod = i + 1;
         const double rest = c.qty - c.sold;
         RowInserter &k = kar.rows();
-        k.set(kar[u"Kod"_s], kod);
-        k.set(kar[u"Kod_Kategorii"_s], double(m_firm.categories[g.category]));
-        k.set(kar[u"Kod_Tovar"_s], c.goods + 1.0);
-        k.set(kar[u"Nakladnaj"_s], c.receipt + 1.0);
-        k.set(kar[u"Kod_Postavshika"_s], double(m_firm.suppliers[c.receipt % m_firm.suppliers.size()]));
-        k.setStored(kar[u"Data"_s], dayText(c.day));
-        k.set(kar[u"NAME"_s], g.name);
-        k.set(kar[u"Cena_Pokup"_s], c.cost);
-        k.set(kar[u"Cena_Prodag"_s], c.sale);
-        k.set(kar[u"Kol_All"_s], c.qty);
-        k.set(kar[u"Sum_All"_s], c.qty * c.sale);
-        k.set(kar[u"Orig_pak"_s], g.inPack);
-        k.set(kar[u"Kol_SkladN2"_s], c.qty);
-        k.set(kar[u"Rashod_Kol_SkladN2"_s], c.sold);
-        k.set(kar[u"Ostatok_Kol_SkladN2"_s], rest);
+        k.set(ckar_Kod, kod);
+        k.set(ckar_Kod_Kategorii, double(m_firm.categories[g.category]));
+        k.set(ckar_Kod_Tovar, c.goods + 1.0);
+        k.set(ckar_Nakladnaj, c.receipt + 1.0);
+        k.set(ckar_Kod_Postavshika, double(m_firm.suppliers[c.receipt % m_firm.suppliers.size()]));
+        k.setStored(ckar_Data, dayText(c.day));
+        k.set(ckar_NAME, g.name);
+        k.set(ckar_Cena_Pokup, c.cost);
+        k.set(ckar_Cena_Prodag, c.sale);
+        k.set(ckar_Kol_All, c.qty);
+        k.set(ckar_Sum_All, c.qty * c.sale);
+        k.set(ckar_Orig_pak, g.inPack);
+        k.set(ckar_Kol_SkladN2, c.qty);
+        k.set(ckar_Rashod_Kol_SkladN2, c.sold);
+        k.set(ckar_Ostatok_Kol_SkladN2, rest);
         // A card is valued at the lot's sale price when sent and at its accounting price from
         // the first write-off on.
         const double valuation = c.sold > 0 ? c.cost : c.sale;
-        k.set(kar[u"Sum_SkladN2"_s], c.qty * valuation);
-        k.set(kar[u"Rashod_Sum_SkladN2"_s], c.sold * valuation);
-        k.set(kar[u"Ostatok_Sum_SkladN2"_s], rest * valuation);
-        k.setStored(kar[u"Met_Raznoski"_s], kTrue);
-        k.set(kar[u"Nds"_s], g.vat);
-        k.set(kar[u"Ci"_s], g.unit);
-        k.set(kar[u"Sklad"_s], double(kWarehouse));
-        k.set(kar[u"KodPrihoda"_s], kod);
-        k.set(kar[u"Cena"_s], c.cost);
-        k.setStored(kar[u"Time_"_s], m_timeText[rng.bounded(int(m_timeText.size()))]);
-        k.set(kar[u"Country"_s], double(m_firm.countries.value(g.country - 1)));
-        k.set(kar[u"Artikul"_s], QString::number(100000 + c.goods));
+        k.set(ckar_Sum_SkladN2, c.qty * valuation);
+        k.set(ckar_Rashod_Sum_SkladN2, c.sold * valuation);
+        k.set(ckar_Ostatok_Sum_SkladN2, rest * valuation);
+        k.setStored(ckar_Met_Raznoski, kTrue);
+        k.set(ckar_Nds, g.vat);
+        k.set(ckar_Ci, g.unit);
+        k.set(ckar_Sklad, double(kWarehouse));
+        k.set(ckar_KodPrihoda, kod);
+        k.set(ckar_Cena, c.cost);
+        k.setStored(ckar_Time_, m_timeText[rng.bounded(int(m_timeText.size()))]);
+        k.set(ckar_Country, double(m_firm.countries.value(g.country - 1)));
+        k.set(ckar_Artikul, QString::number(100000 + c.goods));
         if (auto w = k.insert(); !w)
             return Status::failure(w.error());
         if (Status s = tx.rowDone(); !s)
@@ -529,30 +685,49 @@ Status StockGenerator::writeGoods(engine::Connection &vado)
     if (!tx.status())
         return tx.status();
     Writer tov(vado, Db::Vado, u"Tovar"_s);
+    const int ctov_Kod = tov[u"Kod"_s];
+    const int ctov_Kateg_Tovara = tov[u"Kateg_Tovara"_s];
+    const int ctov_Name = tov[u"Name"_s];
+    const int ctov_Ed_Izm = tov[u"Ed_Izm"_s];
+    const int ctov_In_Pack = tov[u"In_Pack"_s];
+    const int ctov_NDS = tov[u"NDS"_s];
+    const int ctov_Artikul = tov[u"Artikul"_s];
+    const int ctov_Min = tov[u"Min"_s];
+    const int ctov_Ci = tov[u"Ci"_s];
+    const int ctov_ProcPlus = tov[u"ProcPlus"_s];
+    const int ctov_Knz = tov[u"Knz"_s];
+    const int ctov_Cena1 = tov[u"Cena1"_s];
+    const int ctov_Cena2 = tov[u"Cena2"_s];
+    const int ctov_Cena3 = tov[u"Cena3"_s];
+    const int ctov_DateReg = tov[u"DateReg"_s];
+    const int ctov_Fab = tov[u"Fab"_s];
+    const int ctov_KolPut = tov[u"KolPut"_s];
+    const int ctov_Country = tov[u"Country"_s];
+    const int ctov_In_Pack2 = tov[u"In_Pack2"_s];
     const QString registered = dayText(0);
     for (int i = 0; i < m_goods.size(); ++i) {
         const GoodsItem &g = m_goods[i];
         const double price = money(g.cost * (1.0 + g.markup / 100.0));
         RowInserter &t = tov.rows();
-        t.set(tov[u"Kod"_s], i + 1.0);
-        t.set(tov[u"Kateg_Tovara"_s], double(m_firm.categories[g.category]));
-        t.set(tov[u"Name"_s], g.name);
-        t.set(tov[u"Ed_Izm"_s], g.unit);
-        t.set(tov[u"In_Pack"_s], g.inPack);
-        t.set(tov[u"NDS"_s], g.vat);
-        t.set(tov[u"Artikul"_s], QString::number(100000 + i));
-        t.set(tov[u"Min"_s], g.inPack > 1 ? g.inPack : 5.0);
-        t.set(tov[u"Ci"_s], 1.0);
-        t.set(tov[u"ProcPlus"_s], g.markup);
-        t.set(tov[u"Knz"_s], 1.0);
-        t.set(tov[u"Cena1"_s], price);
-        t.set(tov[u"Cena2"_s], money(price * 0.97));
-        t.set(tov[u"Cena3"_s], money(price * 0.94));
-        t.setStored(tov[u"DateReg"_s], registered);
-        t.set(tov[u"Fab"_s], g.maker);
-        t.set(tov[u"KolPut"_s], remainder[i]);
-        t.set(tov[u"Country"_s], double(m_firm.countries.value(g.country - 1)));
-        t.set(tov[u"In_Pack2"_s], g.inPack > 1 ? g.inPack * 10 : 0.0);
+        t.set(ctov_Kod, i + 1.0);
+        t.set(ctov_Kateg_Tovara, double(m_firm.categories[g.category]));
+        t.set(ctov_Name, g.name);
+        t.set(ctov_Ed_Izm, g.unit);
+        t.set(ctov_In_Pack, g.inPack);
+        t.set(ctov_NDS, g.vat);
+        t.set(ctov_Artikul, QString::number(100000 + i));
+        t.set(ctov_Min, g.inPack > 1 ? g.inPack : 5.0);
+        t.set(ctov_Ci, 1.0);
+        t.set(ctov_ProcPlus, g.markup);
+        t.set(ctov_Knz, 1.0);
+        t.set(ctov_Cena1, price);
+        t.set(ctov_Cena2, money(price * 0.97));
+        t.set(ctov_Cena3, money(price * 0.94));
+        t.setStored(ctov_DateReg, registered);
+        t.set(ctov_Fab, g.maker);
+        t.set(ctov_KolPut, remainder[i]);
+        t.set(ctov_Country, double(m_firm.countries.value(g.country - 1)));
+        t.set(ctov_In_Pack2, g.inPack > 1 ? g.inPack * 10 : 0.0);
         if (auto w = t.insert(); !w)
             return Status::failure(w.error());
         if (Status s = tx.rowDone(); !s)
@@ -568,14 +743,16 @@ Status StockGenerator::writeTotals(engine::Connection &vado)
     if (!tx.status())
         return tx.status();
     for (auto it = m_lastPo.cbegin(); it != m_lastPo.cend(); ++it) {
-        if (Status s = vado.exec(QStringLiteral("UPDATE \"system\" SET N_po=?, N_SHET=? WHERE KOdProdavca=?"),
-                                 {it.value(), m_lastShet.value(it.key()), double(it.key())});
+        if (Status s = vado.exec(
+                QStringLiteral("UPDATE \"system\" SET N_po=?, N_SHET=? WHERE KOdProdavca=?"),
+                {it.value(), m_lastShet.value(it.key()), double(it.key())});
             !s)
             return s;
     }
     for (auto it = m_sold.cbegin(); it != m_sold.cend(); ++it) {
-        if (Status s = vado.exec(QStringLiteral("UPDATE Klient_ SET Rashod=?, Prihod=? WHERE Kod=?"),
-                                 {it.value(), m_paid.value(it.key()), it.key()});
+        if (Status s =
+                vado.exec(QStringLiteral("UPDATE Klient_ SET Rashod=?, Prihod=? WHERE Kod=?"),
+                          {it.value(), m_paid.value(it.key()), it.key()});
             !s)
             return s;
     }

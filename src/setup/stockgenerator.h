@@ -18,9 +18,9 @@ struct StockPlan
     int cards = 0;    ///< receipt lines, each one lot sent to the first warehouse as one card
     int receipts = 0; ///< receipt documents the cards are spread over
     int invoices = 0;
-    int lines = 0;    ///< invoice lines in all, about
-    QDate first;      ///< the first receipt's day
-    QDate last;       ///< the last document's day
+    int lines = 0; ///< invoice lines in all, about
+    QDate first;   ///< the first receipt's day
+    QDate last;    ///< the last document's day
     quint32 seed = 1;
     int rowsPerCommit = 25000;
 };
@@ -46,7 +46,10 @@ public:
     StockGenerator(StockPlan plan, QList<GoodsItem> goods, FirmCodes firm, int operatorCode);
 
     /// Receives a line of progress now and then.
-    void setProgress(std::function<void(const QString &)> progress) { m_progress = std::move(progress); }
+    void setProgress(std::function<void(const QString &)> progress)
+    {
+        m_progress = std::move(progress);
+    }
 
     Status run(engine::Connection &vado, engine::Connection &vespera);
     const Counts &counts() const { return m_counts; }
@@ -84,7 +87,7 @@ private:
     QStringList m_timeText;
     QList<Card> m_cards;
     QList<int> m_receiptDay;
-    QList<int> m_receiptEnd; ///< one past the last card of each receipt
+    QList<int> m_receiptEnd;       ///< one past the last card of each receipt
     QHash<int, double> m_sold;     ///< client -> sales total
     QHash<int, double> m_paid;     ///< client -> payments total
     QHash<int, double> m_lastPo;   ///< seller -> last receipt-order number
