@@ -42,9 +42,8 @@ void addColumns(reports::Report &report, const QList<Column> &columns)
                        .setAlignment(Qt::AlignHCenter | Qt::AlignVCenter)
                        .setFrame()
                        .setFill(QColor(235, 235, 235)));
-        detail.add(ReportElement::field({x, 0, c.width, kLine}, c.field)
-                       .setName(c.field)
-                       .setFrame());
+        detail.add(
+            ReportElement::field({x, 0, c.width, kLine}, c.field).setName(c.field).setFrame());
         x += c.width;
     }
 }

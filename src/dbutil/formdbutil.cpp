@@ -26,8 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace kestrel::dbutil {
@@ -135,7 +135,8 @@ void TFormDbUtil::buildControls()
     m_indexGrid = new QTableWidget(0, 4, this);
     m_indexGrid->setObjectName(QStringLiteral("StringGrid1"));
     m_indexGrid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Fields"),
-                                            QStringLiteral("Expression"), QStringLiteral("Options")});
+                                            QStringLiteral("Expression"),
+                                            QStringLiteral("Options")});
     const int widths[] = {100, 100, 100, 150};
     for (int i = 0; i < 4; ++i)
         m_indexGrid->setColumnWidth(i, widths[i]);
@@ -162,9 +163,8 @@ QWidget *TFormDbUtil::buildLeftPanel()
     m_drives = new QComboBox(panel);
     m_drives->setObjectName(QStringLiteral("DriveComboBox1"));
     l->addWidget(m_drives);
-    connect(m_drives, &QComboBox::activated, this, [this](int i) {
-        setDirectory(m_drives->itemData(i).toString());
-    });
+    connect(m_drives, &QComboBox::activated, this,
+            [this](int i) { setDirectory(m_drives->itemData(i).toString()); });
 
     m_dirLabel = new QLabel(panel);
     m_dirLabel->setObjectName(QStringLiteral("DirLabel"));
@@ -176,9 +176,8 @@ QWidget *TFormDbUtil::buildLeftPanel()
     m_directories = new QListWidget(panel);
     m_directories->setObjectName(QStringLiteral("DirectoryListBox1"));
     l->addWidget(m_directories, 2);
-    connect(m_directories, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        setDirectory(item->data(Qt::UserRole).toString());
-    });
+    connect(m_directories, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { setDirectory(item->data(Qt::UserRole).toString()); });
 
     m_files = new QListWidget(panel);
     m_files->setObjectName(QStringLiteral("FileListBox1"));
@@ -210,12 +209,24 @@ QWidget *TFormDbUtil::buildToolPanel()
     auto *box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("GroupBox1"));
     auto *g = new QGridLayout(box);
-    g->addWidget(button(QStringLiteral("Button2"), QStringLiteral("СТРУКТУРА"), &TFormDbUtil::button2Click), 0, 0);
-    g->addWidget(button(QStringLiteral("Button3"), QStringLiteral("INDEX"), &TFormDbUtil::button3Click), 0, 1);
-    g->addWidget(button(QStringLiteral("Button1"), QStringLiteral("&Регенерация индексов"), &TFormDbUtil::button1Click), 1, 0);
-    g->addWidget(button(QStringLiteral("Button11"), QStringLiteral("ВСЕ"), &TFormDbUtil::button11Click), 1, 1);
-    g->addWidget(button(QStringLiteral("Button9"), QStringLiteral("Упаковать"), &TFormDbUtil::button9Click), 2, 0);
-    g->addWidget(button(QStringLiteral("Button12"), QStringLiteral("ВСЕ"), &TFormDbUtil::button12Click), 2, 1);
+    g->addWidget(
+        button(QStringLiteral("Button2"), QStringLiteral("СТРУКТУРА"), &TFormDbUtil::button2Click),
+        0, 0);
+    g->addWidget(
+        button(QStringLiteral("Button3"), QStringLiteral("INDEX"), &TFormDbUtil::button3Click), 0,
+        1);
+    g->addWidget(button(QStringLiteral("Button1"), QStringLiteral("&Регенерация индексов"),
+                        &TFormDbUtil::button1Click),
+                 1, 0);
+    g->addWidget(
+        button(QStringLiteral("Button11"), QStringLiteral("ВСЕ"), &TFormDbUtil::button11Click), 1,
+        1);
+    g->addWidget(
+        button(QStringLiteral("Button9"), QStringLiteral("Упаковать"), &TFormDbUtil::button9Click),
+        2, 0);
+    g->addWidget(
+        button(QStringLiteral("Button12"), QStringLiteral("ВСЕ"), &TFormDbUtil::button12Click), 2,
+        1);
 
     auto *pwLabel = new QLabel(QStringLiteral("Пароль:"), box);
     pwLabel->setObjectName(QStringLiteral("LabelPassword"));
@@ -226,8 +237,13 @@ QWidget *TFormDbUtil::buildToolPanel()
     m_password->setAttribute(Qt::WA_InputMethodEnabled, false);
     m_password->setContextMenuPolicy(Qt::NoContextMenu);
     g->addWidget(m_password, 0, 3, 1, 2);
-    g->addWidget(button(QStringLiteral("Button4"), QStringLiteral("Пароль"), &TFormDbUtil::button4Click), 1, 3);
-    g->addWidget(button(QStringLiteral("Button13"), QStringLiteral("ВСЕ"), &TFormDbUtil::button13Click), 1, 4);
+    auto *passwordButtons = new QHBoxLayout;
+    passwordButtons->addWidget(
+        button(QStringLiteral("Button4"), QStringLiteral("Пароль"), &TFormDbUtil::button4Click));
+    passwordButtons->addWidget(
+        button(QStringLiteral("Button13"), QStringLiteral("ВСЕ"), &TFormDbUtil::button13Click));
+    passwordButtons->addStretch(1);
+    g->addLayout(passwordButtons, 1, 3, 1, 2);
 
     auto *nameLabel = new QLabel(QStringLiteral("Имя:"), box);
     nameLabel->setObjectName(QStringLiteral("LabelName"));
@@ -257,7 +273,8 @@ QWidget *TFormDbUtil::buildRepositoryPage()
         c->setObjectName(name);
         return c;
     };
-    const auto dbLabel = [page](const QString &name, engine::DataSource *source, const QString &field) {
+    const auto dbLabel = [page](const QString &name, engine::DataSource *source,
+                                const QString &field) {
         auto *d = new ui::DBLabel(page);
         d->setObjectName(name);
         d->setDataSource(source);
@@ -269,15 +286,21 @@ QWidget *TFormDbUtil::buildRepositoryPage()
         return d;
     };
     head->addWidget(caption(QStringLiteral("LabelDb"), QStringLiteral("БД:")), 0, 0);
-    head->addWidget(dbLabel(QStringLiteral("DBTextDbName"), m_repo->dbSource(), QStringLiteral("Name")), 0, 1);
+    head->addWidget(
+        dbLabel(QStringLiteral("DBTextDbName"), m_repo->dbSource(), QStringLiteral("Name")), 0, 1);
     head->addWidget(caption(QStringLiteral("LabelDbPs"), QStringLiteral("Описание:")), 0, 2);
-    head->addWidget(dbLabel(QStringLiteral("DBTextDbPs"), m_repo->dbSource(), QStringLiteral("PS")), 0, 3);
+    head->addWidget(dbLabel(QStringLiteral("DBTextDbPs"), m_repo->dbSource(), QStringLiteral("PS")),
+                    0, 3);
     head->addWidget(caption(QStringLiteral("LabelTable"), QStringLiteral("Таблица:")), 1, 0);
-    head->addWidget(dbLabel(QStringLiteral("DBTextTableName"), m_repo->tableSource(), QStringLiteral("Name")), 1, 1, 1, 3);
+    head->addWidget(
+        dbLabel(QStringLiteral("DBTextTableName"), m_repo->tableSource(), QStringLiteral("Name")),
+        1, 1, 1, 3);
     head->addWidget(caption(QStringLiteral("LabelStore"), QStringLiteral("Хранилище:")), 2, 0);
     m_repoDirLabel = caption(QStringLiteral("LabelStoreDir"), QStringLiteral("не подключено"));
     head->addWidget(m_repoDirLabel, 2, 1, 1, 2);
-    head->addWidget(button(QStringLiteral("ButtonConnectDb"), QStringLiteral("Подключить БД"), &TFormDbUtil::connectDbClick), 2, 3);
+    head->addWidget(button(QStringLiteral("ButtonConnectDb"), QStringLiteral("Подключить БД"),
+                           &TFormDbUtil::connectDbClick),
+                    2, 3, Qt::AlignLeft);
     head->setColumnStretch(3, 1);
 
     m_repoPages = new QTabWidget(page);
@@ -303,24 +326,41 @@ QWidget *TFormDbUtil::buildRepositoryPage()
         v->addLayout(row);
         m_repoPages->addTab(w, title);
     };
-    tab(QStringLiteral("Имя БД"), QStringLiteral("DBGrid2"), QStringLiteral("DBNavigator2"), m_repo->dbSource(),
-        {button(QStringLiteral("ButtonCreateDb"), QStringLiteral("Создать БД"), &TFormDbUtil::createDbClick),
-         button(QStringLiteral("ButtonPrintDb"), QStringLiteral("Печать"), &TFormDbUtil::printDbClick)});
-    QPushButton *del = button(QStringLiteral("ButtonDel"), QStringLiteral("Del>"), &TFormDbUtil::delClick);
+    tab(QStringLiteral("Имя БД"), QStringLiteral("DBGrid2"), QStringLiteral("DBNavigator2"),
+        m_repo->dbSource(),
+        {button(QStringLiteral("ButtonCreateDb"), QStringLiteral("Создать БД"),
+                &TFormDbUtil::createDbClick),
+         button(QStringLiteral("ButtonPrintDb"), QStringLiteral("Печать"),
+                &TFormDbUtil::printDbClick)});
+    QPushButton *del =
+        button(QStringLiteral("ButtonDel"), QStringLiteral("Del>"), &TFormDbUtil::delClick);
     del->setToolTip(QStringLiteral("Удалить"));
-    tab(QStringLiteral("Имена таблиц"), QStringLiteral("DBGrid3"), QStringLiteral("DBNavigator3"), m_repo->tableSource(),
-        {button(QStringLiteral("ButtonLoadAll"), QStringLiteral("=>>Загрузить структуры"), &TFormDbUtil::loadAllClick),
-         button(QStringLiteral("ButtonCreateAll"), QStringLiteral("Создать таблицы =>>"), &TFormDbUtil::createAllClick),
-         button(QStringLiteral("ButtonDelAll"), QStringLiteral("Del>>"), &TFormDbUtil::delAllClick), del,
-         button(QStringLiteral("ButtonPrintTables"), QStringLiteral("Печать"), &TFormDbUtil::printTablesClick),
-         button(QStringLiteral("ButtonStruIdxAll"), QStringLiteral("Структура+Индексы"), &TFormDbUtil::structureIndexesAllClick)});
-    tab(QStringLiteral("Структура таблицы"), QStringLiteral("DBGrid4"), QStringLiteral("DBNavigator4"), m_repo->struSource(),
-        {button(QStringLiteral("ButtonLoad"), QStringLiteral("=>Загрузить структуру"), &TFormDbUtil::loadClick),
-         button(QStringLiteral("ButtonCreate"), QStringLiteral("Создать таблицу =>"), &TFormDbUtil::createClick),
-         button(QStringLiteral("ButtonPrintStru"), QStringLiteral("Печать"), &TFormDbUtil::printStructureClick),
-         button(QStringLiteral("ButtonStruIdx"), QStringLiteral("Структура+Индексы"), &TFormDbUtil::structureIndexesClick)});
-    tab(QStringLiteral("Индексы"), QStringLiteral("DBGrid5"), QStringLiteral("DBNavigator5"), m_repo->indexSource(),
-        {button(QStringLiteral("ButtonPrintIndex"), QStringLiteral("Печать"), &TFormDbUtil::printIndexesClick)});
+    tab(QStringLiteral("Имена таблиц"), QStringLiteral("DBGrid3"), QStringLiteral("DBNavigator3"),
+        m_repo->tableSource(),
+        {button(QStringLiteral("ButtonLoadAll"), QStringLiteral("=>>Загрузить структуры"),
+                &TFormDbUtil::loadAllClick),
+         button(QStringLiteral("ButtonCreateAll"), QStringLiteral("Создать таблицы =>>"),
+                &TFormDbUtil::createAllClick),
+         button(QStringLiteral("ButtonDelAll"), QStringLiteral("Del>>"), &TFormDbUtil::delAllClick),
+         del,
+         button(QStringLiteral("ButtonPrintTables"), QStringLiteral("Печать"),
+                &TFormDbUtil::printTablesClick),
+         button(QStringLiteral("ButtonStruIdxAll"), QStringLiteral("Структура+Индексы"),
+                &TFormDbUtil::structureIndexesAllClick)});
+    tab(QStringLiteral("Структура таблицы"), QStringLiteral("DBGrid4"),
+        QStringLiteral("DBNavigator4"), m_repo->struSource(),
+        {button(QStringLiteral("ButtonLoad"), QStringLiteral("=>Загрузить структуру"),
+                &TFormDbUtil::loadClick),
+         button(QStringLiteral("ButtonCreate"), QStringLiteral("Создать таблицу =>"),
+                &TFormDbUtil::createClick),
+         button(QStringLiteral("ButtonPrintStru"), QStringLiteral("Печать"),
+                &TFormDbUtil::printStructureClick),
+         button(QStringLiteral("ButtonStruIdx"), QStringLiteral("Структура+Индексы"),
+                &TFormDbUtil::structureIndexesClick)});
+    tab(QStringLiteral("Индексы"), QStringLiteral("DBGrid5"), QStringLiteral("DBNavigator5"),
+        m_repo->indexSource(),
+        {button(QStringLiteral("ButtonPrintIndex"), QStringLiteral("Печать"),
+                &TFormDbUtil::printIndexesClick)});
     return page;
 }
 
@@ -351,7 +391,8 @@ void TFormDbUtil::fillDrives()
     m_drives->clear();
     const QString root = nativeClean(platform::Paths::dataRoot());
     m_drives->addItem(QStringLiteral("c:"), root);
-    for (const QFileInfo &fi : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo &fi :
+         QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString n = fi.fileName();
         if (n.size() == 1 && n.at(0).isLetter() && n.toLower() != u"c")
             m_drives->addItem(n.toLower() + u':', fi.absoluteFilePath());
@@ -380,7 +421,7 @@ void TFormDbUtil::fillDirectories()
     m_directories->clear();
     const QString driveRoot = m_drives->currentData().toString();
     QStringList chain;
-    for (QString d = m_dir; ; d = QFileInfo(d).absolutePath()) {
+    for (QString d = m_dir;; d = QFileInfo(d).absolutePath()) {
         chain.prepend(d);
         if (d == driveRoot || d == QFileInfo(d).absolutePath())
             break;
@@ -395,10 +436,11 @@ void TFormDbUtil::fillDirectories()
     }
     m_directories->setCurrentRow(m_directories->count() - 1);
     for (const QFileInfo &fi : QDir(m_dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                          QDir::Name | QDir::IgnoreCase)) {
+                                                         QDir::Name | QDir::IgnoreCase)) {
         if (fi.fileName().startsWith(u'.'))
             continue;
-        auto *item = new QListWidgetItem(QString(depth * 2, u' ') + QStringLiteral("▸ ") + fi.fileName());
+        auto *item =
+            new QListWidgetItem(QString(depth * 2, u' ') + QStringLiteral("▸ ") + fi.fileName());
         item->setData(Qt::UserRole, fi.absoluteFilePath());
         m_directories->addItem(item);
     }
@@ -546,7 +588,9 @@ void TFormDbUtil::button4Click()
 void TFormDbUtil::button11Click()
 {
     WaitCursor wait;
-    const auto progress = [this](const QString &f) { setStatus(QStringLiteral("Регенерация индексов: ") + f); };
+    const auto progress = [this](const QString &f) {
+        setStatus(QStringLiteral("Регенерация индексов: ") + f);
+    };
     if (report(TableTools::regenerateAll(*m_table1, m_dir, mask(), progress)))
         setStatus(QStringLiteral("Индексы всех таблиц каталога регенерированы"));
 }
@@ -667,7 +711,8 @@ void TFormDbUtil::loadClick()
         return;
     WaitCursor wait;
     if (loadWorkTableStructure())
-        setStatus(QStringLiteral("Структура таблицы %1 загружена в хранилище").arg(m_table1->tableName()));
+        setStatus(QStringLiteral("Структура таблицы %1 загружена в хранилище")
+                      .arg(m_table1->tableName()));
 }
 
 void TFormDbUtil::loadAllClick()

@@ -12,10 +12,11 @@ TQRDBIndex::TQRDBIndex(const QVariantMap &table, const QList<QVariantMap> &index
     reportparts::addHeading(
         m_report, QStringLiteral("Индексы таблицы"),
         {{QStringLiteral("Таблица:"), table.value(QStringLiteral("Name")).toString()}});
-    reportparts::addColumns(m_report, {{QStringLiteral("Имя"), QStringLiteral("Name"), 38},
-                                       {QStringLiteral("Поля"), QStringLiteral("Fields"), 55},
-                                       {QStringLiteral("Формула"), QStringLiteral("Expression"), 35},
-                                       {QStringLiteral("Тип"), QStringLiteral("Options"), 62}});
+    reportparts::addColumns(m_report,
+                            {{QStringLiteral("Имя"), QStringLiteral("Name"), 38},
+                             {QStringLiteral("Поля"), QStringLiteral("Fields"), 55},
+                             {QStringLiteral("Формула"), QStringLiteral("Expression"), 35},
+                             {QStringLiteral("Тип"), QStringLiteral("Options"), 62}});
     reportparts::addPageFooter(m_report);
 }
 

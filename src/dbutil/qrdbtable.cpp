@@ -12,10 +12,10 @@ TQRDBTable::TQRDBTable(const QVariantMap &database, const QList<QVariantMap> &ta
     m_report.setTitle(QStringLiteral("Таблицы БД"));
     m_report.setSource(&m_source);
     const QString name = database.value(QStringLiteral("Name")).toString();
-    reportparts::addHeading(m_report, QStringLiteral("Таблицы БД"),
-                            {{QStringLiteral("БД:"), name},
-                             {QStringLiteral("Описание:"),
-                              database.value(QStringLiteral("PS")).toString()}});
+    reportparts::addHeading(
+        m_report, QStringLiteral("Таблицы БД"),
+        {{QStringLiteral("БД:"), name},
+         {QStringLiteral("Описание:"), database.value(QStringLiteral("PS")).toString()}});
     reportparts::addColumns(m_report, {{QStringLiteral("Тип"), QStringLiteral("TableType"), 25},
                                        {QStringLiteral("Дата"), QStringLiteral("Date"), 32},
                                        {QStringLiteral("Имя"), QStringLiteral("Name"), 55},

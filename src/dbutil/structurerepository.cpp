@@ -118,7 +118,8 @@ QList<TableDef> StructureRepository::definitions()
                    datetime(QStringLiteral("Date")),
                    str(QStringLiteral("PS"), 255)};
     stru.primaryKey = {kKod};
-    stru.indexes = {index(kByTable, {kKodTable}), index(QStringLiteral("Name_"), {QStringLiteral("Name")})};
+    stru.indexes = {index(kByTable, {kKodTable}),
+                    index(QStringLiteral("Name_"), {QStringLiteral("Name")})};
 
     TableDef ix;
     ix.name = name(IndexTable);
@@ -132,7 +133,8 @@ QList<TableDef> StructureRepository::definitions()
                  datetime(QStringLiteral("Date")),
                  str(QStringLiteral("PS"), 255)};
     ix.primaryKey = {kKod};
-    ix.indexes = {index(kByTable, {kKodTable}), index(QStringLiteral("Name_"), {QStringLiteral("Name")})};
+    ix.indexes = {index(kByTable, {kKodTable}),
+                  index(QStringLiteral("Name_"), {QStringLiteral("Name")})};
     return {db, table, stru, ix};
 }
 
@@ -163,7 +165,8 @@ Status StructureRepository::create(const QString &directory)
 
 bool StructureRepository::existsIn(const QString &directory)
 {
-    if (!QFileInfo::exists(QDir(directory).filePath(QString::fromLatin1(Connection::StoreFileName))))
+    if (!QFileInfo::exists(
+            QDir(directory).filePath(QString::fromLatin1(Connection::StoreFileName))))
         return false;
     auto conn = Session::instance().connection(directory);
     if (!conn)
@@ -258,7 +261,8 @@ qint64 StructureRepository::currentTable() const
     return m_table->isActive() && !m_table->isEmpty() ? m_table->fieldByName(kKod).asInteger() : 0;
 }
 
-Result<std::unique_ptr<Table>> StructureRepository::openView(const char *table, const QString &index,
+Result<std::unique_ptr<Table>> StructureRepository::openView(const char *table,
+                                                             const QString &index,
                                                              const QVariantList &range) const
 {
     if (m_directory.isEmpty())
@@ -303,7 +307,8 @@ Result<qint64> StructureRepository::addDatabase(const QString &dbName, const QSt
     auto t = openView(DbTable, {}, {});
     if (!t)
         return Result<qint64>::failure(t.error());
-    auto kod = appendRow(**t, {{QStringLiteral("Name"), dbName}, {QStringLiteral("PS"), description}});
+    auto kod =
+        appendRow(**t, {{QStringLiteral("Name"), dbName}, {QStringLiteral("PS"), description}});
     refreshViews();
     return kod;
 }
@@ -368,7 +373,8 @@ Result<TableDef> StructureRepository::storedDefinition(qint64 tableKod) const
     using R = Result<TableDef>;
     const QVariantMap row = table(tableKod);
     if (row.isEmpty())
-        return R::failure(QStringLiteral("Таблица с кодом %1 не найдена в хранилище").arg(tableKod));
+        return R::failure(
+            QStringLiteral("Таблица с кодом %1 не найдена в хранилище").arg(tableKod));
     auto plain = plainTableName(row.value(QStringLiteral("Name")).toString());
     if (!plain)
         return R::failure(plain.error());
@@ -392,7 +398,8 @@ Result<TableDef> StructureRepository::storedDefinition(qint64 tableKod) const
                                   .arg(def.name, f.value(QStringLiteral("FieldNo")).toString()));
         auto type = fieldTypeFromRepository(f.value(QStringLiteral("Type")).toString());
         if (!type)
-            return R::failure(QStringLiteral("Таблица %1, поле %2: %3").arg(def.name, fd.name, type.error()));
+            return R::failure(
+                QStringLiteral("Таблица %1, поле %2: %3").arg(def.name, fd.name, type.error()));
         fd.type = *type;
         fd.required = f.value(QStringLiteral("Default")).toBool();
         const double size = f.value(QStringLiteral("Size")).toDouble();
@@ -413,13 +420,15 @@ Result<TableDef> StructureRepository::storedDefinition(qint64 tableKod) const
             return false;
         };
         QStringList keyFields;
-        for (const QString &f : i.value(QStringLiteral("Fields")).toString().split(u';', Qt::SkipEmptyParts)) {
+        for (const QString &f :
+             i.value(QStringLiteral("Fields")).toString().split(u';', Qt::SkipEmptyParts)) {
             if (!f.trimmed().isEmpty())
                 keyFields.append(f.trimmed());
         }
         const QString ixName = i.value(QStringLiteral("Name")).toString().trimmed();
         if (keyFields.isEmpty())
-            return R::failure(QStringLiteral("Таблица %1: у индекса %2 нет полей").arg(def.name, ixName));
+            return R::failure(
+                QStringLiteral("Таблица %1: у индекса %2 нет полей").arg(def.name, ixName));
         if (has("ixPrimary")) {
             def.primaryKey = keyFields;
             continue;
@@ -441,7 +450,8 @@ Result<TableDef> StructureRepository::storedDefinition(qint64 tableKod) const
 bool StructureRepository::targetExists(qint64 tableKod, const QString &directory) const
 {
     auto def = storedDefinition(tableKod);
-    if (!def || !QFileInfo::exists(QDir(directory).filePath(QString::fromLatin1(Connection::StoreFileName))))
+    if (!def || !QFileInfo::exists(
+                    QDir(directory).filePath(QString::fromLatin1(Connection::StoreFileName))))
         return false;
     auto conn = Session::instance().connection(directory);
     return conn && (*conn)->tableExists(def->name);

@@ -70,8 +70,7 @@ public:
     /// Loads one table's structure: a `T_Table` row of database `kodBd` named `fileName`
     /// with `tableType`, a `T_Stru` row per field and a `T_Index` row per index (the primary
     /// key first). Returns the new `T_Table` code. All rows are written in one transaction.
-    Result<qint64> loadStructure(qint64 kodBd, const QString &fileName,
-                                 const engine::TableDef &def,
+    Result<qint64> loadStructure(qint64 kodBd, const QString &fileName, const engine::TableDef &def,
                                  const QString &tableType = QStringLiteral("ttParadox"));
 
     /// The table definition kept for `T_Table` row `tableKod`: its trimmed name without

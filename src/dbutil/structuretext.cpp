@@ -7,13 +7,13 @@ using engine::FieldType;
 const QStringList &fieldTypeNames()
 {
     static const QStringList names = {
-        QStringLiteral("Unknown"),    QStringLiteral("String"),      QStringLiteral("SmallInt"),
-        QStringLiteral("Integer"),    QStringLiteral("Word"),        QStringLiteral("Boolean"),
-        QStringLiteral("Float"),      QStringLiteral("Currency"),    QStringLiteral("BCD"),
-        QStringLiteral("Date"),       QStringLiteral("Time"),        QStringLiteral("DateTime"),
-        QStringLiteral("Bytes"),      QStringLiteral("VarBytes"),    QStringLiteral("AutoInc"),
-        QStringLiteral("BLOB"),       QStringLiteral("Memo"),        QStringLiteral("Graphic"),
-        QStringLiteral("FmtMemo"),    QStringLiteral("ParadoxOle"),  QStringLiteral("DBaseOle"),
+        QStringLiteral("Unknown"),     QStringLiteral("String"),     QStringLiteral("SmallInt"),
+        QStringLiteral("Integer"),     QStringLiteral("Word"),       QStringLiteral("Boolean"),
+        QStringLiteral("Float"),       QStringLiteral("Currency"),   QStringLiteral("BCD"),
+        QStringLiteral("Date"),        QStringLiteral("Time"),       QStringLiteral("DateTime"),
+        QStringLiteral("Bytes"),       QStringLiteral("VarBytes"),   QStringLiteral("AutoInc"),
+        QStringLiteral("BLOB"),        QStringLiteral("Memo"),       QStringLiteral("Graphic"),
+        QStringLiteral("FmtMemo"),     QStringLiteral("ParadoxOle"), QStringLiteral("DBaseOle"),
         QStringLiteral("TypedBinary"), QStringLiteral("Cursor"),
     };
     return names;
@@ -22,9 +22,12 @@ const QStringList &fieldTypeNames()
 QString repositoryTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::SmallInt: return QStringLiteral("ftSmallint");
-    case FieldType::Blob: return QStringLiteral("ftBlob");
-    default: return QStringLiteral("ft") + engine::fieldTypeName(type);
+    case FieldType::SmallInt:
+        return QStringLiteral("ftSmallint");
+    case FieldType::Blob:
+        return QStringLiteral("ftBlob");
+    default:
+        return QStringLiteral("ft") + engine::fieldTypeName(type);
     }
 }
 
@@ -92,7 +95,8 @@ QList<IndexText> indexTexts(const engine::TableDef &def)
     if (!def.primaryKey.isEmpty()) {
         engine::IndexDef primary;
         primary.fields = def.primaryKey;
-        list.append({QString(), def.primaryKey.join(u';'), QString(), indexOptionText(primary, true)});
+        list.append(
+            {QString(), def.primaryKey.join(u';'), QString(), indexOptionText(primary, true)});
     }
     for (const engine::IndexDef &ix : def.indexes)
         list.append({ix.name, ix.fields.join(u';'), QString(), indexOptionText(ix)});

@@ -62,13 +62,12 @@ public:
                                const std::function<Status(engine::Table &)> &op,
                                const Progress &progress = {});
 
-    static Status regenerateAll(engine::Table &work, const QString &directory,
-                                const QString &mask, const Progress &progress = {});
+    static Status regenerateAll(engine::Table &work, const QString &directory, const QString &mask,
+                                const Progress &progress = {});
     static Status packAll(engine::Table &work, const QString &directory, const QString &mask,
                           const Progress &progress = {});
-    static Status setPasswordAll(engine::Table &work, const QString &directory,
-                                 const QString &mask, const QString &password,
-                                 const Progress &progress = {});
+    static Status setPasswordAll(engine::Table &work, const QString &directory, const QString &mask,
+                                 const QString &password, const Progress &progress = {});
 };
 
 } // namespace kestrel::dbutil

@@ -23,8 +23,8 @@ TableDef DbUtilFixture::goodsDef()
     using namespace def;
     TableDef d;
     d.name = QStringLiteral("Tovar");
-    d.fields = {autoinc("Kod"), str("Name", 40), flt("Kateg"), money("Cena"), flt("Kol"),
-                date("Data"), logical("Legal")};
+    d.fields = {autoinc("Kod"), str("Name", 40), flt("Kateg"),    money("Cena"),
+                flt("Kol"),     date("Data"),    logical("Legal")};
     d.primaryKey = {QStringLiteral("Kod")};
     IndexDef kategName = index("KategName", {"Kateg", "Name"});
     kategName.unique = true;

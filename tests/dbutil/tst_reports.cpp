@@ -45,7 +45,8 @@ private slots:
         QDir().mkpath(m_storeDir);
         QVERIFY(StructureRepository::create(m_storeDir).ok());
         QVERIFY(m_repo.open(m_storeDir).ok());
-        m_kodBd = *m_repo.addDatabase(QStringLiteral("Vespera"), QStringLiteral("Склад № 1, розница"));
+        m_kodBd =
+            *m_repo.addDatabase(QStringLiteral("Vespera"), QStringLiteral("Склад № 1, розница"));
         auto goods = m_db->connection()->tableDef(QStringLiteral("Tovar"));
         auto clients = m_db->connection()->tableDef(QStringLiteral("Klient_"));
         m_goods = *m_repo.loadStructure(m_kodBd, QStringLiteral("Tovar.DB"), *goods);
@@ -59,7 +60,8 @@ private slots:
             QSKIP("pdftotext is not installed");
         const reports::Document doc = printStructure(m_repo, m_goods);
         QCOMPARE(doc.pageCount(), 1);
-        const QString pdf = QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("structure.pdf"));
+        const QString pdf =
+            QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("structure.pdf"));
         QVERIFY(reports::exportPdf(doc, pdf).ok());
         QImage page = reports::renderPageToImage(doc, 0, 110);
         page.save(QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("structure.png")));
@@ -69,9 +71,12 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        for (const char *caption : {"Структура таблицы", "Таблица:", "Тип:", "Дата:", "Конфигурация:",
-                                       "Описание", "№", "Тип", "Размер", "Имя", "Tovar.DB", "ttParadox"})
-            QVERIFY2(text.contains(QString::fromUtf8(caption)), qPrintable(QString::fromUtf8(caption) + QStringLiteral(" missing in:\n") + text));
+        for (const char *caption :
+             {"Структура таблицы", "Таблица:", "Тип:", "Дата:", "Конфигурация:", "Описание", "№",
+              "Тип", "Размер", "Имя", "Tovar.DB", "ttParadox"})
+            QVERIFY2(
+                text.contains(QString::fromUtf8(caption)),
+                qPrintable(QString::fromUtf8(caption) + QStringLiteral(" missing in:\n") + text));
         for (const auto &f : DbUtilFixture::goodsDef().fields)
             QVERIFY2(text.contains(f.name), qPrintable(f.name));
         QVERIFY(text.contains(QStringLiteral("ftCurrency")));
@@ -129,8 +134,8 @@ private slots:
     void tablesReport()
     {
         const QStringList texts = printTables(m_repo, m_kodBd).texts();
-        for (const char *t : {"Тип", "Дата", "Имя", "Описание", "БД", "Vespera", "Склад № 1, розница",
-                                 "Tovar.DB", "Klient_.DB", "Таблиц: 2"})
+        for (const char *t : {"Тип", "Дата", "Имя", "Описание", "БД", "Vespera",
+                              "Склад № 1, розница", "Tovar.DB", "Klient_.DB", "Таблиц: 2"})
             QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
     }
 
@@ -138,7 +143,7 @@ private slots:
     {
         const QStringList texts = printIndexes(m_repo, m_goods).texts();
         for (const char *t : {"Имя", "Поля", "Формула", "Тип", "Name", "KategName", "Kateg;Name",
-                                 "ixUnique", "ixCaseInsensitive", "ixPrimary, ixUnique"})
+                              "ixUnique", "ixCaseInsensitive", "ixPrimary, ixUnique"})
             QVERIFY2(texts.contains(QString::fromUtf8(t)), t);
     }
 

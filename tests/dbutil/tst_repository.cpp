@@ -37,7 +37,8 @@ QString describe(const FieldDef &f)
 
 QString describe(const IndexDef &ix)
 {
-    return QStringLiteral("%1 (%2) %3").arg(ix.name, ix.fields.join(u';'), dbutil::indexOptionText(ix));
+    return QStringLiteral("%1 (%2) %3")
+        .arg(ix.name, ix.fields.join(u';'), dbutil::indexOptionText(ix));
 }
 
 QStringList fieldList(const TableDef &d)
@@ -94,8 +95,10 @@ private slots:
 
         TableDef klient;
         klient.name = QStringLiteral("Klient_");
-        klient.fields = {autoinc("Kod"), required(str("Name", 60)), str("Adres", 120), flt("Saldo"),
-                         money("Limit"), date("Data"), logical("Vip"), memo("Prim")};
+        klient.fields = {autoinc("Kod"),    required(str("Name", 60)),
+                         str("Adres", 120), flt("Saldo"),
+                         money("Limit"),    date("Data"),
+                         logical("Vip"),    memo("Prim")};
         klient.primaryKey = {QStringLiteral("Kod")};
         klient.indexes = {index("Name_", {"Name"}, false, true, false),
                           index("Saldo_", {"Saldo"}, false, false, true)};
@@ -103,8 +106,9 @@ private slots:
 
         TableDef tovar;
         tovar.name = QStringLiteral("Tovar");
-        tovar.fields = {autoinc("Kod"), smallint("Grp"), integer("Kateg"), str("Name", 40),
-                        bcd("Cena", 4), time("Tm"), datetime("Stamp"), graphic("Foto"), blob("Raw")};
+        tovar.fields = {autoinc("Kod"),    smallint("Grp"), integer("Kateg"),
+                        str("Name", 40),   bcd("Cena", 4),  time("Tm"),
+                        datetime("Stamp"), graphic("Foto"), blob("Raw")};
         tovar.primaryKey = {QStringLiteral("Kod")};
         tovar.indexes = {index("KategName", {"Kateg", "Name"}, false, false, false),
                          index("GrpName", {"Grp", "Name"}, true, true, false),
@@ -160,7 +164,8 @@ private slots:
         t.name = QStringLiteral("Mix");
         t.fields = {autoinc("Kod"), smallint("S"), blob("B"), str("Name", 25)};
         t.primaryKey = {QStringLiteral("Kod")};
-        t.indexes = {index("Both", {"S", "Name"}, true, true, true), index("None", {"Name"}, false, false, false)};
+        t.indexes = {index("Both", {"S", "Name"}, true, true, true),
+                     index("None", {"Name"}, false, false, false)};
         StructureRepository repo;
         QVERIFY(repo.open(m_store).ok());
         const qint64 kodBd = *repo.addDatabase(QStringLiteral("Vado"));
@@ -208,8 +213,10 @@ private slots:
         QCOMPARE(indexList(*c->tableDef("T_Db")), QStringList{"Name_ (Name) ixCaseInsensitive"});
         QCOMPARE(indexList(*c->tableDef("T_Table")),
                  QStringList({"KodBd_ (KodBd) ixCaseInsensitive", "Name_ (Name) "}));
-        QCOMPARE(indexList(*c->tableDef("T_Stru")), QStringList({"KodTable_ (KodTable) ", "Name_ (Name) "}));
-        QCOMPARE(indexList(*c->tableDef("T_Index")), QStringList({"KodTable_ (KodTable) ", "Name_ (Name) "}));
+        QCOMPARE(indexList(*c->tableDef("T_Stru")),
+                 QStringList({"KodTable_ (KodTable) ", "Name_ (Name) "}));
+        QCOMPARE(indexList(*c->tableDef("T_Index")),
+                 QStringList({"KodTable_ (KodTable) ", "Name_ (Name) "}));
     }
 
     void createReplacesRepository()
@@ -334,10 +341,18 @@ private slots:
         QTest::addColumn<QString>("tableType");
         QTest::addColumn<QString>("fieldType");
         QTest::addColumn<QString>("message");
-        QTest::newRow("dBase") << "ttDBase" << "ftString" << "ttDBase";
-        QTest::newRow("ASCII") << "ttASCII" << "ftString" << "ttASCII";
-        QTest::newRow("unknown field type") << "ttParadox" << "ftCursor" << "ftCursor";
-        QTest::newRow("not a type") << "" << "Строка" << "Строка";
+        QTest::newRow("dBase") << "ttDBase"
+                               << "ftString"
+                               << "ttDBase";
+        QTest::newRow("ASCII") << "ttASCII"
+                               << "ftString"
+                               << "ttASCII";
+        QTest::newRow("unknown field type") << "ttParadox"
+                                            << "ftCursor"
+                                            << "ftCursor";
+        QTest::newRow("not a type") << ""
+                                    << "Строка"
+                                    << "Строка";
     }
 
     void createRefusals()
@@ -352,9 +367,11 @@ private slots:
         TableDef t;
         t.name = QStringLiteral("T");
         t.fields = {str("Name", 10)};
-        const qint64 kod = *repo.loadStructure(*repo.addDatabase("A"), QStringLiteral("T.DB"), t, tableType);
+        const qint64 kod =
+            *repo.loadStructure(*repo.addDatabase("A"), QStringLiteral("T.DB"), t, tableType);
         QVERIFY(conn(m_store)
-                    ->exec(QStringLiteral("UPDATE T_Stru SET Type=? WHERE KodTable=?"), {fieldType, kod})
+                    ->exec(QStringLiteral("UPDATE T_Stru SET Type=? WHERE KodTable=?"),
+                           {fieldType, kod})
                     .ok());
         auto r = repo.createTable(kod, m_target);
         QVERIFY(!r);

@@ -46,10 +46,13 @@ private slots:
         QTest::addColumn<bool>("open");
         QTest::addColumn<bool>("exclusive");
         QTest::addColumn<QString>("message");
-        QTest::newRow("closed") << "Tovar.DB" << false << true << "Перед упаковкой откройте таблицу";
-        QTest::newRow("shared") << "Tovar.DB" << true << false << "Table must be opened exclusively to pack";
-        QTest::newRow("not a store table") << "Tovar.TXT" << true << true
-                                           << "Table must be either of Paradox or dBASE type to pack";
+        QTest::newRow("closed") << "Tovar.DB" << false << true
+                                << "Перед упаковкой откройте таблицу";
+        QTest::newRow("shared") << "Tovar.DB" << true << false
+                                << "Table must be opened exclusively to pack";
+        QTest::newRow("not a store table")
+            << "Tovar.TXT" << true << true
+            << "Table must be either of Paradox or dBASE type to pack";
         QTest::newRow("exclusive") << "Tovar.DB" << true << true << "";
     }
 
@@ -83,8 +86,10 @@ private slots:
         const QString exclusiveText = "Table must be opened in exclusive mode to add passwords";
         QTest::newRow("closed") << false << true << "Мастер-7" << exclusiveText;
         QTest::newRow("shared") << true << false << "Мастер-7" << exclusiveText;
-        QTest::newRow("empty password") << true << true << "" << "Введите пароль";
-        QTest::newRow("exclusive") << true << true << "Мастер-7" << "";
+        QTest::newRow("empty password") << true << true << ""
+                                        << "Введите пароль";
+        QTest::newRow("exclusive") << true << true << "Мастер-7"
+                                   << "";
     }
 
     void passwordPreconditions()
@@ -203,7 +208,8 @@ private slots:
         Table work;
         QStringList seen;
         const auto progress = [&](const QString &file) { seen.append(file); };
-        QVERIFY(TableTools::regenerateAll(work, f.directory(), QStringLiteral("*.DB"), progress).ok());
+        QVERIFY(
+            TableTools::regenerateAll(work, f.directory(), QStringLiteral("*.DB"), progress).ok());
         QVERIFY(TableTools::packAll(work, f.directory(), QStringLiteral("*.DB"), progress).ok());
         QVERIFY(TableTools::setPasswordAll(work, f.directory(), QStringLiteral("*.DB"),
                                            QStringLiteral("x"), progress)
@@ -224,7 +230,8 @@ private slots:
         const Status s = TableTools::regenerateAll(work, f->directory(), QStringLiteral("*.DB"),
                                                    [&](const QString &file) { seen.append(file); });
         QVERIFY(!s);
-        QVERIFY2(s.error().startsWith(QStringLiteral("Таблица Klient_.DB: ")), qPrintable(s.error()));
+        QVERIFY2(s.error().startsWith(QStringLiteral("Таблица Klient_.DB: ")),
+                 qPrintable(s.error()));
         QCOMPARE(seen, QStringList{"Klient_.DB"});
     }
 
@@ -232,7 +239,8 @@ private slots:
     {
         auto f = directory();
         Table work;
-        const Status s = TableTools::setPasswordAll(work, f->directory(), QStringLiteral("*.DB"), {});
+        const Status s =
+            TableTools::setPasswordAll(work, f->directory(), QStringLiteral("*.DB"), {});
         QCOMPARE(s.error(), QStringLiteral("Введите пароль"));
         QVERIFY(!isTableProtected(*f->connection(), QStringLiteral("Tovar")));
     }

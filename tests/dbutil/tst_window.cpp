@@ -37,8 +37,7 @@ private:
     bool m_answer = true;
     std::unique_ptr<DbUtilFixture> m_db;
 
-    template<typename T>
-    static T *child(QWidget &w, const char *name)
+    template<typename T> static T *child(QWidget &w, const char *name)
     {
         T *c = w.findChild<T *>(QString::fromLatin1(name));
         if (!c)
@@ -64,10 +63,11 @@ private:
 private slots:
     void initTestCase()
     {
-        ui::setMessageHandler([this](ui::MessageKind kind, const QString &title, const QString &text) {
-            m_messages.append({kind, title, text});
-            return m_answer;
-        });
+        ui::setMessageHandler(
+            [this](ui::MessageKind kind, const QString &title, const QString &text) {
+                m_messages.append({kind, title, text});
+                return m_answer;
+            });
         m_db = std::make_unique<DbUtilFixture>(QStringLiteral("Dazud.db/Db"));
         m_db->create(DbUtilFixture::goodsDef(), 12);
         m_db->create(DbUtilFixture::clientsDef());
@@ -89,7 +89,8 @@ private slots:
         for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button9", "Button11",
                                  "Button12", "Button13"})
             QVERIFY(child<QPushButton>(form, name));
-        QCOMPARE(child<QPushButton>(form, "Button1")->text(), QStringLiteral("&Регенерация индексов"));
+        QCOMPARE(child<QPushButton>(form, "Button1")->text(),
+                 QStringLiteral("&Регенерация индексов"));
         QCOMPARE(child<QLineEdit>(form, "EditPassword")->echoMode(), QLineEdit::Password);
     }
 
@@ -131,8 +132,9 @@ private slots:
         QCOMPARE(grid->columnWidth(3), 150);
         QMap<QString, QStringList> rows;
         for (int r = 0; r < grid->rowCount(); ++r)
-            rows.insert(grid->item(r, 0)->text(),
-                        {grid->item(r, 1)->text(), grid->item(r, 2)->text(), grid->item(r, 3)->text()});
+            rows.insert(
+                grid->item(r, 0)->text(),
+                {grid->item(r, 1)->text(), grid->item(r, 2)->text(), grid->item(r, 3)->text()});
         QCOMPARE(grid->item(0, 0)->text(), QString());
         QCOMPARE(rows.value(""), QStringList({"Kod", "", "ixPrimary, ixUnique"}));
         QCOMPARE(rows.value("Name"), QStringList({"Name", "", "ixCaseInsensitive"}));
@@ -189,8 +191,10 @@ private slots:
 
     void repositoryRoundTrip()
     {
-        const QString storeDir = QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("Dazud.db/Stru2"));
-        const QString outDir = QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("Dazud.db/Out"));
+        const QString storeDir =
+            QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("Dazud.db/Stru2"));
+        const QString outDir =
+            QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("Dazud.db/Out"));
         for (const QString &d : {storeDir, outDir}) {
             QDir(d).removeRecursively();
             QDir().mkpath(d);
@@ -203,7 +207,8 @@ private slots:
         QCOMPARE(m_messages.first().text, QString::fromUtf8(TFormDbUtil::CreateQuestion));
         QVERIFY(form.repository()->isOpen());
         QVERIFY(form.repository()->addDatabase(QStringLiteral("Vespera")));
-        QVERIFY(form.repository()->dbView()->locate(QStringLiteral("Name"), QStringLiteral("Vespera")));
+        QVERIFY(
+            form.repository()->dbView()->locate(QStringLiteral("Name"), QStringLiteral("Vespera")));
 
         m_messages.clear();
         form.setDirectory(m_db->directory());
@@ -212,6 +217,10 @@ private slots:
         QVERIFY2(m_messages.isEmpty(), qPrintable(texts().join('\n')));
         QCOMPARE(form.repository()->struView()->recordCount(), 7);
         QCOMPARE(form.repository()->indexView()->recordCount(), 3);
+        child<QTabWidget>(form, "PageControl1")->setCurrentIndex(2);
+        child<QTabWidget>(form, "PageControl2")->setCurrentIndex(2);
+        form.grab().save(
+            QDir(platform::Paths::dataRoot()).filePath(QStringLiteral("repository.png")));
 
         form.setDirectory(outDir);
         click(form, "ButtonCreate");
@@ -221,7 +230,9 @@ private slots:
         auto made = (*out)->tableDef(QStringLiteral("Tovar"));
         QVERIFY(made);
         QCOMPARE(made->fields.size(), 7);
-        QVERIFY(child<QListWidget>(form, "FileListBox1")->findItems("Tovar.DB", Qt::MatchExactly).size() == 1);
+        QVERIFY(child<QListWidget>(form, "FileListBox1")
+                    ->findItems("Tovar.DB", Qt::MatchExactly)
+                    .size() == 1);
 
         // Creating it again over the existing table asks first; No leaves it alone.
         m_answer = false;
