@@ -138,6 +138,7 @@ Status StockGenerator::writeReceipts(engine::Connection &vespera)
     Writer det(vespera, Db::Vespera, u"Detail"_s);
     Writer lot(vespera, Db::Vespera, u"Sklad"_s);
     Writer hist(vespera, Db::Vespera, u"History"_s);
+    // Columns looked up once: the loops below write millions of rows.
     const int cdet_Kod = det[u"Kod"_s];
     const int cdet_Kod_Tovar = det[u"Kod_Tovar"_s];
     const int cdet_NAME = det[u"NAME"_s];
@@ -333,6 +334,7 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
     Writer nak(vespera, Db::Vespera, u"Naklad"_s);
     Writer ras(vespera, Db::Vespera, u"Rashod"_s);
     Writer pay(vespera, Db::Vespera, u"HistoryP"_s);
+    // Columns looked up once: the loops below write millions of rows.
     const int cras_Kod = ras[u"Kod"_s];
     const int cras_Data = ras[u"Data"_s];
     const int cras_N_Nakladnoi = ras[u"N_Nakladnoi"_s];
@@ -603,6 +605,7 @@ Status StockGenerator::writeCards(engine::Connection &vespera)
     if (!tx.status())
         return tx.status();
     Writer kar(vespera, Db::Vespera, u"Karta"_s);
+    // Columns looked up once: the loops below write millions of rows.
     const int ckar_Kod = kar[u"Kod"_s];
     const int ckar_Kod_Kategorii = kar[u"Kod_Kategorii"_s];
     const int ckar_Kod_Tovar = kar[u"Kod_Tovar"_s];
@@ -685,6 +688,7 @@ Status StockGenerator::writeGoods(engine::Connection &vado)
     if (!tx.status())
         return tx.status();
     Writer tov(vado, Db::Vado, u"Tovar"_s);
+    // Columns looked up once: the loops below write millions of rows.
     const int ctov_Kod = tov[u"Kod"_s];
     const int ctov_Kateg_Tovara = tov[u"Kateg_Tovara"_s];
     const int ctov_Name = tov[u"Name"_s];
