@@ -159,7 +159,7 @@ QString TDM_DB::currentUserName() const
 
 bool TDM_DB::certificatesByLot(int catalogueKod)
 {
-    return Options(catalogueKod).checked(QStringLiteral("CheckBoxSertif"));
+    return Options(catalogueKod).checkedIfStored(QStringLiteral("CheckBoxSertif"));
 }
 
 void TDM_DB::linkCertificates(int catalogueKod)

@@ -24,6 +24,14 @@ bool Options::checked(const QString &control) const
     return ok ? v : def;
 }
 
+bool Options::checkedIfStored(const QString &control) const
+{
+    auto key = platform::SettingsStore::instance().openKey(keyFor(m_kod), false);
+    bool ok = false;
+    const bool v = key.isValid() ? key.readBool(control + QStringLiteral("Checked"), &ok) : false;
+    return ok && v;
+}
+
 QString Options::text(const QString &control) const
 {
     const OptionDef *d = findOption(control);

@@ -18,6 +18,9 @@ public:
     static QString keyFor(int catalogueKod);
 
     bool checked(const QString &control) const;
+    /// A check box as stored; false while nothing is stored for it (start-up reads the
+    /// certificate option this way, before the settings window has ever written its defaults).
+    bool checkedIfStored(const QString &control) const;
     QString text(const QString &control) const;
     int number(const QString &control) const;
 

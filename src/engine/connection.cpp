@@ -458,7 +458,11 @@ Result<TableDef> Connection::tableDef(const QString &table)
         const int i = def.fieldIndex(def.primaryKey.first());
         def.fields[i].type = FieldType::AutoInc;
     }
-    auto idx = select(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?)"), {name});
+    // Indexes in the order they were made, as sqlite_master keeps them.
+    auto idx = select(QStringLiteral("SELECT l.name, l.\"unique\", l.origin FROM pragma_index_list(?) l "
+                                     "LEFT JOIN sqlite_master m ON m.type='index' AND m.name=l.name "
+                                     "ORDER BY m.rowid"),
+                      {name});
     if (idx) {
         for (const auto &ix : *idx) {
             if (ix.value(2).toString() != u"c")

@@ -27,7 +27,10 @@ QString sqlTypeName(const FieldDef &f)
     case FieldType::Integer: return QStringLiteral("INTEGER");
     case FieldType::AutoInc: return QStringLiteral("INTEGER");
     case FieldType::Float: return QStringLiteral("DOUBLE PRECISION");
-    case FieldType::Money: return QStringLiteral("MONEY");
+    // The store gives a column the affinity its type name implies: "DOUBLE" keeps money a
+    // floating number (a plain "MONEY" would turn 1705.0 into the integer 1705, and SQL
+    // division of it would then drop the kopecks).
+    case FieldType::Money: return QStringLiteral("MONEY DOUBLE");
     case FieldType::Bcd: return QStringLiteral("NUMERIC(32,%1)").arg(f.size);
     case FieldType::Logical: return QStringLiteral("BOOLEAN");
     case FieldType::Date: return QStringLiteral("DATE");
@@ -61,7 +64,7 @@ FieldDef fieldFromSqlType(const QString &name, const QString &declaredType, bool
         f.type = primaryKey ? FieldType::AutoInc : FieldType::Integer;
     } else if (base == u"DOUBLE PRECISION" || base == u"REAL" || base == u"FLOAT") {
         f.type = FieldType::Float;
-    } else if (base == u"MONEY") {
+    } else if (base == u"MONEY" || base == u"MONEY DOUBLE") {
         f.type = FieldType::Money;
     } else if (base == u"NUMERIC") {
         f.type = FieldType::Bcd;

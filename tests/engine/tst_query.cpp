@@ -25,6 +25,8 @@ private Q_SLOTS:
     void dbfExportReadsBack();
     void maintenanceNeedsExclusive();
     void passwordProtection();
+    void moneyStaysFloatingInSql();
+    void structureReadsBackInOrder();
 };
 
 void TestQuery::translation_data()
@@ -241,6 +243,46 @@ void TestQuery::passwordProtection()
     QVERIFY(!stored->toString().contains("секрет"));
     QVERIFY(stored->toString().startsWith("$argon2"));
     Session::instance().removeAllPasswords();
+}
+
+void TestQuery::moneyStaysFloatingInSql()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 1, 1705.0, 1);
+    Query q(fx.dir);
+    q.setSql("SELECT Cena/120*20 AS Nds, typeof(Cena) AS T FROM Tovar");
+    QVERIFY(q.open().ok());
+    QCOMPARE(q.asString("T"), QString("real"));
+    QVERIFY(qAbs(q.asFloat("Nds") - 284.1666666) < 1e-6);
+}
+
+void TestQuery::structureReadsBackInOrder()
+{
+    EngineFixture fx;
+    using namespace def;
+    TableDef d{"Many", {autoinc("Kod"), str("B", 5), money("A"), date("D"), logical("L")}, {"Kod"},
+               {index("Zeta", {"B"}), index("Alpha", {"A", "B"}, true), index("Mid", {"D"})}};
+    d.indexes[0].unique = true;
+    d.indexes[2].descending = true;
+    QVERIFY(fx.conn->createTable(d).ok());
+    const TableDef back = *fx.conn->tableDef("many");
+    QCOMPARE(back.name, QString("Many"));
+    QCOMPARE(back.fields.size(), d.fields.size());
+    for (int i = 0; i < d.fields.size(); ++i) {
+        QCOMPARE(back.fields[i].name, d.fields[i].name);
+        QCOMPARE(back.fields[i].type, d.fields[i].type);
+        QCOMPARE(back.fields[i].size, d.fields[i].size);
+    }
+    QCOMPARE(back.primaryKey, QStringList{"Kod"});
+    QCOMPARE(back.indexes.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(back.indexes[i].name, d.indexes[i].name);
+        QCOMPARE(back.indexes[i].fields, d.indexes[i].fields);
+        QCOMPARE(back.indexes[i].unique, d.indexes[i].unique);
+        QCOMPARE(back.indexes[i].caseInsensitive, d.indexes[i].caseInsensitive);
+        QCOMPARE(back.indexes[i].descending, d.indexes[i].descending);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestQuery)
