@@ -1,0 +1,77 @@
+// Opening the data module on a busy shop's five years: 100,000 goods, 300,000 cards,
+// 200,000 invoices, 2,000,000 invoice lines. This is the work between "В Ы Б О Р" and the
+// main window; the installation is generated once into $KESTREL_BENCH_DIR/large
+// (KESTREL_BENCH_SCALE makes it smaller for a quick run).
+#include "data/datamodule.h"
+#include "setup/installer.h"
+
+#include "engine/session.h"
+#include "engine/table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace kestrel;
+
+namespace {
+
+QString largeRoot()
+{
+    const QString base = qEnvironmentVariableIsSet("KESTREL_BENCH_DIR")
+                             ? qEnvironmentVariable("KESTREL_BENCH_DIR")
+                             : QDir::tempPath() + "/kestrel-bench";
+    const double scale = qEnvironmentVariableIsSet("KESTREL_BENCH_SCALE")
+                             ? qEnvironmentVariable("KESTREL_BENCH_SCALE").toDouble()
+                             : 1.0;
+    const QString root = base + QStringLiteral("/large-%1").arg(scale);
+    qputenv("KESTREL_ROOT", root.toUtf8());
+    if (QFileInfo::exists(root + "/registry.ini"))
+        return root;
+    QDir().mkpath(root);
+    setup::InstallOptions o;
+    o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
+    o.size = setup::InstallOptions::Size::Large;
+    o.demo = true;
+    o.scale = scale;
+    o.adminPassword = "4711";
+    setup::Installer inst(o);
+    inst.setOutput([](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+    if (Status s = inst.run(); !s)
+        std::fprintf(stderr, "installation failed: %s\n", qPrintable(s.error()));
+    return root;
+}
+
+void BM_OpenDataModuleLarge(benchmark::State &state)
+{
+    largeRoot();
+    qint64 lines = 0;
+    for (auto _ : state) {
+        data::TDM_DB dm;
+        dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir());
+        dm.openAll(nullptr, 1);
+        if (engine::Table *t = dm.table("Rashod"))
+            lines = t->isActive() ? 1 : 0;
+        state.PauseTiming();
+        dm.closeAll();
+        state.ResumeTiming();
+    }
+    state.counters["views"] = double(data::dataModuleViews().size());
+    benchmark::DoNotOptimize(lines);
+}
+BENCHMARK(BM_OpenDataModuleLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
