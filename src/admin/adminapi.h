@@ -29,10 +29,22 @@ bool runLogin(data::TDM_DB &dm, QWidget *parent, LoginMode mode, QString *typedP
 bool loginStillValid(data::TDM_DB &dm, const QString &typedPassword);
 
 /// Opens the settings window `TFormAdmCFG` modally for the working database `catalogueKod`.
+/// Refused with "У Вас отсутствуют права доступа к этому модулю!" when position 255 of the
+/// current user's access string is "0". Afterwards the certificate views are linked again by
+/// the option and `User` is positioned back on the current user.
 void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod);
 
 /// Asks the supervisor password (`system.Parol` of the current seller's numbering row) with
 /// the input box "Контроль" / "Введите пароль"; true when it was given correctly.
 bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent);
+
+/// Asks the supervisor password with the window `TFPassword`; true when "ОК" was pressed with
+/// the right password.
+bool askSupervisorPasswordWindow(data::TDM_DB &dm, QWidget *parent);
+
+/// Changes the supervisor password: the current one ("Контроль"), then the new one
+/// ("Изменение пароля") and its repetition ("Повторение пароля"). True when it was changed;
+/// nothing changes when a box is cancelled or the two differ.
+bool changeSupervisorPassword(data::TDM_DB &dm, QWidget *parent);
 
 } // namespace kestrel::admin

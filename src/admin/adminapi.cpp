@@ -1,0 +1,124 @@
+#include "adminapi.h"
+
+#include "accessstring.h"
+#include "formadmcfg.h"
+#include "formpassword.h"
+#include "fpassword.h"
+#include "inputbox.h"
+#include "logincheck.h"
+#include "supervisorpassword.h"
+
+#include "data/datamodule.h"
+#include "engine/table.h"
+#include "ui/messages.h"
+
+#include <QDateTime>
+
+namespace kestrel::admin {
+
+namespace {
+engine::Table *supervisorRow(data::TDM_DB &dm)
+{
+    engine::Table *system = dm.table(QStringLiteral("system"));
+    return system && system->isActive() ? system : nullptr;
+}
+
+QVariant currentUserKod(data::TDM_DB &dm)
+{
+    engine::Table *user = dm.table(QStringLiteral("User"));
+    if (!user || !user->isActive() || user->isEmpty())
+        return {};
+    return user->fieldByName(QStringLiteral("Kod")).value();
+}
+
+void positionUser(data::TDM_DB &dm, const QVariant &kod)
+{
+    engine::Table *user = dm.table(QStringLiteral("User"));
+    if (user && user->isActive() && kod.isValid())
+        user->locate(QStringLiteral("Kod"), kod);
+}
+} // namespace
+
+bool runLogin(data::TDM_DB &dm, QWidget *parent, LoginMode mode, QString *typedPassword)
+{
+    const QVariant saved = currentUserKod(dm);
+    TFormPassword window(dm, parent);
+    if (mode == LoginMode::ChangeUser)
+        window.setTag(saved.toLongLong());
+    window.exec();
+    const bool ok = window.loginResult() == 1;
+    if (ok) {
+        if (typedPassword)
+            *typedPassword = window.password();
+    } else if (mode == LoginMode::ChangeUser) {
+        positionUser(dm, saved);
+    }
+    return ok;
+}
+
+bool loginStillValid(data::TDM_DB &dm, const QString &typedPassword)
+{
+    engine::Table *user = dm.table(QStringLiteral("User"));
+    return user && LoginCheck::allows(*user, typedPassword, QDateTime::currentDateTime());
+}
+
+void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
+{
+    engine::Table *user = dm.table(QStringLiteral("User"));
+    const QString access = user && user->isActive() && !user->isEmpty()
+                               ? user->fieldByName(QStringLiteral("XFile")).asString()
+                               : QString();
+    if (AccessString::isAt(access, 255, u'0')) {
+        ui::showInfo(parent, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
+        return;
+    }
+    const QVariant saved = currentUserKod(dm);
+    {
+        TFormAdmCFG window(dm, catalogueKod, parent);
+        window.exec();
+    }
+    dm.linkCertificates(catalogueKod);
+    positionUser(dm, saved);
+}
+
+bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
+{
+    const auto typed = InputBox::ask(parent, QStringLiteral("Контроль"),
+                                     QStringLiteral("Введите пароль"), {}, InputBox::Echo::Password);
+    engine::Table *system = supervisorRow(dm);
+    return typed && system && SupervisorPassword::matches(*system, *typed);
+}
+
+bool askSupervisorPasswordWindow(data::TDM_DB &dm, QWidget *parent)
+{
+    TFPassword window(parent);
+    window.exec();
+    engine::Table *system = supervisorRow(dm);
+    return window.passwordResult() == 1 && system &&
+           SupervisorPassword::matches(*system, window.password());
+}
+
+bool changeSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
+{
+    if (!askSupervisorPassword(dm, parent))
+        return false;
+    const auto first = InputBox::ask(parent, QStringLiteral("Изменение пароля"),
+                                     QStringLiteral("Введите пароль"), {}, InputBox::Echo::Password);
+    if (!first)
+        return false;
+    const auto second =
+        InputBox::ask(parent, QStringLiteral("Повторение пароля"), QStringLiteral("Подтвердите пароль"),
+                      {}, InputBox::Echo::Password);
+    if (!second || *first != *second)
+        return false;
+    engine::Table *system = supervisorRow(dm);
+    if (!system)
+        return false;
+    if (Status s = SupervisorPassword::set(*system, *first); !s) {
+        ui::showError(parent, s.error());
+        return false;
+    }
+    return true;
+}
+
+} // namespace kestrel::admin

@@ -1,0 +1,69 @@
+#include "logincheck.h"
+
+#include "userpassword.h"
+
+#include "engine/table.h"
+
+namespace kestrel::admin {
+
+LoginCheck::Account LoginCheck::read(engine::Table &user)
+{
+    Account a;
+    if (!user.isActive() || user.isEmpty())
+        return a;
+    auto date = [&](const char *f) {
+        engine::Field field = user.fieldByName(QString::fromLatin1(f));
+        return field.isNull() ? QDate() : field.asDate();
+    };
+    auto time = [&](const char *f) {
+        engine::Field field = user.fieldByName(QString::fromLatin1(f));
+        return field.isNull() ? QTime() : field.asTime();
+    };
+    a.name = user.fieldByName(QStringLiteral("Name")).asString();
+    a.kodModule = user.fieldByName(QStringLiteral("KodModule")).value();
+    a.kodModuleHash = user.fieldByName(QStringLiteral("KodModuleHash")).asString();
+    a.access = user.fieldByName(QStringLiteral("XFile")).asString();
+    a.dateOpen = date("Date_Open");
+    a.dateClose = date("Date_Close");
+    a.timeOpen = time("Time_Open");
+    a.timeClose = time("Time_Close");
+    return a;
+}
+
+bool LoginCheck::allows(const Account &a, const QString &typed, const QDateTime &now)
+{
+    if (!UserPassword::matches(a.kodModule, a.kodModuleHash, typed))
+        return false;
+    if (!a.access.startsWith(u'1'))
+        return false;
+    if (a.dateOpen.isValid() && now < QDateTime(a.dateOpen, QTime(0, 0)))
+        return false;
+    if (!a.dateClose.isValid() || now > QDateTime(a.dateClose, QTime(0, 0)))
+        return false;
+    const QTime t = now.time();
+    if (a.timeOpen.isValid() && t < a.timeOpen)
+        return false;
+    if (!a.timeClose.isValid() || t > a.timeClose)
+        return false;
+    return true;
+}
+
+bool LoginCheck::allows(engine::Table &user, const QString &typed, const QDateTime &now)
+{
+    if (!user.isActive() || user.isEmpty())
+        return false;
+    return allows(read(user), typed, now);
+}
+
+QString LoginCheck::journalTime(const QDateTime &dt)
+{
+    return dt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QString LoginCheck::attemptText(const QDateTime &now, const QString &userName)
+{
+    return QStringLiteral("Попытка входа в систему:{") + journalTime(now) + QStringLiteral("}[") +
+           userName + u']';
+}
+
+} // namespace kestrel::admin

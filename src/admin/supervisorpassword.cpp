@@ -1,0 +1,45 @@
+#include "supervisorpassword.h"
+
+#include "engine/table.h"
+#include "platform/passwordhash.h"
+
+namespace kestrel::admin {
+
+bool SupervisorPassword::matches(const QString &parol, const QString &parolHash,
+                                 const QString &typed)
+{
+    if (platform::PasswordHash::isHash(parolHash))
+        return platform::PasswordHash::verify(typed, parolHash);
+    return typed == parol;
+}
+
+bool SupervisorPassword::matches(engine::Table &system, const QString &typed)
+{
+    if (!system.isActive() || system.isEmpty())
+        return false;
+    return matches(system.fieldByName(QStringLiteral("Parol")).asString(),
+                   system.fieldByName(QStringLiteral("ParolHash")).asString(), typed);
+}
+
+Status SupervisorPassword::set(engine::Table &system, const QString &password)
+{
+    if (!system.isActive() || system.isEmpty())
+        return Status::failure(QStringLiteral("Нет строки нумерации продавца"));
+    const QString hash = platform::PasswordHash::hash(password);
+    if (hash.isEmpty())
+        return Status::failure(QStringLiteral("Не удалось сохранить пароль"));
+    if (system.state() == engine::Table::State::Browse) {
+        if (Status s = system.edit(); !s)
+            return s;
+    }
+    Status s = system.fieldByName(QStringLiteral("ParolHash")).setValue(hash);
+    if (s)
+        s = system.fieldByName(QStringLiteral("Parol")).clear();
+    if (s)
+        s = system.post();
+    if (!s)
+        system.cancel();
+    return s;
+}
+
+} // namespace kestrel::admin
