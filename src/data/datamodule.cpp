@@ -28,6 +28,14 @@ TDM_DB::TDM_DB(QObject *parent)
 {
     setObjectName(QStringLiteral("DM_DB"));
     createViews();
+    // Calculated and lookup fields must exist before a view opens.
+    installLookups();
+    installCalcFields();
+    installDefaults();
+    installRefreshChains();
+    installJournal();
+    installFilters();
+    installRowStates();
 }
 
 TDM_DB::~TDM_DB()
@@ -88,6 +96,7 @@ Status TDM_DB::connectDatabases(const QString &workingDir, const QString &refere
 
 void TDM_DB::openAll(OpenProgress *progress, int catalogueKod)
 {
+    m_catalogueKod = catalogueKod;
     for (const ViewDef &v : dataModuleViews()) {
         if (v.component == kTempChartTable)
             continue;
@@ -147,6 +156,26 @@ bool TDM_DB::journalSingle(const QString &infoOld)
         return false;
     }
     return true;
+}
+
+QVariant TDM_DB::currentUserKod() const
+{
+    engine::Table *user = m_tables.value(QStringLiteral("User"));
+    if (!user || !user->isActive() || user->isEmpty())
+        return {};
+    return user->fieldByName(QStringLiteral("Kod")).value();
+}
+
+Result<QList<TaxInvoiceLine>> TDM_DB::taxInvoiceLines()
+{
+    engine::Table *naklad = m_tables.value(QStringLiteral("Naklad"));
+    if (!naklad || !naklad->isActive() || naklad->isEmpty())
+        return QList<TaxInvoiceLine>();
+    engine::Table *sys = m_tables.value(QStringLiteral("system"));
+    const bool fromSum = sys && sys->isActive() && !sys->isEmpty() &&
+                         sys->fieldByName(QStringLiteral("Installations")).asBool();
+    return queryRashod(int(naklad->fieldByName(QStringLiteral("Kod")).asInteger()),
+                       naklad->fieldByName(QStringLiteral("Oplata")).asBool(), fromSum);
 }
 
 QString TDM_DB::currentUserName() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/controlstate.h"
+#include "data/filterstate.h"
+#include "data/linetaxes.h"
 #include "data/views.h"
 #include "engine/result.h"
 
@@ -7,13 +10,22 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 namespace kestrel::engine {
+class Connection;
 class DataSource;
 class Table;
+struct Bookmark;
 } // namespace kestrel::engine
 
 namespace kestrel::data {
+
+class DataModuleChoices;
+class DataModuleMessages;
+class RowState;
 
 /// Receives what the data module reports while it opens its views: the splash label, one
 /// gauge step per table and the failures, which the caller shows to the operator.
@@ -32,7 +44,12 @@ public:
 /// in declaration order, named after the view ("Klient_Nakl") and its source ("DSKlient_Nakl"),
 /// with their order and master links set from the view list. Windows bind to them through
 /// `table()` and `source()`. The module knows no widgets: messages reach the operator through
-/// an `OpenProgress`.
+/// an `OpenProgress`, a `DataModuleMessages` and a `DataModuleChoices`.
+///
+/// Besides holding the views it keeps derived values in step: calculated and lookup fields
+/// (added before the views open), defaults of new rows, refreshes after posts and deletes, the
+/// filters of the searchable views (driven by `filterState()`), the journal of document
+/// changes and the `RowState` of the sources that steer windows.
 class TDM_DB : public QObject
 {
     Q_OBJECT
@@ -86,15 +103,105 @@ public:
     /// The file name a view is opened from ("Klient_.DB").
     static QString fileNameOf(const ViewDef &view);
 
+    // ---- the operator's side ------------------------------------------------------------------
+    void setMessages(DataModuleMessages *messages) { m_messages = messages; }
+    void setChoices(DataModuleChoices *choices) { m_choices = choices; }
+
+    /// The catalogue `Kod` of the working database whose options the module reads; set by
+    /// `openAll`.
+    int catalogueKod() const { return m_catalogueKod; }
+    void setCatalogueKod(int kod) { m_catalogueKod = kod; }
+
+    /// `Kod` of the current row of `User`; invalid before login.
+    QVariant currentUserKod() const;
+
+    /// The operation in progress, written before " * " in journal entries.
+    void setOperationLabel(const QString &text) { m_operationLabel = text; }
+    QString operationLabel() const { return m_operationLabel; }
+    /// The catalogue `Kod` of the open warehouse.
+    void setCurrentWarehouse(int kod) { m_currentWarehouse = kod; }
+    int currentWarehouse() const { return m_currentWarehouse; }
+
+    // ---- filters --------------------------------------------------------------------------------
+    FilterState &filterState() { return m_filters; }
+    ControlState &controlState() { return m_controls; }
+    /// Applies the filter of `view` ("Naklad", "KartaOborot", "Klient_", "Tovar", "Produkt",
+    /// "ZDetail", "Rashod", "Poruch", "OstatDay", "Gurnal") from the filter state. A search text
+    /// that cannot be used is answered with "Неправильное значение параметра поиска!" and
+    /// changes nothing.
+    Status applyFilter(const QString &view);
+    /// The remainders per goods (`Prais`) as the name filter says, with `KolPak`.
+    Result<QList<QVariantMap>> praisRows();
+
+    // ---- journal --------------------------------------------------------------------------------
+    /// The tag a window sets on `Naklad` or `Dok` (1) before an edit it wants journalled and
+    /// clears after posting.
+    void setJournalTag(const QString &view, int tag) { m_journalTags[view] = tag; }
+    int journalTag(const QString &view) const { return m_journalTags.value(view); }
+    /// "Журнализация событий" of the settings, read afresh.
+    bool journalEnabled() const;
+    /// The journal texts of the current rows ("Код док.расх.=..." and "Код док.приход.=...").
+    static QString invoiceJournalText(engine::Table &naklad);
+    static QString receiptJournalText(engine::Table &dok);
+
+    // ---- current-row states ---------------------------------------------------------------------
+    /// The state of a data source of the current-row table ("DSNaklad"), or nullptr.
+    RowState *rowState(const QString &dataSource) const { return m_rowStates.value(dataSource); }
+    QStringList rowStateSources() const { return m_rowStates.keys(); }
+
+    // ---- routines -------------------------------------------------------------------------------
+    /// Appends an order line (`DetZakaz`) for the current goods of `Tovar` and posts it.
+    Status addGoodsToOrder();
+    /// Adds one order line for every bookmarked row of `Tovar`.
+    Status addGoodsSelectionToOrder(const QList<engine::Bookmark> &rows);
+    /// Fills the production order just begun in `ProdCust` from a chosen sample and its
+    /// components; called when a `ProdCust` row is begun.
+    Status fillProductionOrder();
+    /// The tax-invoice lines of the current invoice (`QueryRashod`), with its `Oplata` and the
+    /// "Настройка" option of the seller's numbering row.
+    Result<QList<TaxInvoiceLine>> taxInvoiceLines();
+
 private:
     void createViews();
     void journalOpenFailure(const QString &text);
+
+    void installCalcFields();
+    void installLookups();
+    void installDefaults();
+    void installRefreshChains();
+    void installFilters();
+    void installJournal();
+    void installRowStates();
+
+    void refreshView(const QString &component);
+    void tell(const QString &text);
+    /// Runs `work` and the engine's delete of `t`'s current row in one transaction of the
+    /// view's store, so a failure of either leaves every row as it was.
+    Status deleteWith(engine::Table &t, const std::function<Status(engine::Connection &)> &work);
+    Status rememberPaymentDelete(engine::Table &payments, const QString &headerTable);
+    void journalOpen(int kind, const QString &text);
+    void journalClose(const QString &text);
+    void goodsDefaults(engine::Table &t);
+    Status setDefault(engine::Table &t, const QString &field, const QVariant &value);
 
     QHash<QString, engine::Table *> m_tables;
     QHash<QString, engine::DataSource *> m_sources;
     QStringList m_order;
     QString m_workingDir;
     QString m_referenceDir;
+
+    DataModuleMessages *m_messages = nullptr;
+    DataModuleChoices *m_choices = nullptr;
+    int m_catalogueKod = 0;
+    QString m_operationLabel;
+    int m_currentWarehouse = 0;
+    FilterState m_filters;
+    ControlState m_controls;
+    QHash<QString, int> m_journalTags;
+    QHash<QString, RowState *> m_rowStates;
+    qint64 m_pendingSellerSystem = 0; ///< `System` of the numbering row made for a seller being entered
+    bool m_sellerInserting = false;
+    bool m_journalEntryOpen = false;
 };
 
 } // namespace kestrel::data

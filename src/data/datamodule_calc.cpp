@@ -1,0 +1,334 @@
+// Calculated fields of the data module's views. Each row of the table below is one field: the
+// view, its definition and how its value follows from the view's current record (and, for a
+// few, from the current row of another view). A value that is "set only when" a condition
+// holds is empty otherwise.
+#include "datamodule.h"
+
+#include "guarantee.h"
+#include "linetaxes.h"
+
+#include "engine/table.h"
+
+#include <QDate>
+
+namespace kestrel::data {
+
+namespace {
+
+using engine::FieldDef;
+using engine::FieldType;
+using engine::Table;
+
+struct CalcDef
+{
+    QString view;
+    FieldDef field;
+    std::function<QVariant(Table &, const TDM_DB &)> value;
+};
+
+double num(Table &t, const char *field)
+{
+    return t.fieldByName(QLatin1String(field)).asFloat();
+}
+
+QString text(Table &t, const char *field)
+{
+    return t.fieldByName(QLatin1String(field)).asString();
+}
+
+QDate date(Table &t, const char *field)
+{
+    return t.fieldByName(QLatin1String(field)).asDate();
+}
+
+FieldDef money(const char *name)
+{
+    return {QLatin1String(name), FieldType::Money};
+}
+
+FieldDef floating(const char *name)
+{
+    return {QLatin1String(name), FieldType::Float};
+}
+
+FieldDef string(const char *name, int size)
+{
+    return {QLatin1String(name), FieldType::String, size};
+}
+
+QString firstLetter(const QString &s)
+{
+    return s.left(1);
+}
+
+/// Kind of firm before the name: "ООО Ромашка".
+QVariant kindAndName(Table &t, const char *kindField)
+{
+    return QString(text(t, kindField).trimmed() + u' ' + text(t, "NAME").trimmed()).trimmed();
+}
+
+/// (a / b − 1) × 100 when the difference and both sums are non-zero.
+QVariant percentOf(double sum, double list)
+{
+    if (list - sum != 0 && sum != 0 && list != 0)
+        return (sum / list - 1) * 100;
+    return {};
+}
+
+bool viewOpen(const TDM_DB &dm, const char *view)
+{
+    Table *t = dm.table(QLatin1String(view));
+    return t && t->isActive();
+}
+
+LineTaxInput invoiceLine(Table &rashod, const TDM_DB &dm)
+{
+    LineTaxInput in;
+    in.price = num(rashod, "CenaSkid");
+    in.quantity = num(rashod, "Kol");
+    in.vat = num(rashod, "Nds");
+    in.salesTax = num(rashod, "No");
+    in.method = num(rashod, "Met");
+    Table *naklad = dm.table(QStringLiteral("Naklad"));
+    in.taxOnTop = naklad && naklad->isActive() && !naklad->isEmpty()
+                      ? naklad->fieldByName(QStringLiteral("Oplata")).asBool()
+                      : false;
+    return in;
+}
+
+LineTaxes orderLine(Table &t)
+{
+    return orderLineTaxes(num(t, "CenaSkid"), num(t, "Kol"), num(t, "Nds"), num(t, "SumSkid"));
+}
+
+QVariant cardRemainder(Table &t, const TDM_DB &)
+{
+    return num(t, "Ostatok_Kol_SkladN1") + num(t, "Ostatok_Kol_SkladN2");
+}
+
+QList<CalcDef> calcDefs()
+{
+    const auto balanceOfInvoice = [](Table &t, const TDM_DB &) -> QVariant {
+        return num(t, "SumSkid") - num(t, "Payment");
+    };
+    const auto factorySum = [](Table &t, const TDM_DB &) -> QVariant {
+        return num(t, "SumSkid") - num(t, "Dohod");
+    };
+    const auto discount = [](Table &t, const TDM_DB &) -> QVariant {
+        return num(t, "Sum_Prodagi") - num(t, "SumSkid");
+    };
+    const auto percent = [](Table &t, const TDM_DB &) -> QVariant {
+        return percentOf(num(t, "SumSkid"), num(t, "Sum_Prodagi"));
+    };
+    const auto kindFromLookup = [](const char *kindField) {
+        return [kindField](Table &t, const TDM_DB &) { return kindAndName(t, kindField); };
+    };
+    const auto kindNameAddress = [](const char *kindField, const char *kindView) {
+        return [kindField, kindView](Table &t, const TDM_DB &dm) -> QVariant {
+            if (!t.isActive() || !viewOpen(dm, kindView))
+                return {};
+            return QString(text(t, kindField) + u' ' + text(t, "NAME") + QStringLiteral(", ") +
+                           text(t, "ADRES"));
+        };
+    };
+
+    return {
+        {"Klient_", money("Balans"),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return num(t, "OstOpen") + num(t, "Prihod") - num(t, "Rashod");
+         }},
+        {"Klient_", string("StrTip", 210), kindFromLookup("t")},
+        {"Klient_Nakl", string("StrTip", 210), kindFromLookup("T")},
+        {"GruzPNakl", string("Str_Tip", 210), kindFromLookup("T")},
+        {"Klient_Poruch", string("StrTip", 255),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return QString(text(t, "T").trimmed() + u' ' + text(t, "NAME").trimmed());
+         }},
+        {"KLIENT_PolZ", string("StrTip", 100), kindNameAddress("STip", "S_TIP_ZPol")},
+        {"KLient_OutZ", string("StrTip", 100), kindNameAddress("Stip", "S_TIP_ZOut")},
+
+        {"Naklad", money("Skid"), discount},
+        {"Naklad", money("Balans"), balanceOfInvoice},
+        {"Naklad", money("Procent"), percent},
+        {"Naklad", money("SumFab"), factorySum},
+        {"Naklad_K", money("Skid"),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             if (num(t, "SumSkid") == 0)
+                 return {};
+             return num(t, "Sum_Prodagi") - num(t, "SumSkid");
+         }},
+        {"Naklad_K", money("Balans"), balanceOfInvoice},
+        {"Naklad_K", money("SumFab"), factorySum},
+        {"Zakaz", money("Skid"), discount},
+        {"Zakaz", money("Procent"), percent},
+
+        {"Dok", money("Balans"),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return num(t, "SUM_Sertifikat") - num(t, "Payment");
+         }},
+        {"Dok", money("Dohod"),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return num(t, "Sum_Prodagi") - num(t, "SUM_Sertifikat");
+         }},
+        {"Detail", string("Info", 8),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return t.fieldByName(QStringLiteral("Old")).asBool() ? QStringLiteral("<СКЛАД>")
+                                                                   : QStringLiteral("<ПРИХОД>");
+         }},
+        {"Sklad", string("Info", 8),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return t.fieldByName(QStringLiteral("Move_")).asBool() ? QStringLiteral("[склад]")
+                                                                     : QStringLiteral("[приход]");
+         }},
+        {"Sklad", money("proc"),
+         [](Table &t, const TDM_DB &dm) -> QVariant {
+             Table *detail = dm.table(QStringLiteral("Detail"));
+             if (!detail || !detail->isActive() || detail->isEmpty())
+                 return {};
+             const double purchase =
+                 detail->fieldByName(QStringLiteral("Rashod_Sum_SkladN1")).asFloat();
+             if (purchase == 0)
+                 return {};
+             return (num(t, "CenaProdag") / purchase - 1) * 100;
+         }},
+
+        {"Karta", floating("Kol"), cardRemainder},
+        {"KartaOborot", floating("Kol"), cardRemainder},
+        {"KartaOborot", money("Pak"),
+         [](Table &t, const TDM_DB &dm) -> QVariant {
+             const double pak = num(t, "Orig_pak");
+             if (!(pak > 0))
+                 return {};
+             return cardRemainder(t, dm).toDouble() / pak;
+         }},
+        {"KartaOborot", money("sum"),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return num(t, "Orig_pak") * num(t, "Cena_Prodag");
+         }},
+        {"KartaOborot", string("NameAll", 100),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return QString(text(t, "NAME") + u' ' + text(t, "Artikul") + u' ' + text(t, "KodTD"));
+         }},
+        {"KartaOborot", string("MetColor", 8),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             // An empty best-before date gives no days to count down.
+             const QDate today = QDate::currentDate();
+             const QDate min = date(t, "Data_Min");
+             const QDate max = date(t, "Data_Max");
+             if (!max.isValid() || max == min || (min.isValid() && today < min))
+                 return {};
+             return QString::number(today.daysTo(max));
+         }},
+        {"KartaOborot", string("Sos", 25),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             const double order = num(t, "N_Zakaz");
+             if (!(order > 0))
+                 return {};
+             return QString::number(order, 'g', 15);
+         }},
+        {"KartaOborot", string("SosCena", 6),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             if (num(t, "Cena") >= num(t, "Cena_Prodag"))
+                 return QStringLiteral("цз>=цп");
+             return {};
+         }},
+        {"KartaOborot", string("DDMMYYYY", 10),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             const QDate max = date(t, "Data_Max");
+             if (!max.isValid() || max == QDate(1899, 12, 30) || max == QDate(1999, 12, 30))
+                 return {};
+             return max.toString(QStringLiteral("dd.MM.yyyy"));
+         }},
+
+        {"Tovar", string("Skid", 3),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return t.fieldByName(QStringLiteral("Check")).asBool() ? QStringLiteral("Да")
+                                                                     : QStringLiteral("Нет");
+         }},
+        {"SprCivil", string("FIO", 100),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) +
+                            QStringLiteral(". ") + firstLetter(text(t, "Patronymic_Otch")) + u'.');
+         }},
+        {"SprCivilZakaz", string("fio1", 100),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) + u'.' +
+                            firstLetter(text(t, "Patronymic_Otch")) + u'.');
+         }},
+        {"ProdCust", money("PlusMinus"),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             return num(t, "Kol_All") - num(t, "N_Zakaz");
+         }},
+
+        {"Rashod", money("CenaNoNds"),
+         [](Table &t, const TDM_DB &dm) -> QVariant {
+             return lineTaxes(invoiceLine(t, dm)).cenaNoNds;
+         }},
+        {"Rashod", money("SumNoNds"),
+         [](Table &t, const TDM_DB &dm) -> QVariant {
+             return lineTaxes(invoiceLine(t, dm)).sumNoNds;
+         }},
+        {"Rashod", money("SumNds"),
+         [](Table &t, const TDM_DB &dm) -> QVariant {
+             return lineTaxes(invoiceLine(t, dm)).sumNds;
+         }},
+        {"Rashod", floating("DNds"),
+         [](Table &t, const TDM_DB &dm) -> QVariant {
+             return lineTaxes(invoiceLine(t, dm)).dNds;
+         }},
+        {"Rashod", floating("Proc_nac"),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             const double kol = num(t, "Kol");
+             const double cena = num(t, "Cena");
+             const double sum = num(t, "SumSkid");
+             if (kol * cena - sum != 0 && sum != 0 && cena != 0 && kol != 0)
+                 return (sum / (kol * cena) - 1) * 100;
+             return {};
+         }},
+        {"Rashod", string("NameArtikul", 255),
+         [](Table &t, const TDM_DB &) -> QVariant {
+             const QString artikul = text(t, "Artikul").trimmed();
+             if (artikul.isEmpty())
+                 return {};
+             return QString(text(t, "Name").trimmed() + u' ' + artikul);
+         }},
+        {"Rashod", string("garant", 25),
+         [](Table &t, const TDM_DB &dm) -> QVariant {
+             Table *naklad = dm.table(QStringLiteral("Naklad"));
+             const QDate invoiceDate = naklad && naklad->isActive() && !naklad->isEmpty()
+                                           ? naklad->fieldByName(QStringLiteral("Data")).asDate()
+                                           : QDate();
+             return guaranteeText(invoiceDate, date(t, "Data_Max"));
+         }},
+
+        {"DetZakaz", money("CenaNoNds"),
+         [](Table &t, const TDM_DB &) -> QVariant { return orderLine(t).cenaNoNds; }},
+        {"DetZakaz", money("SumNoNds"),
+         [](Table &t, const TDM_DB &) -> QVariant { return orderLine(t).sumNoNds; }},
+        {"DetZakaz", money("SumNds"),
+         [](Table &t, const TDM_DB &) -> QVariant { return orderLine(t).sumNds; }},
+    };
+}
+
+} // namespace
+
+void TDM_DB::installCalcFields()
+{
+    QHash<QString, QList<CalcDef>> byView;
+    for (const CalcDef &d : calcDefs())
+        byView[d.view].append(d);
+    for (auto it = byView.cbegin(); it != byView.cend(); ++it) {
+        Table *t = table(it.key());
+        if (!t)
+            continue;
+        for (const CalcDef &d : it.value())
+            t->addCalculatedField(d.field);
+        const QList<CalcDef> defs = it.value();
+        t->onCalcFields = [this, defs](Table &view) {
+            for (const CalcDef &d : defs)
+                view.fieldByName(d.field.name).setValue(d.value(view, *this));
+        };
+    }
+}
+
+} // namespace kestrel::data

@@ -1,0 +1,196 @@
+// Filters of the searchable views. Each is said in SQL with bound values, so the store does the
+// work and a search text is only ever matched literally: upper-cased containment through
+// instr(), never LIKE, whose "%" and "_" would be wildcards.
+#include "datamodule.h"
+
+#include "datamodulemessages.h"
+
+#include "engine/datasource.h"
+#include "engine/query.h"
+#include "engine/table.h"
+#include "engine/value.h"
+
+#include <QDate>
+
+namespace kestrel::data {
+
+using engine::FieldType;
+using engine::Table;
+
+namespace {
+
+QString contains(const char *column)
+{
+    return QStringLiteral("instr(upper(\"%1\"), upper(?)) > 0").arg(QLatin1String(column));
+}
+
+QVariant storedDate(const QDate &d)
+{
+    return engine::toStored(d, FieldType::Date);
+}
+
+const QString kBadSearch = QStringLiteral("Неправильное значение параметра поиска!");
+
+} // namespace
+
+void TDM_DB::installFilters()
+{
+    // The cards to choose from never show an empty card.
+    if (Table *t = table(QStringLiteral("KartaOborot"))) {
+        t->setSqlFilter(QStringLiteral("(COALESCE(\"Ostatok_Kol_SkladN1\", 0) + "
+                                       "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0"),
+                        {});
+        t->setFiltered(true);
+    }
+    // The invoice lines of a production order follow its current component.
+    if (engine::DataSource *ds = sourceOf(QStringLiteral("Molekula"))) {
+        connect(ds, &engine::DataSource::rowChanged, this, [this] {
+            Table *rashod = table(QStringLiteral("Rashod"));
+            if (rashod && rashod->isFiltered())
+                applyFilter(QStringLiteral("Rashod"));
+        });
+    }
+}
+
+Status TDM_DB::applyFilter(const QString &view)
+{
+    Table *t = table(view);
+    if (!t)
+        return Status::failure(QStringLiteral("Нет таблицы ") + view);
+    const FilterState &f = m_filters;
+    const QDate today = QDate::currentDate();
+
+    if (view == QLatin1String("Naklad")) {
+        QStringList parts;
+        QVariantList params;
+        if (f.legalOnly) {
+            parts << QStringLiteral("\"Legal\" = ?");
+            params << engine::toStored(true, FieldType::Logical);
+        }
+        if (f.todayOnly) {
+            parts << QStringLiteral("\"Data\" = ?");
+            params << storedDate(today);
+        }
+        // The operator filter narrows only one of the other two.
+        if (f.operatorOnly && !parts.isEmpty()) {
+            parts << QStringLiteral("\"Operator\" = ?");
+            params << currentUserKod();
+        }
+        t->setSqlFilter(parts.join(QStringLiteral(" AND ")), params);
+        return t->setFiltered(f.nakladFilterOn);
+    }
+    if (view == QLatin1String("KartaOborot")) {
+        QString sql = QStringLiteral("(COALESCE(\"Ostatok_Kol_SkladN1\", 0) + "
+                                     "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0");
+        QVariantList params;
+        if (f.nameFilterOn) {
+            sql += QStringLiteral(" AND ") + contains("NAME");
+            params << f.nameText;
+        }
+        t->setSqlFilter(sql, params);
+        return t->setFiltered(true);
+    }
+    if (view == QLatin1String("Klient_")) {
+        if (!f.clientSearchOn) {
+            t->setSqlFilter(QString(), {});
+            return t->setFiltered(false);
+        }
+        QString sql;
+        const QString text = f.clientSearchText;
+        if (f.clientSearchLabel == QLatin1String(">>Имя==>")) {
+            sql = contains("NAME");
+        } else if (f.clientSearchLabel == QLatin1String(">>ИНН==>")) {
+            sql = contains("INN");
+        } else if (f.clientSearchLabel == QLatin1String(">>Код==>")) {
+            // A code is digits; anything else cannot be part of one.
+            const QString digits = text.trimmed();
+            for (const QChar c : digits) {
+                if (!c.isDigit() || c.unicode() > 127) {
+                    tell(kBadSearch);
+                    return Status::failure(kBadSearch);
+                }
+            }
+            t->setSqlFilter(QStringLiteral("instr(CAST(\"Kod\" AS TEXT), ?) > 0"), {digits});
+            return t->setFiltered(true);
+        } else {
+            tell(kBadSearch);
+            return Status::failure(kBadSearch);
+        }
+        t->setSqlFilter(sql, {text});
+        return t->setFiltered(true);
+    }
+    const struct
+    {
+        const char *view;
+        const char *column;
+        bool FilterState::*on;
+        QString FilterState::*text;
+    } searches[] = {
+        {"Tovar", "Name", &FilterState::goodsSearchOn, &FilterState::goodsSearchText},
+        {"Produkt", "NAME", &FilterState::productSearchOn, &FilterState::productSearchText},
+        {"ZDetail", "Name", &FilterState::requestSearchOn, &FilterState::requestSearchText},
+    };
+    for (const auto &s : searches) {
+        if (view != QLatin1String(s.view))
+            continue;
+        t->setSqlFilter(f.*(s.on) ? contains(s.column) : QString(), {f.*(s.text)});
+        return t->setFiltered(f.*(s.on));
+    }
+    if (view == QLatin1String("Gurnal")) {
+        const QString text = f.journalSearchText.trimmed();
+        t->setSqlFilter(text.isEmpty() ? QString() : contains("InfoOld"), {text});
+        return t->setFiltered(!text.isEmpty());
+    }
+    if (view == QLatin1String("Rashod")) {
+        if (f.notesButtonTag == 0 && f.addGoodsButtonTag == 0) {
+            Table *molekula = table(QStringLiteral("Molekula"));
+            const QVariant component = molekula && molekula->isActive() && !molekula->isEmpty()
+                                           ? molekula->fieldByName(QStringLiteral("KodTovara")).value()
+                                           : QVariant();
+            t->setSqlFilter(QStringLiteral("\"Kod_Tovar1\" = ?"), {component});
+        } else {
+            t->setSqlFilter(QString(), {});
+        }
+        return {};
+    }
+    if (view == QLatin1String("Poruch")) {
+        t->setSqlFilter(QStringLiteral("\"Data\" = ?"), {storedDate(today)});
+        return {};
+    }
+    if (view == QLatin1String("OstatDay")) {
+        t->setSqlFilter(QStringLiteral("\"Date\" = ?"), {storedDate(today)});
+        return {};
+    }
+    return Status::failure(QStringLiteral("У таблицы %1 нет фильтра").arg(view));
+}
+
+Result<QList<QVariantMap>> TDM_DB::praisRows()
+{
+    const QueryDef *def = findQuery(QStringLiteral("Prais"));
+    if (!def)
+        return Result<QList<QVariantMap>>::failure(QStringLiteral("Нет запроса Prais"));
+    QString sql = def->sql;
+    const bool byName = m_filters.nameFilterOn && m_filters.remaindersPerGoods;
+    if (byName)
+        sql.replace(QStringLiteral(" GROUP BY"),
+                    QStringLiteral(" AND instr(upper(NAME), upper(:NameText)) > 0 GROUP BY"));
+    engine::Query q(dbName(def->db));
+    q.setSql(sql);
+    if (byName)
+        q.setParam(QStringLiteral("NameText"), m_filters.nameText);
+    if (Status s = q.open(); !s)
+        return Result<QList<QVariantMap>>::failure(s.error());
+    QList<QVariantMap> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row.insert(q.fieldName(i), q.value(i));
+        const double pak = q.asFloat(QStringLiteral("Orig_pak"));
+        if (pak != 0)
+            row.insert(QStringLiteral("KolPak"), q.asFloat(QStringLiteral("Kol")) / pak);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace kestrel::data
