@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kestrel::data {
+class TDM_DB;
+}
+
+namespace kestrel::stock {
+
+/// Makes sure the goods view shows its derived fields: the discount mark `Skid` and the
+/// lookups `Ed_IzmL` (unit in `TovarCI`) and `NDSL` (rate in `Tovar_NDS`). Fields the data
+/// module already provides are left as they are.
+void ensureGoodsFields(data::TDM_DB &dm);
+
+} // namespace kestrel::stock

@@ -1,0 +1,87 @@
+#include "goodsremainder.h"
+
+#include "engine/connection.h"
+#include "engine/query.h"
+#include "engine/table.h"
+
+namespace kestrel::stock {
+
+namespace {
+
+const QString kRemainderSql = QStringLiteral(
+    "SELECT Kod_Tovar, SUM(COALESCE(Ostatok_Kol_SkladN1, 0) + COALESCE(Ostatok_Kol_SkladN2, 0)) "
+    "AS Kol FROM Karta "
+    "WHERE COALESCE(Ostatok_Kol_SkladN1, 0) + COALESCE(Ostatok_Kol_SkladN2, 0) > 0");
+
+Status writeRemainder(engine::Table &tovar, double kol)
+{
+    engine::Field f = tovar.fieldByName(QStringLiteral("KolPut"));
+    if (!f.isNull() && f.asFloat() == kol)
+        return {};
+    if (Status s = tovar.edit(); !s)
+        return s;
+    f.setValue(kol);
+    Status s = tovar.post();
+    if (!s)
+        tovar.cancel();
+    return s;
+}
+
+} // namespace
+
+Result<QHash<qint64, double>> GoodsRemainder::remainders(const QString &stockDatabase)
+{
+    engine::Query q(stockDatabase);
+    q.setSql(kRemainderSql + QStringLiteral(" GROUP BY Kod_Tovar"));
+    if (Status s = q.open(); !s)
+        return Result<QHash<qint64, double>>::failure(s.error());
+    QHash<qint64, double> out;
+    for (q.first(); !q.eof(); q.next())
+        out.insert(q.value(0).toLongLong(), q.value(1).toDouble());
+    return out;
+}
+
+Result<double> GoodsRemainder::remainderOf(const QString &stockDatabase, qint64 goodsKod)
+{
+    engine::Query q(stockDatabase);
+    q.setSql(kRemainderSql + QStringLiteral(" AND Kod_Tovar = :K GROUP BY Kod_Tovar"));
+    q.setParam(QStringLiteral("K"), double(goodsKod));
+    if (Status s = q.open(); !s)
+        return Result<double>::failure(s.error());
+    return q.eof() ? 0.0 : q.value(1).toDouble();
+}
+
+Status GoodsRemainder::refreshAll(const QString &goodsDatabase, const QString &stockDatabase)
+{
+    auto kols = remainders(stockDatabase);
+    if (!kols)
+        return Status::failure(kols.error());
+    engine::Table tovar;
+    tovar.setDatabaseName(goodsDatabase);
+    tovar.setTableName(QStringLiteral("Tovar.DB"));
+    if (Status s = tovar.open(); !s)
+        return s;
+    // One transaction: the whole table is written at once or not at all, and fast.
+    engine::Transaction tx(*tovar.connection());
+    if (!tx.status())
+        return tx.status();
+    for (Status s = tovar.first(); s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
+        const qint64 kod = tovar.fieldByName(QStringLiteral("Kod")).asInteger();
+        if (Status w = writeRemainder(tovar, kols->value(kod, 0.0)); !w)
+            return w;
+    }
+    return tx.commit();
+}
+
+Status GoodsRemainder::refreshCurrent(engine::Table &tovar, const QString &stockDatabase)
+{
+    if (tovar.isEmpty())
+        return {};
+    auto kol =
+        remainderOf(stockDatabase, tovar.fieldByName(QStringLiteral("Kod")).asInteger());
+    if (!kol)
+        return Status::failure(kol.error());
+    return writeRemainder(tovar, *kol);
+}
+
+} // namespace kestrel::stock

@@ -1,0 +1,45 @@
+#include "goodssearch.h"
+
+#include "engine/table.h"
+
+namespace kestrel::stock {
+
+bool GoodsSearch::locateCategory(engine::Table &tovar, int category)
+{
+    return tovar.locate(QStringLiteral("Kateg_Tovara"), double(category));
+}
+
+bool GoodsSearch::locateCode(engine::Table &tovar, qint64 kod)
+{
+    return tovar.locate(QStringLiteral("Kod"), kod);
+}
+
+bool GoodsSearch::locateName(engine::Table &tovar, const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const bool found =
+        tovar.locate(QStringLiteral("Name"), text,
+                     engine::Table::LocateOptions(engine::Table::CaseInsensitive |
+                                                  engine::Table::PartialKey));
+    if (found)
+        tovar.refresh();
+    return found;
+}
+
+Status GoodsSearch::setWordFilter(engine::Table &tovar, bool on, const QString &text)
+{
+    if (!on) {
+        tovar.setSqlFilter(QString(), {});
+        return tovar.setFiltered(false);
+    }
+    // An empty text is contained in no name: the list is empty, as the operator expects
+    // from a filter with nothing typed.
+    if (text.isEmpty())
+        tovar.setSqlFilter(QStringLiteral("0"), {});
+    else
+        tovar.setSqlFilter(QStringLiteral("instr(upper(Name), ?) > 0"), {text.toUpper()});
+    return tovar.setFiltered(true);
+}
+
+} // namespace kestrel::stock

@@ -1,0 +1,73 @@
+#include "stockapi.h"
+
+#include "tformgarant.h"
+#include "tftovar.h"
+
+#include "data/datamodule.h"
+#include "engine/table.h"
+
+namespace kestrel::stock {
+
+bool pickGoods(data::TDM_DB &dm, QWidget *parent, qint64 *kod, const GoodsPick &options,
+               QList<qint64> *selected)
+{
+    TFTovar window(dm, options.catalogueKod, options.period, parent);
+    window.setMultiSelect(options.multiSelect);
+    window.exec();
+    if (!window.picked())
+        return false;
+    engine::Table *tovar = dm.table(QStringLiteral("Tovar"));
+    if (kod)
+        *kod = tovar->fieldByName(QStringLiteral("Kod")).asInteger();
+    if (selected)
+        *selected = window.selectedCodes();
+    return true;
+}
+
+void runGoodsDirectory(data::TDM_DB &dm, QWidget *parent, const GoodsPick &options)
+{
+    TFTovar window(dm, options.catalogueKod, options.period, parent);
+    window.exec();
+}
+
+void bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target)
+{
+    const bool byLot = data::TDM_DB::certificatesByLot(catalogueKod);
+    engine::Table *sert = dm.table(QStringLiteral("Sertif_Detail"));
+    if (!sert)
+        return;
+    QString master;
+    QString masterFields;
+    QString order;
+    if (target == CertificateTarget::ReceiptLine) {
+        master = byLot ? QStringLiteral("TableDetail") : QStringLiteral("Detail");
+        masterFields = byLot ? QStringLiteral("Kod") : QStringLiteral("Kod_Tovar");
+    } else {
+        // A card reaches its receipt line through its lot: KartaOborot → SKLADko → Detailko.
+        master = byLot ? QStringLiteral("Detailko") : QStringLiteral("KartaOborot");
+        masterFields = byLot ? QStringLiteral("Kod") : QStringLiteral("Kod_Tovar");
+    }
+    order = byLot ? QStringLiteral("Kod_Prihod") : QStringLiteral("Kod_Tovar");
+    sert->close();
+    sert->setMasterSource(nullptr);
+    sert->setMasterFields(masterFields);
+    sert->setMasterSource(dm.sourceOf(master));
+    if (sert->open())
+        sert->setIndexFieldNames(order);
+}
+
+void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod,
+                     CertificateTarget target)
+{
+    bindCertificates(dm, catalogueKod, target);
+    TFormSert window(dm, target, parent);
+    window.exec();
+}
+
+void runGuaranteeTemplate(data::TDM_DB &dm, QWidget *parent)
+{
+    TFormGarant window(dm, parent);
+    window.exec();
+}
+
+} // namespace kestrel::stock

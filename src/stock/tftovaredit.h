@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+namespace kestrel::engine {
+class Table;
+}
+namespace kestrel::ui {
+class DBNavigator;
+}
+
+namespace kestrel::stock {
+
+/// Edits one goods row of `Tovar` (the current one, or the one being inserted): every field of
+/// the directory, the code and the remainder read-only, the discount mark and "Пересчет".
+/// Closing stores a pending change.
+class TFTovarEdit : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFTovarEdit(data::TDM_DB &dm, QWidget *parent = nullptr);
+
+    ui::DBNavigator *navigator() const { return m_navigator; }
+    /// "Скидки": flips the discount mark and posts.
+    void toggleDiscount();
+    /// "Пересчет": the price levels from the currency price with the goods window's rate and
+    /// percents (the defaults when opened alone).
+    void recalc();
+    void setRate(double rate, int p1, int p2, int p3);
+
+    void done(int result) override;
+
+private:
+    void updateDiscount();
+
+    engine::Table *m_tovar;
+    ui::DBNavigator *m_navigator;
+    QPushButton *m_discount;
+    double m_rate = 30.5;
+    int m_percent[3] = {100, 110, 120};
+};
+
+} // namespace kestrel::stock

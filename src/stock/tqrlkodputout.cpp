@@ -1,0 +1,92 @@
+#include "tqrlkodputout.h"
+
+#include "goodsreportparts.h"
+
+#include "engine/query.h"
+
+namespace kestrel::stock {
+
+using goodsreport::Column;
+
+namespace {
+
+Status readInto(QList<QVariantMap> &rows, const QString &database, const QString &sql,
+                qint64 goodsKod, bool negate)
+{
+    engine::Query q(database);
+    q.setSql(sql);
+    q.setParam(QStringLiteral("Kod"), double(goodsKod));
+    if (q.paramNames().contains(QStringLiteral("Old"), Qt::CaseInsensitive))
+        q.setParam(QStringLiteral("Old"), true);
+    if (Status s = q.open(); !s)
+        return s;
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantMap row;
+        for (const QString &f : {QStringLiteral("Artikul"), QStringLiteral("Data"),
+                                 QStringLiteral("N_nakladnoi"), QStringLiteral("KodTD"),
+                                 QStringLiteral("NAME")})
+            row.insert(f, q.value(f));
+        const double kol = q.asFloat(QStringLiteral("Kol"));
+        row.insert(QStringLiteral("Kol"), negate ? -kol : kol);
+        rows.append(row);
+    }
+    return {};
+}
+
+} // namespace
+
+TQRLKodPutOut::TQRLKodPutOut()
+{
+    m_report.setSource(&m_source);
+}
+
+Result<QList<QVariantMap>> TQRLKodPutOut::movementRows(const QString &stockDatabase,
+                                                       qint64 goodsKod)
+{
+    QList<QVariantMap> rows;
+    Status s = readInto(rows, stockDatabase,
+                        QStringLiteral(
+                            "SELECT Detail.Artikul AS Artikul, Dok.Data AS Data, "
+                            "Dok.N_nakladnoi AS N_nakladnoi, Detail.Kol_All AS Kol, "
+                            "Detail.KodTD AS KodTD, K.NAME AS NAME "
+                            "FROM Detail JOIN Dok ON Dok.Kod = Detail.Nakladnaj "
+                            "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta "
+                            "WHERE Detail.Kod_Tovar = :Kod AND Detail.Old = :Old "
+                            "ORDER BY Dok.Data, Detail.Kod"),
+                        goodsKod, false);
+    if (s)
+        s = readInto(rows, stockDatabase,
+                     QStringLiteral(
+                         "SELECT Rashod.Artikul AS Artikul, Naklad.Data AS Data, "
+                         "Naklad.N_nakladnoi AS N_nakladnoi, Rashod.Kol AS Kol, "
+                         "Rashod.KodTD AS KodTD, K.NAME AS NAME "
+                         "FROM Rashod JOIN Naklad ON Naklad.Kod = Rashod.Kod_Nakladnoi "
+                         "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Naklad.Kod_Klienta "
+                         "WHERE Rashod.Kod_Tovar1 = :Kod ORDER BY Naklad.Data, Rashod.Kod"),
+                     goodsKod, true);
+    if (!s)
+        return Result<QList<QVariantMap>>::failure(s.error());
+    return rows;
+}
+
+Status TQRLKodPutOut::open(const QString &stockDatabase, qint64 goodsKod,
+                           const QString &goodsName)
+{
+    auto rows = movementRows(stockDatabase, goodsKod);
+    if (!rows)
+        return Status::failure(rows.error());
+    m_source.setRows(*rows);
+    goodsreport::build(m_report, QStringLiteral("Карточка движения товара"),
+                       QString::number(goodsKod) + QStringLiteral("  ") + goodsName, QString(),
+                       {{QStringLiteral("Дата"), QStringLiteral("Data"), 22, Column::Kind::Date},
+                        {QStringLiteral("№ док."), QStringLiteral("N_nakladnoi"), 18},
+                        {QStringLiteral("Артикул"), QStringLiteral("Artikul"), 30},
+                        {QStringLiteral("Код ТД"), QStringLiteral("KodTD"), 28},
+                        {QStringLiteral("Поставщик / клиент"), QStringLiteral("NAME"), 70},
+                        {QStringLiteral("Кол-во"), QStringLiteral("Kol"), 22,
+                         Column::Kind::Quantity}},
+                       QStringLiteral("Kol"));
+    return {};
+}
+
+} // namespace kestrel::stock
