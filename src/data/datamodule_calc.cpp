@@ -201,7 +201,8 @@ QList<CalcDef> calcDefs()
                  return {};
              return cardRemainder(t, dm).toDouble() / pak;
          }},
-        {"KartaOborot", money("sum"),
+        // The card's stored `Sum` takes the name "sum", so the package price is `SumPak`.
+        {"KartaOborot", money("SumPak"),
          [](Table &t, const TDM_DB &) -> QVariant {
              return num(t, "Orig_pak") * num(t, "Cena_Prodag");
          }},
@@ -321,8 +322,11 @@ void TDM_DB::installCalcFields()
         Table *t = table(it.key());
         if (!t)
             continue;
-        for (const CalcDef &d : it.value())
+        for (const CalcDef &d : it.value()) {
+            // Field names ignore case: a calculated field may not hide a stored one.
+            Q_ASSERT(t->fieldIndex(d.field.name) < 0);
             t->addCalculatedField(d.field);
+        }
         const QList<CalcDef> defs = it.value();
         t->onCalcFields = [this, defs](Table &view) {
             for (const CalcDef &d : defs)

@@ -70,6 +70,7 @@ void TDM_DB::installLookups()
         engine::Table *lookup = table(d.lookupView);
         if (!t || !lookup)
             continue;
+        Q_ASSERT(t->fieldIndex(d.field.name) < 0);
         t->addLookupField(d.field, d.keyField, lookup, d.lookupKey, d.shownField);
     }
 }
