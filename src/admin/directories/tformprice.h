@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+namespace kestrel::data {
+class TDM_DB;
+}
+namespace kestrel::stock {
+class DBRichEdit;
+}
+namespace kestrel::ui {
+class DBNavigator;
+}
+
+namespace kestrel::directories {
+
+/// The text the customer account forms print for the current seller ("Текст в счёт-заказ"):
+/// a formatted-text editor over `REKVIZ.PRICE`, stored by the post button.
+class TFormPrice : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFormPrice(data::TDM_DB &dm, QWidget *parent = nullptr);
+
+    stock::DBRichEdit *editor() const { return m_editor; }
+    ui::DBNavigator *navigator() const { return m_navigator; }
+
+private:
+    stock::DBRichEdit *m_editor;
+    ui::DBNavigator *m_navigator;
+};
+
+} // namespace kestrel::directories
