@@ -97,11 +97,11 @@ Status TDM_DB::applyFilter(const QString &view)
         }
         QString sql;
         const QString text = f.clientSearchText;
-        if (f.clientSearchLabel == QLatin1String(">>Имя==>")) {
+        if (f.clientSearchLabel == QStringLiteral(">>Имя==>")) {
             sql = contains("NAME");
-        } else if (f.clientSearchLabel == QLatin1String(">>ИНН==>")) {
+        } else if (f.clientSearchLabel == QStringLiteral(">>ИНН==>")) {
             sql = contains("INN");
-        } else if (f.clientSearchLabel == QLatin1String(">>Код==>")) {
+        } else if (f.clientSearchLabel == QStringLiteral(">>Код==>")) {
             // A code is digits; anything else cannot be part of one.
             const QString digits = text.trimmed();
             for (const QChar c : digits) {
