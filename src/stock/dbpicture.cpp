@@ -29,9 +29,19 @@ Status DBPicture::loadFile(const QString &path)
     const QByteArray bytes = ImageFileChooser::readAccepted(path);
     if (bytes.isEmpty())
         return Status::failure(ImageFileChooser::refusedMessage(path));
-    if (!m_link->beginEdit())
+    // Pictures are not typed into, so the link's edit rules for typed values do not apply.
+    engine::Table *t = m_link->table();
+    if (!t || !t->isActive() || m_link->fieldIndex() < 0)
         return Status::failure(QStringLiteral("Нельзя изменить рисунок"));
-    return m_link->setValue(bytes);
+    if (t->state() == engine::Table::State::Browse) {
+        if (t->isEmpty())
+            return Status::failure(QStringLiteral("Нельзя изменить рисунок"));
+        if (Status s = t->edit(); !s)
+            return s;
+    }
+    Status s = m_link->field().setValue(bytes);
+    load();
+    return s;
 }
 
 void DBPicture::mousePressEvent(QMouseEvent *event)

@@ -1,0 +1,60 @@
+// Pictures of the directory windows for the documentation, taken offscreen.
+#include "shopfixture.h"
+
+#include "admin/directories/tf_klient.h"
+#include "admin/directories/tfklient.h"
+#include "admin/directories/tfrekvizit.h"
+#include "engine/table.h"
+#include "stock/tftovar.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace kestrel;
+
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void windows();
+};
+
+namespace {
+
+void save(QWidget &w, const QString &name)
+{
+    w.show();
+    QCoreApplication::processEvents();
+    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
+    QVERIFY(w.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/") + name));
+    w.hide();
+}
+
+} // namespace
+
+void TestScreenshots::windows()
+{
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    {
+        directories::TFKlient w(f.dm(), nullptr);
+        save(w, QStringLiteral("directories_clients.png"));
+    }
+    f.dm().table(QStringLiteral("Klient_"))->locate(QStringLiteral("Kod"), f.clientRomashka);
+    {
+        directories::Tf_Klient w(f.dm());
+        save(w, QStringLiteral("directories_client_card.png"));
+    }
+    {
+        directories::TFRekvizit w(f.dm());
+        save(w, QStringLiteral("directories_sellers.png"));
+    }
+    {
+        stock::TFTovar w(f.dm(), 1, nullptr);
+        w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+        save(w, QStringLiteral("stock_goods.png"));
+    }
+}
+
+QTEST_MAIN(TestScreenshots)
+#include "tst_screenshots.moc"
