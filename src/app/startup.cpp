@@ -4,8 +4,9 @@
 #include "engine/session.h"
 #include "formbd.h"
 #include "formopen.h"
-#include "mainform.h"
+#include "formbdlink.h"
 #include "platform/paths.h"
+#include "sales/mainform.h"
 #include "startupui.h"
 #include "tablemaintenancepass.h"
 
@@ -39,9 +40,11 @@ StartUp::StartUp(StartUpUi &ui)
 
 StartUp::~StartUp()
 {
+    // The window goes before the data module it is bound to.
+    m_mainForm.reset();
     m_dataModule.reset();
     m_splash.reset();
-    m_mainForm.reset();
+    m_catalogueLink.reset();
     m_catalogue.reset();
 }
 
@@ -77,6 +80,8 @@ bool StartUp::run()
         !s)
         message(s.error());
     m_dataModule->openAll(m_progress.get(), m_catalogue->tag());
+    m_catalogueLink = std::make_unique<FormBDLink>(*m_catalogue);
+    m_mainForm->attach(*m_dataModule, m_catalogueLink.get());
 
     setGauge(100);
     m_splash->hide();

@@ -8,12 +8,17 @@ namespace kestrel::data {
 class TDM_DB;
 }
 
+namespace kestrel::sales {
+class TMainForm;
+}
+
 namespace kestrel::app {
 
+class FormBDLink;
 class StartUpUi;
 class TFormBD;
 class TForm_Open;
-class TMainForm;
+using sales::TMainForm;
 
 /// The program's start-up: the catalogue choice, the optional table maintenance of the
 /// chosen directory and of the `BuhBRD` and `Account` databases, the splash, the main window
@@ -50,6 +55,7 @@ private:
 
     StartUpUi &m_ui;
     std::unique_ptr<TFormBD> m_catalogue;
+    std::unique_ptr<FormBDLink> m_catalogueLink;
     std::unique_ptr<TForm_Open> m_splash;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<data::TDM_DB> m_dataModule;

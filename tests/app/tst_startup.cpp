@@ -1,7 +1,7 @@
 #include "installation.h"
 
 #include "app/formbd.h"
-#include "app/mainform.h"
+#include "sales/mainform.h"
 #include "app/startup.h"
 #include "app/startupui.h"
 #include "app/tablemaintenancepass.h"
@@ -136,7 +136,7 @@ void TestStartUp::startsOnAStandardInstallation()
     QCOMPARE(ui.messages, QStringList());
     QVERIFY(startUp.mainForm());
     QCOMPARE(startUp.mainForm()->objectName(), QStringLiteral("MainForm"));
-    QCOMPARE(startUp.mainForm()->windowTitle(), QStringLiteral("Kestrel-2003+XP"));
+    QCOMPARE(startUp.mainForm()->windowTitle(), sales::TMainForm::designCaption());
     QCOMPARE(startUp.mainForm()->tag(), 2);
     QCOMPARE(startUp.catalogue()->tag(), 2);
     QCOMPARE(startUp.catalogue()->workingDirectory(), test::Installation::workingDir());

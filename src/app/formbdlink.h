@@ -1,0 +1,27 @@
+#pragma once
+
+#include "sales/cataloguelink.h"
+
+namespace kestrel::app {
+
+class TFormBD;
+
+/// The catalogue window as the main window sees it.
+class FormBDLink : public sales::CatalogueLink
+{
+public:
+    explicit FormBDLink(TFormBD &catalogue) : m_catalogue(catalogue) {}
+
+    QString caption() const override;
+    QString currentName() const override;
+    int tag() const override;
+    QString referencePath() const override;
+    bool reportsMode() const override;
+    bool chooseForSwitch(QWidget *parent) override;
+    void runDatabaseWork() override;
+
+private:
+    TFormBD &m_catalogue;
+};
+
+} // namespace kestrel::app

@@ -1,0 +1,1386 @@
+#include "mainform.h"
+
+#include "aboutbox.h"
+#include "archivecommand.h"
+#include "cataloguelink.h"
+#include "clicklabel.h"
+#include "fci.h"
+#include "hourlyremark.h"
+#include "salesoptions.h"
+
+#include "data/datamodule.h"
+#include "engine/datasource.h"
+#include "engine/query.h"
+#include "engine/table.h"
+#include "platform/keyboardlayout.h"
+#include "platform/preference.h"
+#include "platform/shell.h"
+#include "ui/dbcheckbox.h"
+#include "ui/dbdateedit.h"
+#include "ui/dbedit.h"
+#include "ui/dbgrid.h"
+#include "ui/dbnavigator.h"
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#ifdef KESTREL_HAVE_CHARTS
+#include <QtCharts/QChartView>
+#endif
+
+namespace kestrel::sales {
+
+namespace {
+
+const platform::Preference<QString> supportPhonePref{TMainForm::registryKey(),
+                                                     QStringLiteral("SupportPhone"),
+                                                     TMainForm::defaultSupportPhone()};
+
+const QColor teal(0, 128, 128);
+const QColor maroon(128, 0, 0);
+const QColor navy(0, 0, 128);
+
+QLabel *colouredLabel(const QString &text, const QColor &fg, QWidget *parent,
+                      const QString &name)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, fg);
+    l->setPalette(p);
+    return l;
+}
+
+QPushButton *button(const QString &text, const QString &name, QWidget *parent, bool enabled)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setEnabled(enabled);
+    return b;
+}
+
+QDateEdit *picker(const QString &name, int tag, QWidget *parent)
+{
+    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(name);
+    d->setProperty("tag", tag);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return d;
+}
+
+} // namespace
+
+QString TMainForm::supportPhone()
+{
+    return supportPhonePref.value();
+}
+
+TMainForm::TMainForm(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(designCaption());
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    setFont(f);
+    resize(1100, 760);
+
+    // Creation: the working period is today.
+    m_periodStart = QDate::currentDate();
+    m_periodEnd = QDate::currentDate();
+
+    buildPages();
+    buildCorner();
+    buildMenu();
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    auto *keys = new QLabel(QStringLiteral("F2-[+]документ   F3-[-]документ   F4-[+]товар   "
+                                           "F5-[-]товар   F6-Поиск по коду   F7-по имени   "
+                                           "Ctrl+A-по категории   F8-Фильтр"),
+                            status);
+    keys->setObjectName(QStringLiteral("StatusPanel0"));
+    status->addWidget(keys, 1);
+    setStatusBar(status);
+
+    syncPeriodPickers();
+    m_calendar->setSelectedDate(QDate::currentDate());
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, [this] { timerTick(QDateTime::currentDateTime()); });
+    m_timer->start();
+}
+
+TMainForm::~TMainForm()
+{
+    // The shared views outlive the window: nothing bound here may follow them afterwards.
+    for (ui::DBGrid *g : std::as_const(m_boundGrids))
+        g->setDataSource(nullptr);
+    for (ui::DBNavigator *n : std::as_const(m_navigators))
+        n->setDataSource(nullptr);
+    if (m_installations)
+        m_installations->setDataSource(nullptr);
+}
+
+// ---- pages ---------------------------------------------------------------------------------
+
+void TMainForm::buildPages()
+{
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setDocumentMode(true);
+    m_pages->setUsesScrollButtons(false);
+    m_pages->addTab(buildLogoPage(), designCaption());
+    m_pages->addTab(buildShopPage(), QStringLiteral("&Магазин"));
+    m_pages->addTab(buildClientPage(), QStringLiteral("Рас&ход - Счета - Заказы"));
+    m_pages->addTab(buildChartPage(), QStringLiteral("Гра&фик"));
+    m_pages->addTab(buildSchemePage(), QStringLiteral("Схема"));
+    m_pages->addTab(buildAgentPage(), QStringLiteral("АГЕНТ"));
+    m_pages->addTab(buildRequestPage(), QStringLiteral("Запрос/Закупка"));
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->widget(i)->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+    setCentralWidget(m_pages);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 1)
+            applyQuantityFormat();
+    });
+}
+
+QWidget *TMainForm::buildLogoPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *logo = new ClickLabel({}, page);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setMinimumSize(200, 200);
+    logo->setToolTip(QStringLiteral("О программе"));
+    connect(logo, &ClickLabel::doubleClicked, this, &TMainForm::showAbout);
+    m_logo = logo;
+    layout->addWidget(m_logo, 1);
+
+    m_firmName = colouredLabel({}, teal, page, QStringLiteral("DBTextFirm"));
+    QFont big = m_firmName->font();
+    big.setPointSize(big.pointSize() + 10);
+    big.setBold(true);
+    m_firmName->setFont(big);
+    m_firmName->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_firmName);
+
+    // The calendar lives outside the layout: hidden off the page until the clock is clicked.
+    m_calendar = new QCalendarWidget(page);
+    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
+    m_calendar->setGeometry(-1000, -1000, 200, 200);
+    m_calendar->hide();
+    return page;
+}
+
+QWidget *TMainForm::buildShopPage()
+{
+    auto *page = new QWidget;
+    auto *outer = new QHBoxLayout(page);
+    outer->setContentsMargins(2, 2, 2, 2);
+
+    // Left column: the filter builder (shown by "[фильтр]"), the header extras, the categories.
+    auto *left = new QWidget(page);
+    left->setObjectName(QStringLiteral("PanelLeft"));
+    left->setFixedWidth(210);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto *filter = new QFrame(left);
+    filter->setObjectName(QStringLiteral("GroupBoxFilter"));
+    filter->setFrameShape(QFrame::StyledPanel);
+    filter->setGeometry(0, -121, 210, 120);
+    filter->hide();
+    auto *extras = new QFrame(left);
+    extras->setObjectName(QStringLiteral("PanelExtras"));
+    extras->setFrameShape(QFrame::StyledPanel);
+    auto *extrasLayout = new QGridLayout(extras);
+    // Field editors of the invoice header; the header binds them to `Naklad`.
+    auto *realLabel = new QLabel(QStringLiteral("Р&еализация до"), extras);
+    auto *realDate = new ui::DBDateEdit(extras);
+    realDate->setObjectName(QStringLiteral("DBDateReal"));
+    realLabel->setBuddy(realDate);
+    extrasLayout->addWidget(realLabel, 0, 0);
+    extrasLayout->addWidget(realDate, 0, 1);
+    int extraRow = 1;
+    for (const auto &[text, name] : {std::pair{"№ заказа", "DBEditZakaz"},
+                                     std::pair{"№ с/ф", "DBEditSF"},
+                                     std::pair{"Оплата", "DBEditMet"}}) {
+        auto *edit = new ui::DBEdit(extras);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaximumWidth(110);
+        extrasLayout->addWidget(new QLabel(QString::fromUtf8(text), extras), extraRow, 0);
+        extrasLayout->addWidget(edit, extraRow, 1);
+        ++extraRow;
+    }
+    leftLayout->addWidget(extras);
+    m_gridKateg = new ui::DBGrid(left);
+    m_gridKateg->setObjectName(QStringLiteral("DBGridKateg"));
+    m_gridKateg->addColumn(QStringLiteral("KOD"), QStringLiteral(" К"), 4);
+    m_gridKateg->addColumn(QStringLiteral("NAME"), QStringLiteral("а т е г о р и я   т о в а р а"),
+                           20);
+    m_gridKateg->setReadOnly(true);
+    m_gridSources.insert(m_gridKateg, QStringLiteral("DSKateg"));
+    leftLayout->addWidget(m_gridKateg, 1);
+    outer->addWidget(left);
+
+    auto *splitter = new QSplitter(Qt::Vertical, page);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    outer->addWidget(splitter, 1);
+
+    // Top: the invoice header with the list/lines switch.
+    auto *header = new QFrame(splitter);
+    header->setObjectName(QStringLiteral("PanelHeader"));
+    header->setFrameShape(QFrame::StyledPanel);
+    auto *headerLayout = new QHBoxLayout(header);
+    m_switchNR = new QToolButton(header);
+    m_switchNR->setObjectName(QStringLiteral("SpeedButtonNR"));
+    m_switchNR->setText(QStringLiteral("Н/[Р]"));
+    m_switchNR->setAutoRaise(true);
+    connect(m_switchNR, &QToolButton::clicked, this, &TMainForm::toggleInvoiceList);
+    headerLayout->addWidget(m_switchNR);
+    headerLayout->addWidget(new QLabel(QStringLiteral("Накладная"), header));
+    headerLayout->addStretch(1);
+    splitter->addWidget(header);
+
+    // Middle: invoice lines or the invoice list, with the lock and balance texts on top.
+    auto *middle = new QWidget(splitter);
+    auto *middleLayout = new QVBoxLayout(middle);
+    middleLayout->setContentsMargins(0, 0, 0, 0);
+    middleLayout->setSpacing(0);
+    auto *texts = new QHBoxLayout;
+    m_lockText = new QLabel(middle);
+    m_lockText->setObjectName(QStringLiteral("LabelLock"));
+    m_lockText->setStyleSheet(QStringLiteral("color: yellow; background: teal;"));
+    texts->addWidget(m_lockText);
+    texts->addStretch(1);
+    m_balance = colouredLabel(QStringLiteral("[баланс клиента]"), maroon, middle,
+                              QStringLiteral("LabelBalans"));
+    texts->addWidget(m_balance);
+    middleLayout->addLayout(texts);
+    m_middle = new QStackedWidget(middle);
+    m_middle->setObjectName(QStringLiteral("PanelMiddle"));
+    m_gridLines = new ui::DBGrid(m_middle);
+    m_gridLines->setObjectName(QStringLiteral("DBGrid2"));
+    const QList<QPair<QString, QString>> lineColumns{
+        {QStringLiteral("Kod_Kateg"), QStringLiteral("категория")},
+        {QStringLiteral("Kod_Tovar1"), QStringLiteral("К о д")},
+        {QStringLiteral("Name"), QStringLiteral("Наименование ")},
+        {QStringLiteral("PAK"), QStringLiteral("Уп-к")},
+        {QStringLiteral("Kol"), QStringLiteral("К о л-в о")},
+        {QStringLiteral("Ci"), QStringLiteral("Е д.")},
+        {QStringLiteral("Cena"), QStringLiteral("Закупка")},
+        {QStringLiteral("Cena_Prodagi"), QStringLiteral("П р а й с")},
+        {QStringLiteral("DNds"), QStringLiteral("БезНДС")},
+        {QStringLiteral("CenaSkid"), QStringLiteral(" Ц е н а")},
+        {QStringLiteral("SumSkid"), QStringLiteral(" С у м м а")},
+        {QStringLiteral("KodPrihoda"), QStringLiteral("стикер")},
+        {QStringLiteral("Proc_nac"), QStringLiteral("%+")},
+        {QStringLiteral("Nds"), QStringLiteral("ндс")},
+        {QStringLiteral("N_Zakaz"), QStringLiteral("Заказ")}};
+    for (const auto &[field, title] : lineColumns)
+        m_gridLines->addColumn(field, title);
+    m_gridLines->setReadOnly(true);
+    m_gridSources.insert(m_gridLines, QStringLiteral("DSRashod"));
+    m_gridInvoices = new ui::DBGrid(m_middle);
+    m_gridInvoices->setObjectName(QStringLiteral("DBGridNaklad"));
+    m_gridInvoices->setReadOnly(true);
+    m_gridSources.insert(m_gridInvoices, QStringLiteral("DSNaklad"));
+    m_middle->addWidget(m_gridLines);
+    m_middle->addWidget(m_gridInvoices);
+    middleLayout->addWidget(m_middle, 1);
+    splitter->addWidget(middle);
+
+    m_returnMenu = new QMenu(this);
+    m_returnMenu->setObjectName(QStringLiteral("PopupMenuReturn"));
+    addItem(m_returnMenu, QStringLiteral("NReturn"), QStringLiteral("Вернуть"), false);
+    addItem(m_returnMenu, QStringLiteral("NReturnAll"), QStringLiteral("Вернуть все"), false);
+    connect(m_gridLines, &ui::DBGrid::titleClicked, this, [this] {
+        m_returnMenu->popup(m_gridLines->mapToGlobal(QPoint(0, m_gridLines->height())));
+    });
+
+    // Bottom: line tools, remainders and the column of print and navigation buttons.
+    m_bottom = new QWidget(splitter);
+    m_bottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottomLayout = new QVBoxLayout(m_bottom);
+    bottomLayout->setContentsMargins(0, 0, 0, 0);
+    auto *tools = new QWidget(m_bottom);
+    tools->setObjectName(QStringLiteral("ToolBarLines"));
+    auto *toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    toolsLayout->addWidget(new QLabel(QStringLiteral("Код"), tools));
+    m_editKod = new QLineEdit(tools);
+    m_editKod->setObjectName(QStringLiteral("EditKod"));
+    m_editKod->setToolTip(QStringLiteral("Поиск по коду"));
+    m_editKod->setMaximumWidth(90);
+    toolsLayout->addWidget(m_editKod);
+    for (const auto &[text, name] : {std::pair{"+", "ButtonAdd"}, std::pair{"++", "ButtonAddPrais"},
+                                     std::pair{"-", "ButtonDel"}, std::pair{"PS/&%", "ButtonPS"},
+                                     std::pair{"Группа", "ButtonGroup"},
+                                     std::pair{"Завод", "ButtonZavod"}}) {
+        auto *b = new QToolButton(tools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromUtf8(text));
+        b->setAutoRaise(true);
+        b->setEnabled(false);
+        toolsLayout->addWidget(b);
+    }
+    auto *more = new QToolButton(tools);
+    more->setObjectName(QStringLiteral("ButtonLines"));
+    more->setText(QStringLiteral("[-]"));
+    more->setToolTip(QStringLiteral("больше-меньше строк остатков"));
+    more->setAutoRaise(true);
+    toolsLayout->addWidget(more);
+    m_balanceBox = new QCheckBox(QStringLiteral("вкл/выкл баланса по клиенту"), tools);
+    m_balanceBox->setObjectName(QStringLiteral("CheckBoxBalans"));
+    m_balanceBox->setEnabled(false);
+    toolsLayout->addWidget(m_balanceBox);
+    toolsLayout->addStretch(1);
+    bottomLayout->addWidget(tools);
+
+    auto *row = new QHBoxLayout;
+    m_remainders = new QStackedWidget(m_bottom);
+    m_remainders->setObjectName(QStringLiteral("PanelOst"));
+    m_cards = new ui::DBGrid(m_remainders);
+    m_cards->setObjectName(QStringLiteral("DBCtrlGrid1"));
+    for (const auto &[field, title] :
+         {std::pair{"Kod_Tovar", "код товара"}, std::pair{"NAME", "Наименование"},
+          std::pair{"Artikul", "sn/артикул"}, std::pair{"Cena_Prodag", "цена продажи"},
+          std::pair{"Orig_pak", "в упаковке"}, std::pair{"Ci", "ед.изм."}})
+        m_cards->addColumn(QString::fromLatin1(field), QString::fromUtf8(title));
+    m_cards->setReadOnly(true);
+    m_gridSources.insert(m_cards, QStringLiteral("DSKartaOborot"));
+    m_gridOst = new ui::DBGrid(m_remainders);
+    m_gridOst->setObjectName(QStringLiteral("DBGridOst"));
+    m_gridOst->setToolTip(QStringLiteral("Остатки"));
+    m_gridOst->setReadOnly(true);
+    m_gridSources.insert(m_gridOst, QStringLiteral("DSPrais"));
+    m_remainders->addWidget(m_cards);
+    m_remainders->addWidget(m_gridOst);
+    row->addWidget(m_remainders, 1);
+
+    auto *search = new QVBoxLayout;
+    auto *searchLabel = new QLabel(QStringLiteral("&П о и с к  по наименованию"), m_bottom);
+    searchLabel->setObjectName(QStringLiteral("LabelSearch"));
+    m_editName = new QLineEdit(m_bottom);
+    m_editName->setObjectName(QStringLiteral("EditName"));
+    m_editName->setToolTip(QStringLiteral("Поиск по наименованию"));
+    searchLabel->setBuddy(m_editName);
+    search->addWidget(searchLabel);
+    search->addWidget(m_editName);
+    auto *filterName = button(QStringLiteral("Выкл."), QStringLiteral("ButtonFilterName"),
+                              m_bottom, false);
+    filterName->setToolTip(QStringLiteral("Поиск по ключу"));
+    search->addWidget(filterName);
+    auto *cardSwitch = button(QStringLiteral("&Карта"), QStringLiteral("SpeedButtonKarta"),
+                              m_bottom, false);
+    search->addWidget(cardSwitch);
+    m_navCards = new ui::DBNavigator(m_bottom);
+    m_navCards->setObjectName(QStringLiteral("DBNavigatorKarta"));
+    m_navCards->setVisibleButtons(ui::DBNavigator::Refresh);
+    m_navCards->setToolTip(QStringLiteral("Обновить остатки"));
+    m_navigators.append(m_navCards);
+    search->addWidget(m_navCards);
+    search->addStretch(1);
+    row->addLayout(search);
+
+    auto *buttons = new QGridLayout;
+    buttons->setSpacing(2);
+    const QList<QPair<QString, QString>> prints{
+        {QStringLiteral("Нак&ладная"), QStringLiteral("ButtonNaklad")},
+        {QStringLiteral("При&ходный"), QStringLiteral("ButtonPrihod")},
+        {QStringLiteral("С&/фактура"), QStringLiteral("ButtonSF")},
+        {QStringLiteral("&Ценники"), QStringLiteral("ButtonCennik")},
+        {QStringLiteral("Серти&фикаты"), QStringLiteral("ButtonSertif")},
+        {QStringLiteral("С &закупкой"), QStringLiteral("ButtonZakup")},
+        {QStringLiteral("Расход. ордер"), QStringLiteral("ButtonRO")},
+        {QStringLiteral("Товарный чек"), QStringLiteral("ButtonChek")},
+        {QStringLiteral("&Гарантия"), QStringLiteral("ButtonGarant")},
+        {QStringLiteral("&Стикер/Код"), QStringLiteral("ButtonStiker")},
+        {QStringLiteral("Вво&д товара"), QStringLiteral("ButtonPrihodWindow")},
+        {QStringLiteral("Скла&д"), QStringLiteral("ButtonSklad")},
+        {QStringLiteral("От&четы"), QStringLiteral("ButtonReports")}};
+    int i = 0;
+    for (const auto &[text, name] : prints) {
+        buttons->addWidget(button(text, name, m_bottom, false), i / 2, i % 2);
+        ++i;
+    }
+    auto *exit = button(QStringLiteral("X Выход"), QStringLiteral("ButtonExit"), m_bottom, true);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(exit, i / 2, i % 2);
+    ++i;
+    auto *screen = new QCheckBox(QStringLiteral("Э к р а н"), m_bottom);
+    screen->setObjectName(QStringLiteral("CheckBoxEkran"));
+    buttons->addWidget(screen, (i + 1) / 2, 0);
+    auto *defaults = new QCheckBox(QStringLiteral("По умолчанию"), m_bottom);
+    defaults->setObjectName(QStringLiteral("CheckBoxDefault"));
+    buttons->addWidget(defaults, (i + 1) / 2, 1);
+    auto *copiesLabel = new QLabel(QStringLiteral("кол-во накладных"), m_bottom);
+    buttons->addWidget(copiesLabel, (i + 3) / 2, 0);
+    auto *copies = new QSpinBox(m_bottom);
+    copies->setObjectName(QStringLiteral("SpinEditCopies"));
+    copies->setRange(1, 10);
+    copies->setValue(1);
+    buttons->addWidget(copies, (i + 3) / 2, 1);
+    row->addLayout(buttons);
+    bottomLayout->addLayout(row, 1);
+    splitter->addWidget(m_bottom);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({70, 300, 295});
+
+    // Enter walks the search boxes and the grids; the grid in focus shows it in its title.
+    for (QWidget *w : {static_cast<QWidget *>(m_editKod), static_cast<QWidget *>(m_editName),
+                       static_cast<QWidget *>(m_cards), static_cast<QWidget *>(m_gridOst),
+                       static_cast<QWidget *>(m_gridKateg), static_cast<QWidget *>(m_gridLines)})
+        w->installEventFilter(this);
+    for (ui::DBGrid *g : {m_cards, m_gridOst, m_gridKateg, m_gridLines}) {
+        markFocus(g, false);
+        connect(g, &ui::DBGrid::rowActivated, this, [this, g] { focusNextInChain(g); });
+    }
+    connect(m_gridKateg, &ui::DBGrid::titleClicked, this, &TMainForm::categoryTitleClicked);
+
+    buildShopPopup(page);
+    return page;
+}
+
+QWidget *TMainForm::buildClientPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("PageControlClient"));
+    auto *client = new QWidget(tabs);
+    auto *clientLayout = new QVBoxLayout(client);
+    auto *period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Период с"), client));
+    period->addWidget(picker(QStringLiteral("DateTimePickerClient1"), 1, client));
+    period->addWidget(new QLabel(QStringLiteral("по"), client));
+    period->addWidget(picker(QStringLiteral("DateTimePickerClient2"), 2, client));
+    period->addStretch(1);
+    clientLayout->addLayout(period);
+    auto *clients = new ui::DBGrid(client);
+    clients->setObjectName(QStringLiteral("DBGridKlient"));
+    clients->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
+    clients->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 40);
+    clients->setReadOnly(true);
+    m_gridSources.insert(clients, QStringLiteral("DSKlient_"));
+    clientLayout->addWidget(clients, 1);
+    auto *invoices = new ui::DBGrid(client);
+    invoices->setObjectName(QStringLiteral("DBGridNaklad_K"));
+    invoices->setReadOnly(true);
+    m_gridSources.insert(invoices, QStringLiteral("DSNaklad_K"));
+    clientLayout->addWidget(invoices, 1);
+    tabs->addTab(client, QStringLiteral("Клиент"));
+    auto *account = new QWidget(tabs);
+    auto *accountLayout = new QVBoxLayout(account);
+    auto *accounts = new ui::DBGrid(account);
+    accounts->setObjectName(QStringLiteral("DBGridZakaz"));
+    accounts->setReadOnly(true);
+    m_gridSources.insert(accounts, QStringLiteral("DSZakaz"));
+    accountLayout->addWidget(accounts, 1);
+    accountLayout->addWidget(new QLabel(
+        QStringLiteral(" РЕЖИМЫ ДЛЯ ЗАКАЗОВ : F2/F3 - вкл./выкл. фильтр по поставщику, "
+                       "Ctrl+S/W - Копировать/Вставить заголовок,"),
+        account));
+    accountLayout->addWidget(
+        new QLabel(QStringLiteral("Ctrl+Del/Ctrl+D - Очистить буффер заголовка/содержимого "
+                                  "счета, Ctrl+Ins/Ctrl+Z - Копировать/Вставить содержимое"),
+                   account));
+    tabs->addTab(account, QStringLiteral("Счет"));
+    buildAccountPopup(account);
+    auto *order = new QWidget(tabs);
+    auto *orderLayout = new QVBoxLayout(order);
+    auto *orders = new ui::DBGrid(order);
+    orders->setObjectName(QStringLiteral("DBGridZakazCar"));
+    orders->setReadOnly(true);
+    m_gridSources.insert(orders, QStringLiteral("DSZAKAZCAR"));
+    orderLayout->addWidget(orders, 1);
+    tabs->addTab(order, QStringLiteral("Заказ"));
+    layout->addWidget(tabs);
+    return page;
+}
+
+QWidget *TMainForm::buildChartPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    auto *panel = new QFrame(page);
+    panel->setObjectName(QStringLiteral("PanelChart"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFixedWidth(220);
+    auto *p = new QVBoxLayout(panel);
+    p->addWidget(new QLabel(QStringLiteral("Начало периода"), panel));
+    auto *start = picker(QStringLiteral("DateTimePicker1"), 1, panel);
+    p->addWidget(start);
+    p->addWidget(new QLabel(QStringLiteral("Конец периода"), panel));
+    auto *end = picker(QStringLiteral("DateTimePicker2"), 2, panel);
+    p->addWidget(end);
+    auto *client = new QCheckBox(QStringLiteral("Клиент"), panel);
+    client->setObjectName(QStringLiteral("CheckBoxKlient"));
+    client->setEnabled(false);
+    p->addWidget(client);
+    auto *clientMore = button(QStringLiteral("..."), QStringLiteral("ButtonKlient"), panel, false);
+    p->addWidget(clientMore);
+    auto *view3d = new QCheckBox(QStringLiteral("3D"), panel);
+    view3d->setObjectName(QStringLiteral("CheckBox3D"));
+    view3d->setEnabled(false);
+    p->addWidget(view3d);
+    auto *scrolls = new QHBoxLayout;
+    for (const auto &[text, name] : {std::pair{"<", "ButtonLeft"}, std::pair{">", "ButtonRight"},
+                                     std::pair{"^", "ButtonUp"}, std::pair{"v", "ButtonDown"}})
+        scrolls->addWidget(button(QString::fromLatin1(text), QString::fromLatin1(name), panel, false));
+    p->addLayout(scrolls);
+    for (const auto &[text, name] :
+         {std::pair{"Исходное", "ButtonZoomReset"}, std::pair{"Увеличить", "ButtonZoomIn"},
+          std::pair{"Уменьшить", "ButtonZoomOut"}, std::pair{"Печать", "ButtonChartPrint"},
+          std::pair{"Выгрузить в dbf", "ButtonDbf"}, std::pair{"SQL", "ButtonSQL"}})
+        p->addWidget(button(QString::fromUtf8(text), QString::fromLatin1(name), panel, false));
+    auto *series = new QSpinBox(panel);
+    series->setObjectName(QStringLiteral("SpinEditSeries"));
+    series->setRange(0, 6);
+    series->setEnabled(false);
+    p->addWidget(series);
+    m_installations = new ui::DBCheckBox(QStringLiteral("Настройка"), panel);
+    m_installations->setObjectName(QStringLiteral("DBCheckBoxInstallations"));
+    m_installations->setField(QStringLiteral("Installations"));
+    connect(m_installations, &QCheckBox::clicked, this, &TMainForm::toggleLook);
+    p->addWidget(m_installations);
+    p->addStretch(1);
+    layout->addWidget(panel);
+
+    for (QDateEdit *d : {start, end}) {
+        connect(d, &QDateEdit::userDateChanged, this, [this, d, client](const QDate &date) {
+            if (d->property("tag").toInt() == 1)
+                m_periodStart = date;
+            else
+                m_periodEnd = date;
+            if (!client->isChecked())
+                syncPeriodPickers();
+        });
+    }
+
+#ifdef KESTREL_HAVE_CHARTS
+    auto *chart = new QChartView(page);
+    chart->setObjectName(QStringLiteral("DBChart1"));
+    chart->chart()->setTitle(QStringLiteral("Общий расход"));
+    layout->addWidget(chart, 1);
+#else
+    auto *chart = new QFrame(page);
+    chart->setObjectName(QStringLiteral("DBChart1"));
+    chart->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(chart, 1);
+#endif
+    return page;
+}
+
+QWidget *TMainForm::buildSchemePage()
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    auto box = [page](const QString &text, const QString &name) {
+        auto *l = new QLabel(text, page);
+        l->setObjectName(name);
+        l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumSize(220, 48);
+        l->setStyleSheet(QStringLiteral("background: #ffffe1;"));
+        return l;
+    };
+    auto arrow = [page](const QString &text) {
+        auto *l = new QLabel(text, page);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    grid->addWidget(box(QStringLiteral("Клиенты (Klient_.db)"), QStringLiteral("LabelKlient")), 0, 0);
+    grid->addWidget(arrow(QStringLiteral("→")), 0, 1);
+    grid->addWidget(box(QStringLiteral("Накладная (Naklad.db)"), QStringLiteral("LabelNaklad")), 0, 2);
+    grid->addWidget(arrow(QStringLiteral("→")), 0, 3);
+    grid->addWidget(box(QStringLiteral("Оплаты (HistoryP.db)"), QStringLiteral("LabelHistoryP")), 0, 4);
+    grid->addWidget(arrow(QStringLiteral("↓")), 1, 2);
+    grid->addWidget(box(QStringLiteral("Товар в накладной (Rashod.db)"), QStringLiteral("LabelRashod")),
+                    2, 2);
+    grid->addWidget(arrow(QStringLiteral("↑")), 3, 2);
+    grid->addWidget(box(QStringLiteral("Складские карточки (Karta.db)"), QStringLiteral("LabelKarta")),
+                    4, 2);
+    grid->addWidget(arrow(QStringLiteral("↑")), 5, 2);
+    grid->addWidget(box(QStringLiteral("Партии товара (Sklad.db)"), QStringLiteral("LabelSklad")), 6, 2);
+    grid->addWidget(arrow(QStringLiteral("←")), 6, 1);
+    grid->addWidget(box(QStringLiteral("Товар в приходе (Detail.db)"), QStringLiteral("LabelDetail")),
+                    6, 0);
+    grid->addWidget(arrow(QStringLiteral("↑")), 5, 0);
+    grid->addWidget(box(QStringLiteral("Приход (Dok.db)"), QStringLiteral("LabelDok")), 4, 0);
+    grid->addWidget(box(QStringLiteral("Товар (Tovar.db)"), QStringLiteral("LabelTovar")), 4, 4);
+    grid->addWidget(arrow(QStringLiteral("←")), 4, 3);
+    grid->setRowStretch(7, 1);
+    return page;
+}
+
+QWidget *TMainForm::buildAgentPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *period = new QHBoxLayout;
+    period->addWidget(new QLabel(QStringLiteral("Период с"), page));
+    period->addWidget(picker(QStringLiteral("DateTimePickerAgent1"), 1, page));
+    period->addWidget(new QLabel(QStringLiteral("по"), page));
+    period->addWidget(picker(QStringLiteral("DateTimePickerAgent2"), 2, page));
+    period->addStretch(1);
+    layout->addLayout(period);
+    auto *orders = new ui::DBGrid(page);
+    orders->setObjectName(QStringLiteral("DBGridPoruch"));
+    orders->setReadOnly(true);
+    m_gridSources.insert(orders, QStringLiteral("DSPoruch"));
+    layout->addWidget(orders, 1);
+    auto *invoices = new ui::DBGrid(page);
+    invoices->setObjectName(QStringLiteral("DBGridNaklad_Poruch"));
+    invoices->setReadOnly(true);
+    m_gridSources.insert(invoices, QStringLiteral("DSNaklad_Poruch"));
+    layout->addWidget(invoices, 1);
+    return page;
+}
+
+QWidget *TMainForm::buildRequestPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *requests = new ui::DBGrid(page);
+    requests->setObjectName(QStringLiteral("DBGridPokupSh"));
+    requests->setReadOnly(true);
+    m_gridSources.insert(requests, QStringLiteral("DSPokupSh"));
+    layout->addWidget(requests, 1);
+    auto *lines = new ui::DBGrid(page);
+    lines->setObjectName(QStringLiteral("DBGridZDetail"));
+    lines->setReadOnly(true);
+    m_gridSources.insert(lines, QStringLiteral("DSZDetail"));
+    layout->addWidget(lines, 1);
+    // The request side panel and its filter builder wait off the page until they are called.
+    auto *side = new QFrame(page);
+    side->setObjectName(QStringLiteral("PanelZakupka"));
+    side->setGeometry(1000, 0, 200, 300);
+    side->hide();
+    auto *filter = new QFrame(page);
+    filter->setObjectName(QStringLiteral("GroupBoxFilterZakupka"));
+    filter->setGeometry(0, -121, 200, 120);
+    filter->hide();
+    return page;
+}
+
+void TMainForm::buildCorner()
+{
+    auto *corner = new QWidget(this);
+    corner->setObjectName(QStringLiteral("PanelCorner"));
+    auto *layout = new QVBoxLayout(corner);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(0);
+    m_clock = new ClickLabel(QStringLiteral("Время - Дата"), corner);
+    m_clock->setObjectName(QStringLiteral("LabelTime"));
+    QPalette p = m_clock->palette();
+    p.setColor(QPalette::WindowText, teal);
+    m_clock->setPalette(p);
+    m_clock->setAlignment(Qt::AlignRight);
+    connect(m_clock, &ClickLabel::clicked, this, &TMainForm::toggleCalendar);
+    layout->addWidget(m_clock);
+    auto *line = new QHBoxLayout;
+    m_operator = new QLabel(QStringLiteral("[Оператор]"), corner);
+    m_operator->setObjectName(QStringLiteral("LabelOperator"));
+    line->addWidget(m_operator);
+    m_keyboard = new ClickLabel(QStringLiteral(" RU"), corner);
+    m_keyboard->setObjectName(QStringLiteral("LabelKeyboard"));
+    connect(m_keyboard, &ClickLabel::clicked, this, &TMainForm::toggleKeyboard);
+    line->addWidget(m_keyboard);
+    layout->addLayout(line);
+    m_pages->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
+// ---- binding -------------------------------------------------------------------------------
+
+void TMainForm::attach(data::TDM_DB &dm, CatalogueLink *catalogue)
+{
+    m_dm = &dm;
+    m_catalogue = catalogue;
+    if (!m_hooks.login) {
+        m_hooks.login = [this](QWidget *parent, admin::LoginMode mode, QString *typed) {
+            return admin::runLogin(*m_dm, parent, mode, typed);
+        };
+    }
+    if (!m_hooks.loginStillValid) {
+        m_hooks.loginStillValid = [this](const QString &typed) {
+            return admin::loginStillValid(*m_dm, typed);
+        };
+    }
+    if (!m_hooks.settings) {
+        m_hooks.settings = [this](QWidget *parent, int kod) {
+            admin::runSettings(*m_dm, parent, kod);
+        };
+    }
+    if (!m_hooks.startProgram)
+        m_hooks.startProgram = &platform::openDetached;
+    if (!m_hooks.deleteFile)
+        m_hooks.deleteFile = &platform::deleteFile;
+    if (!m_hooks.askText) {
+        m_hooks.askText = [](QWidget *parent, const QString &title, const QString &label,
+                             QString *text) {
+            bool ok = false;
+            *text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *text, &ok);
+            return ok;
+        };
+    }
+    if (!m_hooks.execDialog)
+        m_hooks.execDialog = [](QDialog *d) { d->exec(); };
+    bindPages();
+}
+
+void TMainForm::bindPages()
+{
+    for (auto it = m_gridSources.cbegin(); it != m_gridSources.cend(); ++it) {
+        it.key()->setDataSource(m_dm->source(it.value()));
+        if (!m_boundGrids.contains(it.key()))
+            m_boundGrids.append(it.key());
+    }
+    m_navCards->setDataSource(m_dm->source(QStringLiteral("DSKartaOborot")));
+    m_installations->setDataSource(m_dm->source(QStringLiteral("DSsystem")));
+    // Prices by goods exist only once the remainders query is declared; until then the cards.
+    if (!m_gridOst->dataSource())
+        m_remainders->setCurrentWidget(m_cards);
+    if (engine::DataSource *kateg = m_dm->source(QStringLiteral("DSKateg")))
+        connect(kateg, &engine::DataSource::rowChanged, this, &TMainForm::categoryMoved,
+                Qt::UniqueConnection);
+    showLogo();
+}
+
+void TMainForm::showLogo()
+{
+    if (!m_dm)
+        return;
+    if (engine::Table *rekviz = m_dm->table(QStringLiteral("REKVIZ")); rekviz && rekviz->isActive())
+        m_firmName->setText(rekviz->isEmpty() ? QString()
+                                              : rekviz->fieldByName(QStringLiteral("NAME")).asString());
+    QPixmap logo;
+    if (engine::Table *pict = m_dm->table(QStringLiteral("Pict")); pict && pict->isActive() &&
+                                                                   !pict->isEmpty())
+        logo.loadFromData(pict->fieldByName(QStringLiteral("Pick")).value().toByteArray());
+    if (logo.isNull()) {
+        m_logo->setText(designCaption());
+        QFont f = m_logo->font();
+        f.setPointSize(36);
+        f.setItalic(true);
+        m_logo->setFont(f);
+        QPalette p = m_logo->palette();
+        p.setColor(QPalette::WindowText, navy);
+        m_logo->setPalette(p);
+    } else {
+        m_logo->setPixmap(logo);
+    }
+}
+
+// ---- routines other windows call ------------------------------------------------------------
+
+bool TMainForm::checkOperator(double documentOperator, double currentUser)
+{
+    if (documentOperator == currentUser)
+        return true;
+    ui::showError(this, QStringLiteral("Документ введен другим оператором!"));
+    return false;
+}
+
+void TMainForm::focusSearchTarget()
+{
+    switch (SalesOptions(m_tag).number(QStringLiteral("SpinEditSeek"))) {
+    case 1:
+        m_editKod->setFocus();
+        break;
+    case 2:
+        m_editName->setFocus();
+        break;
+    case 3:
+        remaindersView()->setFocus();
+        break;
+    case 4:
+        m_gridKateg->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::syncPeriodPickers()
+{
+    if (!SalesOptions(m_tag).checked(QStringLiteral("CheckBoxSinhroDat")))
+        return;
+    const QList<QDateEdit *> pickers = findChildren<QDateEdit *>();
+    for (QDateEdit *d : pickers) {
+        const int tag = d->property("tag").toInt();
+        if (tag != 1 && tag != 2)
+            continue;
+        const QDate date = tag == 1 ? m_periodStart : m_periodEnd;
+        if (!date.isValid() || date < d->minimumDate() || date > d->maximumDate()) {
+            error(QStringLiteral("Ошибка изменения TDateTimePicker.DateTime ") + d->objectName());
+            continue;
+        }
+        const QSignalBlocker block(d);
+        d->setDate(date);
+    }
+}
+
+void TMainForm::persistControls(PersistDirection direction)
+{
+    sales::persistControls(this, registryKey(), direction, [this](const QString &control) {
+        error(QStringLiteral("Ошибка работы в компоненте и параметре реестра ") + control);
+    });
+}
+
+// ---- showing and closing --------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (const QScreen *s = screen(); s && !m_startUpDone)
+        move(s->availableGeometry().center() - rect().center());
+    syncPeriodPickers();
+    if (!m_startUpDone && m_dm) {
+        m_startUpDone = true;
+        // The login comes over the window once it is on the screen.
+        QTimer::singleShot(0, this, [this] { startUp(); });
+    }
+}
+
+bool TMainForm::startUp()
+{
+    m_startUpDone = true;
+    m_lastLoginOk = m_hooks.login && m_hooks.login(this, admin::LoginMode::StartUp, &m_typedPassword);
+    if (!m_lastLoginOk) {
+        journal(QStringLiteral("Попытка входа в систему:{") + now() + QStringLiteral("}[") +
+                m_dm->currentUserName() + QStringLiteral("]<") + databaseCaption() + u'>');
+        m_closeWithoutQuestion = true;
+        close();
+        return false;
+    }
+    journal(QStringLiteral("Вход в систему:{") + now() + QStringLiteral("}[") +
+            m_dm->currentUserName() + QStringLiteral("]<") + databaseCaption() + u'>');
+    setOperatorText();
+    if (m_catalogue && m_catalogue->reportsMode() && m_hooks.reportCentre)
+        m_hooks.reportCentre(this);
+    applyQuantityFormat();
+    platform::KeyboardLayout::set(platform::KeyboardLayout::russian);
+    persistControls(PersistDirection::Restore);
+    checkFirmName();
+    applyOptionsAtLogin();
+    if (engine::Table *naklad = m_dm->table(QStringLiteral("Naklad")); naklad && naklad->isActive())
+        (void)naklad->refresh();
+    return true;
+}
+
+void TMainForm::checkFirmName()
+{
+    engine::Table *rekviz = m_dm->table(QStringLiteral("REKVIZ"));
+    engine::Query query(QStringLiteral("Vado"));
+    query.setSql(QStringLiteral("SELECT KOD, NAME FROM Rekviz.DB ORDER BY KOD"));
+    auto missing = [&query](int pass) {
+        query.close();
+        if (!query.open())
+            return true;
+        query.first();
+        if (query.eof())
+            return pass < 3;
+        return query.asString(QStringLiteral("NAME")).trimmed().isEmpty();
+    };
+    // Bounded, so that a seller row that cannot be written does not hold the operator for ever.
+    for (int pass = 1; pass <= 4 && missing(pass); ++pass) {
+        ui::showInfo(this, QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"));
+        if (m_hooks.sellers)
+            m_hooks.sellers(this);
+        if (!missing(pass))
+            break;
+        ui::showInfo(this, QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"));
+        if (rekviz && rekviz->isActive()) {
+            Status s;
+            query.first();
+            if (rekviz->isEmpty() || query.eof()) {
+                s = rekviz->append();
+            } else {
+                rekviz->locate(QStringLiteral("KOD"), query.value(QStringLiteral("KOD")));
+                s = rekviz->edit();
+            }
+            if (s)
+                s = rekviz->fieldByName(QStringLiteral("NAME")).setValue(firmPlaceholder());
+            if (s)
+                s = rekviz->post();
+            if (!s) {
+                rekviz->cancel();
+                error(s.error());
+            }
+        }
+        if (m_hooks.sellers)
+            m_hooks.sellers(this);
+    }
+    query.close();
+    showLogo();
+}
+
+void TMainForm::applyOptionsAtLogin()
+{
+    const SalesOptions options(m_tag);
+    const int purchase = 6; // "Закупка"
+    m_gridLines->setColumnWidth(purchase,
+                                options.checked(QStringLiteral("CheckBoxCena")) ? 5 : 45);
+    if (options.checked(QStringLiteral("CheckBoxOpenDay")) && m_hooks.openDay)
+        m_hooks.openDay(this);
+}
+
+void TMainForm::applyQuantityFormat()
+{
+    // The card view carries the format; the card grid of the sales counter reads it.
+    if (!m_dm)
+        return;
+    if (engine::Table *karta = m_dm->table(QStringLiteral("KartaOborot")))
+        karta->setProperty("KolDisplayFormat", m_installations->isChecked()
+                                                   ? QStringLiteral("#.000")
+                                                   : QString());
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!closeRequest()) {
+        event->ignore();
+        return;
+    }
+    closing();
+    event->accept();
+}
+
+bool TMainForm::closeRequest()
+{
+    if (m_closeWithoutQuestion || !m_dm)
+        return true;
+    if (!m_hooks.loginStillValid || !m_hooks.loginStillValid(m_typedPassword))
+        return true;
+    auto exitEntry = [this] {
+        journal(QStringLiteral("Выход из системы:{") + now() + QStringLiteral("}[") +
+                m_dm->currentUserName() + u']');
+    };
+    if (ui::confirm(this, QStringLiteral("Закрыть приложение?"), QStringLiteral("Подтверждение"))) {
+        const SalesOptions options(m_tag);
+        if (options.checked(QStringLiteral("CheckBoxArxiv")))
+            archive();
+        if (options.checked(QStringLiteral("CheckBoxCloseDay")) && m_hooks.closeDay)
+            m_hooks.closeDay(this);
+        exitEntry();
+        return true;
+    }
+    if (m_lastLoginOk)
+        return false;
+    exitEntry();
+    return true;
+}
+
+void TMainForm::closing()
+{
+    m_closed = true;
+    m_timer->stop();
+    if (!m_dm)
+        return;
+    persistControls(PersistDirection::Save);
+    for (const QString &name : {QStringLiteral("Naklad"), QStringLiteral("Rashod"),
+                                QStringLiteral("Naklad_K")}) {
+        if (engine::Table *t = m_dm->table(name); t && t->isActive())
+            (void)t->refresh();
+    }
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        syncPeriodPickers();
+}
+
+// ---- timer ---------------------------------------------------------------------------------
+
+void TMainForm::timerTick(const QDateTime &moment)
+{
+    const bool russian = platform::KeyboardLayout::current() == platform::KeyboardLayout::russian;
+    m_keyboard->setText(russian ? QStringLiteral("RU") : QStringLiteral("EN"));
+    m_keyboard->setToolTip(russian ? QStringLiteral("Русский язык")
+                                   : QStringLiteral("Английский язык"));
+    QPalette p = m_keyboard->palette();
+    p.setColor(QPalette::WindowText, russian ? QColor(0, 128, 0) : QColor(Qt::red));
+    m_keyboard->setPalette(p);
+
+    QString client;
+    if (m_dm) {
+        if (engine::Table *k = m_dm->table(QStringLiteral("Klient_Nakl"));
+            k && k->isActive() && !k->isEmpty())
+            client = k->fieldByName(QStringLiteral("NAME")).asString();
+    }
+    const QString database = m_catalogue ? m_catalogue->currentName() : QString();
+    setWindowTitle(database + QStringLiteral(" | ") + client + QStringLiteral(" | ") +
+                   hourlyRemark(moment.time().hour(), supportPhone()));
+    m_clock->setText(moment.toString(QStringLiteral("hh:mm:ss  dd.MM.yyyy")));
+}
+
+// ---- commands ------------------------------------------------------------------------------
+
+void TMainForm::changeDatabase()
+{
+    if (!m_dm || !m_catalogue)
+        return;
+    m_timer->stop();
+    if (!m_catalogue->chooseForSwitch(this)) {
+        m_timer->start();
+        return;
+    }
+    const QString caption = m_catalogue->caption().trimmed();
+    journal(QStringLiteral("Переход в БД:<") + caption + QStringLiteral(">{") + now() +
+            QStringLiteral("}[") + m_dm->currentUserName() + u']');
+    m_tag = m_catalogue->tag();
+
+    class Progress : public data::OpenProgress
+    {
+    public:
+        explicit Progress(TMainForm &w) : m_w(w) {}
+        void setLabel(const QString &text) override { m_w.setWindowTitle(text); }
+        void advance() override {}
+        void error(const QString &text) override { m_w.error(text); }
+
+    private:
+        TMainForm &m_w;
+    } progress(*this);
+    QString reference = m_catalogue->referencePath().trimmed();
+    if (reference.isEmpty())
+        reference = QStringLiteral("C:\\Dazud.Db\\Db");
+    if (Status s = m_dm->reopenAll(caption, reference, &progress, m_tag); !s)
+        error(s.error());
+    bindPages();
+    m_timer->start();
+}
+
+void TMainForm::archive()
+{
+    const QString dir = m_catalogue ? m_catalogue->caption().trimmed() : QString();
+    if (!ui::confirm(this, dir, QStringLiteral("Сформировать АРХИВ БД?")))
+        return;
+    const QString file = ArchiveCommand::archiveFile(dir);
+    if (Status s = m_hooks.deleteFile(file); !s)
+        error(QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
+    const SalesOptions options(m_tag);
+    const ArchiveCommand c = ArchiveCommand::build(dir, options.text(QStringLiteral("EditCommandArx")),
+                                                   options.text(QStringLiteral("EditNameArx")));
+    if (Status s = m_hooks.startProgram(c.program, c.arguments, c.workingDirectory); !s)
+        error(s.error());
+}
+
+void TMainForm::changeUser()
+{
+    if (!m_dm || !m_hooks.login)
+        return;
+    engine::Table *user = m_dm->table(QStringLiteral("User"));
+    const QVariant previous = user && user->isActive() && !user->isEmpty()
+                                  ? user->fieldByName(QStringLiteral("Kod")).value()
+                                  : QVariant();
+    QString typed;
+    m_lastLoginOk = m_hooks.login(this, admin::LoginMode::ChangeUser, &typed);
+    if (m_lastLoginOk) {
+        m_typedPassword = typed;
+        setOperatorText();
+    } else if (user && previous.isValid()) {
+        user->locate(QStringLiteral("Kod"), previous);
+    }
+}
+
+void TMainForm::systemSettings()
+{
+    if (!m_dm)
+        return;
+    engine::Table *user = m_dm->table(QStringLiteral("User"));
+    const bool hasUser = user && user->isActive() && !user->isEmpty();
+    const QString access = hasUser ? user->fieldByName(QStringLiteral("XFile")).asString() : QString();
+    if (access.size() >= 255 && access.at(254) == u'0') {
+        ui::showError(this, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
+        return;
+    }
+    const QVariant kod = hasUser ? user->fieldByName(QStringLiteral("Kod")).value() : QVariant();
+    if (m_hooks.settings)
+        m_hooks.settings(this, m_tag);
+    m_dm->linkCertificates(m_tag);
+    if (user && kod.isValid())
+        user->locate(QStringLiteral("Kod"), kod);
+}
+
+void TMainForm::stickerSearch()
+{
+    if (!m_dm)
+        return;
+    QString number;
+    if (!m_hooks.askText(this, QStringLiteral("Поиск по № стикера"), QStringLiteral("Введите №"),
+                         &number) ||
+        number.trimmed().isEmpty())
+        return;
+    bool ok = false;
+    const double sticker = number.trimmed().replace(u',', u'.').toDouble(&ok);
+    if (!ok)
+        return;
+    engine::Query q(QStringLiteral("Vespera"));
+    q.setSql(QStringLiteral("SELECT Rashod.Kod_Nakladnoi FROM Naklad INNER JOIN Rashod ON "
+                            "Rashod.Kod_Nakladnoi = Naklad.Kod WHERE Rashod.KodPrihoda = :Stik"));
+    q.setParam(QStringLiteral("Stik"), sticker);
+    if (!q.open())
+        return;
+    q.first();
+    if (!q.eof()) {
+        engine::Table *naklad = m_dm->table(QStringLiteral("Naklad"));
+        engine::Table *rashod = m_dm->table(QStringLiteral("Rashod"));
+        if (naklad && naklad->isActive()) {
+            (void)naklad->setFiltered(false);
+            naklad->locate(QStringLiteral("Kod"), q.value(QStringLiteral("Kod_Nakladnoi")));
+        }
+        if (rashod && rashod->isActive())
+            rashod->locate(QStringLiteral("KodPrihoda"), sticker);
+    }
+    q.close();
+}
+
+void TMainForm::showInformation()
+{
+    if (!m_dm)
+        return;
+    engine::Table *info = m_dm->table(QStringLiteral("Info"));
+    const QString text = info && info->isActive() && !info->isEmpty()
+                             ? info->fieldByName(QStringLiteral("Info")).asString()
+                             : QString();
+    ui::showInfo(this, text);
+}
+
+void TMainForm::toggleCalendar()
+{
+    m_pages->setCurrentIndex(0);
+    m_calendarFull = !m_calendarFull;
+    QWidget *page = m_pages->widget(0);
+    if (m_calendarFull) {
+        m_calendar->setGeometry(page->rect());
+    } else {
+        const QPoint corner = m_logo->geometry().bottomRight();
+        m_calendar->setGeometry(qMax(0, corner.x() - 210), qMax(0, corner.y() - 210), 200, 200);
+    }
+    m_calendar->show();
+    m_calendar->raise();
+}
+
+void TMainForm::showAbout()
+{
+    TAboutBox box(supportPhone(), this);
+    m_hooks.execDialog ? m_hooks.execDialog(&box) : (void)box.exec();
+    box.timer()->stop();
+    m_logo->setScaledContents(!m_logo->hasScaledContents());
+}
+
+void TMainForm::toggleInvoiceList()
+{
+    m_invoiceListShown = !m_invoiceListShown;
+    m_middle->setCurrentWidget(m_invoiceListShown ? m_gridInvoices : m_gridLines);
+    m_switchNR->setText(m_invoiceListShown ? QStringLiteral("[Н]/Р") : QStringLiteral("Н/[Р]"));
+}
+
+void TMainForm::toggleLook()
+{
+    m_flatLook = !m_flatLook;
+    const QList<QToolButton *> speed = findChildren<QToolButton *>();
+    for (QToolButton *b : speed) {
+        if (qobject_cast<ui::DBNavigator *>(b->parentWidget()))
+            continue;
+        b->setAutoRaise(m_flatLook);
+    }
+    const QList<ui::DBNavigator *> navigators = findChildren<ui::DBNavigator *>();
+    for (ui::DBNavigator *n : navigators)
+        n->setFlat(m_flatLook);
+    const QList<ui::DBGrid *> grids = findChildren<ui::DBGrid *>();
+    for (ui::DBGrid *g : grids) {
+        g->setFrameShadow(m_flatLook ? QFrame::Plain : QFrame::Sunken);
+        g->setFrameShape(m_flatLook ? QFrame::Box : QFrame::StyledPanel);
+    }
+    applyQuantityFormat();
+}
+
+void TMainForm::toggleKeyboard()
+{
+    platform::KeyboardLayout::toggle();
+    timerTick(QDateTime::currentDateTime());
+}
+
+void TMainForm::openDirectory(const QString &dataSource, const QString &caption)
+{
+    if (!m_dm)
+        return;
+    engine::DataSource *source = m_dm->source(dataSource);
+    if (!source) {
+        error(QStringLiteral("Нет источника данных ") + dataSource);
+        return;
+    }
+    TFCi window(source, caption, this);
+    if (dataSource == QLatin1String("DSNakladMet"))
+        window.navigator()->setVisibleButtons(TFCi::ReducedButtons);
+    m_hooks.execDialog(&window);
+    window.unbind();
+}
+
+void TMainForm::startCalculator()
+{
+    const platform::Preference<QString> calculator{registryKey(), QStringLiteral("Calculator"),
+                                                   QStringLiteral("gnome-calculator")};
+    if (Status s = m_hooks.startProgram(calculator.value(), {}, {}); !s)
+        error(s.error());
+}
+
+void TMainForm::showShop()
+{
+    m_pages->setCurrentIndex(1);
+    applyQuantityFormat();
+}
+
+void TMainForm::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+void TMainForm::journal(const QString &text)
+{
+    if (m_dm)
+        m_dm->journalSingle(text);
+}
+
+QString TMainForm::now() const
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QString TMainForm::databaseCaption() const
+{
+    return m_catalogue ? m_catalogue->caption() : QString();
+}
+
+void TMainForm::setOperatorText()
+{
+    m_operator->setText(u'[' + m_dm->currentUserName() + u']');
+}
+
+void TMainForm::error(const QString &text)
+{
+    ui::showError(this, text);
+}
+
+QWidget *TMainForm::remaindersView() const
+{
+    return m_remainders->currentWidget();
+}
+
+void TMainForm::focusNextInChain(QObject *from)
+{
+    QWidget *next = nullptr;
+    if (from == m_editKod)
+        next = m_editName;
+    else if (from == m_editName)
+        next = remaindersView();
+    else if (from == m_cards || from == m_gridOst)
+        next = m_gridKateg;
+    else if (from == m_gridKateg)
+        next = m_gridLines;
+    else if (from == m_gridLines)
+        next = remaindersView();
+    if (next)
+        next->setFocus();
+}
+
+void TMainForm::markFocus(QWidget *grid, bool focused)
+{
+    const QString normal = grid == m_gridOst ? QStringLiteral("palette(window-text)")
+                                             : QStringLiteral("navy");
+    QString style = QStringLiteral("QHeaderView::section:first { color: %1; }")
+                        .arg(focused ? QStringLiteral("red") : normal);
+    // The category grid marks the column it is ordered by.
+    if (grid == m_gridKateg)
+        style += QStringLiteral("QHeaderView::section:%1 { font-weight: bold; "
+                                "text-decoration: underline; }")
+                     .arg(m_categoryByName ? QStringLiteral("last") : QStringLiteral("first"));
+    grid->setStyleSheet(style);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (qobject_cast<ui::DBGrid *>(watched))
+            markFocus(w, event->type() == QEvent::FocusIn);
+    } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextInChain(watched);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::categoryMoved()
+{
+    if (!m_dm || !m_gridKateg->hasFocus())
+        return;
+    engine::Table *kateg = m_dm->table(QStringLiteral("Kateg"));
+    engine::Table *cards = m_dm->table(QStringLiteral("KartaOborot"));
+    if (!kateg || !kateg->isActive() || kateg->isEmpty())
+        return;
+    kateg->setProperty("tag", 1);
+    if (cards && cards->isActive())
+        cards->locate(QStringLiteral("Kod_Kategorii"), kateg->fieldByName(QStringLiteral("KOD")).value());
+}
+
+void TMainForm::categoryTitleClicked()
+{
+    if (!m_dm)
+        return;
+    engine::Table *kateg = m_dm->table(QStringLiteral("Kateg"));
+    if (!kateg)
+        return;
+    m_categoryByName = !m_categoryByName;
+    if (Status s = kateg->setIndexFieldNames(m_categoryByName ? QStringLiteral("NAME;KOD")
+                                                              : QStringLiteral("Kod"));
+        !s)
+        error(s.error());
+    markFocus(m_gridKateg, m_gridKateg->hasFocus());
+}
+
+} // namespace kestrel::sales

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "admin/adminapi.h"
+#include "engine/result.h"
+#include "persistcontrols.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QCalendarWidget;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+
+namespace kestrel::ui {
+class DBCheckBox;
+class DBGrid;
+class DBNavigator;
+} // namespace kestrel::ui
+
+namespace kestrel::sales {
+
+class CatalogueLink;
+class ClickLabel;
+
+/// The application's main window: the pages of the sales counter, clients and accounts,
+/// chart, diagram, agents and purchase requests; the main menu from which every other window
+/// is reached; the status line with the operator, the clock and the keyboard indicator; the
+/// once-a-second timer that keeps the caption current.
+///
+/// It is created before the data module and bound to it by `attach()`. It asks for the
+/// login when first shown and journals the login, the logout and database switches. The
+/// calls it makes of other windows are hooks, so that tests answer them without dialogs.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    /// Key of the window's control values and of its own settings.
+    static QString registryKey() { return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\MainForm"); }
+    /// The telephone named in the caption's remark at the hours without a remark of their own.
+    static QString supportPhone();
+    static QString defaultSupportPhone() { return QStringLiteral("+7 (495) 000-00-00"); }
+    static QString designCaption() { return QStringLiteral("Kestrel - 2003+XP"); }
+    static QString firmPlaceholder() { return QStringLiteral("ВАША ДОРОГО ЛЮБИМАЯ ФИРМА"); }
+
+    /// What the window asks of other windows and of the system. `attach()` fills every hook
+    /// that is still empty with the program's own window or call.
+    struct Hooks
+    {
+        std::function<bool(QWidget *parent, admin::LoginMode mode, QString *typedPassword)> login;
+        std::function<bool(const QString &typedPassword)> loginStillValid;
+        std::function<void(QWidget *parent, int catalogueKod)> settings;
+        /// The report centre shown modally in the reports mode at login (later window).
+        std::function<void(QWidget *parent)> reportCentre;
+        /// The report centre's "&Открыть день" and "&Закрыть день" actions.
+        std::function<void(QWidget *parent)> openDay;
+        std::function<void(QWidget *parent)> closeDay;
+        /// The sellers directory `TFRekvizit`, modal.
+        std::function<void(QWidget *parent)> sellers;
+        std::function<Status(const QString &program, const QStringList &args,
+                             const QString &workingDirectory)>
+            startProgram;
+        std::function<Status(const QString &path)> deleteFile;
+        /// A one-line input box; false when cancelled.
+        std::function<bool(QWidget *parent, const QString &title, const QString &label,
+                           QString *text)>
+            askText;
+        /// Shows a window modally (the shared directory, the about box).
+        std::function<void(QDialog *dialog)> execDialog;
+    };
+
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    /// Binds the pages to the data module and the catalogue; both outlive the window.
+    void attach(data::TDM_DB &dm, CatalogueLink *catalogue);
+    data::TDM_DB *dataModule() const { return m_dm; }
+    Hooks &hooks() { return m_hooks; }
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    /// `CurrentWarehouse`: the catalogue code of the working database.
+    int currentWarehouse() const { return m_tag; }
+
+    QDate periodStart() const { return m_periodStart; }
+    QDate periodEnd() const { return m_periodEnd; }
+    void setPeriodStart(const QDate &d) { m_periodStart = d; }
+    void setPeriodEnd(const QDate &d) { m_periodEnd = d; }
+
+    /// `OperationLabel`: the operation in progress, for the journal.
+    QString operationLabel() const { return m_operationLabel; }
+    void setOperationLabel(const QString &text) { m_operationLabel = text; }
+
+    /// True when the document's operator is the current user; otherwise tells the operator
+    /// "Документ введен другим оператором!".
+    bool checkOperator(double documentOperator, double currentUser);
+    /// Moves the focus as the option "SpinEditSeek" says.
+    void focusSearchTarget();
+    /// Brings the date pickers tagged 1 and 2 to the working period, when the option says so.
+    void syncPeriodPickers();
+    /// Restores or saves the window's edit, spin and check boxes.
+    void persistControls(PersistDirection direction);
+
+    /// The start-up sequence run when the window is first shown: login, journal, reports mode,
+    /// control values, firm name, options. False when the login failed (the window closes).
+    bool startUp();
+    bool isLoggedIn() const { return m_lastLoginOk; }
+    QString typedPassword() const { return m_typedPassword; }
+
+    /// One tick of the timer at the given moment.
+    void timerTick(const QDateTime &now);
+    QTimer *timer() const { return m_timer; }
+
+    /// The menu commands that other code and tests start directly.
+    void changeDatabase();
+    void archive();
+    void changeUser();
+    void systemSettings();
+    void stickerSearch();
+    void showInformation();
+    void toggleCalendar();
+    void showAbout();
+    void toggleInvoiceList();
+    void toggleLook();
+    void toggleKeyboard();
+    void openDirectory(const QString &dataSource, const QString &caption);
+    void startCalculator();
+    /// Shows the "&Магазин" page.
+    void showShop();
+
+    bool invoiceListShown() const { return m_invoiceListShown; }
+    /// Brings the window to the front, restoring it when minimised.
+    void bringToFront();
+
+    QTabWidget *pages() const { return m_pages; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPages();
+    QWidget *buildLogoPage();
+    QWidget *buildShopPage();
+    QWidget *buildClientPage();
+    QWidget *buildChartPage();
+    QWidget *buildSchemePage();
+    QWidget *buildAgentPage();
+    QWidget *buildRequestPage();
+    void buildCorner();
+    void buildMenu();
+    void buildShopPopup(QWidget *page);
+    void buildAccountPopup(QWidget *page);
+    void bindPages();
+
+    QAction *addItem(QMenu *menu, const QString &name, const QString &text, bool enabled,
+                     std::function<void()> action = {});
+    void addDirectoryItem(QMenu *menu, const QString &name, const QString &text,
+                          const QString &dataSource);
+
+    bool closeRequest();
+    void closing();
+    void journal(const QString &text);
+    QString now() const;
+    QString databaseCaption() const;
+    void setOperatorText();
+    void checkFirmName();
+    void applyOptionsAtLogin();
+    void applyQuantityFormat();
+    void showLogo();
+    void error(const QString &text);
+    void categoryMoved();
+    void categoryTitleClicked();
+    void markFocus(QWidget *grid, bool focused);
+    QWidget *remaindersView() const;
+    void focusNextInChain(QObject *from);
+
+    data::TDM_DB *m_dm = nullptr;
+    CatalogueLink *m_catalogue = nullptr;
+    Hooks m_hooks;
+
+    int m_tag = 0;
+    QDate m_periodStart;
+    QDate m_periodEnd;
+    QString m_operationLabel;
+    QString m_typedPassword;
+    bool m_lastLoginOk = false;
+    bool m_startUpDone = false;
+    bool m_closeWithoutQuestion = false;
+    bool m_closed = false;
+    bool m_invoiceListShown = false;
+    bool m_calendarFull = false;
+    bool m_flatLook = true;
+    bool m_categoryByName = false;
+
+    QTimer *m_timer = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QLabel *m_logo = nullptr;
+    QLabel *m_firmName = nullptr;
+    QCalendarWidget *m_calendar = nullptr;
+    ClickLabel *m_clock = nullptr;
+    QLabel *m_operator = nullptr;
+    ClickLabel *m_keyboard = nullptr;
+
+    ui::DBGrid *m_gridKateg = nullptr;
+    ui::DBGrid *m_gridLines = nullptr;
+    ui::DBGrid *m_gridInvoices = nullptr;
+    ui::DBGrid *m_gridOst = nullptr;
+    ui::DBGrid *m_cards = nullptr;
+    QStackedWidget *m_middle = nullptr;
+    QStackedWidget *m_remainders = nullptr;
+    QToolButton *m_switchNR = nullptr;
+    QLabel *m_lockText = nullptr;
+    QLabel *m_balance = nullptr;
+    QCheckBox *m_balanceBox = nullptr;
+    QLineEdit *m_editKod = nullptr;
+    QLineEdit *m_editName = nullptr;
+    ui::DBNavigator *m_navCards = nullptr;
+    QWidget *m_bottom = nullptr;
+    ui::DBCheckBox *m_installations = nullptr;
+    QList<ui::DBGrid *> m_boundGrids;
+    QHash<ui::DBGrid *, QString> m_gridSources;
+    QList<ui::DBNavigator *> m_navigators;
+    QMenu *m_returnMenu = nullptr;
+    QMenu *m_shopPopup = nullptr;
+};
+
+} // namespace kestrel::sales

@@ -1,0 +1,724 @@
+#include "salesfixture.h"
+
+#include "engine/table.h"
+#include "platform/settingsstore.h"
+#include "sales/archivecommand.h"
+#include "sales/mainform.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kestrel;
+
+namespace {
+
+struct Shown
+{
+    ui::MessageKind kind;
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void pages();
+    void menuItems_data();
+    void menuItems();
+    void popupKeys_data();
+    void popupKeys();
+    void persistRoundTrip();
+    void persistWritesMissingIgnoresStale();
+    void checkOperator_data();
+    void checkOperator();
+    void startUpLogin_data();
+    void startUpLogin();
+    void firmNameCheck_data();
+    void firmNameCheck();
+    void closeRequest_data();
+    void closeRequest();
+    void settingsRights_data();
+    void settingsRights();
+    void timerCaption_data();
+    void timerCaption();
+    void archiveCommandLine_data();
+    void archiveCommandLine();
+    void archiveAction();
+    void changeDatabase();
+    void changeUser_data();
+    void changeUser();
+    void invoiceListSwitch();
+    void syncPeriodPickers_data();
+    void syncPeriodPickers();
+    void stickerSearch();
+    void screenshots();
+
+private:
+    /// A window bound to the fixture, logging in as `user` when asked.
+    std::unique_ptr<sales::TMainForm> makeForm(test::SalesFixture &fx, bool loginOk = true);
+    QAction *action(QWidget *form, const QString &name);
+
+    QList<Shown> m_shown;
+    bool m_answer = true;
+};
+
+void TestMainForm::init()
+{
+    m_shown.clear();
+    m_answer = true;
+    ui::setMessageHandler([this](ui::MessageKind kind, const QString &title, const QString &text) {
+        m_shown.append({kind, title, text});
+        return m_answer;
+    });
+}
+
+void TestMainForm::cleanup()
+{
+    ui::setMessageHandler({});
+}
+
+std::unique_ptr<sales::TMainForm> TestMainForm::makeForm(test::SalesFixture &fx, bool loginOk)
+{
+    auto form = std::make_unique<sales::TMainForm>();
+    form->setTag(1);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->hooks().login = [loginOk](QWidget *, admin::LoginMode, QString *typed) {
+        *typed = QStringLiteral("123");
+        return loginOk;
+    };
+    form->hooks().loginStillValid = [](const QString &) { return true; };
+    form->hooks().settings = [](QWidget *, int) {};
+    form->hooks().startProgram = [](const QString &, const QStringList &, const QString &) {
+        return Status();
+    };
+    form->hooks().execDialog = [](QDialog *) {};
+    return form;
+}
+
+QAction *TestMainForm::action(QWidget *form, const QString &name)
+{
+    return form->findChild<QAction *>(name);
+}
+
+void TestMainForm::pages()
+{
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QTabWidget *pages = form->pages();
+    const QStringList expected{QStringLiteral("Kestrel - 2003+XP"), QStringLiteral("&Магазин"),
+                               QStringLiteral("Рас&ход - Счета - Заказы"),
+                               QStringLiteral("Гра&фик"), QStringLiteral("Схема"),
+                               QStringLiteral("АГЕНТ"), QStringLiteral("Запрос/Закупка")};
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i)
+        captions << pages->tabText(i);
+    QCOMPARE(captions, expected);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Kestrel - 2003+XP"));
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelOperator"))->text(),
+             QStringLiteral("[Оператор]"));
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelTime"))->text(),
+             QStringLiteral("Время - Дата"));
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("StatusPanel0"))->text(),
+             QStringLiteral("F2-[+]документ   F3-[-]документ   F4-[+]товар   F5-[-]товар   "
+                            "F6-Поиск по коду   F7-по имени   Ctrl+A-по категории   F8-Фильтр"));
+    QCOMPARE(form->menuBar()->objectName(), QStringLiteral("MainMenu1"));
+}
+
+void TestMainForm::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("shop page") << "NShop" << "Магазин" << true;
+    QTest::newRow("list switch") << "NShopNR" << "Накладные/Строки" << true;
+    QTest::newRow("look switch") << "NShopLook" << "Настройка 1/2" << true;
+    QTest::newRow("filter, later") << "NShopFilter" << "Фильтр" << false;
+    QTest::newRow("sticker") << "NStiker" << "Поиск по стикеру" << true;
+    QTest::newRow("settings") << "NSystemParams" << "Параметры системы" << true;
+    QTest::newRow("number filter, later") << "NNumFilter" << "№ и фильтр" << false;
+    QTest::newRow("units") << "NCI" << "Ед.Изм." << true;
+    QTest::newRow("ownership") << "NS_Tip" << "Тип собственности (ЗАО,ЧП...)" << true;
+    QTest::newRow("clients, later") << "NKlient" << "Клиенты" << false;
+    QTest::newRow("goods, later") << "NTovar" << "Товар" << false;
+    QTest::newRow("calendar") << "NCalendar" << "Календарь" << true;
+    QTest::newRow("restore sql") << "NRestoreSQL" << "Восстановить SQL *.txt" << true;
+    QTest::newRow("switch database") << "NChangeDb" << "Перейти в другую БД" << true;
+    QTest::newRow("archive") << "NArchive" << "Архив" << true;
+    QTest::newRow("create database") << "NCreateDb" << "Создание БД" << true;
+    QTest::newRow("maintenance, later") << "NReglament" << "Регламент БД" << false;
+    QTest::newRow("demo") << "NDemo" << "Демо" << false;
+    QTest::newRow("tutor") << "NMaster" << "Мастер по обучению" << false;
+    QTest::newRow("calculator") << "NCalc" << "Калькулятор Windows" << true;
+    QTest::newRow("help") << "NHelp" << "Помощь" << false;
+    QTest::newRow("about") << "NAbout" << "О программе" << true;
+    QTest::newRow("change user") << "NChangeUser" << "Смена пользователя" << true;
+    QTest::newRow("game, later") << "NTetris" << "Тетрис" << false;
+    QTest::newRow("exit") << "NExit" << "Выход" << true;
+    QTest::newRow("information") << "NInfo" << "<ИНФОРМАЦИЯ>" << true;
+    QTest::newRow("invoice print, later") << "NNakladTwoOut" << "Внешняя" << false;
+    QTest::newRow("receipt report") << "NPrihodRaspr" << "По складу распределение " << false;
+    QTest::newRow("agent purchases") << "NAgentOtchet" << "Отчет агента" << false;
+    QTest::newRow("stores summary") << "NSvodSklad" << "Свод по складам" << false;
+}
+
+void TestMainForm::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QAction *a = action(form.get(), name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), text);
+    QCOMPARE(a->isEnabled(), enabled);
+    if (name == QLatin1String("NAgentOtchet")) {
+        auto *menu = form->findChild<QMenu *>(QStringLiteral("MenuAgentZakup"));
+        QVERIFY(!menu->isEnabled());
+        QCOMPARE(menu->title(), QStringLiteral("Агент (Отдел закупок)"));
+    }
+}
+
+void TestMainForm::popupKeys_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("new invoice") << "NAddNaklad" << "Добавить накладную" << QKeySequence(Qt::Key_F2)
+                                 << false;
+    QTest::newRow("code search") << "NSeekKod" << "Поиск по коду" << QKeySequence(Qt::Key_F6) << true;
+    QTest::newRow("name search") << "NSeekName" << "Поиск по имени" << QKeySequence(Qt::Key_F7)
+                                 << true;
+    QTest::newRow("certificates") << "NPrintSertif" << "Печать сертификатов"
+                                  << QKeySequence(Qt::CTRL | Qt::Key_F2) << false;
+    QTest::newRow("category") << "NSeekKateg" << "Поиск по категории"
+                              << QKeySequence(Qt::CTRL | Qt::Key_A) << true;
+    QTest::newRow("write off rest") << "NWriteOffRest" << "Списать остаток в накладную"
+                                    << QKeySequence(Qt::CTRL | Qt::Key_M) << false;
+    QTest::newRow("copy header") << "NCopyHeader" << "Копировать заголовок"
+                                 << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
+    QTest::newRow("supplier filter off") << "NFilterSupplierOff"
+                                         << "Фильтр по коду поставщика - ВЫКЛ."
+                                         << QKeySequence(Qt::Key_F3) << false;
+}
+
+void TestMainForm::popupKeys()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, enabled);
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QAction *a = action(form.get(), name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), text);
+    QCOMPARE(a->shortcut(), key);
+    QCOMPARE(a->isEnabled(), enabled);
+}
+
+void TestMainForm::persistRoundTrip()
+{
+    test::SalesFixture fx;
+    {
+        auto form = makeForm(fx);
+        form->findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(QStringLiteral("гвозди"));
+        form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->setValue(3);
+        form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))->setText(QStringLiteral("Принтер"));
+        form->persistControls(sales::PersistDirection::Save);
+    }
+    auto form = makeForm(fx);
+    QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 1);
+    form->persistControls(sales::PersistDirection::Restore);
+    QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("EditName"))->text(), QStringLiteral("гвозди"));
+    QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 3);
+    QCOMPARE(form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))->text(),
+             QStringLiteral("Принтер"));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainForm::persistWritesMissingIgnoresStale()
+{
+    test::SalesFixture fx;
+    auto key = platform::SettingsStore::instance().openKey(sales::TMainForm::registryKey(), true);
+    QVERIFY(key.writeString(QStringLiteral("EditGone"), QStringLiteral("old")));
+    auto form = makeForm(fx);
+    form->persistControls(sales::PersistDirection::Restore);
+    key = platform::SettingsStore::instance().openKey(sales::TMainForm::registryKey(), false);
+    QCOMPARE(key.readString(QStringLiteral("CheckBoxDefault")), QStringLiteral("По умолчанию"));
+    bool ok = false;
+    QCOMPARE(key.readInteger(QStringLiteral("SpinEditCopies"), &ok), 1);
+    QVERIFY(ok);
+    QVERIFY(key.valueExists(QStringLiteral("EditKod")));
+    QCOMPARE(key.readString(QStringLiteral("EditGone")), QStringLiteral("old"));
+    // the editor inside a spin box is not a control of its own
+    QVERIFY(!key.valueExists(QStringLiteral("qt_spinbox_lineedit")));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainForm::checkOperator_data()
+{
+    QTest::addColumn<double>("documentOperator");
+    QTest::addColumn<double>("user");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("same operator") << 3.0 << 3.0 << true;
+    QTest::newRow("another operator") << 2.0 << 3.0 << false;
+    QTest::newRow("no operator recorded") << 0.0 << 3.0 << false;
+}
+
+void TestMainForm::checkOperator()
+{
+    QFETCH(double, documentOperator);
+    QFETCH(double, user);
+    QFETCH(bool, allowed);
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QCOMPARE(form->checkOperator(documentOperator, user), allowed);
+    if (allowed) {
+        QVERIFY(m_shown.isEmpty());
+    } else {
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].text, QStringLiteral("Документ введен другим оператором!"));
+    }
+}
+
+void TestMainForm::startUpLogin_data()
+{
+    QTest::addColumn<bool>("loginOk");
+    QTest::addColumn<QString>("entryStart");
+    QTest::newRow("login") << true << "Вход в систему:{";
+    QTest::newRow("failed login") << false << "Попытка входа в систему:{";
+}
+
+void TestMainForm::startUpLogin()
+{
+    QFETCH(bool, loginOk);
+    QFETCH(QString, entryStart);
+    test::SalesFixture fx;
+    fx.addFirm(QStringLiteral("ООО Ромашка"));
+    fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
+    auto form = makeForm(fx, loginOk);
+    form->show();
+    QCOMPARE(form->startUp(), loginOk);
+    const QStringList journal = fx.journal();
+    QCOMPARE(journal.size(), 1);
+    QVERIFY2(journal[0].startsWith(entryStart), qPrintable(journal[0]));
+    QVERIFY2(journal[0].endsWith(QStringLiteral("}[Иванов]<") + test::Installation::workingDir() +
+                                 u'>'),
+             qPrintable(journal[0]));
+    QCOMPARE(form->isVisible(), loginOk);
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelOperator"))->text(),
+             loginOk ? QStringLiteral("[Иванов]") : QStringLiteral("[Оператор]"));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainForm::firmNameCheck_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typedInDirectory");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("named") << "ООО Ромашка" << "" << QStringList{} << "ООО Ромашка";
+    QTest::newRow("blank, typed in the directory")
+        << "   " << "ЗАО Василёк" << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
+        << "ЗАО Василёк";
+    QTest::newRow("blank, left blank")
+        << "" << ""
+        << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"),
+                       QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
+        << "ВАША ДОРОГО ЛЮБИМАЯ ФИРМА";
+    QTest::newRow("no seller row")
+        << QString() << ""
+        << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"),
+                       QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
+        << "ВАША ДОРОГО ЛЮБИМАЯ ФИРМА";
+}
+
+void TestMainForm::firmNameCheck()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typedInDirectory);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, name);
+    test::SalesFixture fx;
+    if (!stored.isNull())
+        fx.addFirm(stored);
+    fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
+    auto form = makeForm(fx);
+    int opened = 0;
+    form->hooks().sellers = [&](QWidget *) {
+        ++opened;
+        engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
+        if (typedInDirectory.isEmpty() || rekviz->isEmpty())
+            return;
+        rekviz->first();
+        QVERIFY(rekviz->edit());
+        QVERIFY(rekviz->fieldByName(QStringLiteral("NAME")).setValue(typedInDirectory));
+        QVERIFY(rekviz->post());
+    };
+    QVERIFY(form->startUp());
+    QStringList shown;
+    for (const Shown &s : std::as_const(m_shown))
+        shown << s.text;
+    QCOMPARE(shown, messages);
+    QCOMPARE(opened, messages.size());
+    engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
+    QCOMPARE(rekviz->recordCount(), 1);
+    rekviz->first();
+    QCOMPARE(rekviz->fieldByName(QStringLiteral("NAME")).asString(), name);
+}
+
+void TestMainForm::closeRequest_data()
+{
+    QTest::addColumn<bool>("stillValid");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("exitEntry");
+    QTest::newRow("valid, yes") << true << true << true << true << true;
+    QTest::newRow("valid, no") << true << false << false << true << false;
+    QTest::newRow("time window passed") << false << true << true << false << false;
+}
+
+void TestMainForm::closeRequest()
+{
+    QFETCH(bool, stillValid);
+    QFETCH(bool, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, asked);
+    QFETCH(bool, exitEntry);
+    test::SalesFixture fx;
+    fx.addFirm(QStringLiteral("ООО Ромашка"));
+    fx.addUser(QStringLiteral("Петров"), QStringLiteral("1"));
+    auto form = makeForm(fx);
+    form->hooks().loginStillValid = [stillValid](const QString &typed) {
+        return stillValid && typed == QLatin1String("123");
+    };
+    form->show();
+    QVERIFY(form->startUp());
+    m_shown.clear();
+    m_answer = answer;
+
+    QCOMPARE(form->close(), closes);
+    QCOMPARE(!form->isVisible(), closes);
+    QCOMPARE(m_shown.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m_shown[0].kind, ui::MessageKind::Question);
+        QCOMPARE(m_shown[0].title, QStringLiteral("Подтверждение"));
+        QCOMPARE(m_shown[0].text, QStringLiteral("Закрыть приложение?"));
+    }
+    const QStringList journal = fx.journal();
+    QCOMPARE(journal.size(), exitEntry ? 2 : 1);
+    if (exitEntry) {
+        QVERIFY2(journal[1].startsWith(QStringLiteral("Выход из системы:{")), qPrintable(journal[1]));
+        QVERIFY(journal[1].endsWith(QStringLiteral("}[Петров]")));
+    }
+}
+
+void TestMainForm::settingsRights_data()
+{
+    QTest::addColumn<QString>("access");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("255 is 0") << (QStringLiteral("1") + QString(253, u'1') + u'0') << true;
+    QTest::newRow("255 is 1") << QString(255, u'1') << false;
+    QTest::newRow("short access string") << QStringLiteral("1111") << false;
+    QTest::newRow("0 elsewhere") << (QStringLiteral("10") + QString(253, u'1')) << false;
+}
+
+void TestMainForm::settingsRights()
+{
+    QFETCH(QString, access);
+    QFETCH(bool, refused);
+    test::SalesFixture fx;
+    const int kod = fx.addUser(QStringLiteral("Сидоров"), access);
+    fx.addUser(QStringLiteral("Другой"), QStringLiteral("1"));
+    fx.dm().table(QStringLiteral("User"))->locate(QStringLiteral("Kod"), kod);
+    auto form = makeForm(fx);
+    int opened = 0;
+    form->hooks().settings = [&](QWidget *, int catalogueKod) {
+        ++opened;
+        QCOMPARE(catalogueKod, 1);
+        // the settings window may move the user view; the window finds its user again
+        fx.dm().table(QStringLiteral("User"))->last();
+    };
+    action(form.get(), QStringLiteral("NSystemParams"))->trigger();
+    QCOMPARE(opened, refused ? 0 : 1);
+    QCOMPARE(m_shown.size(), refused ? 1 : 0);
+    if (refused)
+        QCOMPARE(m_shown[0].text, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
+    QCOMPARE(fx.dm().currentUserName(), QStringLiteral("Сидоров"));
+}
+
+void TestMainForm::timerCaption_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<QString>("remark");
+    const QString support = QStringLiteral(" Если проблемы с программой - ") +
+                            sales::TMainForm::defaultSupportPhone();
+    QTest::newRow("08") << 8 << support;
+    QTest::newRow("00") << 0 << support;
+    QTest::newRow("09") << 9 << " Вот и начался рабочий день!";
+    QTest::newRow("13") << 13 << " Кушать надо!";
+    QTest::newRow("18") << 18 << " Выключай меня! Знаешь где кнопка?";
+    QTest::newRow("23") << 23 << " Когда же вы дадите мне отдохнуть?";
+}
+
+void TestMainForm::timerCaption()
+{
+    QFETCH(int, hour);
+    QFETCH(QString, remark);
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    const QDateTime moment(QDate(2024, 3, 5), QTime(hour, 7, 9));
+    form->timerTick(moment);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Склад 1 |  | ") + remark);
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelTime"))->text(),
+             QStringLiteral("%1:07:09  05.03.2024").arg(hour, 2, 10, QLatin1Char('0')));
+    const QString indicator = form->findChild<QLabel *>(QStringLiteral("LabelKeyboard"))->text();
+    QVERIFY(indicator == QLatin1String("RU") || indicator == QLatin1String("EN"));
+}
+
+void TestMainForm::archiveCommandLine_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("expectedProgram");
+    QTest::addColumn<QString>("expectedCommand");
+    QTest::newRow("defaults") << " a " << " arj.exe " << "arj.exe" << "a";
+    QTest::newRow("other command reset") << "d" << "arj" << "arj" << "a";
+    QTest::newRow("command with a second word") << "a -r" << "7z" << "7z" << "a";
+    QTest::newRow("no program") << "a" << "  " << "arj" << "a";
+}
+
+void TestMainForm::archiveCommandLine()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, program);
+    QFETCH(QString, expectedProgram);
+    QFETCH(QString, expectedCommand);
+    test::Installation inst;
+    const QString dir = QStringLiteral("C:\\Dazud.Db\\Склад 1; rm -rf x");
+    const sales::ArchiveCommand c = sales::ArchiveCommand::build(dir, command, program);
+    QCOMPARE(c.program, expectedProgram);
+    QCOMPARE(c.arguments.size(), 3);
+    QCOMPARE(c.arguments[0], expectedCommand);
+    const QString native = QDir(inst.root()).filePath(QStringLiteral("Dazud.Db/Склад 1; rm -rf x"));
+    QCOMPARE(c.arguments[1], native + QStringLiteral("/arx.arj"));
+    QCOMPARE(c.arguments[2], native + QStringLiteral("/*"));
+    QCOMPARE(c.workingDirectory, dir + u'\\');
+}
+
+void TestMainForm::archiveAction()
+{
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QString program;
+    QStringList args;
+    QString deleted;
+    form->hooks().startProgram = [&](const QString &p, const QStringList &a, const QString &) {
+        program = p;
+        args = a;
+        return Status();
+    };
+    form->hooks().deleteFile = [&](const QString &path) {
+        deleted = path;
+        return Status::failure(QStringLiteral("нет доступа"));
+    };
+    m_answer = false;
+    action(form.get(), QStringLiteral("NArchive"))->trigger();
+    QVERIFY(program.isEmpty());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].title, QStringLiteral("Сформировать АРХИВ БД?"));
+    QCOMPARE(m_shown[0].text, test::Installation::workingDir());
+
+    m_shown.clear();
+    m_answer = true;
+    action(form.get(), QStringLiteral("NArchive"))->trigger();
+    const QString file = test::Installation::workingDir() + QStringLiteral("\\arx.arj");
+    QCOMPARE(deleted, file);
+    QCOMPARE(m_shown.size(), 2);
+    QCOMPARE(m_shown[1].text, QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
+    QCOMPARE(program, QStringLiteral("arj.exe"));
+    QCOMPARE(args.value(0), QStringLiteral("a"));
+    QVERIFY(args.value(1).endsWith(QStringLiteral("/arx.arj")));
+}
+
+void TestMainForm::changeDatabase()
+{
+    test::SalesFixture fx;
+    fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
+    auto form = makeForm(fx);
+    fx.catalogue().m_tag = 1;
+    fx.catalogue().m_caption = QStringLiteral("  ") + test::Installation::workingDir() + u' ';
+    action(form.get(), QStringLiteral("NChangeDb"))->trigger();
+    QCOMPARE(fx.catalogue().m_switches, 1);
+    QVERIFY(form->timer()->isActive());
+    const QStringList journal = fx.journal();
+    QVERIFY(!journal.isEmpty());
+    QVERIFY2(journal.last().startsWith(QStringLiteral("Переход в БД:<") +
+                                       test::Installation::workingDir() + QStringLiteral(">{")),
+             qPrintable(journal.last()));
+    QVERIFY(journal.last().endsWith(QStringLiteral("}[Иванов]")));
+    QVERIFY(fx.dm().table(QStringLiteral("Naklad"))->isActive());
+    QCOMPARE(form->currentWarehouse(), 1);
+
+    fx.catalogue().m_choose = false;
+    action(form.get(), QStringLiteral("NChangeDb"))->trigger();
+    QCOMPARE(fx.journal().size(), journal.size());
+    QVERIFY(form->timer()->isActive());
+}
+
+void TestMainForm::changeUser_data()
+{
+    QTest::addColumn<bool>("loginOk");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("new user") << true << "Петров";
+    QTest::newRow("left with Выход") << false << "Иванов";
+}
+
+void TestMainForm::changeUser()
+{
+    QFETCH(bool, loginOk);
+    QFETCH(QString, current);
+    test::SalesFixture fx;
+    const int first = fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
+    const int second = fx.addUser(QStringLiteral("Петров"), QStringLiteral("1"));
+    engine::Table *user = fx.dm().table(QStringLiteral("User"));
+    user->locate(QStringLiteral("Kod"), first);
+    auto form = makeForm(fx);
+    admin::LoginMode asked = admin::LoginMode::StartUp;
+    form->hooks().login = [&](QWidget *, admin::LoginMode mode, QString *) {
+        asked = mode;
+        user->locate(QStringLiteral("Kod"), second);
+        return loginOk;
+    };
+    action(form.get(), QStringLiteral("NChangeUser"))->trigger();
+    QCOMPARE(asked, admin::LoginMode::ChangeUser);
+    QCOMPARE(fx.dm().currentUserName(), current);
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelOperator"))->text(),
+             loginOk ? QStringLiteral("[Петров]") : QStringLiteral("[Оператор]"));
+}
+
+void TestMainForm::invoiceListSwitch()
+{
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    auto *sw = form->findChild<QToolButton *>(QStringLiteral("SpeedButtonNR"));
+    QCOMPARE(sw->text(), QStringLiteral("Н/[Р]"));
+    action(form.get(), QStringLiteral("NShopNR"))->trigger();
+    QVERIFY(form->invoiceListShown());
+    QCOMPARE(sw->text(), QStringLiteral("[Н]/Р"));
+    sw->click();
+    QVERIFY(!form->invoiceListShown());
+    QCOMPARE(sw->text(), QStringLiteral("Н/[Р]"));
+}
+
+void TestMainForm::syncPeriodPickers_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::newRow("synchronised") << true;
+    QTest::newRow("option off") << false;
+}
+
+void TestMainForm::syncPeriodPickers()
+{
+    QFETCH(bool, option);
+    test::SalesFixture fx;
+    auto key = platform::SettingsStore::instance().openKey(
+        QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG1"), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSinhroDatChecked"), option));
+    auto form = makeForm(fx);
+    form->setPeriodStart(QDate(2024, 1, 1));
+    form->setPeriodEnd(QDate(2024, 1, 31));
+    form->syncPeriodPickers();
+    const QList<QDateEdit *> pickers = form->findChildren<QDateEdit *>();
+    QVERIFY(pickers.size() >= 2);
+    for (QDateEdit *d : pickers) {
+        const int tag = d->property("tag").toInt();
+        if (tag != 1 && tag != 2)
+            continue;
+        const QDate expected = !option ? QDate::currentDate()
+                               : tag == 1 ? QDate(2024, 1, 1)
+                                          : QDate(2024, 1, 31);
+        QCOMPARE(d->date(), expected);
+    }
+}
+
+void TestMainForm::stickerSearch()
+{
+    test::SalesFixture fx;
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    engine::Table *rashod = fx.dm().table(QStringLiteral("Rashod"));
+    QVariant wanted;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(naklad->append());
+        QVERIFY(naklad->post());
+        const QVariant kod = naklad->fieldByName(QStringLiteral("Kod")).value();
+        QVERIFY(rashod->append());
+        QVERIFY(rashod->fieldByName(QStringLiteral("Kod_Nakladnoi")).setValue(kod.toDouble()));
+        QVERIFY(rashod->fieldByName(QStringLiteral("KodPrihoda")).setValue(100.0 + i));
+        QVERIFY(rashod->post());
+        if (i == 1)
+            wanted = kod;
+    }
+    naklad->first();
+    auto form = makeForm(fx);
+    form->hooks().askText = [](QWidget *, const QString &title, const QString &label, QString *t) {
+        if (title != QStringLiteral("Поиск по № стикера") || label != QStringLiteral("Введите №"))
+            return false;
+        *t = QStringLiteral("101");
+        return true;
+    };
+    action(form.get(), QStringLiteral("NStiker"))->trigger();
+    QCOMPARE(naklad->fieldByName(QStringLiteral("Kod")).value().toDouble(), wanted.toDouble());
+    QCOMPARE(rashod->fieldByName(QStringLiteral("KodPrihoda")).asFloat(), 101.0);
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestMainForm::screenshots()
+{
+    test::SalesFixture fx;
+    fx.addFirm(QStringLiteral("ООО «Ромашка»"));
+    fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
+    engine::Table *kateg = fx.dm().table(QStringLiteral("Kateg"));
+    for (const char *name : {"Бакалея", "Напитки", "Хозтовары"}) {
+        QVERIFY(kateg->append());
+        QVERIFY(kateg->fieldByName(QStringLiteral("NAME")).setValue(QString::fromUtf8(name)));
+        QVERIFY(kateg->post());
+    }
+    auto form = makeForm(fx);
+    form->resize(1180, 780);
+    form->show();
+    QVERIFY(form->startUp());
+    form->timerTick(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 0)));
+    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
+    const QStringList files{"mainform-logo", "mainform-shop", "mainform-clients", "mainform-chart",
+                            "mainform-scheme", "mainform-agent", "mainform-requests"};
+    for (int i = 0; i < form->pages()->count(); ++i) {
+        form->pages()->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QString path =
+            QStringLiteral(KESTREL_SCREENSHOT_DIR "/") + files.value(i) + QStringLiteral(".png");
+        QVERIFY(form->grab().save(path));
+    }
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"
