@@ -199,7 +199,8 @@ private:
     ControlState m_controls;
     QHash<QString, int> m_journalTags;
     QHash<QString, RowState *> m_rowStates;
-    qint64 m_pendingSellerSystem = 0; ///< `System` of the numbering row made for a seller being entered
+    qint64 m_pendingSellerSystem =
+        0; ///< `System` of the numbering row made for a seller being entered
     bool m_sellerInserting = false;
     bool m_journalEntryOpen = false;
 };

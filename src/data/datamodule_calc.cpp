@@ -173,12 +173,12 @@ QList<CalcDef> calcDefs()
         {"Detail", string("Info", 8),
          [](Table &t, const TDM_DB &) -> QVariant {
              return t.fieldByName(QStringLiteral("Old")).asBool() ? QStringLiteral("<СКЛАД>")
-                                                                   : QStringLiteral("<ПРИХОД>");
+                                                                  : QStringLiteral("<ПРИХОД>");
          }},
         {"Sklad", string("Info", 8),
          [](Table &t, const TDM_DB &) -> QVariant {
              return t.fieldByName(QStringLiteral("Move_")).asBool() ? QStringLiteral("[склад]")
-                                                                     : QStringLiteral("[приход]");
+                                                                    : QStringLiteral("[приход]");
          }},
         {"Sklad", money("proc"),
          [](Table &t, const TDM_DB &dm) -> QVariant {
@@ -244,7 +244,7 @@ QList<CalcDef> calcDefs()
         {"Tovar", string("Skid", 3),
          [](Table &t, const TDM_DB &) -> QVariant {
              return t.fieldByName(QStringLiteral("Check")).asBool() ? QStringLiteral("Да")
-                                                                     : QStringLiteral("Нет");
+                                                                    : QStringLiteral("Нет");
          }},
         {"SprCivil", string("FIO", 100),
          [](Table &t, const TDM_DB &) -> QVariant {
@@ -274,9 +274,7 @@ QList<CalcDef> calcDefs()
              return lineTaxes(invoiceLine(t, dm)).sumNds;
          }},
         {"Rashod", floating("DNds"),
-         [](Table &t, const TDM_DB &dm) -> QVariant {
-             return lineTaxes(invoiceLine(t, dm)).dNds;
-         }},
+         [](Table &t, const TDM_DB &dm) -> QVariant { return lineTaxes(invoiceLine(t, dm)).dNds; }},
         {"Rashod", floating("Proc_nac"),
          [](Table &t, const TDM_DB &) -> QVariant {
              const double kol = num(t, "Kol");

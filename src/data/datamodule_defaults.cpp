@@ -26,7 +26,8 @@ QVariant fieldOf(Table *t, const char *field)
 void copyFields(Table &to, Table &from, const QList<QPair<const char *, const char *>> &pairs)
 {
     for (const auto &[target, source] : pairs)
-        to.fieldByName(QLatin1String(target)).setValue(from.fieldByName(QLatin1String(source)).value());
+        to.fieldByName(QLatin1String(target))
+            .setValue(from.fieldByName(QLatin1String(source)).value());
 }
 
 } // namespace
@@ -54,7 +55,8 @@ void TDM_DB::installDefaults()
         {"HistoryP", {{}, {}, {"Operator"}}},
         {"DokKassa", {{"Data"}, {"Time_"}, {"Kod_Kassira"}}},
         {"ZAKAZCAR",
-         {{"DateCreate", "DateStart", "DateStop"}, {"TimeCreate", "TimeStart", "TimeStop"},
+         {{"DateCreate", "DateStart", "DateStop"},
+          {"TimeCreate", "TimeStart", "TimeStop"},
           {"Operator"}}},
         {"DataCar", {{"DataBegin", "DataEnd", "Date"}, {"TimeBegin", "TimeEnd", "Time"}, {}}},
         {"Dogovor", {{"Data", "DataOpen", "DataClose"}, {}, {}}},
@@ -108,7 +110,8 @@ void TDM_DB::installDefaults()
                     last = q.asFloat(QStringLiteral("MAX_"));
             }
             setDefault(row, QStringLiteral("N_SHET"), last + 1);
-            setDefault(row, QStringLiteral("Kod_Klienta"), fieldOf(table(QStringLiteral("Klient_")), "Kod"));
+            setDefault(row, QStringLiteral("Kod_Klienta"),
+                       fieldOf(table(QStringLiteral("Klient_")), "Kod"));
             setDefault(row, QStringLiteral("Data"), today);
             setDefault(row, QStringLiteral("DateReal"), today);
             row.post();
@@ -162,7 +165,8 @@ void TDM_DB::installDefaults()
             Table *tovar = table(QStringLiteral("Tovar"));
             if (!m_choices || !tovar || !m_choices->chooseGoods() || tovar->isEmpty())
                 return;
-            copyFields(row, *tovar, {{"KodTovara", "Kod"}, {"Name", "Name"}, {"KodKategorii", "Kateg_Tovara"}});
+            copyFields(row, *tovar,
+                       {{"KodTovara", "Kod"}, {"Name", "Name"}, {"KodKategorii", "Kateg_Tovara"}});
             row.post();
         };
     }
@@ -173,8 +177,12 @@ void TDM_DB::installDefaults()
             if (!m_choices || !tovar || !m_choices->chooseGoods() || tovar->isEmpty())
                 return;
             copyFields(row, *tovar,
-                       {{"Kod_Tovar", "Kod"}, {"NAME", "Name"}, {"Kod_Kategorii", "Kateg_Tovara"},
-                        {"Nds", "NDS"}, {"Ci", "Ed_Izm"}, {"Orig_pak", "In_Pack"}});
+                       {{"Kod_Tovar", "Kod"},
+                        {"NAME", "Name"},
+                        {"Kod_Kategorii", "Kateg_Tovara"},
+                        {"Nds", "NDS"},
+                        {"Ci", "Ed_Izm"},
+                        {"Orig_pak", "In_Pack"}});
             row.post();
         };
     }
@@ -190,8 +198,12 @@ void TDM_DB::installDefaults()
             setDefault(row, QStringLiteral("DateOtvet"), now.date());
             setDefault(row, QStringLiteral("Time_"), now.time());
             copyFields(row, *tovar,
-                       {{"NAME", "Name"}, {"Kod_Tovar1", "Kod"}, {"Kod_Kateg", "Kateg_Tovara"},
-                        {"NDS", "NDS"}, {"Ci", "Ed_Izm"}, {"Orig_Pak", "In_Pack"}});
+                       {{"NAME", "Name"},
+                        {"Kod_Tovar1", "Kod"},
+                        {"Kod_Kateg", "Kateg_Tovara"},
+                        {"NDS", "NDS"},
+                        {"Ci", "Ed_Izm"},
+                        {"Orig_Pak", "In_Pack"}});
         };
     }
 
@@ -210,14 +222,30 @@ Status TDM_DB::fillProductionOrder()
     if (!m_choices->chooseRow(*sample, QStringLiteral("Товар")) || sample->isEmpty())
         return {};
     copyFields(*order, *sample,
-               {{"Kod_Tovar", "Kod_Tovar"}, {"NAME", "NAME"}, {"Orig_pak", "Orig_pak"},
-                {"Ci", "Ci"}, {"Nds", "Nds"}, {"No", "No"}, {"Cena", "Cena"},
-                {"Kod_Kategorii", "Kod_Kategorii"}, {"Kod_Postavshika", "Kod_Postavshika"},
-                {"Cena_Pokup", "Cena_Pokup"}, {"Cena_Prodag", "Cena_Prodag"},
-                {"Kol_All", "Kol_All"}, {"Sum_All", "Sum_All"}, {"Met_Raznoski", "Met_Raznoski"},
-                {"Key", "Key"}, {"Old", "Old"}, {"Sklad", "Sklad"}, {"KodPrihoda", "KodPrihoda"},
-                {"Sum", "Sum"}, {"N_Zakaz", "N_Zakaz"}, {"Time_", "Time_"},
-                {"Data_Min", "Data_Min"}, {"Data_Max", "Data_Max"}, {"Country", "Country"},
+               {{"Kod_Tovar", "Kod_Tovar"},
+                {"NAME", "NAME"},
+                {"Orig_pak", "Orig_pak"},
+                {"Ci", "Ci"},
+                {"Nds", "Nds"},
+                {"No", "No"},
+                {"Cena", "Cena"},
+                {"Kod_Kategorii", "Kod_Kategorii"},
+                {"Kod_Postavshika", "Kod_Postavshika"},
+                {"Cena_Pokup", "Cena_Pokup"},
+                {"Cena_Prodag", "Cena_Prodag"},
+                {"Kol_All", "Kol_All"},
+                {"Sum_All", "Sum_All"},
+                {"Met_Raznoski", "Met_Raznoski"},
+                {"Key", "Key"},
+                {"Old", "Old"},
+                {"Sklad", "Sklad"},
+                {"KodPrihoda", "KodPrihoda"},
+                {"Sum", "Sum"},
+                {"N_Zakaz", "N_Zakaz"},
+                {"Time_", "Time_"},
+                {"Data_Min", "Data_Min"},
+                {"Data_Max", "Data_Max"},
+                {"Country", "Country"},
                 {"KodTD", "KodTD"}});
     setDefault(*order, QStringLiteral("Data"), fieldOf(table(QStringLiteral("Naklad")), "Data"));
     if (Status s = order->post(); !s)
@@ -226,12 +254,18 @@ Status TDM_DB::fillProductionOrder()
     if (!m_choices->chooseRow(*components, QStringLiteral("Компоненты")))
         return {};
     static const QList<QPair<const char *, const char *>> componentFields = {
-        {"KodTovara", "KodTovara"},       {"KodKategorii", "KodKategorii"},
-        {"Name", "Name"},                 {"KolComponent", "KolComponent"},
-        {"KolNewTovara", "KolNewTovara"}, {"Procent", "Procent"},
-        {"Data", "Data"},                 {"Time", "Time"},
-        {"KodInstrukz", "KodInstrukz"},   {"Graf", "Graf"},
-        {"NoNum", "NoNum"},               {"Cleng", "Cleng"}};
+        {"KodTovara", "KodTovara"},
+        {"KodKategorii", "KodKategorii"},
+        {"Name", "Name"},
+        {"KolComponent", "KolComponent"},
+        {"KolNewTovara", "KolNewTovara"},
+        {"Procent", "Procent"},
+        {"Data", "Data"},
+        {"Time", "Time"},
+        {"KodInstrukz", "KodInstrukz"},
+        {"Graf", "Graf"},
+        {"NoNum", "NoNum"},
+        {"Cleng", "Cleng"}};
     for (Status s = components->first(); s && !components->eof() && !components->isEmpty();
          s = components->next()) {
         for (const char *target : {"AtomCust", "Molekula"}) {
@@ -262,8 +296,12 @@ Status TDM_DB::addGoodsToOrder()
     if (Status s = line->append(); !s)
         return s;
     copyFields(*line, *tovar,
-               {{"NAME", "Name"}, {"Kod_Tovar1", "Kod"}, {"Kod_Kateg", "Kateg_Tovara"},
-                {"NDS", "NDS"}, {"Ci", "Ed_Izm"}, {"Orig_Pak", "In_Pack"}});
+               {{"NAME", "Name"},
+                {"Kod_Tovar1", "Kod"},
+                {"Kod_Kateg", "Kateg_Tovara"},
+                {"NDS", "NDS"},
+                {"Ci", "Ed_Izm"},
+                {"Orig_Pak", "In_Pack"}});
     if (m_controls.purchasePriceOnOrder) {
         // The newest receipt line of the same goods, package and unit gives the price.
         engine::Query q(QStringLiteral("Vespera"));
@@ -271,9 +309,12 @@ Status TDM_DB::addGoodsToOrder()
             "SELECT Rashod_Sum_SkladN1 FROM Detail WHERE Kod_Kategorii = :Kod_Kategorii_ "
             "AND Kod_Tovar = :Kod_Tovar_ AND Orig_pak = :Orig_pak_ AND Ci = :Ci_ "
             "ORDER BY Kod DESC"));
-        q.setParam(QStringLiteral("Kod_Kategorii_"), tovar->fieldByName(QStringLiteral("Kateg_Tovara")).asFloat());
-        q.setParam(QStringLiteral("Kod_Tovar_"), tovar->fieldByName(QStringLiteral("Kod")).asFloat());
-        q.setParam(QStringLiteral("Orig_pak_"), tovar->fieldByName(QStringLiteral("In_Pack")).asFloat());
+        q.setParam(QStringLiteral("Kod_Kategorii_"),
+                   tovar->fieldByName(QStringLiteral("Kateg_Tovara")).asFloat());
+        q.setParam(QStringLiteral("Kod_Tovar_"),
+                   tovar->fieldByName(QStringLiteral("Kod")).asFloat());
+        q.setParam(QStringLiteral("Orig_pak_"),
+                   tovar->fieldByName(QStringLiteral("In_Pack")).asFloat());
         q.setParam(QStringLiteral("Ci_"), tovar->fieldByName(QStringLiteral("Ed_Izm")).asString());
         if (Status s = q.open(); s && q.recordCount() > 0)
             setDefault(*line, QStringLiteral("CenaSkid"), q.value(0));

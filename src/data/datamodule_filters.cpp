@@ -144,9 +144,10 @@ Status TDM_DB::applyFilter(const QString &view)
     if (view == QLatin1String("Rashod")) {
         if (f.notesButtonTag == 0 && f.addGoodsButtonTag == 0) {
             Table *molekula = table(QStringLiteral("Molekula"));
-            const QVariant component = molekula && molekula->isActive() && !molekula->isEmpty()
-                                           ? molekula->fieldByName(QStringLiteral("KodTovara")).value()
-                                           : QVariant();
+            const QVariant component =
+                molekula && molekula->isActive() && !molekula->isEmpty()
+                    ? molekula->fieldByName(QStringLiteral("KodTovara")).value()
+                    : QVariant();
             t->setSqlFilter(QStringLiteral("\"Kod_Tovar1\" = ?"), {component});
         } else {
             t->setSqlFilter(QString(), {});

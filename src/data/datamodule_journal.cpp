@@ -58,9 +58,9 @@ QString TDM_DB::receiptJournalText(Table &t)
     return QStringLiteral("Код док.приход.=") + num(t, "Kod") + QStringLiteral(" * №с/ф=") +
            num(t, "N_nakladnoi") + QStringLiteral(" * ДАТА=") + day(t, "Data") +
            QStringLiteral(" * СУММАЗАКУП=") + num(t, "SUM_Sertifikat") +
-           QStringLiteral(" * СУММАПРАЙС=") + num(t, "Sum_Prodagi") +
-           QStringLiteral(" * Клиент=") + num(t, "Kod_Klienta") + QStringLiteral(" * Фирма=") +
-           num(t, "Firm") + QStringLiteral(" * ТипОпл=") + num(t, "Met");
+           QStringLiteral(" * СУММАПРАЙС=") + num(t, "Sum_Prodagi") + QStringLiteral(" * Клиент=") +
+           num(t, "Kod_Klienta") + QStringLiteral(" * Фирма=") + num(t, "Firm") +
+           QStringLiteral(" * ТипОпл=") + num(t, "Met");
 }
 
 bool TDM_DB::journalEnabled() const
@@ -108,7 +108,8 @@ void TDM_DB::journalClose(const QString &text)
     journal->fieldByName(QStringLiteral("TimeClose")).setValue(now.time());
     const QString core = m_operationLabel + QStringLiteral(" * ") + text;
     journal->fieldByName(QStringLiteral("InfoNew"))
-        .setValue(QString(core + QStringLiteral(" [") + currentUserName() + u']').left(kJournalLength));
+        .setValue(
+            QString(core + QStringLiteral(" [") + currentUserName() + u']').left(kJournalLength));
     // The user's name is always appended, so the document text alone tells a change.
     const QString old = journal->fieldByName(QStringLiteral("InfoOld")).asString();
     if (core.left(kJournalLength) != old) {

@@ -71,8 +71,9 @@ Status TDM_DB::deleteWith(Table &t, const std::function<Status(Connection &)> &w
         return tx.status();
     // The row goes first so that the work sees what remains; the engine's own delete that
     // follows finds nothing left to delete.
-    auto gone = conn->write(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(t.storedName())),
-                            {t.current().rowId});
+    auto gone =
+        conn->write(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(t.storedName())),
+                    {t.current().rowId});
     if (!gone)
         return Status::failure(gone.error());
     if (Status s = work(*conn); !s)
@@ -84,10 +85,11 @@ Status TDM_DB::rememberPaymentDelete(Table &payments, const QString &headerTable
 {
     const QVariant header = payments.fieldByName(QStringLiteral("KOD_SHETA")).value();
     return deleteWith(payments, [&](Connection &c) -> Status {
-        auto n = c.write(QStringLiteral("UPDATE %1 SET \"Payment\" = (SELECT COALESCE(SUM(\"SUM\"), 0) "
-                                        "FROM %2 WHERE \"KOD_SHETA\" = ?) WHERE \"Kod\" = ?")
-                             .arg(quoted(headerTable), quoted(payments.storedName())),
-                         {header, header});
+        auto n =
+            c.write(QStringLiteral("UPDATE %1 SET \"Payment\" = (SELECT COALESCE(SUM(\"SUM\"), 0) "
+                                   "FROM %2 WHERE \"KOD_SHETA\" = ?) WHERE \"Kod\" = ?")
+                        .arg(quoted(headerTable), quoted(payments.storedName())),
+                    {header, header});
         return n ? Status() : Status::failure(n.error());
     });
 }
@@ -131,10 +133,12 @@ void TDM_DB::installRefreshChains()
             Table *sys = table(QStringLiteral("TableSys"));
             if (sys && sys->connection() && !seller.isNull()) {
                 auto limit = sys->connection()->scalar(
-                    QStringLiteral("SELECT \"Sum_Kontrol\" FROM \"system\" WHERE \"KOdProdavca\" = ? "
-                                   "ORDER BY \"System\" LIMIT 1"),
+                    QStringLiteral(
+                        "SELECT \"Sum_Kontrol\" FROM \"system\" WHERE \"KOdProdavca\" = ? "
+                        "ORDER BY \"System\" LIMIT 1"),
                     {seller.toDouble()});
-                const double sum = roundMoney(t.fieldByName(QStringLiteral("Sum_Prodagi")).asFloat());
+                const double sum =
+                    roundMoney(t.fieldByName(QStringLiteral("Sum_Prodagi")).asFloat());
                 if (limit && limit->isValid() && sum > limit->toDouble() && m_messages)
                     m_messages->information(QStringLiteral("Будьте внимательны!"),
                                             QStringLiteral("Вы превысили лимит кассы по сумме!"));
@@ -155,7 +159,8 @@ void TDM_DB::installRefreshChains()
             Table *sys = table(QStringLiteral("TableSys"));
             if (m_sellerInserting && m_pendingSellerSystem != 0 && sys && sys->isActive() &&
                 sys->locate(QStringLiteral("System"), m_pendingSellerSystem) && sys->edit()) {
-                sys->fieldByName(QStringLiteral("KOdProdavca")).setValue(t.fieldByName(QStringLiteral("KOD")).value());
+                sys->fieldByName(QStringLiteral("KOdProdavca"))
+                    .setValue(t.fieldByName(QStringLiteral("KOD")).value());
                 if (sys->post())
                     m_pendingSellerSystem = 0;
                 else
@@ -176,17 +181,20 @@ void TDM_DB::installRefreshChains()
             Table *names = table(QStringLiteral("KLIENT_Str"));
             if (naklad && naklad->connection() && names && names->connection()) {
                 auto kod = naklad->connection()->scalar(
-                    QStringLiteral("SELECT \"Kod_Klienta\" FROM \"Naklad\" WHERE \"Kod\" = ?"), {invoice});
+                    QStringLiteral("SELECT \"Kod_Klienta\" FROM \"Naklad\" WHERE \"Kod\" = ?"),
+                    {invoice});
                 if (kod && kod->isValid()) {
                     auto name = names->connection()->scalar(
-                        QStringLiteral("SELECT \"NAME\" FROM \"Klient_\" WHERE \"Kod\" = ?"), {*kod});
+                        QStringLiteral("SELECT \"NAME\" FROM \"Klient_\" WHERE \"Kod\" = ?"),
+                        {*kod});
                     if (name && name->isValid())
                         client = name->toString();
                 }
             }
             tell(QStringLiteral("Удалена оплата в накладной №") + shortNumber(invoice.toDouble()) +
                  QStringLiteral("!\nКлиент: ") + client + QStringLiteral("\nСумма=[ ") +
-                 shortNumber(t.fieldByName(QStringLiteral("SUM")).asFloat()) + QStringLiteral(" ]"));
+                 shortNumber(t.fieldByName(QStringLiteral("SUM")).asFloat()) +
+                 QStringLiteral(" ]"));
             return rememberPaymentDelete(t, QStringLiteral("Naklad"));
         };
         chain(hp->afterDelete, [this](Table &) {
@@ -225,8 +233,9 @@ void TDM_DB::installRefreshChains()
         t->beforeDelete = [this, lines, link](Table &header) -> Status {
             const QVariant kod = header.fieldByName(QStringLiteral("Kod")).value();
             return deleteWith(header, [&](Connection &c) -> Status {
-                auto n = c.write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(lines), quoted(link)),
-                                 {kod});
+                auto n = c.write(
+                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(lines), quoted(link)),
+                    {kod});
                 return n ? Status() : Status::failure(n.error());
             });
         };

@@ -120,7 +120,8 @@ void TDM_DB::installRowStates()
              const engine::Field op = t.fieldByName(QStringLiteral("Operator"));
              if (users && users->connection() && !op.isNull()) {
                  auto name = users->connection()->scalar(
-                     QStringLiteral("SELECT \"Name\" FROM \"User\" WHERE \"Kod\" = ?"), {op.asInteger()});
+                     QStringLiteral("SELECT \"Name\" FROM \"User\" WHERE \"Kod\" = ?"),
+                     {op.asInteger()});
                  if (name && name->isValid())
                      s.operatorName = name->toString();
              }

@@ -11,11 +11,11 @@ namespace kestrel::data {
 /// What the taxes of one sales line are computed from.
 struct LineTaxInput
 {
-    double price = 0;    ///< sale price after discount (`CenaSkid`)
-    double quantity = 0; ///< `Kol`
-    double vat = 0;      ///< VAT percent (`Nds`)
-    double salesTax = 0; ///< sales-tax percent of the goods (`No`)
-    double method = 0;   ///< payment method of the line (`Met`, 1 = cash)
+    double price = 0;      ///< sale price after discount (`CenaSkid`)
+    double quantity = 0;   ///< `Kol`
+    double vat = 0;        ///< VAT percent (`Nds`)
+    double salesTax = 0;   ///< sales-tax percent of the goods (`No`)
+    double method = 0;     ///< payment method of the line (`Met`, 1 = cash)
     bool taxOnTop = false; ///< the invoice's `Oplata`: sales tax added on top of the price
 };
 

@@ -9,7 +9,7 @@
 namespace kestrel::engine {
 class DataSource;
 class Table;
-}
+} // namespace kestrel::engine
 
 namespace kestrel::data {
 
@@ -25,9 +25,9 @@ public:
 
     RowState(engine::DataSource *source, Compute compute, QObject *parent = nullptr);
 
-    bool empty = true;           ///< the view has no rows (or is closed)
-    bool locked = false;         ///< the document may not be changed (agent commission, final order)
-    QString lockText;            ///< the lock text shown over the document
+    bool empty = true;   ///< the view has no rows (or is closed)
+    bool locked = false; ///< the document may not be changed (agent commission, final order)
+    QString lockText;    ///< the lock text shown over the document
     bool operatorIsUser = false; ///< the document's `Operator` is the current user
     bool editable = false;       ///< the row's edits may be enabled
     QString monitorText;         ///< a state text shown beside the lines

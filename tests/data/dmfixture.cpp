@@ -23,11 +23,16 @@ const QString kAccount = QStringLiteral("C:\\Dazud.Db\\Account");
 QString dirOf(data::Db db)
 {
     switch (db) {
-    case data::Db::Vado: return kReference;
-    case data::Db::Vespera: return kWorking;
-    case data::Db::BuhBRD: return kBuh;
-    case data::Db::Account: return kAccount;
-    default: return {};
+    case data::Db::Vado:
+        return kReference;
+    case data::Db::Vespera:
+        return kWorking;
+    case data::Db::BuhBRD:
+        return kBuh;
+    case data::Db::Account:
+        return kAccount;
+    default:
+        return {};
     }
 }
 
@@ -60,8 +65,8 @@ DmFixture::DmFixture()
     }
     for (const auto &[alias, dir] : {std::pair{QStringLiteral("BuhBRD"), kBuh},
                                      std::pair{QStringLiteral("Account"), kAccount}}) {
-        if (!session.defineConfigAlias(alias, {QStringLiteral("PATH=") + dir,
-                                               QStringLiteral("DEFAULT DRIVER=PARADOX")}))
+        if (!session.defineConfigAlias(
+                alias, {QStringLiteral("PATH=") + dir, QStringLiteral("DEFAULT DRIVER=PARADOX")}))
             return;
     }
     m_dm = std::make_unique<data::TDM_DB>();
@@ -118,7 +123,8 @@ qint64 DmFixture::add(const QString &component, const QVariantMap &values)
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (Status s = t.fieldByName(it.key()).setValue(it.value()); !s)
-            qWarning("%s.%s: %s", qPrintable(component), qPrintable(it.key()), qPrintable(s.error()));
+            qWarning("%s.%s: %s", qPrintable(component), qPrintable(it.key()),
+                     qPrintable(s.error()));
     }
     if (t.state() != engine::Table::State::Browse) {
         if (Status s = t.post(); !s) {
@@ -127,8 +133,9 @@ qint64 DmFixture::add(const QString &component, const QVariantMap &values)
             return 0;
         }
     }
-    const int key = t.fieldIndex(QStringLiteral("Kod")) >= 0 ? t.fieldIndex(QStringLiteral("Kod"))
-                                                              : t.fieldIndex(QStringLiteral("System"));
+    const int key = t.fieldIndex(QStringLiteral("Kod")) >= 0
+                        ? t.fieldIndex(QStringLiteral("Kod"))
+                        : t.fieldIndex(QStringLiteral("System"));
     return key >= 0 ? t.field(key).asInteger() : 0;
 }
 

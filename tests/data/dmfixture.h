@@ -13,7 +13,7 @@
 namespace kestrel::engine {
 class Connection;
 class Table;
-}
+} // namespace kestrel::engine
 
 namespace kestrel::test {
 

@@ -103,7 +103,8 @@ void TestCalcFields::cardDays()
     test::DmFixture f;
     QVERIFY(f.isValid());
     const QDate today = QDate::currentDate();
-    f.add("Karta", {{"NAME", "Молоко"}, {"Ostatok_Kol_SkladN1", 5},
+    f.add("Karta", {{"NAME", "Молоко"},
+                    {"Ostatok_Kol_SkladN1", 5},
                     {"Data_Min", today.addDays(minFromToday)},
                     {"Data_Max", today.addDays(maxFromToday)}});
     engine::Table &k = f.view("KartaOborot");
@@ -116,11 +117,21 @@ void TestCalcFields::cardTexts()
 {
     test::DmFixture f;
     QVERIFY(f.isValid());
-    f.add("Karta", {{"NAME", "Сок"}, {"Artikul", "A1"}, {"KodTD", "T9"}, {"Ostatok_Kol_SkladN1", 6},
-                    {"Ostatok_Kol_SkladN2", 4}, {"Orig_pak", 4}, {"Cena_Prodag", 2.5},
-                    {"Cena", 3}, {"N_Zakaz", 12}, {"Data_Max", QDate(2004, 4, 1)}});
-    f.add("Karta", {{"NAME", "Сок без срока"}, {"Ostatok_Kol_SkladN1", 1}, {"Cena", 1},
-                    {"Cena_Prodag", 2}, {"Data_Max", QDate(1899, 12, 30)}});
+    f.add("Karta", {{"NAME", "Сок"},
+                    {"Artikul", "A1"},
+                    {"KodTD", "T9"},
+                    {"Ostatok_Kol_SkladN1", 6},
+                    {"Ostatok_Kol_SkladN2", 4},
+                    {"Orig_pak", 4},
+                    {"Cena_Prodag", 2.5},
+                    {"Cena", 3},
+                    {"N_Zakaz", 12},
+                    {"Data_Max", QDate(2004, 4, 1)}});
+    f.add("Karta", {{"NAME", "Сок без срока"},
+                    {"Ostatok_Kol_SkladN1", 1},
+                    {"Cena", 1},
+                    {"Cena_Prodag", 2},
+                    {"Data_Max", QDate(1899, 12, 30)}});
     engine::Table &k = f.view("KartaOborot");
     QVERIFY(k.refresh());
     QVERIFY(k.locate("NAME", QStringLiteral("Сок")));
@@ -145,8 +156,14 @@ void TestCalcFields::invoiceLineTaxesAndGuarantee()
     test::DmFixture f;
     QVERIFY(f.isValid());
     f.add("Naklad", {{"Data", QDate(2003, 1, 1)}, {"Oplata", false}});
-    f.add("Rashod", {{"Name", "Утюг"}, {"Artikul", " X-1 "}, {"CenaSkid", 126}, {"Kol", 1},
-                     {"Nds", 20}, {"No", 5}, {"Met", 1}, {"Data_Max", QDate(2004, 4, 1)}});
+    f.add("Rashod", {{"Name", "Утюг"},
+                     {"Artikul", " X-1 "},
+                     {"CenaSkid", 126},
+                     {"Kol", 1},
+                     {"Nds", 20},
+                     {"No", 5},
+                     {"Met", 1},
+                     {"Data_Max", QDate(2004, 4, 1)}});
     engine::Table &r = f.view("Rashod");
     QCOMPARE(r.fieldByName("CenaNoNds").asFloat(), 100.0);
     QCOMPARE(r.fieldByName("SumNoNds").asFloat(), 100.0);
@@ -219,7 +236,8 @@ void TestCalcFields::personInitials()
 {
     test::DmFixture f;
     QVERIFY(f.isValid());
-    f.add("SprCivil", {{"Surname_Fam", "Петров"}, {"Name", "Иван"}, {"Patronymic_Otch", "Сергеевич"}});
+    f.add("SprCivil",
+          {{"Surname_Fam", "Петров"}, {"Name", "Иван"}, {"Patronymic_Otch", "Сергеевич"}});
     QCOMPARE(f.view("SprCivil").fieldByName("FIO").asString(), QStringLiteral("Петров И. С."));
 }
 
@@ -250,8 +268,11 @@ void TestCalcFields::clientBalanceAndKind()
     test::DmFixture f;
     QVERIFY(f.isValid());
     const qint64 kind = f.add("_S_Tip", {{"Name_Smoll", " ООО "}});
-    f.add("Klient_", {{"NAME", " Ромашка "}, {"Tip", double(kind)}, {"OstOpen", 10},
-                      {"Prihod", 100}, {"Rashod", 30}});
+    f.add("Klient_", {{"NAME", " Ромашка "},
+                      {"Tip", double(kind)},
+                      {"OstOpen", 10},
+                      {"Prihod", 100},
+                      {"Rashod", 30}});
     engine::Table &k = f.view("Klient_");
     QCOMPARE(k.fieldByName("Balans").asFloat(), 80.0);
     QCOMPARE(k.fieldByName("t").asString(), QStringLiteral(" ООО "));

@@ -31,19 +31,28 @@ void TestDefaults::stampsOfNewRows_data()
     QTest::addColumn<QStringList>("dates");
     QTest::addColumn<QStringList>("times");
     QTest::addColumn<QStringList>("users");
-    QTest::newRow("Naklad") << "Naklad" << QStringList{"CreateDate"} << QStringList{} << QStringList{"Operator"};
-    QTest::newRow("Rashod") << "Rashod" << QStringList{"CreateDate"} << QStringList{"Time_"} << QStringList{"Operator"};
-    QTest::newRow("Dok") << "Dok" << QStringList{"CreateDate"} << QStringList{"Time_"} << QStringList{"Operator"};
-    QTest::newRow("Detail") << "Detail" << QStringList{"CreateDate"} << QStringList{} << QStringList{"Operator"};
-    QTest::newRow("Sklad") << "Sklad" << QStringList{"Data"} << QStringList{"Time_"} << QStringList{};
+    QTest::newRow("Naklad") << "Naklad" << QStringList{"CreateDate"} << QStringList{}
+                            << QStringList{"Operator"};
+    QTest::newRow("Rashod") << "Rashod" << QStringList{"CreateDate"} << QStringList{"Time_"}
+                            << QStringList{"Operator"};
+    QTest::newRow("Dok") << "Dok" << QStringList{"CreateDate"} << QStringList{"Time_"}
+                         << QStringList{"Operator"};
+    QTest::newRow("Detail") << "Detail" << QStringList{"CreateDate"} << QStringList{}
+                            << QStringList{"Operator"};
+    QTest::newRow("Sklad") << "Sklad" << QStringList{"Data"} << QStringList{"Time_"}
+                           << QStringList{};
     QTest::newRow("Karta") << "Karta" << QStringList{} << QStringList{"Time_"} << QStringList{};
-    QTest::newRow("History") << "History" << QStringList{} << QStringList{} << QStringList{"Operator"};
-    QTest::newRow("HistoryP") << "HistoryP" << QStringList{} << QStringList{} << QStringList{"Operator"};
+    QTest::newRow("History") << "History" << QStringList{} << QStringList{}
+                             << QStringList{"Operator"};
+    QTest::newRow("HistoryP") << "HistoryP" << QStringList{} << QStringList{}
+                              << QStringList{"Operator"};
     QTest::newRow("ZAKAZCAR") << "ZAKAZCAR" << QStringList{"DateCreate", "DateStart", "DateStop"}
-                              << QStringList{"TimeCreate", "TimeStart", "TimeStop"} << QStringList{"Operator"};
+                              << QStringList{"TimeCreate", "TimeStart", "TimeStop"}
+                              << QStringList{"Operator"};
     QTest::newRow("DataCar") << "DataCar" << QStringList{"DataBegin", "DataEnd", "Date"}
                              << QStringList{"TimeBegin", "TimeEnd", "Time"} << QStringList{};
-    QTest::newRow("Dogovor") << "Dogovor" << QStringList{"Data", "DataOpen", "DataClose"} << QStringList{} << QStringList{};
+    QTest::newRow("Dogovor") << "Dogovor" << QStringList{"Data", "DataOpen", "DataClose"}
+                             << QStringList{} << QStringList{};
 }
 
 void TestDefaults::stampsOfNewRows()
@@ -83,8 +92,10 @@ void TestDefaults::revaluationTakesTheCardAndIsPostedAtOnce()
 {
     test::DmFixture f;
     QVERIFY(f.isValid());
-    const qint64 card = f.add("Karta", {{"NAME", "Кофе"}, {"Cena_Prodag", 55.5},
-                                        {"Ostatok_Kol_SkladN1", 3}, {"Ostatok_Kol_SkladN2", 2}});
+    const qint64 card = f.add("Karta", {{"NAME", "Кофе"},
+                                        {"Cena_Prodag", 55.5},
+                                        {"Ostatok_Kol_SkladN1", 3},
+                                        {"Ostatok_Kol_SkladN2", 2}});
     for (const char *view : {"Kplus", "KMinus"}) {
         engine::Table &t = f.view(view);
         QVERIFY(t.append());
@@ -149,7 +160,8 @@ void TestDefaults::abandonedSellerLeavesOneEmptyRow()
     r.fieldByName("NAME").setValue("ООО Зима");
     QVERIFY(r.post());
     QVERIFY(f.view("TableSys").refresh());
-    QCOMPARE(f.view("TableSys").fieldByName("KOdProdavca").asInteger(), r.fieldByName("KOD").asInteger());
+    QCOMPARE(f.view("TableSys").fieldByName("KOdProdavca").asInteger(),
+             r.fieldByName("KOD").asInteger());
 }
 
 void TestDefaults::goodsChoiceFillsSamplesAndRequestLines_data()
@@ -159,11 +171,16 @@ void TestDefaults::goodsChoiceFillsSamplesAndRequestLines_data()
     QTest::addColumn<QString>("nameField");
     QTest::addColumn<QString>("goodsField");
     QTest::addColumn<bool>("postedWhenChosen");
-    QTest::newRow("Atom chosen") << "Atom" << true << "Name" << "KodTovara" << true;
-    QTest::newRow("Atom not chosen") << "Atom" << false << "Name" << "KodTovara" << true;
-    QTest::newRow("Produkt chosen") << "Produkt" << true << "NAME" << "Kod_Tovar" << true;
-    QTest::newRow("ZDetail chosen") << "ZDetail" << true << "Name" << "Kod_Tovar1" << false;
-    QTest::newRow("ZDetail not chosen") << "ZDetail" << false << "Name" << "Kod_Tovar1" << false;
+    QTest::newRow("Atom chosen") << "Atom" << true << "Name"
+                                 << "KodTovara" << true;
+    QTest::newRow("Atom not chosen") << "Atom" << false << "Name"
+                                     << "KodTovara" << true;
+    QTest::newRow("Produkt chosen") << "Produkt" << true << "NAME"
+                                    << "Kod_Tovar" << true;
+    QTest::newRow("ZDetail chosen") << "ZDetail" << true << "Name"
+                                    << "Kod_Tovar1" << false;
+    QTest::newRow("ZDetail not chosen") << "ZDetail" << false << "Name"
+                                        << "Kod_Tovar1" << false;
 }
 
 void TestDefaults::goodsChoiceFillsSamplesAndRequestLines()
@@ -176,8 +193,11 @@ void TestDefaults::goodsChoiceFillsSamplesAndRequestLines()
     test::DmFixture f;
     QVERIFY(f.isValid());
     const qint64 category = f.add("KategTovar", {{"NAME", "Бакалея"}});
-    const qint64 goods = f.add("Tovar", {{"Name", "Рис"}, {"Kateg_Tovara", double(category)},
-                                         {"NDS", 10}, {"Ed_Izm", "кг"}, {"In_Pack", 25}});
+    const qint64 goods = f.add("Tovar", {{"Name", "Рис"},
+                                         {"Kateg_Tovara", double(category)},
+                                         {"NDS", 10},
+                                         {"Ed_Izm", "кг"},
+                                         {"In_Pack", 25}});
     f.add("Produkt", {}); // the sample the components belong to
     f.add("PokupSh", {}); // the request the lines belong to
     f.choices.goods = chosen;
@@ -192,7 +212,8 @@ void TestDefaults::goodsChoiceFillsSamplesAndRequestLines()
         QCOMPARE(t.recordCount(), 0);
         return;
     }
-    QCOMPARE(t.state(), postedWhenChosen ? engine::Table::State::Browse : engine::Table::State::Insert);
+    QCOMPARE(t.state(),
+             postedWhenChosen ? engine::Table::State::Browse : engine::Table::State::Insert);
     QCOMPARE(t.fieldByName(nameField).asString(), QStringLiteral("Рис"));
     QCOMPARE(t.fieldByName(goodsField).asInteger(), goods);
     if (view == QLatin1String("Produkt")) {
@@ -213,8 +234,9 @@ void TestDefaults::productionOrderFromASample()
     test::DmFixture f;
     QVERIFY(f.isValid());
     f.choices.goods = false;
-    const qint64 sample = f.add("Produkt", {{"Kod_Tovar", 5}, {"NAME", "Торт"}, {"Cena", 300},
-                                            {"Kol_All", 10}, {"KodTD", "T-1"}});
+    const qint64 sample = f.add(
+        "Produkt",
+        {{"Kod_Tovar", 5}, {"NAME", "Торт"}, {"Cena", 300}, {"Kol_All", 10}, {"KodTD", "T-1"}});
     QVERIFY(f.view("Produkt").locate("Kod", sample));
     f.add("Atom", {{"KodTovara", 11}, {"Name", "Мука"}, {"KolComponent", 2}, {"NoNum", "1"}});
     f.add("Atom", {{"KodTovara", 12}, {"Name", "Сахар"}, {"KolComponent", 1}, {"NoNum", "2"}});
@@ -257,15 +279,29 @@ void TestDefaults::goodsAddedToAnOrder()
     test::DmFixture f;
     QVERIFY(f.isValid());
     const double cat = f.add("KategTovar", {{"NAME", "Крепёж"}});
-    const qint64 a = f.add("Tovar", {{"Name", "Гвозди"}, {"Kateg_Tovara", cat}, {"NDS", 20},
-                                     {"Ed_Izm", "кг"}, {"In_Pack", 5}});
-    f.add("Tovar", {{"Name", "Шурупы"}, {"Kateg_Tovara", cat}, {"NDS", 20}, {"Ed_Izm", "шт"}, {"In_Pack", 100}});
+    const qint64 a = f.add(
+        "Tovar",
+        {{"Name", "Гвозди"}, {"Kateg_Tovara", cat}, {"NDS", 20}, {"Ed_Izm", "кг"}, {"In_Pack", 5}});
+    f.add("Tovar", {{"Name", "Шурупы"},
+                    {"Kateg_Tovara", cat},
+                    {"NDS", 20},
+                    {"Ed_Izm", "шт"},
+                    {"In_Pack", 100}});
     f.add("Dok", {});
-    f.add("Detail", {{"Kod_Kategorii", cat}, {"Kod_Tovar", double(a)}, {"Orig_pak", 5}, {"Ci", "кг"},
+    f.add("Detail", {{"Kod_Kategorii", cat},
+                     {"Kod_Tovar", double(a)},
+                     {"Orig_pak", 5},
+                     {"Ci", "кг"},
                      {"Rashod_Sum_SkladN1", 70}});
-    f.add("Detail", {{"Kod_Kategorii", cat}, {"Kod_Tovar", double(a)}, {"Orig_pak", 5}, {"Ci", "кг"},
+    f.add("Detail", {{"Kod_Kategorii", cat},
+                     {"Kod_Tovar", double(a)},
+                     {"Orig_pak", 5},
+                     {"Ci", "кг"},
                      {"Rashod_Sum_SkladN1", 75}});
-    f.add("Detail", {{"Kod_Kategorii", cat}, {"Kod_Tovar", double(a)}, {"Orig_pak", 10}, {"Ci", "кг"},
+    f.add("Detail", {{"Kod_Kategorii", cat},
+                     {"Kod_Tovar", double(a)},
+                     {"Orig_pak", 10},
+                     {"Ci", "кг"},
                      {"Rashod_Sum_SkladN1", 99}});
     f.add("Klient_", {{"NAME", "Заказчик"}});
     f.add("Zakaz", {});

@@ -17,8 +17,9 @@ QStringList names(engine::Table &t, const char *field = "NAME")
     return out;
 }
 
-const QStringList kHostileNames = {"O'Brien", "100% Сок", "a_b", "x;y", "--z", "Ромашка",
-                                   "РОМАШКА-2", "abc", "Клиент \"Кавычка\""};
+const QStringList kHostileNames = {"O'Brien",   "100% Сок", "a_b",
+                                   "x;y",       "--z",      "Ромашка",
+                                   "РОМАШКА-2", "abc",      "Клиент \"Кавычка\""};
 
 } // namespace
 
@@ -106,14 +107,16 @@ void TestFilters::anUnusableSearchChangesNothing()
     s.clientSearchLabel = ">>Имя==>";
     s.clientSearchText = "ромашка";
     QVERIFY(f.dm().applyFilter("Klient_"));
-    for (const QString &bad : {QStringLiteral("1; DROP"), QStringLiteral("%"), QStringLiteral("12a")}) {
+    for (const QString &bad :
+         {QStringLiteral("1; DROP"), QStringLiteral("%"), QStringLiteral("12a")}) {
         s.clientSearchLabel = ">>Код==>";
         s.clientSearchText = bad;
         QVERIFY(!f.dm().applyFilter("Klient_"));
         QCOMPARE(names(f.view("Klient_")), (QStringList{"РОМАШКА-2", "Ромашка"}));
     }
     QCOMPARE(f.messages.messages.size(), 3);
-    QCOMPARE(f.messages.messages.first(), QStringLiteral("Неправильное значение параметра поиска!"));
+    QCOMPARE(f.messages.messages.first(),
+             QStringLiteral("Неправильное значение параметра поиска!"));
 }
 
 void TestFilters::searchOffShowsEveryClient()
@@ -145,8 +148,10 @@ void TestFilters::invoiceFilter_data()
     QTest::newRow("legal, mine") << true << false << true << QStringList{"1", "3"};
     QTest::newRow("today") << false << true << false << QStringList{"1", "2", "4"};
     QTest::newRow("today, mine") << false << true << true << QStringList{"1", "4"};
-    QTest::newRow("operator alone shows all") << false << false << true << QStringList{"1", "2", "3", "4", "5"};
-    QTest::newRow("nothing ticked") << false << false << false << QStringList{"1", "2", "3", "4", "5"};
+    QTest::newRow("operator alone shows all")
+        << false << false << true << QStringList{"1", "2", "3", "4", "5"};
+    QTest::newRow("nothing ticked")
+        << false << false << false << QStringList{"1", "2", "3", "4", "5"};
 }
 
 void TestFilters::invoiceFilter()
@@ -159,9 +164,11 @@ void TestFilters::invoiceFilter()
     const double me = f.dm().currentUserKod().toDouble();
     const QDate now = QDate::currentDate();
     const QDate old = now.addDays(-10);
-    const QList<std::tuple<int, bool, QDate, double>> rows = {
-        {1, true, now, me}, {2, true, now, me + 1}, {3, true, old, me}, {4, false, now, me},
-        {5, false, old, me + 1}};
+    const QList<std::tuple<int, bool, QDate, double>> rows = {{1, true, now, me},
+                                                              {2, true, now, me + 1},
+                                                              {3, true, old, me},
+                                                              {4, false, now, me},
+                                                              {5, false, old, me + 1}};
     for (const auto &[n, l, d, op] : rows) {
         engine::Table &t = f.view("Naklad");
         QVERIFY(t.append());
@@ -189,7 +196,8 @@ void TestFilters::cardsWithoutRemainderAreHidden()
     QVERIFY(f.isValid());
     f.add("Karta", {{"NAME", "Чай чёрный"}, {"Ostatok_Kol_SkladN1", 1}});
     f.add("Karta", {{"NAME", "Чай зелёный"}, {"Ostatok_Kol_SkladN2", -2}});
-    f.add("Karta", {{"NAME", "Чай пустой"}, {"Ostatok_Kol_SkladN1", 2}, {"Ostatok_Kol_SkladN2", -2}});
+    f.add("Karta",
+          {{"NAME", "Чай пустой"}, {"Ostatok_Kol_SkladN1", 2}, {"Ostatok_Kol_SkladN2", -2}});
     f.add("Karta", {{"NAME", "Кофе 100%"}, {"Ostatok_Kol_SkladN1", 3}});
     engine::Table &k = f.view("KartaOborot");
     QVERIFY(k.refresh());
@@ -211,10 +219,14 @@ void TestFilters::goodsProductsRequestsAndJournal_data()
 {
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("field");
-    QTest::newRow("Tovar") << "Tovar" << "Name";
-    QTest::newRow("Produkt") << "Produkt" << "NAME";
-    QTest::newRow("ZDetail") << "ZDetail" << "Name";
-    QTest::newRow("Gurnal") << "Gurnal" << "InfoOld";
+    QTest::newRow("Tovar") << "Tovar"
+                           << "Name";
+    QTest::newRow("Produkt") << "Produkt"
+                             << "NAME";
+    QTest::newRow("ZDetail") << "ZDetail"
+                             << "Name";
+    QTest::newRow("Gurnal") << "Gurnal"
+                            << "InfoOld";
 }
 
 void TestFilters::goodsProductsRequestsAndJournal()
@@ -293,8 +305,10 @@ void TestFilters::praisByName()
 {
     test::DmFixture f;
     QVERIFY(f.isValid());
-    f.add("Karta", {{"NAME", "Рис_"}, {"Kod_Tovar", 1}, {"Orig_pak", 4}, {"Ostatok_Kol_SkladN1", 2}});
-    f.add("Karta", {{"NAME", "Рис_"}, {"Kod_Tovar", 1}, {"Orig_pak", 4}, {"Ostatok_Kol_SkladN1", 6}});
+    f.add("Karta",
+          {{"NAME", "Рис_"}, {"Kod_Tovar", 1}, {"Orig_pak", 4}, {"Ostatok_Kol_SkladN1", 2}});
+    f.add("Karta",
+          {{"NAME", "Рис_"}, {"Kod_Tovar", 1}, {"Orig_pak", 4}, {"Ostatok_Kol_SkladN1", 6}});
     f.add("Karta", {{"NAME", "Рисовая мука"}, {"Kod_Tovar", 2}, {"Ostatok_Kol_SkladN1", 1}});
     data::FilterState &s = f.dm().filterState();
     auto all = f.dm().praisRows();

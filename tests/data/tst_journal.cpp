@@ -65,10 +65,17 @@ void TestJournal::theEntryHoldsBothTexts()
     f.setOption("CheckBoxGurnal", true);
     f.dm().setOperationLabel("Изменение накладной");
     f.dm().setCurrentWarehouse(3);
-    const qint64 kod = f.add("Naklad", {{"N_SHET", 7}, {"N_nakladnoi", 12}, {"Data", QDate(2003, 1, 2)},
-                                        {"SumSkid", 99.5}, {"SUM_Pokupki", 80}, {"Kod_Klienta", 4},
-                                        {"Kod_Prodavca", 1}, {"N_Zakaz", 0}, {"Legal", true},
-                                        {"Oplata", false}, {"Met", 1}});
+    const qint64 kod = f.add("Naklad", {{"N_SHET", 7},
+                                        {"N_nakladnoi", 12},
+                                        {"Data", QDate(2003, 1, 2)},
+                                        {"SumSkid", 99.5},
+                                        {"SUM_Pokupki", 80},
+                                        {"Kod_Klienta", 4},
+                                        {"Kod_Prodavca", 1},
+                                        {"N_Zakaz", 0},
+                                        {"Legal", true},
+                                        {"Oplata", false},
+                                        {"Met", 1}});
     f.dm().setJournalTag("Naklad", 1);
     engine::Table &n = f.view("Naklad");
     QVERIFY(n.edit());
@@ -77,10 +84,13 @@ void TestJournal::theEntryHoldsBothTexts()
     engine::Table &g = f.view("Gurnal");
     QVERIFY(g.refresh());
     QVERIFY(g.last());
-    const QString before = QStringLiteral(
-        "Изменение накладной * Код док.расх.=%1 * №с/ф=7 * №накл=12 * ДАТА=02.01.2003 * "
-        "СУММА=99,5 * СУММАЗАКУП=80 * Клиент=4 * Фирма=1 * ДатаРеал= * №счета=0 * Статус=ВНЕШ * "
-        "НСП+/в=в.т.ч.НСП * ТипОпл=1").arg(kod);
+    const QString before =
+        QStringLiteral(
+            "Изменение накладной * Код док.расх.=%1 * №с/ф=7 * №накл=12 * ДАТА=02.01.2003 * "
+            "СУММА=99,5 * СУММАЗАКУП=80 * Клиент=4 * Фирма=1 * ДатаРеал= * №счета=0 * Статус=ВНЕШ "
+            "* "
+            "НСП+/в=в.т.ч.НСП * ТипОпл=1")
+            .arg(kod);
     QString after = before;
     after.replace("СУММА=99,5", "СУММА=120");
     QCOMPARE(g.fieldByName("InfoOld").asString(), before);
@@ -98,8 +108,12 @@ void TestJournal::receiptDocumentIsKindTwo()
     QVERIFY(f.isValid());
     f.setOption("CheckBoxGurnal", true);
     const qint64 supplier = f.add("Klient_", {{"NAME", "Поставщик"}});
-    const qint64 kod = f.add("Dok", {{"Kod_Klienta", double(supplier)}, {"N_nakladnoi", 5},
-                                     {"SUM_Sertifikat", 10}, {"Sum_Prodagi", 15}, {"Firm", 2}, {"Met", 2}});
+    const qint64 kod = f.add("Dok", {{"Kod_Klienta", double(supplier)},
+                                     {"N_nakladnoi", 5},
+                                     {"SUM_Sertifikat", 10},
+                                     {"Sum_Prodagi", 15},
+                                     {"Firm", 2},
+                                     {"Met", 2}});
     f.dm().setJournalTag("Dok", 1);
     engine::Table &d = f.view("Dok");
     QVERIFY(d.edit());
@@ -109,9 +123,12 @@ void TestJournal::receiptDocumentIsKindTwo()
     QVERIFY(g.refresh());
     QVERIFY(g.last());
     QCOMPARE(g.fieldByName("TipOper").asFloat(), 2.0);
-    QCOMPARE(g.fieldByName("InfoOld").asString(),
-             QStringLiteral(" * Код док.приход.=%1 * №с/ф=5 * ДАТА= * СУММАЗАКУП=10 * СУММАПРАЙС=15 * "
-                            "Клиент=%2 * Фирма=2 * ТипОпл=2").arg(kod).arg(supplier));
+    QCOMPARE(
+        g.fieldByName("InfoOld").asString(),
+        QStringLiteral(" * Код док.приход.=%1 * №с/ф=5 * ДАТА= * СУММАЗАКУП=10 * СУММАПРАЙС=15 * "
+                       "Клиент=%2 * Фирма=2 * ТипОпл=2")
+            .arg(kod)
+            .arg(supplier));
 }
 
 void TestJournal::anAbandonedEditLeavesNoEntry()

@@ -31,12 +31,18 @@ void TestLineTaxes::invoiceLine_data()
     QTest::addColumn<double>("sumNds");
     QTest::addColumn<double>("lineTotal");
     // Price 126, VAT 20 throughout.
-    QTest::newRow("cash, sales tax included: k < 1") << 1.0 << 5.0 << false << 1.0 << 100.0 << 100.0 << 20.0 << 120.0;
-    QTest::newRow("cash, sales tax on top: k = 1") << 1.0 << 5.0 << true << 1.0 << 105.0 << 105.0 << 21.0 << 126.0;
-    QTest::newRow("not cash: k = 1") << 2.0 << 5.0 << false << 1.0 << 105.0 << 105.0 << 21.0 << 126.0;
-    QTest::newRow("no sales tax: k = 1") << 1.0 << 0.0 << false << 1.0 << 105.0 << 105.0 << 21.0 << 126.0;
-    QTest::newRow("three pieces, k < 1") << 1.0 << 5.0 << false << 3.0 << 100.0 << 300.0 << 60.0 << 360.0;
-    QTest::newRow("three pieces, k = 1") << 1.0 << 5.0 << true << 3.0 << 105.0 << 315.0 << 63.0 << 378.0;
+    QTest::newRow("cash, sales tax included: k < 1")
+        << 1.0 << 5.0 << false << 1.0 << 100.0 << 100.0 << 20.0 << 120.0;
+    QTest::newRow("cash, sales tax on top: k = 1")
+        << 1.0 << 5.0 << true << 1.0 << 105.0 << 105.0 << 21.0 << 126.0;
+    QTest::newRow("not cash: k = 1")
+        << 2.0 << 5.0 << false << 1.0 << 105.0 << 105.0 << 21.0 << 126.0;
+    QTest::newRow("no sales tax: k = 1")
+        << 1.0 << 0.0 << false << 1.0 << 105.0 << 105.0 << 21.0 << 126.0;
+    QTest::newRow("three pieces, k < 1")
+        << 1.0 << 5.0 << false << 3.0 << 100.0 << 300.0 << 60.0 << 360.0;
+    QTest::newRow("three pieces, k = 1")
+        << 1.0 << 5.0 << true << 3.0 << 105.0 << 315.0 << 63.0 << 378.0;
 }
 
 void TestLineTaxes::invoiceLine()
@@ -65,7 +71,8 @@ void TestLineTaxes::groupedLine_data()
     // Price 126, two pieces, VAT 20, sales tax 5, cash; the grouped sum is 240 (a discount).
     QTest::newRow("from the price") << true << false << 105.0 << 210.0 << 42.0 << 252.0;
     QTest::newRow("from the grouped sum") << true << true << 100.0 << 200.0 << 40.0 << 240.0;
-    QTest::newRow("sales tax included ignores the option") << false << true << 100.0 << 200.0 << 40.0 << 240.0;
+    QTest::newRow("sales tax included ignores the option")
+        << false << true << 100.0 << 200.0 << 40.0 << 240.0;
 }
 
 void TestLineTaxes::groupedLine()
@@ -100,8 +107,8 @@ void TestLineTaxes::queryRashodGroupsAndComputesTheLines()
     QVERIFY(f.isValid());
     const qint64 invoice = f.add("Naklad", {{"Oplata", false}, {"Data", QDate(2003, 1, 1)}});
     const QVariantMap line{{"Name", "Чай"}, {"Kod_Kateg", 1}, {"Kod_Tovar1", 7}, {"CenaSkid", 126},
-                           {"Nds", 20}, {"No", 5}, {"Met", 1}, {"Orig_Pak", 10}, {"Kol", 1},
-                           {"SumSkid", 126}};
+                           {"Nds", 20},     {"No", 5},        {"Met", 1},        {"Orig_Pak", 10},
+                           {"Kol", 1},      {"SumSkid", 126}};
     f.add("Rashod", line);
     f.add("Rashod", line);
     QVariantMap empty = line;

@@ -37,8 +37,11 @@ Invoice invoiceWithPayments(test::DmFixture &f, const QList<double> &sums)
 
 double storedPayment(test::DmFixture &f, const char *table, qint64 kod)
 {
-    auto v = f.store(data::Db::Vespera)
-                 ->scalar(QStringLiteral("SELECT Payment FROM %1 WHERE Kod = ?").arg(QLatin1String(table)), {kod});
+    auto v =
+        f.store(data::Db::Vespera)
+            ->scalar(
+                QStringLiteral("SELECT Payment FROM %1 WHERE Kod = ?").arg(QLatin1String(table)),
+                {kod});
     return v ? v->toDouble() : -1;
 }
 
@@ -92,8 +95,9 @@ void TestPayments::theMessageNamesInvoiceClientAndSum()
     const Invoice inv = invoiceWithPayments(f, {120.5});
     QVERIFY(f.view("HistoryP").remove());
     QCOMPARE(f.messages.messages,
-             QStringList{QStringLiteral("Удалена оплата в накладной №%1!\nКлиент: Ромашка\nСумма=[ 120,5 ]")
-                             .arg(inv.kod)});
+             QStringList{
+                 QStringLiteral("Удалена оплата в накладной №%1!\nКлиент: Ромашка\nСумма=[ 120,5 ]")
+                     .arg(inv.kod)});
 }
 
 void TestPayments::aFailureLeavesPaymentAndInvoiceAsTheyWere()
@@ -102,7 +106,8 @@ void TestPayments::aFailureLeavesPaymentAndInvoiceAsTheyWere()
     QVERIFY(f.isValid());
     const Invoice inv = invoiceWithPayments(f, {100, 200});
     auto c = f.store(data::Db::Vespera);
-    QVERIFY(c->exec("CREATE TRIGGER refuse BEFORE UPDATE ON Naklad BEGIN SELECT RAISE(ABORT, 'нет'); END"));
+    QVERIFY(c->exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Naklad BEGIN SELECT RAISE(ABORT, 'нет'); END"));
     engine::Table &hp = f.view("HistoryP");
     QVERIFY(!hp.remove());
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM HistoryP")->toInt(), 2);
@@ -181,7 +186,8 @@ void TestPayments::aFailedCascadeKeepsTheLines()
     auto c = f.store(data::Db::Vespera);
     f.add("Zakaz", {});
     f.add("DetZakaz", {{"Name", "a"}});
-    QVERIFY(c->exec("CREATE TRIGGER refuse BEFORE DELETE ON DetZakaz BEGIN SELECT RAISE(ABORT, 'нет'); END"));
+    QVERIFY(c->exec(
+        "CREATE TRIGGER refuse BEFORE DELETE ON DetZakaz BEGIN SELECT RAISE(ABORT, 'нет'); END"));
     QVERIFY(!f.view("Zakaz").remove());
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM Zakaz")->toInt(), 1);
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM DetZakaz")->toInt(), 1);
