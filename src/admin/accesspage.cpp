@@ -44,7 +44,9 @@ QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 }
 } // namespace
 
-AccessPage::AccessPage(data::TDM_DB &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+AccessPage::AccessPage(data::TDM_DB &dm, QWidget *parent)
+    : QWidget(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("TabSheetAccess"));
     auto *tabs = new QTabWidget(this);
@@ -82,6 +84,7 @@ QWidget *AccessPage::buildUsers()
     m_password = new QLineEdit(page);
     m_password->setObjectName(QStringLiteral("EditPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     m_password->setPlaceholderText(QStringLiteral("новый пароль"));
     connect(m_password, &QLineEdit::editingFinished, this, &AccessPage::commitPassword);
 
@@ -138,6 +141,7 @@ QWidget *AccessPage::buildUsers()
     auto *columnRuler = label(QStringLiteral("123456789012345678901234567890123456789012345678901"),
                               page, QStringLiteral("LabelColumns"));
     columnRuler->setFont(mono);
+    columnRuler->setContentsMargins(2, 0, 0, 0);
     auto *lineRuler = label(QStringLiteral("1 2 3 4 5"), page, QStringLiteral("LabelLines"));
     lineRuler->setFont(mono);
     lineRuler->setWordWrap(true);
@@ -331,9 +335,9 @@ void AccessPage::renameUser()
         return;
     if (!askSupervisorPassword(m_dm, this))
         return;
-    const auto name =
-        InputBox::ask(this, QStringLiteral("Редактирование имени оператора"),
-                      QStringLiteral("Введите имя"), user->fieldByName(QStringLiteral("Name")).asString());
+    const auto name = InputBox::ask(this, QStringLiteral("Редактирование имени оператора"),
+                                    QStringLiteral("Введите имя"),
+                                    user->fieldByName(QStringLiteral("Name")).asString());
     if (!name)
         return;
     Status s;

@@ -83,8 +83,9 @@ void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
 
 bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
 {
-    const auto typed = InputBox::ask(parent, QStringLiteral("Контроль"),
-                                     QStringLiteral("Введите пароль"), {}, InputBox::Echo::Password);
+    const auto typed =
+        InputBox::ask(parent, QStringLiteral("Контроль"), QStringLiteral("Введите пароль"), {},
+                      InputBox::Echo::Password);
     engine::Table *system = supervisorRow(dm);
     return typed && system && SupervisorPassword::matches(*system, *typed);
 }
@@ -102,13 +103,14 @@ bool changeSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
 {
     if (!askSupervisorPassword(dm, parent))
         return false;
-    const auto first = InputBox::ask(parent, QStringLiteral("Изменение пароля"),
-                                     QStringLiteral("Введите пароль"), {}, InputBox::Echo::Password);
+    const auto first =
+        InputBox::ask(parent, QStringLiteral("Изменение пароля"), QStringLiteral("Введите пароль"),
+                      {}, InputBox::Echo::Password);
     if (!first)
         return false;
     const auto second =
-        InputBox::ask(parent, QStringLiteral("Повторение пароля"), QStringLiteral("Подтвердите пароль"),
-                      {}, InputBox::Echo::Password);
+        InputBox::ask(parent, QStringLiteral("Повторение пароля"),
+                      QStringLiteral("Подтвердите пароль"), {}, InputBox::Echo::Password);
     if (!second || *first != *second)
         return false;
     engine::Table *system = supervisorRow(dm);

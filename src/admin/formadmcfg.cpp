@@ -69,7 +69,9 @@ QString TFormAdmCFG::nextDocumentName(const QString &current)
 }
 
 TFormAdmCFG::TFormAdmCFG(data::TDM_DB &dm, int catalogueKod, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_kod(catalogueKod)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_kod(catalogueKod)
 {
     setObjectName(QStringLiteral("FormAdmCFG"));
     setWindowTitle(caption());
@@ -77,6 +79,7 @@ TFormAdmCFG::TFormAdmCFG(data::TDM_DB &dm, int catalogueKod, QWidget *parent)
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setUsesScrollButtons(false); // every page title in sight
     for (const QString &page : optionPages())
         m_pages->addTab(buildOptionPage(page), page);
     m_access = new AccessPage(dm, this);
@@ -101,7 +104,7 @@ TFormAdmCFG::TFormAdmCFG(data::TDM_DB &dm, int catalogueKod, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
-    resize(860, 640);
+    resize(1000, 640);
 }
 
 TFormAdmCFG::~TFormAdmCFG() = default;
@@ -233,8 +236,8 @@ void TFormAdmCFG::transfer(Direction direction)
     platform::RegistryKey key =
         platform::SettingsStore::instance().openKey(data::Options::keyFor(m_kod), true);
     auto fail = [this](const QString &name) {
-        ui::showError(this, QStringLiteral("Ошибка работы в компоненте и параметре реестра ") +
-                                name);
+        ui::showError(this,
+                      QStringLiteral("Ошибка работы в компоненте и параметре реестра ") + name);
     };
     const bool load = direction == Direction::Load;
 

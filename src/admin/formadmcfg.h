@@ -9,7 +9,7 @@ class QTabWidget;
 namespace kestrel::data {
 class TDM_DB;
 struct OptionDef;
-}
+} // namespace kestrel::data
 namespace kestrel::engine {
 class Table;
 }

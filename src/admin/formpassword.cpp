@@ -21,9 +21,10 @@
 namespace kestrel::admin {
 
 TFormPassword::TFormPassword(data::TDM_DB &dm, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint),
-      m_dm(dm), m_clock([] { return QDateTime::currentDateTime(); })
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("FormPassword"));
     setWindowTitle(QStringLiteral("Выберите имя и введите пароль"));
@@ -66,6 +67,7 @@ TFormPassword::TFormPassword(data::TDM_DB &dm, QWidget *parent)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("EditPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     passwordLabel->setBuddy(m_password);
 
     m_keyboard = new KeyboardIndicator(this);

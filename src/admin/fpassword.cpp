@@ -23,6 +23,7 @@ TFPassword::TFPassword(QWidget *parent)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("EditPassword"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     label->setBuddy(m_password);
     m_keyboard = new KeyboardIndicator(this);
 

@@ -30,8 +30,10 @@ std::optional<QString> InputBox::ask(QWidget *parent, const QString &title, cons
     auto *label = new QLabel(prompt, &box);
     auto *edit = new QLineEdit(text, &box);
     edit->setObjectName(QStringLiteral("InputEdit"));
-    if (echo == Echo::Password)
+    if (echo == Echo::Password) {
         edit->setEchoMode(QLineEdit::Password);
+        edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    }
     label->setBuddy(edit);
     auto *buttons = new QDialogButtonBox(&box);
     buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole)->setDefault(true);

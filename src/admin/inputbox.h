@@ -18,9 +18,8 @@ class InputBox
 {
 public:
     enum class Echo { Normal, Password };
-    using Answerer = std::function<std::optional<QString>(const QString &title,
-                                                          const QString &prompt,
-                                                          const QString &text, Echo echo)>;
+    using Answerer = std::function<std::optional<QString>(
+        const QString &title, const QString &prompt, const QString &text, Echo echo)>;
 
     /// The typed answer, or nothing when the box was cancelled.
     static std::optional<QString> ask(QWidget *parent, const QString &title, const QString &prompt,

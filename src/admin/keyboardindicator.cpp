@@ -9,7 +9,9 @@ namespace kestrel::admin {
 
 using platform::KeyboardLayout;
 
-KeyboardIndicator::KeyboardIndicator(QWidget *parent) : QLabel(parent), m_timer(new QTimer(this))
+KeyboardIndicator::KeyboardIndicator(QWidget *parent)
+    : QLabel(parent)
+    , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("LabelKeyboard"));
     setText(QStringLiteral(" RU"));

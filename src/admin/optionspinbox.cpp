@@ -4,7 +4,8 @@
 
 namespace kestrel::admin {
 
-OptionSpinBox::OptionSpinBox(QWidget *parent) : QSpinBox(parent)
+OptionSpinBox::OptionSpinBox(QWidget *parent)
+    : QSpinBox(parent)
 {
     setDesignRange(0, 0);
 }

@@ -29,7 +29,8 @@ QString UserPassword::shortestForm(const QVariant &number)
     const double d = number.toDouble(&ok);
     if (!ok) {
         // A readable value kept as text: read it as the number it stands for.
-        const double t = QLocale::c().toDouble(number.toString().trimmed().replace(u',', u'.'), &ok);
+        const double t =
+            QLocale::c().toDouble(number.toString().trimmed().replace(u',', u'.'), &ok);
         return ok ? numberText(t) : number.toString();
     }
     return numberText(d);
@@ -51,8 +52,8 @@ bool UserPassword::matches(engine::Table &user, const QString &typed)
 {
     if (!user.isActive() || user.isEmpty())
         return false;
-    return matches(user.fieldByName(KodModule).value(),
-                   user.fieldByName(KodModuleHash).asString(), typed);
+    return matches(user.fieldByName(KodModule).value(), user.fieldByName(KodModuleHash).asString(),
+                   typed);
 }
 
 Status UserPassword::set(engine::Table &user, const QString &typed)

@@ -21,8 +21,13 @@ OptionDef edit(const char *page, const char *control, const char *label, const c
 OptionDef spin(const char *page, const char *control, const char *label, int def, int minimum = 0,
                int maximum = 0)
 {
-    return {QString::fromUtf8(page), QString::fromUtf8(control), K::Spin, QString::fromUtf8(label),
-            def, minimum, maximum};
+    return {QString::fromUtf8(page),
+            QString::fromUtf8(control),
+            K::Spin,
+            QString::fromUtf8(label),
+            def,
+            minimum,
+            maximum};
 }
 } // namespace
 
