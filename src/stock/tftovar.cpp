@@ -185,7 +185,7 @@ void TFTovar::buildUi()
     m_rateEdit = new QLineEdit(QStringLiteral("30,50"), second);
     m_rateEdit->setObjectName(QStringLiteral("Edit2"));
     m_rateEdit->setToolTip(QStringLiteral("Курс у.е."));
-    m_rateEdit->setMaximumWidth(70);
+    m_rateEdit->setFixedWidth(60);
     QPushButton *ostatok = button(second, "ButtonOstatok", QStringLiteral("Обновить Остаток"),
                                   QStringLiteral("Остатки"));
     m_groupBox = new QCheckBox(QStringLiteral("Группа"), second);
