@@ -69,7 +69,7 @@ void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
                                ? user->fieldByName(QStringLiteral("XFile")).asString()
                                : QString();
     if (AccessString::isAt(access, 255, u'0')) {
-        ui::showInfo(parent, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
+        ui::showError(parent, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
         return;
     }
     const QVariant saved = currentUserKod(dm);
@@ -77,7 +77,6 @@ void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
         TFormAdmCFG window(dm, catalogueKod, parent);
         window.exec();
     }
-    dm.linkCertificates(catalogueKod);
     positionUser(dm, saved);
 }
 

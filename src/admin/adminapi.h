@@ -30,8 +30,9 @@ bool loginStillValid(data::TDM_DB &dm, const QString &typedPassword);
 
 /// Opens the settings window `TFormAdmCFG` modally for the working database `catalogueKod`.
 /// Refused with "У Вас отсутствуют права доступа к этому модулю!" when position 255 of the
-/// current user's access string is "0". Afterwards the certificate views are linked again by
-/// the option and `User` is positioned back on the current user.
+/// current user's access string is "0". Afterwards `User` is positioned back on the current
+/// user (the window's user list moves it); linking the certificate views again by the option
+/// is the caller's.
 void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod);
 
 /// Asks the supervisor password (`system.Parol` of the current seller's numbering row) with
