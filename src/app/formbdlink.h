@@ -10,7 +10,9 @@ class TFormBD;
 class FormBDLink : public sales::CatalogueLink
 {
 public:
-    explicit FormBDLink(TFormBD &catalogue) : m_catalogue(catalogue) {}
+    explicit FormBDLink(TFormBD &catalogue)
+        : m_catalogue(catalogue)
+    {}
 
     QString caption() const override;
     QString currentName() const override;

@@ -23,8 +23,8 @@ TAboutBox::TAboutBox(const QString &supportPhone, QWidget *parent)
     product->setAlignment(Qt::AlignCenter);
     layout->addWidget(product);
 
-    auto *comments = new QLabel(
-        QStringLiteral("Учет продаж и склада для оптовой и розничной торговли"), this);
+    auto *comments =
+        new QLabel(QStringLiteral("Учет продаж и склада для оптовой и розничной торговли"), this);
     comments->setObjectName(QStringLiteral("Comments"));
     comments->setAlignment(Qt::AlignCenter);
     layout->addWidget(comments);

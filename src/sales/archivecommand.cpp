@@ -14,8 +14,8 @@ ArchiveCommand ArchiveCommand::build(const QString &directory, const QString &co
 {
     ArchiveCommand c;
     c.program = program.trimmed().isEmpty() ? QStringLiteral("arj") : program.trimmed();
-    const QString verb = command.trimmed() == QLatin1String("a") ? command.trimmed()
-                                                                  : QStringLiteral("a");
+    const QString verb =
+        command.trimmed() == QLatin1String("a") ? command.trimmed() : QStringLiteral("a");
     // The archiver gets native paths; it expands the mask itself, and on this system "*" is
     // what "*.*" meant on the old one: every file of the directory, subfolders left out.
     const QString native = platform::Paths::map(directory);

@@ -39,7 +39,8 @@ void TFCi::unbind()
     engine::DataSource *source = m_grid->dataSource();
     if (source && source->table()) {
         engine::Table *t = source->table();
-        if (t->state() == engine::Table::State::Edit || t->state() == engine::Table::State::Insert) {
+        if (t->state() == engine::Table::State::Edit ||
+            t->state() == engine::Table::State::Insert) {
             if (Status s = t->post(); !s) {
                 ui::showError(this, s.error());
                 t->cancel();

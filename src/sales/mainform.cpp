@@ -48,23 +48,26 @@
 #include <QVBoxLayout>
 
 #ifdef KESTREL_HAVE_CHARTS
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QValueAxis>
 #endif
 
 namespace kestrel::sales {
 
 namespace {
 
-const platform::Preference<QString> supportPhonePref{TMainForm::registryKey(),
-                                                     QStringLiteral("SupportPhone"),
-                                                     TMainForm::defaultSupportPhone()};
+const platform::Preference<QString> supportPhonePref{
+    TMainForm::registryKey(), QStringLiteral("SupportPhone"), TMainForm::defaultSupportPhone()};
 
 const QColor teal(0, 128, 128);
 const QColor maroon(128, 0, 0);
 const QColor navy(0, 0, 128);
 
-QLabel *colouredLabel(const QString &text, const QColor &fg, QWidget *parent,
-                      const QString &name)
+QLabel *colouredLabel(const QString &text, const QColor &fg, QWidget *parent, const QString &name)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -169,6 +172,8 @@ void TMainForm::buildPages()
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 1)
             applyQuantityFormat();
+        if (index != 3)
+            m_chartRows.clear(); // leaving the chart page closes its query
     });
 }
 
@@ -230,9 +235,9 @@ QWidget *TMainForm::buildShopPage()
     extrasLayout->addWidget(realLabel, 0, 0);
     extrasLayout->addWidget(realDate, 0, 1);
     int extraRow = 1;
-    for (const auto &[text, name] : {std::pair{"№ заказа", "DBEditZakaz"},
-                                     std::pair{"№ с/ф", "DBEditSF"},
-                                     std::pair{"Оплата", "DBEditMet"}}) {
+    for (const auto &[text, name] :
+         {std::pair{"№ заказа", "DBEditZakaz"}, std::pair{"№ с/ф", "DBEditSF"},
+          std::pair{"Оплата", "DBEditMet"}}) {
         auto *edit = new ui::DBEdit(extras);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaximumWidth(110);
@@ -341,10 +346,10 @@ QWidget *TMainForm::buildShopPage()
     m_editKod->setToolTip(QStringLiteral("Поиск по коду"));
     m_editKod->setMaximumWidth(90);
     toolsLayout->addWidget(m_editKod);
-    for (const auto &[text, name] : {std::pair{"+", "ButtonAdd"}, std::pair{"++", "ButtonAddPrais"},
-                                     std::pair{"-", "ButtonDel"}, std::pair{"PS/&%", "ButtonPS"},
-                                     std::pair{"Группа", "ButtonGroup"},
-                                     std::pair{"Завод", "ButtonZavod"}}) {
+    for (const auto &[text, name] :
+         {std::pair{"+", "ButtonAdd"}, std::pair{"++", "ButtonAddPrais"},
+          std::pair{"-", "ButtonDel"}, std::pair{"PS/&%", "ButtonPS"},
+          std::pair{"Группа", "ButtonGroup"}, std::pair{"Завод", "ButtonZavod"}}) {
         auto *b = new QToolButton(tools);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(text));
@@ -395,12 +400,12 @@ QWidget *TMainForm::buildShopPage()
     searchLabel->setBuddy(m_editName);
     search->addWidget(searchLabel);
     search->addWidget(m_editName);
-    auto *filterName = button(QStringLiteral("Выкл."), QStringLiteral("ButtonFilterName"),
-                              m_bottom, false);
+    auto *filterName =
+        button(QStringLiteral("Выкл."), QStringLiteral("ButtonFilterName"), m_bottom, false);
     filterName->setToolTip(QStringLiteral("Поиск по ключу"));
     search->addWidget(filterName);
-    auto *cardSwitch = button(QStringLiteral("&Карта"), QStringLiteral("SpeedButtonKarta"),
-                              m_bottom, false);
+    auto *cardSwitch =
+        button(QStringLiteral("&Карта"), QStringLiteral("SpeedButtonKarta"), m_bottom, false);
     search->addWidget(cardSwitch);
     m_navCards = new ui::DBNavigator(m_bottom);
     m_navCards->setObjectName(QStringLiteral("DBNavigatorKarta"));
@@ -505,10 +510,10 @@ QWidget *TMainForm::buildClientPage()
     accounts->setReadOnly(true);
     m_gridSources.insert(accounts, QStringLiteral("DSZakaz"));
     accountLayout->addWidget(accounts, 1);
-    accountLayout->addWidget(new QLabel(
-        QStringLiteral(" РЕЖИМЫ ДЛЯ ЗАКАЗОВ : F2/F3 - вкл./выкл. фильтр по поставщику, "
-                       "Ctrl+S/W - Копировать/Вставить заголовок,"),
-        account));
+    accountLayout->addWidget(
+        new QLabel(QStringLiteral(" РЕЖИМЫ ДЛЯ ЗАКАЗОВ : F2/F3 - вкл./выкл. фильтр по поставщику, "
+                                  "Ctrl+S/W - Копировать/Вставить заголовок,"),
+                   account));
     accountLayout->addWidget(
         new QLabel(QStringLiteral("Ctrl+Del/Ctrl+D - Очистить буффер заголовка/содержимого "
                                   "счета, Ctrl+Ins/Ctrl+Z - Копировать/Вставить содержимое"),
@@ -555,18 +560,22 @@ QWidget *TMainForm::buildChartPage()
     auto *scrolls = new QHBoxLayout;
     for (const auto &[text, name] : {std::pair{"<", "ButtonLeft"}, std::pair{">", "ButtonRight"},
                                      std::pair{"^", "ButtonUp"}, std::pair{"v", "ButtonDown"}})
-        scrolls->addWidget(button(QString::fromLatin1(text), QString::fromLatin1(name), panel, false));
+        scrolls->addWidget(
+            button(QString::fromLatin1(text), QString::fromLatin1(name), panel, false));
     p->addLayout(scrolls);
     for (const auto &[text, name] :
          {std::pair{"Исходное", "ButtonZoomReset"}, std::pair{"Увеличить", "ButtonZoomIn"},
           std::pair{"Уменьшить", "ButtonZoomOut"}, std::pair{"Печать", "ButtonChartPrint"},
-          std::pair{"Выгрузить в dbf", "ButtonDbf"}, std::pair{"SQL", "ButtonSQL"}})
+          std::pair{"Выгрузить в dbf", "ButtonDbf"}})
         p->addWidget(button(QString::fromUtf8(text), QString::fromLatin1(name), panel, false));
-    auto *series = new QSpinBox(panel);
-    series->setObjectName(QStringLiteral("SpinEditSeries"));
-    series->setRange(0, 6);
-    series->setEnabled(false);
-    p->addWidget(series);
+    auto *sql = button(QStringLiteral("SQL"), QStringLiteral("ButtonSQL"), panel, true);
+    connect(sql, &QPushButton::clicked, this, &TMainForm::runChartQuery);
+    p->addWidget(sql);
+    m_series = new QSpinBox(panel);
+    m_series->setObjectName(QStringLiteral("SpinEditSeries"));
+    m_series->setRange(0, 6);
+    connect(m_series, &QSpinBox::valueChanged, this, &TMainForm::showChartSeries);
+    p->addWidget(m_series);
     m_installations = new ui::DBCheckBox(QStringLiteral("Настройка"), panel);
     m_installations->setObjectName(QStringLiteral("DBCheckBoxInstallations"));
     m_installations->setField(QStringLiteral("Installations"));
@@ -575,6 +584,8 @@ QWidget *TMainForm::buildChartPage()
     p->addStretch(1);
     layout->addWidget(panel);
 
+    m_chartStart = start;
+    m_chartEnd = end;
     for (QDateEdit *d : {start, end}) {
         connect(d, &QDateEdit::userDateChanged, this, [this, d, client](const QDate &date) {
             if (d->property("tag").toInt() == 1)
@@ -589,7 +600,9 @@ QWidget *TMainForm::buildChartPage()
 #ifdef KESTREL_HAVE_CHARTS
     auto *chart = new QChartView(page);
     chart->setObjectName(QStringLiteral("DBChart1"));
+    chart->setRenderHint(QPainter::Antialiasing);
     chart->chart()->setTitle(QStringLiteral("Общий расход"));
+    m_chartView = chart;
     layout->addWidget(chart, 1);
 #else
     auto *chart = new QFrame(page);
@@ -618,23 +631,27 @@ QWidget *TMainForm::buildSchemePage()
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    grid->addWidget(box(QStringLiteral("Клиенты (Klient_.db)"), QStringLiteral("LabelKlient")), 0, 0);
+    grid->addWidget(box(QStringLiteral("Клиенты (Klient_.db)"), QStringLiteral("LabelKlient")), 0,
+                    0);
     grid->addWidget(arrow(QStringLiteral("→")), 0, 1);
-    grid->addWidget(box(QStringLiteral("Накладная (Naklad.db)"), QStringLiteral("LabelNaklad")), 0, 2);
+    grid->addWidget(box(QStringLiteral("Накладная (Naklad.db)"), QStringLiteral("LabelNaklad")), 0,
+                    2);
     grid->addWidget(arrow(QStringLiteral("→")), 0, 3);
-    grid->addWidget(box(QStringLiteral("Оплаты (HistoryP.db)"), QStringLiteral("LabelHistoryP")), 0, 4);
+    grid->addWidget(box(QStringLiteral("Оплаты (HistoryP.db)"), QStringLiteral("LabelHistoryP")), 0,
+                    4);
     grid->addWidget(arrow(QStringLiteral("↓")), 1, 2);
-    grid->addWidget(box(QStringLiteral("Товар в накладной (Rashod.db)"), QStringLiteral("LabelRashod")),
-                    2, 2);
+    grid->addWidget(
+        box(QStringLiteral("Товар в накладной (Rashod.db)"), QStringLiteral("LabelRashod")), 2, 2);
     grid->addWidget(arrow(QStringLiteral("↑")), 3, 2);
-    grid->addWidget(box(QStringLiteral("Складские карточки (Karta.db)"), QStringLiteral("LabelKarta")),
-                    4, 2);
+    grid->addWidget(
+        box(QStringLiteral("Складские карточки (Karta.db)"), QStringLiteral("LabelKarta")), 4, 2);
     grid->addWidget(arrow(QStringLiteral("↑")), 5, 2);
-    grid->addWidget(box(QStringLiteral("Партии товара (Sklad.db)"), QStringLiteral("LabelSklad")), 6, 2);
-    grid->addWidget(arrow(QStringLiteral("←")), 6, 1);
-    grid->addWidget(box(QStringLiteral("Товар в приходе (Detail.db)"), QStringLiteral("LabelDetail")),
-                    6, 0);
-    grid->addWidget(arrow(QStringLiteral("↑")), 5, 0);
+    grid->addWidget(box(QStringLiteral("Партии товара (Sklad.db)"), QStringLiteral("LabelSklad")),
+                    6, 2);
+    grid->addWidget(arrow(QStringLiteral("→")), 6, 1);
+    grid->addWidget(
+        box(QStringLiteral("Товар в приходе (Detail.db)"), QStringLiteral("LabelDetail")), 6, 0);
+    grid->addWidget(arrow(QStringLiteral("↓")), 5, 0);
     grid->addWidget(box(QStringLiteral("Приход (Dok.db)"), QStringLiteral("LabelDok")), 4, 0);
     grid->addWidget(box(QStringLiteral("Товар (Tovar.db)"), QStringLiteral("LabelTovar")), 4, 4);
     grid->addWidget(arrow(QStringLiteral("←")), 4, 3);
@@ -780,11 +797,11 @@ void TMainForm::showLogo()
     if (!m_dm)
         return;
     if (engine::Table *rekviz = m_dm->table(QStringLiteral("REKVIZ")); rekviz && rekviz->isActive())
-        m_firmName->setText(rekviz->isEmpty() ? QString()
-                                              : rekviz->fieldByName(QStringLiteral("NAME")).asString());
+        m_firmName->setText(
+            rekviz->isEmpty() ? QString() : rekviz->fieldByName(QStringLiteral("NAME")).asString());
     QPixmap logo;
-    if (engine::Table *pict = m_dm->table(QStringLiteral("Pict")); pict && pict->isActive() &&
-                                                                   !pict->isEmpty())
+    if (engine::Table *pict = m_dm->table(QStringLiteral("Pict"));
+        pict && pict->isActive() && !pict->isEmpty())
         logo.loadFromData(pict->fieldByName(QStringLiteral("Pick")).value().toByteArray());
     if (logo.isNull()) {
         m_logo->setText(designCaption());
@@ -874,7 +891,8 @@ void TMainForm::showEvent(QShowEvent *event)
 bool TMainForm::startUp()
 {
     m_startUpDone = true;
-    m_lastLoginOk = m_hooks.login && m_hooks.login(this, admin::LoginMode::StartUp, &m_typedPassword);
+    m_lastLoginOk =
+        m_hooks.login && m_hooks.login(this, admin::LoginMode::StartUp, &m_typedPassword);
     if (!m_lastLoginOk) {
         journal(QStringLiteral("Попытка входа в систему:{") + now() + QStringLiteral("}[") +
                 m_dm->currentUserName() + QStringLiteral("]<") + databaseCaption() + u'>');
@@ -948,8 +966,7 @@ void TMainForm::applyOptionsAtLogin()
 {
     const SalesOptions options(m_tag);
     const int purchase = 6; // "Закупка"
-    m_gridLines->setColumnWidth(purchase,
-                                options.checked(QStringLiteral("CheckBoxCena")) ? 5 : 45);
+    m_gridLines->setColumnWidth(purchase, options.checked(QStringLiteral("CheckBoxCena")) ? 5 : 45);
     if (options.checked(QStringLiteral("CheckBoxOpenDay")) && m_hooks.openDay)
         m_hooks.openDay(this);
 }
@@ -960,9 +977,8 @@ void TMainForm::applyQuantityFormat()
     if (!m_dm)
         return;
     if (engine::Table *karta = m_dm->table(QStringLiteral("KartaOborot")))
-        karta->setProperty("KolDisplayFormat", m_installations->isChecked()
-                                                   ? QStringLiteral("#.000")
-                                                   : QString());
+        karta->setProperty("KolDisplayFormat",
+                           m_installations->isChecked() ? QStringLiteral("#.000") : QString());
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -1011,8 +1027,8 @@ void TMainForm::closing()
     if (!m_dm)
         return;
     persistControls(PersistDirection::Save);
-    for (const QString &name : {QStringLiteral("Naklad"), QStringLiteral("Rashod"),
-                                QStringLiteral("Naklad_K")}) {
+    for (const QString &name :
+         {QStringLiteral("Naklad"), QStringLiteral("Rashod"), QStringLiteral("Naklad_K")}) {
         if (engine::Table *t = m_dm->table(name); t && t->isActive())
             (void)t->refresh();
     }
@@ -1068,7 +1084,9 @@ void TMainForm::changeDatabase()
     class Progress : public data::OpenProgress
     {
     public:
-        explicit Progress(TMainForm &w) : m_w(w) {}
+        explicit Progress(TMainForm &w)
+            : m_w(w)
+        {}
         void setLabel(const QString &text) override { m_w.setWindowTitle(text); }
         void advance() override {}
         void error(const QString &text) override { m_w.error(text); }
@@ -1094,8 +1112,9 @@ void TMainForm::archive()
     if (Status s = m_hooks.deleteFile(file); !s)
         error(QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
     const SalesOptions options(m_tag);
-    const ArchiveCommand c = ArchiveCommand::build(dir, options.text(QStringLiteral("EditCommandArx")),
-                                                   options.text(QStringLiteral("EditNameArx")));
+    const ArchiveCommand c =
+        ArchiveCommand::build(dir, options.text(QStringLiteral("EditCommandArx")),
+                              options.text(QStringLiteral("EditNameArx")));
     if (Status s = m_hooks.startProgram(c.program, c.arguments, c.workingDirectory); !s)
         error(s.error());
 }
@@ -1124,7 +1143,8 @@ void TMainForm::systemSettings()
         return;
     engine::Table *user = m_dm->table(QStringLiteral("User"));
     const bool hasUser = user && user->isActive() && !user->isEmpty();
-    const QString access = hasUser ? user->fieldByName(QStringLiteral("XFile")).asString() : QString();
+    const QString access =
+        hasUser ? user->fieldByName(QStringLiteral("XFile")).asString() : QString();
     if (access.size() >= 255 && access.at(254) == u'0') {
         ui::showError(this, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
         return;
@@ -1261,6 +1281,66 @@ void TMainForm::startCalculator()
         error(s.error());
 }
 
+void TMainForm::runChartQuery()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto rows = SalesByCategory::run(m_chartStart->date(), m_chartEnd->date());
+    QApplication::restoreOverrideCursor();
+    if (!rows) {
+        error(rows.error());
+        return;
+    }
+    m_chartRows = *rows;
+    showChartSeries(m_series->value());
+}
+
+void TMainForm::showChartSeries(int index)
+{
+    if (index < 0 || index > 6)
+        return;
+    const QString title = index == 0 ? QStringLiteral("Сумма продажи")
+                                     : SalesByCategory::seriesTitles().value(index - 1);
+    const QString caption = u'[' + title + QStringLiteral("] общий расход с ") +
+                            m_chartStart->date().toString(QStringLiteral("dd.MM.yyyy")) +
+                            QStringLiteral(" по ") +
+                            m_chartEnd->date().toString(QStringLiteral("dd.MM.yyyy"));
+#ifdef KESTREL_HAVE_CHARTS
+    auto *view = static_cast<QChartView *>(m_chartView);
+    QChart *chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    chart->setTitle(caption);
+    if (index == 0) {
+        auto *pie = new QPieSeries(chart);
+        for (const SalesByCategory::Row &r : std::as_const(m_chartRows)) {
+            if (r.sumSkid > 0)
+                pie->append(r.name, r.sumSkid)->setLabelVisible(true);
+        }
+        chart->addSeries(pie);
+    } else {
+        auto *set = new QBarSet(title);
+        QStringList names;
+        for (const SalesByCategory::Row &r : std::as_const(m_chartRows)) {
+            *set << SalesByCategory::value(r, index);
+            names << r.name;
+        }
+        auto *bars = new QBarSeries(chart);
+        bars->append(set);
+        chart->addSeries(bars);
+        auto *x = new QBarCategoryAxis(chart);
+        x->append(names);
+        chart->addAxis(x, Qt::AlignBottom);
+        bars->attachAxis(x);
+        auto *y = new QValueAxis(chart);
+        chart->addAxis(y, Qt::AlignLeft);
+        bars->attachAxis(y);
+    }
+#else
+    m_chartView->setToolTip(caption);
+#endif
+}
+
 void TMainForm::showShop()
 {
     m_pages->setCurrentIndex(1);
@@ -1327,8 +1407,8 @@ void TMainForm::focusNextInChain(QObject *from)
 
 void TMainForm::markFocus(QWidget *grid, bool focused)
 {
-    const QString normal = grid == m_gridOst ? QStringLiteral("palette(window-text)")
-                                             : QStringLiteral("navy");
+    const QString normal =
+        grid == m_gridOst ? QStringLiteral("palette(window-text)") : QStringLiteral("navy");
     QString style = QStringLiteral("QHeaderView::section:first { color: %1; }")
                         .arg(focused ? QStringLiteral("red") : normal);
     // The category grid marks the column it is ordered by.
@@ -1365,7 +1445,8 @@ void TMainForm::categoryMoved()
         return;
     kateg->setProperty("tag", 1);
     if (cards && cards->isActive())
-        cards->locate(QStringLiteral("Kod_Kategorii"), kateg->fieldByName(QStringLiteral("KOD")).value());
+        cards->locate(QStringLiteral("Kod_Kategorii"),
+                      kateg->fieldByName(QStringLiteral("KOD")).value());
 }
 
 void TMainForm::categoryTitleClicked()

@@ -3,6 +3,7 @@
 #include "admin/adminapi.h"
 #include "engine/result.h"
 #include "persistcontrols.h"
+#include "salesbycategory.h"
 
 #include <QDate>
 #include <QHash>
@@ -53,7 +54,10 @@ class TMainForm : public QMainWindow
     Q_OBJECT
 public:
     /// Key of the window's control values and of its own settings.
-    static QString registryKey() { return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\MainForm"); }
+    static QString registryKey()
+    {
+        return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\MainForm");
+    }
     /// The telephone named in the caption's remark at the hours without a remark of their own.
     static QString supportPhone();
     static QString defaultSupportPhone() { return QStringLiteral("+7 (495) 000-00-00"); }
@@ -144,6 +148,11 @@ public:
     void startCalculator();
     /// Shows the "&Магазин" page.
     void showShop();
+    /// "SQL" of the chart page: the period's sales per category, then the chart repaints.
+    void runChartQuery();
+    /// Shows value series `index` of the chart (0 the pie of the sales sums, 1 to 6 bars).
+    void showChartSeries(int index);
+    const QList<SalesByCategory::Row> &chartRows() const { return m_chartRows; }
 
     bool invoiceListShown() const { return m_invoiceListShown; }
     /// Brings the window to the front, restoring it when minimised.
@@ -240,6 +249,11 @@ private:
     QList<ui::DBGrid *> m_boundGrids;
     QHash<ui::DBGrid *, QString> m_gridSources;
     QList<ui::DBNavigator *> m_navigators;
+    QWidget *m_chartView = nullptr;
+    QSpinBox *m_series = nullptr;
+    QDateEdit *m_chartStart = nullptr;
+    QDateEdit *m_chartEnd = nullptr;
+    QList<SalesByCategory::Row> m_chartRows;
     QMenu *m_returnMenu = nullptr;
     QMenu *m_shopPopup = nullptr;
 };

@@ -85,8 +85,8 @@ void TMainForm::buildMenu()
     off(receipt, QStringLiteral("NPrihodRaspr"), QStringLiteral("По складу распределение "));
     off(receipt, QStringLiteral("NPrihodRashod"), QStringLiteral("Расход товара (с документа)"));
     off(receipt, QStringLiteral("NPrihodRaschet"), QStringLiteral("Расчеты с поставщиками"));
-    QMenu *agentBuy = sub(receipt, QStringLiteral("MenuAgentZakup"),
-                          QStringLiteral("Агент (Отдел закупок)"));
+    QMenu *agentBuy =
+        sub(receipt, QStringLiteral("MenuAgentZakup"), QStringLiteral("Агент (Отдел закупок)"));
     agentBuy->setEnabled(false);
     off(agentBuy, QStringLiteral("NAgentSF"), QStringLiteral("Счет-фактура"));
     off(agentBuy, QStringLiteral("NAgentNaklad"), QStringLiteral("Накладная"));
@@ -137,22 +137,23 @@ void TMainForm::buildMenu()
     QMenu *reports = sub(bar, QStringLiteral("MenuReports"), QStringLiteral("Отчеты"));
     for (const auto &[name, text] :
          {std::pair{"MenuReportsStandard", "Стандартные"},
-          std::pair{"MenuReportsDebt", "Дебиторы-Кредиторы"}, std::pair{"MenuReportsOst", "Остатки"},
-          std::pair{"MenuReportsMen", "Работа менеджеров"},
+          std::pair{"MenuReportsDebt", "Дебиторы-Кредиторы"},
+          std::pair{"MenuReportsOst", "Остатки"}, std::pair{"MenuReportsMen", "Работа менеджеров"},
           std::pair{"MenuReportsZakaz", "О выполнении заказа"}}) {
         QMenu *m = sub(reports, QString::fromLatin1(name), QString::fromUtf8(text));
         m->setEnabled(false);
     }
     off(reports, QStringLiteral("NGrafPrint"), QStringLiteral("График продаж"));
-    QMenu *production = sub(reports, QStringLiteral("MenuReportsProd"),
-                            QStringLiteral("О продукции за период"));
+    QMenu *production =
+        sub(reports, QStringLiteral("MenuReportsProd"), QStringLiteral("О продукции за период"));
     production->setEnabled(false);
     off(reports, QStringLiteral("NAktUcen"), QStringLiteral("Акт уценки"));
     off(reports, QStringLiteral("NAktDoocen"), QStringLiteral("Акт дооценки"));
     off(reports, QStringLiteral("NOborotArtikul"), QStringLiteral("Оборот по артикулу/таре"));
     off(reports, QStringLiteral("NPraisKateg"), QStringLiteral("Прайс по категории"));
     off(reports, QStringLiteral("NOstKateg"), QStringLiteral("Остатки по категории"));
-    QMenu *stores = sub(reports, QStringLiteral("MenuReportsSvod"), QStringLiteral("Свод по складам"));
+    QMenu *stores =
+        sub(reports, QStringLiteral("MenuReportsSvod"), QStringLiteral("Свод по складам"));
     stores->setEnabled(false);
     off(stores, QStringLiteral("NSvodSklad"), QStringLiteral("Свод по складам"));
 
@@ -170,7 +171,8 @@ void TMainForm::buildMenu()
     off(dirs, QStringLiteral("NTovar"), QStringLiteral("Товар"));
     addDirectoryItem(dirs, QStringLiteral("NKateg"), QStringLiteral("Категорий товара"),
                      QStringLiteral("DSKateg"));
-    addDirectoryItem(dirs, QStringLiteral("NCI"), QStringLiteral("Ед.Изм."), QStringLiteral("DSCI"));
+    addDirectoryItem(dirs, QStringLiteral("NCI"), QStringLiteral("Ед.Изм."),
+                     QStringLiteral("DSCI"));
     addDirectoryItem(dirs, QStringLiteral("NNDS"), QStringLiteral("НДС"), QStringLiteral("DSNDS"));
     addDirectoryItem(dirs, QStringLiteral("NCountry"), QStringLiteral("Страны"),
                      QStringLiteral("DSS_CountrDetail"));
@@ -178,7 +180,8 @@ void TMainForm::buildMenu()
                      QStringLiteral("DSNakladMet"));
     addDirectoryItem(dirs, QStringLiteral("NSprCivil"), QStringLiteral("Кураторы-Сотрудники"),
                      QStringLiteral("DSSprCivil"));
-    addDirectoryItem(dirs, QStringLiteral("NBank"), QStringLiteral("Банки"), QStringLiteral("DSBank"));
+    addDirectoryItem(dirs, QStringLiteral("NBank"), QStringLiteral("Банки"),
+                     QStringLiteral("DSBank"));
     addDirectoryItem(dirs, QStringLiteral("NTipOrder"), QStringLiteral("Тип расч.счета"),
                      QStringLiteral("DSTipOrder"));
     addDirectoryItem(dirs, QStringLiteral("NTipShet"), QStringLiteral("Тип счета (руб,$)"),
@@ -189,8 +192,8 @@ void TMainForm::buildMenu()
                      QStringLiteral("DSS_Status"));
     addDirectoryItem(dirs, QStringLiteral("NFlow"), QStringLiteral("Типы оснований"),
                      QStringLiteral("DSFLOW_SPR"));
-    addDirectoryItem(dirs, QStringLiteral("NS_Tip"), QStringLiteral("Тип собственности (ЗАО,ЧП...)"),
-                     QStringLiteral("DS_S_Tip"));
+    addDirectoryItem(dirs, QStringLiteral("NS_Tip"),
+                     QStringLiteral("Тип собственности (ЗАО,ЧП...)"), QStringLiteral("DS_S_Tip"));
     off(dirs, QStringLiteral("NRS"), QStringLiteral("Расч. счета"));
     addItem(service, QStringLiteral("NCalendar"), QStringLiteral("Календарь"), true,
             [this] { toggleCalendar(); });
@@ -264,8 +267,8 @@ void TMainForm::buildShopPopup(QWidget *page)
         {"NWriteOffRest", "Списать остаток в накладную", QKeySequence(Qt::CTRL | Qt::Key_M)},
     };
     for (const Item &i : items) {
-        QAction *a = addItem(m_shopPopup, QString::fromLatin1(i.name), QString::fromUtf8(i.text),
-                             false);
+        QAction *a =
+            addItem(m_shopPopup, QString::fromLatin1(i.name), QString::fromUtf8(i.text), false);
         a->setShortcut(i.key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         page->addAction(a);
@@ -313,8 +316,7 @@ void TMainForm::buildAccountPopup(QWidget *page)
         {"NFilterSupplierOff", "Фильтр по коду поставщика - ВЫКЛ.", QKeySequence(Qt::Key_F3)},
     };
     for (const Item &i : items) {
-        QAction *a =
-            addItem(menu, QString::fromLatin1(i.name), QString::fromUtf8(i.text), false);
+        QAction *a = addItem(menu, QString::fromLatin1(i.name), QString::fromUtf8(i.text), false);
         a->setShortcut(i.key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         page->addAction(a);

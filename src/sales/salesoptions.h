@@ -10,7 +10,9 @@ namespace kestrel::sales {
 class SalesOptions
 {
 public:
-    explicit SalesOptions(int catalogueKod) : m_kod(catalogueKod) {}
+    explicit SalesOptions(int catalogueKod)
+        : m_kod(catalogueKod)
+    {}
 
     bool checked(const QString &control) const;
     QString text(const QString &control) const;

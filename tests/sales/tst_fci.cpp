@@ -47,19 +47,45 @@ void TestFCi::menuOpensDirectory_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("table");
     QTest::addColumn<bool>("reduced");
-    QTest::newRow("units") << "NCI" << "Ед.Изм." << "CI" << false;
-    QTest::newRow("vat") << "NNDS" << "НДС" << "NDS" << false;
-    QTest::newRow("countries") << "NCountry" << "Страны" << "S_CountrDetail" << false;
-    QTest::newRow("payment types") << "NMet" << "Тип оплат" << "NakladMet" << true;
-    QTest::newRow("staff") << "NSprCivil" << "Кураторы-Сотрудники" << "SprCivil" << false;
-    QTest::newRow("account types") << "NTipOrder" << "Тип расч.счета" << "TipOrder" << false;
-    QTest::newRow("banks") << "NBank" << "Банки" << "Bank" << false;
-    QTest::newRow("request status") << "NS_Sys" << "Статус заявки" << "S_Sys" << false;
-    QTest::newRow("request state") << "NS_Status" << "Состояние заявки" << "S_Status" << false;
-    QTest::newRow("bases") << "NFlow" << "Типы оснований" << "FLOW_SPR" << false;
-    QTest::newRow("ownership") << "NS_Tip" << "Тип собственности (ЗАО,ЧП...)" << "_S_Tip" << false;
-    QTest::newRow("categories") << "NKateg" << "Категорий товара" << "Kateg" << false;
-    QTest::newRow("currencies") << "NTipShet" << "Тип счета (руб,$)" << "TipShet" << false;
+    QTest::newRow("units") << "NCI"
+                           << "Ед.Изм."
+                           << "CI" << false;
+    QTest::newRow("vat") << "NNDS"
+                         << "НДС"
+                         << "NDS" << false;
+    QTest::newRow("countries") << "NCountry"
+                               << "Страны"
+                               << "S_CountrDetail" << false;
+    QTest::newRow("payment types") << "NMet"
+                                   << "Тип оплат"
+                                   << "NakladMet" << true;
+    QTest::newRow("staff") << "NSprCivil"
+                           << "Кураторы-Сотрудники"
+                           << "SprCivil" << false;
+    QTest::newRow("account types") << "NTipOrder"
+                                   << "Тип расч.счета"
+                                   << "TipOrder" << false;
+    QTest::newRow("banks") << "NBank"
+                           << "Банки"
+                           << "Bank" << false;
+    QTest::newRow("request status") << "NS_Sys"
+                                    << "Статус заявки"
+                                    << "S_Sys" << false;
+    QTest::newRow("request state") << "NS_Status"
+                                   << "Состояние заявки"
+                                   << "S_Status" << false;
+    QTest::newRow("bases") << "NFlow"
+                           << "Типы оснований"
+                           << "FLOW_SPR" << false;
+    QTest::newRow("ownership") << "NS_Tip"
+                               << "Тип собственности (ЗАО,ЧП...)"
+                               << "_S_Tip" << false;
+    QTest::newRow("categories") << "NKateg"
+                                << "Категорий товара"
+                                << "Kateg" << false;
+    QTest::newRow("currencies") << "NTipShet"
+                                << "Тип счета (руб,$)"
+                                << "TipShet" << false;
 }
 
 void TestFCi::menuOpensDirectory()

@@ -4,6 +4,7 @@
 #include "platform/settingsstore.h"
 #include "sales/archivecommand.h"
 #include "sales/mainform.h"
+#include "sales/salesbycategory.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void syncPeriodPickers_data();
     void syncPeriodPickers();
     void stickerSearch();
+    void chartQuery();
     void screenshots();
 
 private:
@@ -121,10 +123,13 @@ void TestMainForm::pages()
     test::SalesFixture fx;
     auto form = makeForm(fx);
     QTabWidget *pages = form->pages();
-    const QStringList expected{QStringLiteral("Kestrel - 2003+XP"), QStringLiteral("&Магазин"),
+    const QStringList expected{QStringLiteral("Kestrel - 2003+XP"),
+                               QStringLiteral("&Магазин"),
                                QStringLiteral("Рас&ход - Счета - Заказы"),
-                               QStringLiteral("Гра&фик"), QStringLiteral("Схема"),
-                               QStringLiteral("АГЕНТ"), QStringLiteral("Запрос/Закупка")};
+                               QStringLiteral("Гра&фик"),
+                               QStringLiteral("Схема"),
+                               QStringLiteral("АГЕНТ"),
+                               QStringLiteral("Запрос/Закупка")};
     QStringList captions;
     for (int i = 0; i < pages->count(); ++i)
         captions << pages->tabText(i);
@@ -145,36 +150,66 @@ void TestMainForm::menuItems_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("shop page") << "NShop" << "Магазин" << true;
-    QTest::newRow("list switch") << "NShopNR" << "Накладные/Строки" << true;
-    QTest::newRow("look switch") << "NShopLook" << "Настройка 1/2" << true;
-    QTest::newRow("filter, later") << "NShopFilter" << "Фильтр" << false;
-    QTest::newRow("sticker") << "NStiker" << "Поиск по стикеру" << true;
-    QTest::newRow("settings") << "NSystemParams" << "Параметры системы" << true;
-    QTest::newRow("number filter, later") << "NNumFilter" << "№ и фильтр" << false;
-    QTest::newRow("units") << "NCI" << "Ед.Изм." << true;
-    QTest::newRow("ownership") << "NS_Tip" << "Тип собственности (ЗАО,ЧП...)" << true;
-    QTest::newRow("clients, later") << "NKlient" << "Клиенты" << false;
-    QTest::newRow("goods, later") << "NTovar" << "Товар" << false;
-    QTest::newRow("calendar") << "NCalendar" << "Календарь" << true;
-    QTest::newRow("restore sql") << "NRestoreSQL" << "Восстановить SQL *.txt" << true;
-    QTest::newRow("switch database") << "NChangeDb" << "Перейти в другую БД" << true;
-    QTest::newRow("archive") << "NArchive" << "Архив" << true;
-    QTest::newRow("create database") << "NCreateDb" << "Создание БД" << true;
-    QTest::newRow("maintenance, later") << "NReglament" << "Регламент БД" << false;
-    QTest::newRow("demo") << "NDemo" << "Демо" << false;
-    QTest::newRow("tutor") << "NMaster" << "Мастер по обучению" << false;
-    QTest::newRow("calculator") << "NCalc" << "Калькулятор Windows" << true;
-    QTest::newRow("help") << "NHelp" << "Помощь" << false;
-    QTest::newRow("about") << "NAbout" << "О программе" << true;
-    QTest::newRow("change user") << "NChangeUser" << "Смена пользователя" << true;
-    QTest::newRow("game, later") << "NTetris" << "Тетрис" << false;
-    QTest::newRow("exit") << "NExit" << "Выход" << true;
-    QTest::newRow("information") << "NInfo" << "<ИНФОРМАЦИЯ>" << true;
-    QTest::newRow("invoice print, later") << "NNakladTwoOut" << "Внешняя" << false;
-    QTest::newRow("receipt report") << "NPrihodRaspr" << "По складу распределение " << false;
-    QTest::newRow("agent purchases") << "NAgentOtchet" << "Отчет агента" << false;
-    QTest::newRow("stores summary") << "NSvodSklad" << "Свод по складам" << false;
+    QTest::newRow("shop page") << "NShop"
+                               << "Магазин" << true;
+    QTest::newRow("list switch") << "NShopNR"
+                                 << "Накладные/Строки" << true;
+    QTest::newRow("look switch") << "NShopLook"
+                                 << "Настройка 1/2" << true;
+    QTest::newRow("filter, later") << "NShopFilter"
+                                   << "Фильтр" << false;
+    QTest::newRow("sticker") << "NStiker"
+                             << "Поиск по стикеру" << true;
+    QTest::newRow("settings") << "NSystemParams"
+                              << "Параметры системы" << true;
+    QTest::newRow("number filter, later") << "NNumFilter"
+                                          << "№ и фильтр" << false;
+    QTest::newRow("units") << "NCI"
+                           << "Ед.Изм." << true;
+    QTest::newRow("ownership") << "NS_Tip"
+                               << "Тип собственности (ЗАО,ЧП...)" << true;
+    QTest::newRow("clients, later") << "NKlient"
+                                    << "Клиенты" << false;
+    QTest::newRow("goods, later") << "NTovar"
+                                  << "Товар" << false;
+    QTest::newRow("calendar") << "NCalendar"
+                              << "Календарь" << true;
+    QTest::newRow("restore sql") << "NRestoreSQL"
+                                 << "Восстановить SQL *.txt" << true;
+    QTest::newRow("switch database") << "NChangeDb"
+                                     << "Перейти в другую БД" << true;
+    QTest::newRow("archive") << "NArchive"
+                             << "Архив" << true;
+    QTest::newRow("create database") << "NCreateDb"
+                                     << "Создание БД" << true;
+    QTest::newRow("maintenance, later") << "NReglament"
+                                        << "Регламент БД" << false;
+    QTest::newRow("demo") << "NDemo"
+                          << "Демо" << false;
+    QTest::newRow("tutor") << "NMaster"
+                           << "Мастер по обучению" << false;
+    QTest::newRow("calculator") << "NCalc"
+                                << "Калькулятор Windows" << true;
+    QTest::newRow("help") << "NHelp"
+                          << "Помощь" << false;
+    QTest::newRow("about") << "NAbout"
+                           << "О программе" << true;
+    QTest::newRow("change user") << "NChangeUser"
+                                 << "Смена пользователя" << true;
+    QTest::newRow("game, later") << "NTetris"
+                                 << "Тетрис" << false;
+    QTest::newRow("exit") << "NExit"
+                          << "Выход" << true;
+    QTest::newRow("information") << "NInfo"
+                                 << "<ИНФОРМАЦИЯ>" << true;
+    QTest::newRow("invoice print, later") << "NNakladTwoOut"
+                                          << "Внешняя" << false;
+    QTest::newRow("receipt report") << "NPrihodRaspr"
+                                    << "По складу распределение " << false;
+    QTest::newRow("agent purchases") << "NAgentOtchet"
+                                     << "Отчет агента" << false;
+    QTest::newRow("stores summary") << "NSvodSklad"
+                                    << "Свод по складам" << false;
 }
 
 void TestMainForm::menuItems()
@@ -201,22 +236,26 @@ void TestMainForm::popupKeys_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("new invoice") << "NAddNaklad" << "Добавить накладную" << QKeySequence(Qt::Key_F2)
+    QTest::newRow("new invoice") << "NAddNaklad"
+                                 << "Добавить накладную" << QKeySequence(Qt::Key_F2) << false;
+    QTest::newRow("code search") << "NSeekKod"
+                                 << "Поиск по коду" << QKeySequence(Qt::Key_F6) << true;
+    QTest::newRow("name search") << "NSeekName"
+                                 << "Поиск по имени" << QKeySequence(Qt::Key_F7) << true;
+    QTest::newRow("certificates") << "NPrintSertif"
+                                  << "Печать сертификатов" << QKeySequence(Qt::CTRL | Qt::Key_F2)
+                                  << false;
+    QTest::newRow("category") << "NSeekKateg"
+                              << "Поиск по категории" << QKeySequence(Qt::CTRL | Qt::Key_A) << true;
+    QTest::newRow("write off rest")
+        << "NWriteOffRest"
+        << "Списать остаток в накладную" << QKeySequence(Qt::CTRL | Qt::Key_M) << false;
+    QTest::newRow("copy header") << "NCopyHeader"
+                                 << "Копировать заголовок" << QKeySequence(Qt::CTRL | Qt::Key_S)
                                  << false;
-    QTest::newRow("code search") << "NSeekKod" << "Поиск по коду" << QKeySequence(Qt::Key_F6) << true;
-    QTest::newRow("name search") << "NSeekName" << "Поиск по имени" << QKeySequence(Qt::Key_F7)
-                                 << true;
-    QTest::newRow("certificates") << "NPrintSertif" << "Печать сертификатов"
-                                  << QKeySequence(Qt::CTRL | Qt::Key_F2) << false;
-    QTest::newRow("category") << "NSeekKateg" << "Поиск по категории"
-                              << QKeySequence(Qt::CTRL | Qt::Key_A) << true;
-    QTest::newRow("write off rest") << "NWriteOffRest" << "Списать остаток в накладную"
-                                    << QKeySequence(Qt::CTRL | Qt::Key_M) << false;
-    QTest::newRow("copy header") << "NCopyHeader" << "Копировать заголовок"
-                                 << QKeySequence(Qt::CTRL | Qt::Key_S) << false;
-    QTest::newRow("supplier filter off") << "NFilterSupplierOff"
-                                         << "Фильтр по коду поставщика - ВЫКЛ."
-                                         << QKeySequence(Qt::Key_F3) << false;
+    QTest::newRow("supplier filter off")
+        << "NFilterSupplierOff"
+        << "Фильтр по коду поставщика - ВЫКЛ." << QKeySequence(Qt::Key_F3) << false;
 }
 
 void TestMainForm::popupKeys()
@@ -241,13 +280,15 @@ void TestMainForm::persistRoundTrip()
         auto form = makeForm(fx);
         form->findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(QStringLiteral("гвозди"));
         form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->setValue(3);
-        form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))->setText(QStringLiteral("Принтер"));
+        form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))
+            ->setText(QStringLiteral("Принтер"));
         form->persistControls(sales::PersistDirection::Save);
     }
     auto form = makeForm(fx);
     QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 1);
     form->persistControls(sales::PersistDirection::Restore);
-    QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("EditName"))->text(), QStringLiteral("гвозди"));
+    QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("EditName"))->text(),
+             QStringLiteral("гвозди"));
     QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 3);
     QCOMPARE(form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))->text(),
              QStringLiteral("Принтер"));
@@ -320,9 +361,9 @@ void TestMainForm::startUpLogin()
     const QStringList journal = fx.journal();
     QCOMPARE(journal.size(), 1);
     QVERIFY2(journal[0].startsWith(entryStart), qPrintable(journal[0]));
-    QVERIFY2(journal[0].endsWith(QStringLiteral("}[Иванов]<") + test::Installation::workingDir() +
-                                 u'>'),
-             qPrintable(journal[0]));
+    QVERIFY2(
+        journal[0].endsWith(QStringLiteral("}[Иванов]<") + test::Installation::workingDir() + u'>'),
+        qPrintable(journal[0]));
     QCOMPARE(form->isVisible(), loginOk);
     QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelOperator"))->text(),
              loginOk ? QStringLiteral("[Иванов]") : QStringLiteral("[Оператор]"));
@@ -335,12 +376,15 @@ void TestMainForm::firmNameCheck_data()
     QTest::addColumn<QString>("typedInDirectory");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("name");
-    QTest::newRow("named") << "ООО Ромашка" << "" << QStringList{} << "ООО Ромашка";
+    QTest::newRow("named") << "ООО Ромашка"
+                           << "" << QStringList{} << "ООО Ромашка";
     QTest::newRow("blank, typed in the directory")
-        << "   " << "ЗАО Василёк" << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
+        << "   "
+        << "ЗАО Василёк" << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
         << "ЗАО Василёк";
     QTest::newRow("blank, left blank")
-        << "" << ""
+        << ""
+        << ""
         << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"),
                        QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
         << "ВАША ДОРОГО ЛЮБИМАЯ ФИРМА";
@@ -427,7 +471,8 @@ void TestMainForm::closeRequest()
     const QStringList journal = fx.journal();
     QCOMPARE(journal.size(), exitEntry ? 2 : 1);
     if (exitEntry) {
-        QVERIFY2(journal[1].startsWith(QStringLiteral("Выход из системы:{")), qPrintable(journal[1]));
+        QVERIFY2(journal[1].startsWith(QStringLiteral("Выход из системы:{")),
+                 qPrintable(journal[1]));
         QVERIFY(journal[1].endsWith(QStringLiteral("}[Петров]")));
     }
 }
@@ -462,7 +507,8 @@ void TestMainForm::settingsRights()
     QCOMPARE(opened, refused ? 0 : 1);
     QCOMPARE(m_shown.size(), refused ? 1 : 0);
     if (refused)
-        QCOMPARE(m_shown[0].text, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
+        QCOMPARE(m_shown[0].text,
+                 QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
     QCOMPARE(fx.dm().currentUserName(), QStringLiteral("Сидоров"));
 }
 
@@ -470,8 +516,8 @@ void TestMainForm::timerCaption_data()
 {
     QTest::addColumn<int>("hour");
     QTest::addColumn<QString>("remark");
-    const QString support = QStringLiteral(" Если проблемы с программой - ") +
-                            sales::TMainForm::defaultSupportPhone();
+    const QString support =
+        QStringLiteral(" Если проблемы с программой - ") + sales::TMainForm::defaultSupportPhone();
     QTest::newRow("08") << 8 << support;
     QTest::newRow("00") << 0 << support;
     QTest::newRow("09") << 9 << " Вот и начался рабочий день!";
@@ -501,10 +547,22 @@ void TestMainForm::archiveCommandLine_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("expectedProgram");
     QTest::addColumn<QString>("expectedCommand");
-    QTest::newRow("defaults") << " a " << " arj.exe " << "arj.exe" << "a";
-    QTest::newRow("other command reset") << "d" << "arj" << "arj" << "a";
-    QTest::newRow("command with a second word") << "a -r" << "7z" << "7z" << "a";
-    QTest::newRow("no program") << "a" << "  " << "arj" << "a";
+    QTest::newRow("defaults") << " a "
+                              << " arj.exe "
+                              << "arj.exe"
+                              << "a";
+    QTest::newRow("other command reset") << "d"
+                                         << "arj"
+                                         << "arj"
+                                         << "a";
+    QTest::newRow("command with a second word") << "a -r"
+                                                << "7z"
+                                                << "7z"
+                                                << "a";
+    QTest::newRow("no program") << "a"
+                                << "  "
+                                << "arj"
+                                << "a";
 }
 
 void TestMainForm::archiveCommandLine()
@@ -554,7 +612,8 @@ void TestMainForm::archiveAction()
     const QString file = test::Installation::workingDir() + QStringLiteral("\\arx.arj");
     QCOMPARE(deleted, file);
     QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[1].text, QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
+    QCOMPARE(m_shown[1].text,
+             QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
     QCOMPARE(program, QStringLiteral("arj.exe"));
     QCOMPARE(args.value(0), QStringLiteral("a"));
     QVERIFY(args.value(1).endsWith(QStringLiteral("/arx.arj")));
@@ -654,7 +713,7 @@ void TestMainForm::syncPeriodPickers()
         const int tag = d->property("tag").toInt();
         if (tag != 1 && tag != 2)
             continue;
-        const QDate expected = !option ? QDate::currentDate()
+        const QDate expected = !option    ? QDate::currentDate()
                                : tag == 1 ? QDate(2024, 1, 1)
                                           : QDate(2024, 1, 31);
         QCOMPARE(d->date(), expected);
@@ -692,27 +751,82 @@ void TestMainForm::stickerSearch()
     QVERIFY(m_shown.isEmpty());
 }
 
+namespace {
+
+void addLine(test::SalesFixture &fx, double kateg, const QDate &date, double kol, double sale,
+             double purchase)
+{
+    engine::Table *rashod = fx.dm().table(QStringLiteral("Rashod"));
+    QVERIFY(rashod->append());
+    QVERIFY(rashod->fieldByName(QStringLiteral("Kod_Kateg")).setValue(kateg));
+    QVERIFY(rashod->fieldByName(QStringLiteral("Data")).setValue(date));
+    QVERIFY(rashod->fieldByName(QStringLiteral("Kol")).setValue(kol));
+    QVERIFY(rashod->fieldByName(QStringLiteral("SumSkid")).setValue(sale));
+    QVERIFY(rashod->fieldByName(QStringLiteral("Sum")).setValue(purchase));
+    QVERIFY(rashod->post());
+}
+
+void addCategories(test::SalesFixture &fx, const QStringList &names)
+{
+    engine::Table *kateg = fx.dm().table(QStringLiteral("Kateg"));
+    for (const QString &name : names) {
+        QVERIFY(kateg->append());
+        QVERIFY(kateg->fieldByName(QStringLiteral("NAME")).setValue(name));
+        QVERIFY(kateg->post());
+    }
+}
+
+} // namespace
+
+void TestMainForm::chartQuery()
+{
+    test::SalesFixture fx;
+    addCategories(fx, {QStringLiteral("Бакалея"), QStringLiteral("Напитки")});
+    const QDate day(2024, 3, 5);
+    addLine(fx, 1, day, 2, 150, 100);
+    addLine(fx, 1, day.addDays(1), 3, 150, 100);
+    addLine(fx, 2, day, 0, 0, 0);
+    addLine(fx, 1, day.addDays(-1), 5, 999, 1); // before the period
+    auto rows = sales::SalesByCategory::run(day, day.addDays(1));
+    QVERIFY2(rows, qPrintable(rows.error()));
+    QCOMPARE(rows->size(), 2);
+    const sales::SalesByCategory::Row &first = rows->at(0);
+    QCOMPARE(first.name, QStringLiteral("Бакалея"));
+    QCOMPARE(first.kol, 5.0);
+    QCOMPARE(first.sumSkid, 300.0);
+    QCOMPARE(first.sumZakup, 200.0);
+    QCOMPARE(first.margin, 100.0);
+    QCOMPARE(first.marginPerUnit, 20.0);
+    QCOMPARE(first.markup, 50.0);
+    // nothing sold and nothing bought: no ratio, shown as zero
+    QCOMPARE(rows->at(1).marginPerUnit, 0.0);
+    QCOMPARE(rows->at(1).markup, 0.0);
+}
+
 void TestMainForm::screenshots()
 {
     test::SalesFixture fx;
     fx.addFirm(QStringLiteral("ООО «Ромашка»"));
     fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
-    engine::Table *kateg = fx.dm().table(QStringLiteral("Kateg"));
-    for (const char *name : {"Бакалея", "Напитки", "Хозтовары"}) {
-        QVERIFY(kateg->append());
-        QVERIFY(kateg->fieldByName(QStringLiteral("NAME")).setValue(QString::fromUtf8(name)));
-        QVERIFY(kateg->post());
-    }
+    addCategories(
+        fx, {QStringLiteral("Бакалея"), QStringLiteral("Напитки"), QStringLiteral("Хозтовары")});
+    const QDate today = QDate::currentDate();
+    addLine(fx, 1, today, 12, 5400, 4100);
+    addLine(fx, 2, today, 30, 2700, 1800);
+    addLine(fx, 3, today, 7, 3900, 3300);
     auto form = makeForm(fx);
     form->resize(1180, 780);
     form->show();
     QVERIFY(form->startUp());
     form->timerTick(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 0)));
     QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
-    const QStringList files{"mainform-logo", "mainform-shop", "mainform-clients", "mainform-chart",
-                            "mainform-scheme", "mainform-agent", "mainform-requests"};
+    const QStringList files{"mainform-logo",    "mainform-shop",   "mainform-clients",
+                            "mainform-chart",   "mainform-scheme", "mainform-agent",
+                            "mainform-requests"};
     for (int i = 0; i < form->pages()->count(); ++i) {
         form->pages()->setCurrentIndex(i);
+        if (i == 3)
+            form->runChartQuery();
         QCoreApplication::processEvents();
         const QString path =
             QStringLiteral(KESTREL_SCREENSHOT_DIR "/") + files.value(i) + QStringLiteral(".png");
