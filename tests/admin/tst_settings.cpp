@@ -491,8 +491,6 @@ void TestSettings::readerGivesTheDesignDefaultsBeforeAnyLoad()
 void TestSettings::readerGivesTheDocumentNameBeforeAnyLoad()
 {
     openWithUser();
-    QEXPECT_FAIL("", "Options::text gives the boolean default of a check box, not its caption",
-                 Continue);
     QCOMPARE(data::Options(1).text(QStringLiteral("CheckBoxDokName")),
              QStringLiteral("ТРЕБОВАНИЕ"));
 }
