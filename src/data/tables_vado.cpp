@@ -44,7 +44,7 @@ QList<TableDef> referenceTables()
           def::flt("MinMet"),      def::flt("KolOut"),        def::flt("KolPut"),
           def::logical("Check"),   def::flt("Country"),       def::flt("In_Pack2")},
          {"Kod"},
-         {def::index("Name_", {"Name"}), def::index("Kateg", {"Kateg_Tovara"})}},
+         {def::index("Name_", {"Name"}, true), def::index("Kateg", {"Kateg_Tovara"})}},
 
         // Karteg: goods categories.
         {"Karteg",

@@ -36,11 +36,37 @@ void unicodeUpper(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+// Reads the next code point of UTF-8 text; malformed bytes read as themselves.
+char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80)
+        return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t cp = c & (0x3F >> extra);
+    while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80)
+        cp = (cp << 6) | (*p++ & 0x3F);
+    return cp;
+}
+
+// Compares case-folded code points one by one, without building strings: the index
+// walks call this for every step.
 int unicodeNoCase(void *, int n1, const void *s1, int n2, const void *s2)
 {
-    const QString a = QString::fromUtf8(static_cast<const char *>(s1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char *>(s2), n2);
-    return a.compare(b, Qt::CaseInsensitive);
+    auto *a = static_cast<const unsigned char *>(s1);
+    auto *b = static_cast<const unsigned char *>(s2);
+    const unsigned char *ae = a + n1, *be = b + n2;
+    while (a < ae && b < be) {
+        char32_t ca = nextCodePoint(a, ae);
+        char32_t cb = nextCodePoint(b, be);
+        if (ca == cb)
+            continue;
+        ca = ca < 0x80 ? char32_t(ca >= 'A' && ca <= 'Z' ? ca + 32 : ca) : QChar::toCaseFolded(ca);
+        cb = cb < 0x80 ? char32_t(cb >= 'A' && cb <= 'Z' ? cb + 32 : cb) : QChar::toCaseFolded(cb);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a < ae ? 1 : b < be ? -1 : 0;
 }
 
 QVariant columnValue(sqlite3_stmt *st, int i)

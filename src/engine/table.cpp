@@ -464,6 +464,10 @@ QString Table::whereSql(QVariantList &params) const
         parts.append(u'(' + m_progSql + u')');
         params += m_progParams;
     }
+    if (!m_locateSql.isEmpty()) {
+        parts.append(u'(' + m_locateSql + u')');
+        params += m_locateParams;
+    }
     return parts.join(QStringLiteral(" AND "));
 }
 
@@ -931,24 +935,26 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
         conds.append(col + QStringLiteral("=?"));
         condParams.append(stored);
     }
-    const QString savedProg = m_progSql;
-    const QVariantList savedParams = m_progParams;
-    const bool savedFiltered = m_filtered;
-    // The locate condition rides on the view's own filters for one fetch.
-    QString extra = conds.join(QStringLiteral(" AND "));
-    if (!extra.isEmpty()) {
-        if (m_filtered && !m_progSql.isEmpty()) {
-            m_progSql = u'(' + m_progSql + QStringLiteral(") AND ") + extra;
-            m_progParams += condParams;
-        } else {
-            m_progSql = extra;
-            m_progParams = condParams;
-            if (!m_filtered) {
-                m_filtered = true;
-                m_suspendedFilters = true;
-            }
+    // A prefix search on the first free key of the order is a seek into the index: the rows
+    // it can match stand together, between the prefix and the prefix followed by the last
+    // character there is.
+    const int lead = (m_master ? int(m_masterFields.size()) : 0) + (m_hasRange ? int(m_range.size()) : 0);
+    if (names.size() == 1 && lead < m_order.size() && calcConds.isEmpty()) {
+        const OrderPart &part = m_order[lead];
+        const FieldDef &f = m_fields[part.field];
+        const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
+        if (part.field == fieldIndex(names.first().trimmed()) && text && !part.desc &&
+            part.nocase == options.testFlag(CaseInsensitive) && options.testFlag(PartialKey) &&
+            !values.first().toString().isEmpty()) {
+            const QString col = quoteIdentifier(f.name) + (part.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString());
+            conds.append(col + QStringLiteral(">=? AND ") + col + QStringLiteral("<?"));
+            condParams.append(values.first().toString());
+            condParams.append(QString(values.first().toString() + QChar(0xFFFF)));
         }
     }
+    // The locate condition rides on the view's own conditions for its fetches.
+    m_locateSql = conds.join(QStringLiteral(" AND "));
+    m_locateParams = condParams;
     Record found;
     bool ok = false;
     Record cursor;
@@ -975,10 +981,8 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
         cursor = rows.last();
         have = true;
     }
-    m_progSql = savedProg;
-    m_progParams = savedParams;
-    m_filtered = savedFiltered;
-    m_suspendedFilters = false;
+    m_locateSql.clear();
+    m_locateParams.clear();
     if (!ok)
         return false;
     m_ahead.clear();

@@ -295,7 +295,8 @@ private:
     bool m_bof = true;
     bool m_modified = false;
     bool m_oldHasRow = false;
-    bool m_suspendedFilters = false;
+    QString m_locateSql;          ///< the condition of a locate in progress
+    QVariantList m_locateParams;
     QStringList m_pendingFields;
     QVariantList m_lastMaster;
     QString m_lastError;
