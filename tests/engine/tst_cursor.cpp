@@ -149,6 +149,8 @@ void TestCursor::locate_data()
     QTest::newRow("partial key") << "Name" << QVariant("Петр") << pk << "Петров";
     QTest::newRow("partial case-insensitive") << "Name" << QVariant("пет") << (ci | pk) << "Петров";
     QTest::newRow("partial case-sensitive refuses") << "Name" << QVariant("пет") << pk << "";
+    QTest::newRow("partial prefix of a later name") << "Name" << QVariant("сид") << (ci | pk) << "Сидоров";
+    QTest::newRow("partial prefix past every name") << "Name" << QVariant("я") << (ci | pk) << "";
     QTest::newRow("percent is literal") << "Name" << QVariant("50%") << (ci | pk) << "50% скидка";
     QTest::newRow("percent alone finds nothing else") << "Name" << QVariant("%") << (ci | pk) << "";
     QTest::newRow("underscore is literal") << "Name" << QVariant("a_b") << (ci | pk) << "a_b";
@@ -170,6 +172,8 @@ void TestCursor::locate()
     for (const char *n : {"Иванов и К", "Петров", "50% скидка", "a_b", "axb", "O'Brien", "Сидоров"})
         fx.addGoods(QString::fromUtf8(n), 1, QString::fromUtf8(n) == "Петров" ? 7.5 : 1, 1);
     auto t = fx.open("Name");
+    // A filter that is set but switched off must not narrow the search.
+    QVERIFY(t->setFilter("Cena>100").ok());
     t->last();
     const bool found = t->locate(field, value, Table::LocateOptions(options));
     QCOMPARE(found, !expected.isEmpty());
