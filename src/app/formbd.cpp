@@ -1,5 +1,7 @@
 #include "formbd.h"
 
+#include "dbutil/formdbutil.h"
+
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "platform/passwordhash.h"
@@ -35,21 +37,10 @@ bool inputBoxPrompt(QWidget *parent, const QString &title, const QString &prompt
     return ok;
 }
 
-// Stands in for the table utility until that window is part of the program.
-QDialog *placeholderUtility(QWidget *parent)
+// The table utility, opened by "Работа с БД".
+QDialog *tableUtility(QWidget *parent)
 {
-    auto *dialog = new QDialog(parent);
-    dialog->setObjectName(QStringLiteral("FormUtil"));
-    dialog->setWindowTitle(QStringLiteral("Работа с БД"));
-    dialog->resize(360, 120);
-    auto *label =
-        new QLabel(QStringLiteral("Утилита работы с таблицами БД пока не подключена."), dialog);
-    label->setGeometry(16, 16, 330, 40);
-    label->setWordWrap(true);
-    auto *close = new QPushButton(QStringLiteral("Закрыть"), dialog);
-    close->setGeometry(250, 76, 94, 28);
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
-    return dialog;
+    return new dbutil::TFormDbUtil(parent);
 }
 
 QCheckBox *startupBox(QWidget *parent, const QString &name, const QString &caption, int y)
@@ -75,7 +66,7 @@ QLabel *caption(QWidget *parent, const QString &name, const QString &text, int y
 TFormBD::TFormBD(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_prompt(inputBoxPrompt)
-    , m_utilityFactory(placeholderUtility)
+    , m_utilityFactory(tableUtility)
 {
     setObjectName(QStringLiteral("FormBD"));
     m_box = new engine::Table(this);
