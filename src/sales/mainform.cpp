@@ -1,5 +1,8 @@
 #include "mainform.h"
 
+#include "admin/directories/directoriesapi.h"
+#include "stock/stockapi.h"
+
 #include "aboutbox.h"
 #include "archivecommand.h"
 #include "cataloguelink.h"
@@ -755,6 +758,24 @@ void TMainForm::attach(data::TDM_DB &dm, CatalogueLink *catalogue)
     if (!m_hooks.settings) {
         m_hooks.settings = [this](QWidget *parent, int kod) {
             admin::runSettings(*m_dm, parent, kod);
+        };
+    }
+    if (!m_hooks.sellers) {
+        m_hooks.sellers = [this](QWidget *parent) {
+            qint64 kod = 0;
+            directories::pickSeller(*m_dm, parent, &kod);
+        };
+    }
+    if (!m_hooks.clients) {
+        m_hooks.clients = [this](QWidget *parent) {
+            return directories::runClientDirectory(*m_dm, parent);
+        };
+    }
+    if (!m_hooks.goods) {
+        m_hooks.goods = [this](QWidget *parent, int kod) {
+            stock::GoodsPick pick;
+            pick.catalogueKod = kod;
+            stock::runGoodsDirectory(*m_dm, parent, pick);
         };
     }
     if (!m_hooks.startProgram)

@@ -78,6 +78,10 @@ public:
         std::function<void(QWidget *parent)> closeDay;
         /// The sellers directory `TFRekvizit`, modal.
         std::function<void(QWidget *parent)> sellers;
+        /// The client directory `TFKlient`, modal; gives the caption of its word-filter button.
+        std::function<QString(QWidget *parent)> clients;
+        /// The goods directory `TFTovar`, modal.
+        std::function<void(QWidget *parent, int catalogueKod)> goods;
         std::function<Status(const QString &program, const QStringList &args,
                              const QString &workingDirectory)>
             startProgram;

@@ -7,6 +7,7 @@
 #include "ui/dbcheckbox.h"
 #include "ui/dbgrid.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,9 +167,22 @@ void TMainForm::buildMenu()
     // Сервис
     QMenu *service = sub(bar, QStringLiteral("MenuService"), QStringLiteral("Сервис"));
     QMenu *dirs = sub(service, QStringLiteral("MenuDirectories"), QStringLiteral("Справочники"));
-    off(dirs, QStringLiteral("NRekviz"), QStringLiteral("Реквизиты фирмы"));
-    off(dirs, QStringLiteral("NKlient"), QStringLiteral("Клиенты"));
-    off(dirs, QStringLiteral("NTovar"), QStringLiteral("Товар"));
+    addItem(dirs, QStringLiteral("NRekviz"), QStringLiteral("Реквизиты фирмы"), true, [this] {
+        if (m_hooks.sellers)
+            m_hooks.sellers(this);
+    });
+    addItem(dirs, QStringLiteral("NKlient"), QStringLiteral("Клиенты"), true, [this] {
+        if (!m_hooks.clients)
+            return;
+        // The client page's word-filter button shows what the directory left it at.
+        const QString caption = m_hooks.clients(this);
+        if (auto *b = findChild<QAbstractButton *>(QStringLiteral("Button28")); b && !caption.isEmpty())
+            b->setText(caption);
+    });
+    addItem(dirs, QStringLiteral("NTovar"), QStringLiteral("Товар"), true, [this] {
+        if (m_hooks.goods)
+            m_hooks.goods(this, currentWarehouse());
+    });
     addDirectoryItem(dirs, QStringLiteral("NKateg"), QStringLiteral("Категорий товара"),
                      QStringLiteral("DSKateg"));
     addDirectoryItem(dirs, QStringLiteral("NCI"), QStringLiteral("Ед.Изм."),

@@ -7,6 +7,7 @@
 #include "sales/salesbycategory.h"
 #include "ui/messages.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void pages();
+    void directoryItemsOpenTheirWindows();
     void menuItems_data();
     void menuItems();
     void popupKeys_data();
@@ -110,7 +112,34 @@ std::unique_ptr<sales::TMainForm> TestMainForm::makeForm(test::SalesFixture &fx,
         return Status();
     };
     form->hooks().execDialog = [](QDialog *) {};
+    form->hooks().sellers = [](QWidget *) {};
+    form->hooks().clients = [](QWidget *) { return QString(); };
+    form->hooks().goods = [](QWidget *, int) {};
     return form;
+}
+
+void TestMainForm::directoryItemsOpenTheirWindows()
+{
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QStringList opened;
+    int goodsKod = 0;
+    form->hooks().sellers = [&](QWidget *) { opened << "sellers"; };
+    form->hooks().clients = [&](QWidget *) {
+        opened << "clients";
+        return QStringLiteral("Вкл.");
+    };
+    form->hooks().goods = [&](QWidget *, int kod) {
+        opened << "goods";
+        goodsKod = kod;
+    };
+    action(form.get(), "NRekviz")->trigger();
+    action(form.get(), "NKlient")->trigger();
+    action(form.get(), "NTovar")->trigger();
+    QCOMPARE(opened, (QStringList{"sellers", "clients", "goods"}));
+    QCOMPARE(goodsKod, 1);
+    if (auto *b = form->findChild<QAbstractButton *>("Button28"))
+        QCOMPARE(b->text(), QStringLiteral("Вкл."));
 }
 
 QAction *TestMainForm::action(QWidget *form, const QString &name)
@@ -168,10 +197,12 @@ void TestMainForm::menuItems_data()
                            << "Ед.Изм." << true;
     QTest::newRow("ownership") << "NS_Tip"
                                << "Тип собственности (ЗАО,ЧП...)" << true;
-    QTest::newRow("clients, later") << "NKlient"
-                                    << "Клиенты" << false;
-    QTest::newRow("goods, later") << "NTovar"
-                                  << "Товар" << false;
+    QTest::newRow("clients") << "NKlient"
+                             << "Клиенты" << true;
+    QTest::newRow("goods") << "NTovar"
+                           << "Товар" << true;
+    QTest::newRow("sellers") << "NRekviz"
+                             << "Реквизиты фирмы" << true;
     QTest::newRow("calendar") << "NCalendar"
                               << "Календарь" << true;
     QTest::newRow("restore sql") << "NRestoreSQL"
