@@ -9,7 +9,7 @@
 #include "clicklabel.h"
 #include "fci.h"
 #include "hourlyremark.h"
-#include "salesoptions.h"
+#include "data/options.h"
 
 #include "data/datamodule.h"
 #include "engine/datasource.h"
@@ -850,7 +850,7 @@ bool TMainForm::checkOperator(double documentOperator, double currentUser)
 
 void TMainForm::focusSearchTarget()
 {
-    switch (SalesOptions(m_tag).number(QStringLiteral("SpinEditSeek"))) {
+    switch (data::Options(m_tag).number(QStringLiteral("SpinEditSeek"))) {
     case 1:
         m_editKod->setFocus();
         break;
@@ -870,7 +870,7 @@ void TMainForm::focusSearchTarget()
 
 void TMainForm::syncPeriodPickers()
 {
-    if (!SalesOptions(m_tag).checked(QStringLiteral("CheckBoxSinhroDat")))
+    if (!data::Options(m_tag).checked(QStringLiteral("CheckBoxSinhroDat")))
         return;
     const QList<QDateEdit *> pickers = findChildren<QDateEdit *>();
     for (QDateEdit *d : pickers) {
@@ -985,7 +985,7 @@ void TMainForm::checkFirmName()
 
 void TMainForm::applyOptionsAtLogin()
 {
-    const SalesOptions options(m_tag);
+    const data::Options options(m_tag);
     const int purchase = 6; // "Закупка"
     m_gridLines->setColumnWidth(purchase, options.checked(QStringLiteral("CheckBoxCena")) ? 5 : 45);
     if (options.checked(QStringLiteral("CheckBoxOpenDay")) && m_hooks.openDay)
@@ -1027,7 +1027,7 @@ bool TMainForm::closeRequest()
                 m_dm->currentUserName() + u']');
     };
     if (ui::confirm(this, QStringLiteral("Закрыть приложение?"), QStringLiteral("Подтверждение"))) {
-        const SalesOptions options(m_tag);
+        const data::Options options(m_tag);
         if (options.checked(QStringLiteral("CheckBoxArxiv")))
             archive();
         if (options.checked(QStringLiteral("CheckBoxCloseDay")) && m_hooks.closeDay)
@@ -1132,7 +1132,7 @@ void TMainForm::archive()
     const QString file = ArchiveCommand::archiveFile(dir);
     if (Status s = m_hooks.deleteFile(file); !s)
         error(QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
-    const SalesOptions options(m_tag);
+    const data::Options options(m_tag);
     const ArchiveCommand c =
         ArchiveCommand::build(dir, options.text(QStringLiteral("EditCommandArx")),
                               options.text(QStringLiteral("EditNameArx")));
