@@ -7,7 +7,7 @@
 #include "archivecommand.h"
 #include "cataloguelink.h"
 #include "clicklabel.h"
-#include "fci.h"
+#include "ui/fci.h"
 #include "hourlyremark.h"
 #include "data/options.h"
 
@@ -1287,9 +1287,9 @@ void TMainForm::openDirectory(const QString &dataSource, const QString &caption)
         error(QStringLiteral("Нет источника данных ") + dataSource);
         return;
     }
-    TFCi window(source, caption, this);
+    ui::TFCi window(source, caption, this);
     if (dataSource == QLatin1String("DSNakladMet"))
-        window.navigator()->setVisibleButtons(TFCi::ReducedButtons);
+        window.navigator()->setVisibleButtons(ui::TFCi::ReducedButtons);
     m_hooks.execDialog(&window);
     window.unbind();
 }

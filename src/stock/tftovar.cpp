@@ -7,7 +7,7 @@
 #include "goodswindowsettings.h"
 #include "pricecolourdelegate.h"
 #include "reportviewer.h"
-#include "smalldirectorydialog.h"
+#include "ui/fci.h"
 #include "tformtovarsert.h"
 #include "tftovaredit.h"
 #include "tqrlkod.h"
@@ -542,7 +542,7 @@ void TFTovar::toggleCategoryOrder()
 
 void TFTovar::editCategories()
 {
-    showSmallDirectory(m_dm.sourceOf(QStringLiteral("Kateg")), QStringLiteral("Категория"), this);
+    ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("Kateg")), QStringLiteral("Категория"), this);
     m_category->refresh();
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/datasource.h"
 #include "engine/table.h"
-#include "sales/fci.h"
+#include "ui/fci.h"
 #include "sales/mainform.h"
 #include "ui/dbgrid.h"
 #include "ui/messages.h"
@@ -102,7 +102,7 @@ void TestFCi::menuOpensDirectory()
     engine::Table *shownTable = nullptr;
     ui::DBNavigator::Buttons buttons;
     form.hooks().execDialog = [&](QDialog *d) {
-        auto *w = qobject_cast<sales::TFCi *>(d);
+        auto *w = qobject_cast<ui::TFCi *>(d);
         QVERIFY(w);
         shownCaption = w->windowTitle();
         shownTable = w->grid()->dataSource() ? w->grid()->dataSource()->table() : nullptr;
@@ -115,7 +115,7 @@ void TestFCi::menuOpensDirectory()
 
     QCOMPARE(shownCaption, caption);
     QCOMPARE(shownTable, fx.dm().table(table));
-    QCOMPARE(buttons == sales::TFCi::ReducedButtons, reduced);
+    QCOMPARE(buttons == ui::TFCi::ReducedButtons, reduced);
     QVERIFY(m_messages.isEmpty());
 }
 
@@ -127,7 +127,7 @@ void TestFCi::addsAndDeletesRow()
     engine::Table *ci = source->table();
     QCOMPARE(ci->recordCount(), 0);
 
-    sales::TFCi window(source, QStringLiteral("Ед.Изм."));
+    ui::TFCi window(source, QStringLiteral("Ед.Изм."));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ед.Изм."));
     window.navigator()->click(ui::DBNavigator::Insert);
     QCOMPARE(ci->state(), engine::Table::State::Insert);
@@ -149,7 +149,7 @@ void TestFCi::closingPostsPendingEdit()
     engine::DataSource *source = fx.dm().source(QStringLiteral("DSNDS"));
     engine::Table *nds = source->table();
     {
-        sales::TFCi window(source, QStringLiteral("НДС"));
+        ui::TFCi window(source, QStringLiteral("НДС"));
         window.navigator()->click(ui::DBNavigator::Insert);
         QVERIFY(nds->fieldByName(QStringLiteral("NDS")).setValue(20.0));
         window.reject();

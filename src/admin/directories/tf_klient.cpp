@@ -7,7 +7,7 @@
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "stock/dblookupcombo.h"
-#include "stock/smalldirectorydialog.h"
+#include "ui/fci.h"
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
 #include "ui/dbmemo.h"
@@ -128,7 +128,7 @@ void Tf_Klient::search(const QString &text)
 
 void Tf_Klient::editKinds()
 {
-    stock::showSmallDirectory(m_dm.sourceOf(QStringLiteral("_S_Tip")), QStringLiteral("Вид фирмы:"),
+    ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("_S_Tip")), QStringLiteral("Вид фирмы:"),
                               this);
     if (engine::Table *kinds = m_dm.table(QStringLiteral("S_Tip")))
         kinds->refresh();

@@ -7,7 +7,7 @@
 
 #include <QVBoxLayout>
 
-namespace kestrel::sales {
+namespace kestrel::ui {
 
 TFCi::TFCi(engine::DataSource *source, const QString &caption, QWidget *parent)
     : QDialog(parent)
@@ -18,12 +18,12 @@ TFCi::TFCi(engine::DataSource *source, const QString &caption, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
-    m_navigator = new ui::DBNavigator(this);
+    m_navigator = new DBNavigator(this);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     m_navigator->setDataSource(source);
     layout->addWidget(m_navigator);
 
-    m_grid = new ui::DBGrid(this);
+    m_grid = new DBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setDataSource(source);
     layout->addWidget(m_grid, 1);
@@ -57,4 +57,10 @@ void TFCi::done(int result)
     QDialog::done(result);
 }
 
-} // namespace kestrel::sales
+void showSimpleDirectory(engine::DataSource *source, const QString &caption, QWidget *parent)
+{
+    TFCi window(source, caption, parent);
+    window.exec();
+}
+
+} // namespace kestrel::ui

@@ -10,10 +10,8 @@ class DataSource;
 }
 
 namespace kestrel::ui {
-class DBGrid;
-}
 
-namespace kestrel::sales {
+class DBGrid;
 
 /// The shared simple-directory window: a grid and a navigator over one data source of the
 /// data module (units, VAT rates, countries, payment types and the other small directories).
@@ -24,16 +22,16 @@ class TFCi : public QDialog
     Q_OBJECT
 public:
     /// The navigator buttons shown for the payment types, which keep a reduced set.
-    static constexpr ui::DBNavigator::Buttons ReducedButtons =
-        ui::DBNavigator::First | ui::DBNavigator::Prior | ui::DBNavigator::Next |
-        ui::DBNavigator::Last | ui::DBNavigator::Edit | ui::DBNavigator::Post |
-        ui::DBNavigator::Cancel | ui::DBNavigator::Refresh;
+    static constexpr DBNavigator::Buttons ReducedButtons =
+        DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
+        DBNavigator::Last | DBNavigator::Edit | DBNavigator::Post |
+        DBNavigator::Cancel | DBNavigator::Refresh;
 
     TFCi(engine::DataSource *source, const QString &caption, QWidget *parent = nullptr);
     ~TFCi() override;
 
-    ui::DBGrid *grid() const { return m_grid; }
-    ui::DBNavigator *navigator() const { return m_navigator; }
+    DBGrid *grid() const { return m_grid; }
+    DBNavigator *navigator() const { return m_navigator; }
 
     /// Binds no source any more; a pending edit is posted first.
     void unbind();
@@ -42,8 +40,11 @@ protected:
     void done(int result) override;
 
 private:
-    ui::DBGrid *m_grid = nullptr;
-    ui::DBNavigator *m_navigator = nullptr;
+    DBGrid *m_grid = nullptr;
+    DBNavigator *m_navigator = nullptr;
 };
 
-} // namespace kestrel::sales
+/// Shows the simple-directory window over `source` with `caption` and waits for it to close.
+void showSimpleDirectory(engine::DataSource *source, const QString &caption, QWidget *parent);
+
+} // namespace kestrel::ui
