@@ -29,7 +29,7 @@ const QLocale &ungrouped()
     return l;
 }
 
-QString numberText(const QVariant &value, const FieldDef &def, const QLocale &l)
+QString numberText(const QVariant &value, const FieldDef &def, const QLocale &l, bool forEditing)
 {
     switch (def.type) {
     case FieldType::SmallInt:
@@ -38,8 +38,19 @@ QString numberText(const QVariant &value, const FieldDef &def, const QLocale &l)
         return ungrouped().toString(value.toLongLong());
     case FieldType::Money:
         return l.toString(value.toDouble(), 'f', 2);
-    case FieldType::Float:
-        return ungrouped().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Float: {
+        if (forEditing)
+            return ungrouped().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        // A computed quotient would otherwise fill the cell with its fifteen digits.
+        QString t = ungrouped().toString(value.toDouble(), 'f', 4);
+        if (t.contains(ungrouped().decimalPoint())) {
+            while (t.endsWith(u'0'))
+                t.chop(1);
+            if (t.endsWith(ungrouped().decimalPoint()))
+                t.chop(1);
+        }
+        return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+    }
     case FieldType::Bcd: {
         // Exact decimals travel as text with a point; only the separator changes.
         QString t = value.toString();
@@ -66,7 +77,7 @@ QString text(const QVariant &value, const FieldDef &def, bool forEditing)
     case FieldType::Float:
     case FieldType::Money:
     case FieldType::Bcd:
-        return numberText(value, def, forEditing ? ungrouped() : displayLocale());
+        return numberText(value, def, forEditing ? ungrouped() : displayLocale(), forEditing);
     case FieldType::Logical:
         return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
     case FieldType::Date:

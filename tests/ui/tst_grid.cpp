@@ -1,6 +1,7 @@
 #include "klientfixture.h"
 
 #include "ui/dbgrid.h"
+#include "ui/fieldformat.h"
 #include "ui/gridmodel.h"
 #include "ui/messages.h"
 
@@ -118,6 +119,25 @@ private slots:
                                           << "0,5";
         QTest::newRow("logical has no text") << 2 << "Vip"
                                              << "";
+    }
+    void floatTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("edited");
+        QTest::newRow("quotient keeps four places") << 92.04 / 1.1 << "83,6727" << "83,67272727272727";
+        QTest::newRow("whole number") << 12.0 << "12" << "12";
+        QTest::newRow("half") << 0.5 << "0,5" << "0,5";
+        QTest::newRow("tiny negative is zero") << -0.00001 << "0" << "-1E-05";
+    }
+    void floatTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, edited);
+        const engine::FieldDef f{"Kol", engine::FieldType::Float};
+        QCOMPARE(displayText(value, f), shown);
+        QCOMPARE(editText(value, f), edited);
     }
     void cellTexts()
     {
