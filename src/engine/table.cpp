@@ -659,7 +659,7 @@ void Table::setCurrent(const Record &r)
     m_hasRow = true;
 }
 
-void Table::setNoRow(bool)
+void Table::setNoRow()
 {
     m_current = Record();
     m_current.values.resize(m_fields.size());
@@ -674,7 +674,7 @@ void Table::scrolled()
     Q_EMIT rowChanged();
 }
 
-Status Table::checkBrowse(const char *what)
+Status Table::checkBrowse()
 {
     if (m_state == State::Inactive)
         return Status::failure(QStringLiteral("Таблица %1 не открыта").arg(storedName()));
@@ -683,24 +683,23 @@ Status Table::checkBrowse(const char *what)
         if (!s)
             return s;
     }
-    Q_UNUSED(what);
     return {};
 }
 
 Status Table::first()
 {
-    if (Status s = checkBrowse("first"); !s)
+    if (Status s = checkBrowse(); !s)
         return s;
     m_lastError.clear();
     m_ahead.clear();
     QList<Record> rows = fetch(nullptr, ReadAhead + 1, true, false);
     if (!m_lastError.isEmpty()) {
-        setNoRow(true);
+        setNoRow();
         scrolled();
         return Status::failure(m_lastError);
     }
     if (rows.isEmpty()) {
-        setNoRow(true);
+        setNoRow();
     } else {
         setCurrent(rows.takeFirst());
         m_ahead.assign(rows.begin(), rows.end());
@@ -714,7 +713,7 @@ Status Table::first()
 
 Status Table::last()
 {
-    if (Status s = checkBrowse("last"); !s)
+    if (Status s = checkBrowse(); !s)
         return s;
     m_lastError.clear();
     m_ahead.clear();
@@ -723,7 +722,7 @@ Status Table::last()
     if (!m_lastError.isEmpty())
         return Status::failure(m_lastError);
     if (rows.isEmpty()) {
-        setNoRow(true);
+        setNoRow();
     } else {
         setCurrent(rows.first());
         m_eof = true;
@@ -735,7 +734,7 @@ Status Table::last()
 
 Status Table::next()
 {
-    if (Status s = checkBrowse("next"); !s)
+    if (Status s = checkBrowse(); !s)
         return s;
     if (!m_hasRow) {
         m_eof = true;
@@ -763,7 +762,7 @@ Status Table::next()
 
 Status Table::prior()
 {
-    if (Status s = checkBrowse("prior"); !s)
+    if (Status s = checkBrowse(); !s)
         return s;
     if (!m_hasRow) {
         m_bof = true;
@@ -835,7 +834,7 @@ qint64 Table::recordCount()
 
 Status Table::gotoBookmark(const Bookmark &b)
 {
-    if (Status s = checkBrowse("goto"); !s)
+    if (Status s = checkBrowse(); !s)
         return s;
     if (!b.isValid())
         return Status::failure(QStringLiteral("Неверная закладка"));
@@ -865,7 +864,7 @@ bool Table::bookmarkValid(const Bookmark &b)
 
 Status Table::refresh()
 {
-    if (Status s = checkBrowse("refresh"); !s)
+    if (Status s = checkBrowse(); !s)
         return s;
     m_conn->invalidateSchema();
     if (!m_hasRow)
@@ -880,7 +879,7 @@ Status Table::refresh()
     if (!m_lastError.isEmpty())
         return Status::failure(m_lastError);
     if (rows.isEmpty()) {
-        setNoRow(true);
+        setNoRow();
     } else {
         setCurrent(rows.first());
         m_eof = m_bof = false;
@@ -891,7 +890,7 @@ Status Table::refresh()
 
 bool Table::locate(const QString &fields, const QVariantList &values, LocateOptions options)
 {
-    if (!checkBrowse("locate"))
+    if (!checkBrowse())
         return false;
     const QStringList names = fields.split(u';', Qt::SkipEmptyParts);
     if (names.isEmpty() || names.size() != values.size())
@@ -995,7 +994,7 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
 
 bool Table::findNearest(const QVariantList &values)
 {
-    if (!checkBrowse("nearest") || values.isEmpty())
+    if (!checkBrowse() || values.isEmpty())
         return false;
     Record probe;
     probe.values.resize(m_fields.size());
@@ -1069,7 +1068,7 @@ Status Table::append()
 {
     if (m_readOnly)
         return Status::failure(QStringLiteral("Таблица %1 открыта только для чтения").arg(storedName()));
-    if (Status s = checkBrowse("append"); !s)
+    if (Status s = checkBrowse(); !s)
         return s;
     m_old = m_current;
     m_oldHasRow = m_hasRow;
@@ -1239,7 +1238,7 @@ Status Table::remove()
     } else {
         rows = fetch(&gone, 1, false, false);
         if (rows.isEmpty()) {
-            setNoRow(true);
+            setNoRow();
         } else {
             setCurrent(rows.first());
             m_eof = true;

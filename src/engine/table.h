@@ -242,11 +242,11 @@ private:
     void calculate(Record &r);
     Status moveTo(const Record *from, bool forward, bool inclusive);
     void setCurrent(const Record &r);
-    void setNoRow(bool atEnd);
+    void setNoRow();
     void setState(State s);
     void masterChanged();
     QVariantList masterValues() const;
-    Status checkBrowse(const char *what);
+    Status checkBrowse();
     Status validate(const Record &r) const;
     void scrolled();
     void resolveLookups();
