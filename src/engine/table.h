@@ -234,13 +234,11 @@ private:
     };
 
     Status resolveOrder(const QStringList &fields);
-    void rebuildSql();
     QString whereSql(QVariantList &params) const;
     QString keysetSql(const Record &from, bool forward, bool inclusive, QVariantList &params) const;
     QList<Record> fetch(const Record *from, int count, bool forward, bool inclusive);
     bool accept(Record &r);
     void calculate(Record &r);
-    Status moveTo(const Record *from, bool forward, bool inclusive);
     void setCurrent(const Record &r);
     void setNoRow();
     void setState(State s);
