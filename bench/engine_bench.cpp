@@ -24,9 +24,17 @@ TableDef cardDef(const QString &name)
     using namespace def;
     TableDef d;
     d.name = name;
-    d.fields = {autoinc("Kod"), flt("Kod_Tovara"), str("Name", 100), money("Cena_Prodagi"),
-                flt("Kol"), flt("Ostatok_Kol_SkladN1"), flt("Ostatok_Kol_SkladN2"), date("Data"),
-                flt("Kod_Postavshika"), flt("Sklad"), logical("Legal")};
+    d.fields = {autoinc("Kod"),
+                flt("Kod_Tovara"),
+                str("Name", 100),
+                money("Cena_Prodagi"),
+                flt("Kol"),
+                flt("Ostatok_Kol_SkladN1"),
+                flt("Ostatok_Kol_SkladN2"),
+                date("Data"),
+                flt("Kod_Postavshika"),
+                flt("Sklad"),
+                logical("Legal")};
     for (int i = 0; i < 28; ++i)
         d.fields.append(flt(QStringLiteral("F%1").arg(i)));
     d.primaryKey = {"Kod"};
@@ -49,7 +57,8 @@ struct RawDb
     explicit RawDb(const QString &path)
     {
         sqlite3_open(path.toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                     nullptr);
         sqlite3_busy_timeout(db, 10000);
     }
     ~RawDb() { sqlite3_close(db); }
@@ -95,7 +104,9 @@ void BM_PostRaw(benchmark::State &state)
     fx.conn.reset();
     RawDb raw(fx.tmp.path() + "/kestrel.sqlite");
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(raw.db, "INSERT INTO Rashod (Name, Kod_Tovara, Kol, Cena_Prodagi) VALUES (?,?,?,?)", -1, &st, nullptr);
+    sqlite3_prepare_v2(raw.db,
+                       "INSERT INTO Rashod (Name, Kod_Tovara, Kol, Cena_Prodagi) VALUES (?,?,?,?)",
+                       -1, &st, nullptr);
     int i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, "Строка", -1, SQLITE_STATIC);
@@ -142,7 +153,8 @@ void BM_WriteOffRaw(benchmark::State &state)
     RawDb raw(fx.tmp.path() + "/kestrel.sqlite");
     sqlite3_stmt *up = nullptr, *ins = nullptr;
     sqlite3_prepare_v2(raw.db, "UPDATE Karta SET Kol=Kol-1 WHERE Kod=1", -1, &up, nullptr);
-    sqlite3_prepare_v2(raw.db, "INSERT INTO Rashod (Kod_Tovara, Kol) VALUES (1, 1.0)", -1, &ins, nullptr);
+    sqlite3_prepare_v2(raw.db, "INSERT INTO Rashod (Kod_Tovara, Kol) VALUES (1, 1.0)", -1, &ins,
+                       nullptr);
     for (auto _ : state) {
         sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_step(up);
@@ -179,9 +191,11 @@ QString millionDir()
     conn->exec("PRAGMA synchronous=OFF");
     Transaction tx(*conn);
     for (int i = 0; i < MillionRows; ++i) {
-        conn->exec("INSERT INTO Karta (Kod_Tovara, Name, Cena_Prodagi, Kol, Data) VALUES (?,?,?,?,?)",
-                   {i % 100000, QStringLiteral("Товар %1").arg(qint64(i) * 7919 % MillionRows, 7, 10, QChar(u'0')),
-                    double(i % 1000) + 0.5, double(i % 50), "2024-01-01"});
+        conn->exec(
+            "INSERT INTO Karta (Kod_Tovara, Name, Cena_Prodagi, Kol, Data) VALUES (?,?,?,?,?)",
+            {i % 100000,
+             QStringLiteral("Товар %1").arg(qint64(i) * 7919 % MillionRows, 7, 10, QChar(u'0')),
+             double(i % 1000) + 0.5, double(i % 50), "2024-01-01"});
     }
     tx.commit();
     conn->exec("PRAGMA synchronous=FULL");
@@ -212,8 +226,11 @@ void BM_PageFromMiddleRaw(benchmark::State &state)
     const QString dir = millionDir();
     RawDb raw(dir + "/kestrel.sqlite");
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(raw.db, "SELECT rowid,* FROM Karta WHERE Name>=? ORDER BY Name, rowid LIMIT 50", -1, &st, nullptr);
-    const QByteArray key = QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0')).toUtf8();
+    sqlite3_prepare_v2(raw.db,
+                       "SELECT rowid,* FROM Karta WHERE Name>=? ORDER BY Name, rowid LIMIT 50", -1,
+                       &st, nullptr);
+    const QByteArray key =
+        QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0')).toUtf8();
     for (auto _ : state) {
         sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_STATIC);
         int n = 0;

@@ -13,12 +13,12 @@ struct OptionDef
 {
     enum class Kind { Check, Edit, Spin, Radio };
     QString page;
-    QString control;  ///< component name, also the registry value name
+    QString control; ///< component name, also the registry value name
     Kind kind = Kind::Check;
-    QString caption;  ///< caption or label text
-    QVariant def;     ///< bool for Check, QString for Edit, int for Spin and Radio
-    int minimum = 0;  ///< Spin only
-    int maximum = 0;  ///< Spin only
+    QString caption; ///< caption or label text
+    QVariant def;    ///< bool for Check, QString for Edit, int for Spin and Radio
+    int minimum = 0; ///< Spin only
+    int maximum = 0; ///< Spin only
 };
 
 /// Every option of the settings window, in component order.

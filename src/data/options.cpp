@@ -36,7 +36,9 @@ QString Options::text(const QString &control) const
 {
     const OptionDef *d = findOption(control);
     // A check box keeps its caption as its text (some captions are choices).
-    const QString def = !d ? QString() : d->kind == OptionDef::Kind::Check ? d->caption : d->def.toString();
+    const QString def = !d                                  ? QString()
+                        : d->kind == OptionDef::Kind::Check ? d->caption
+                                                            : d->def.toString();
     auto key = platform::SettingsStore::instance().openKey(keyFor(m_kod), false);
     if (!key.isValid() || !key.valueExists(control))
         return def;

@@ -13,7 +13,9 @@ namespace kestrel::data {
 class Options
 {
 public:
-    explicit Options(int catalogueKod) : m_kod(catalogueKod) {}
+    explicit Options(int catalogueKod)
+        : m_kod(catalogueKod)
+    {}
 
     static QString keyFor(int catalogueKod);
 

@@ -72,16 +72,20 @@ int unicodeNoCase(void *, int n1, const void *s1, int n2, const void *s2)
 QVariant columnValue(sqlite3_stmt *st, int i)
 {
     switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
+                              sqlite3_column_bytes(st, i)));
     case SQLITE_BLOB: {
         const void *p = sqlite3_column_blob(st, i);
         return QVariant(QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st, i)));
     }
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -123,7 +127,8 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, c
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->m_db, flags, nullptr);
     if (rc != SQLITE_OK)
-        return R::failure(describe(rc, c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db)) : path));
+        return R::failure(
+            describe(rc, c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db)) : path));
 
     sqlite3_busy_timeout(c->m_db, opts.busyTimeoutMs);
     sqlite3_extended_result_codes(c->m_db, 1);
@@ -135,9 +140,9 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, c
 
     // Every commit reaches the disk before it returns: a post survives a power failure.
     const QString journal = opts.wal ? QStringLiteral("WAL") : QStringLiteral("DELETE");
-    for (const QString &pragma : {QString(QStringLiteral("PRAGMA journal_mode=") + journal),
-                                  QStringLiteral("PRAGMA synchronous=FULL"),
-                                  QStringLiteral("PRAGMA foreign_keys=OFF")}) {
+    for (const QString &pragma :
+         {QString(QStringLiteral("PRAGMA journal_mode=") + journal),
+          QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("PRAGMA foreign_keys=OFF")}) {
         if (Status s = c->exec(pragma); !s)
             return R::failure(s.error());
     }
@@ -149,16 +154,24 @@ QString Connection::describe(int code, const QString &detail)
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("База данных занята другим пользователем, повторите операцию позже (%1)")
+        return QStringLiteral(
+                   "База данных занята другим пользователем, повторите операцию позже (%1)")
             .arg(detail);
-    case SQLITE_READONLY: return QStringLiteral("База данных доступна только для чтения (%1)").arg(detail);
-    case SQLITE_FULL: return QStringLiteral("Нет места на диске (%1)").arg(detail);
+    case SQLITE_READONLY:
+        return QStringLiteral("База данных доступна только для чтения (%1)").arg(detail);
+    case SQLITE_FULL:
+        return QStringLiteral("Нет места на диске (%1)").arg(detail);
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: return QStringLiteral("Файл базы данных поврежден (%1)").arg(detail);
-    case SQLITE_CANTOPEN: return QStringLiteral("Не удается открыть файл базы данных (%1)").arg(detail);
-    case SQLITE_IOERR: return QStringLiteral("Ошибка ввода-вывода (%1)").arg(detail);
-    case SQLITE_CONSTRAINT: return QStringLiteral("Нарушена уникальность ключа (%1)").arg(detail);
-    default: return detail;
+    case SQLITE_NOTADB:
+        return QStringLiteral("Файл базы данных поврежден (%1)").arg(detail);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Не удается открыть файл базы данных (%1)").arg(detail);
+    case SQLITE_IOERR:
+        return QStringLiteral("Ошибка ввода-вывода (%1)").arg(detail);
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Нарушена уникальность ключа (%1)").arg(detail);
+    default:
+        return detail;
     }
 }
 
@@ -180,8 +193,8 @@ Result<sqlite3_stmt *> Connection::prepare(const QString &sql)
                                 &st, nullptr);
     for (int tries = 0; isBusy(rc) && tries < 50; ++tries) {
         QThread::msleep(20);
-        rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
-                                SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                &st, nullptr);
     }
     if (rc != SQLITE_OK)
         return Result<sqlite3_stmt *>::failure(lastError() + QStringLiteral("\n") + sql);
@@ -209,15 +222,21 @@ Status Connection::bindAll(sqlite3_stmt *st, const QVariantList &params)
             rc = sqlite3_bind_null(st, n);
         } else {
             switch (v.typeId()) {
-            case QMetaType::Bool: rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0); break;
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(st, n, v.toBool() ? 1 : 0);
+                break;
             case QMetaType::Int:
             case QMetaType::UInt:
             case QMetaType::LongLong:
             case QMetaType::ULongLong:
             case QMetaType::Short:
-            case QMetaType::UShort: rc = sqlite3_bind_int64(st, n, v.toLongLong()); break;
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(st, n, v.toLongLong());
+                break;
             case QMetaType::Double:
-            case QMetaType::Float: rc = sqlite3_bind_double(st, n, v.toDouble()); break;
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, n, v.toDouble());
+                break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
                 rc = sqlite3_bind_blob64(st, n, b.constData(), sqlite3_uint64(b.size()),
@@ -460,9 +479,10 @@ Result<TableDef> Connection::tableDef(const QString &table)
         return Result<TableDef>::failure(QStringLiteral("Таблица %1 не найдена").arg(table));
     TableDef def;
     def.name = name;
-    auto cols = select(QStringLiteral("SELECT name, type, pk, \"notnull\" FROM pragma_table_info(?) "
-                                      "ORDER BY cid"),
-                       {name});
+    auto cols =
+        select(QStringLiteral("SELECT name, type, pk, \"notnull\" FROM pragma_table_info(?) "
+                              "ORDER BY cid"),
+               {name});
     if (!cols)
         return Result<TableDef>::failure(cols.error());
     QList<QPair<int, QString>> pk;
@@ -485,10 +505,11 @@ Result<TableDef> Connection::tableDef(const QString &table)
         def.fields[i].type = FieldType::AutoInc;
     }
     // Indexes in the order they were made, as sqlite_master keeps them.
-    auto idx = select(QStringLiteral("SELECT l.name, l.\"unique\", l.origin FROM pragma_index_list(?) l "
-                                     "LEFT JOIN sqlite_master m ON m.type='index' AND m.name=l.name "
-                                     "ORDER BY m.rowid"),
-                      {name});
+    auto idx =
+        select(QStringLiteral("SELECT l.name, l.\"unique\", l.origin FROM pragma_index_list(?) l "
+                              "LEFT JOIN sqlite_master m ON m.type='index' AND m.name=l.name "
+                              "ORDER BY m.rowid"),
+               {name});
     if (idx) {
         for (const auto &ix : *idx) {
             if (ix.value(2).toString() != u"c")
@@ -496,11 +517,13 @@ Result<TableDef> Connection::tableDef(const QString &table)
             const QString stored = ix.value(0).toString();
             IndexDef id;
             const QString prefix = name + u'.';
-            id.name = stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size()) : stored;
+            id.name =
+                stored.startsWith(prefix, Qt::CaseInsensitive) ? stored.mid(prefix.size()) : stored;
             id.unique = ix.value(1).toInt() != 0;
-            auto parts = select(QStringLiteral("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?) "
-                                               "WHERE key=1 ORDER BY seqno"),
-                                {stored});
+            auto parts =
+                select(QStringLiteral("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?) "
+                                      "WHERE key=1 ORDER BY seqno"),
+                       {stored});
             if (parts) {
                 for (const auto &p : *parts) {
                     id.fields.append(p.value(0).toString());
@@ -548,7 +571,8 @@ Status Connection::createTable(const TableDef &def, bool replace)
             pk.append(quoteIdentifier(k));
         cols.append(QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(u',')));
     }
-    Status s = exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), cols.join(u',')));
+    Status s = exec(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), cols.join(u',')));
     if (!s)
         return s;
     for (const IndexDef &ix : def.indexes) {
@@ -617,7 +641,10 @@ void Connection::invalidateSchema()
     m_defs.clear();
 }
 
-Transaction::Transaction(Connection &c) : m_conn(c), m_begun(c.begin()) {}
+Transaction::Transaction(Connection &c)
+    : m_conn(c)
+    , m_begun(c.begin())
+{}
 
 Transaction::~Transaction()
 {

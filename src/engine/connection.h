@@ -33,8 +33,8 @@ public:
     struct Options
     {
         int busyTimeoutMs = 10000;
-        bool wal = false;       ///< write-ahead log (local disks only)
-        bool create = true;     ///< create the store file when the directory has none
+        bool wal = false;   ///< write-ahead log (local disks only)
+        bool create = true; ///< create the store file when the directory has none
     };
 
     ~Connection();

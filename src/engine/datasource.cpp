@@ -4,7 +4,8 @@
 
 namespace kestrel::engine {
 
-DataSource::DataSource(Table *table, QObject *parent) : QObject(parent)
+DataSource::DataSource(Table *table, QObject *parent)
+    : QObject(parent)
 {
     setTable(table);
 }

@@ -78,19 +78,43 @@ DbfWriter::Column DbfWriter::columnFor(const FieldDef &f)
     switch (f.type) {
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::AutoInc: c.type = 'N'; c.length = 11; break;
-    case FieldType::Float: c.type = 'N'; c.length = 20; c.decimals = 4; break;
-    case FieldType::Money: c.type = 'N'; c.length = 20; c.decimals = 2; break;
-    case FieldType::Bcd: c.type = 'N'; c.length = 20; c.decimals = qBound(0, f.size, 15); break;
-    case FieldType::Logical: c.type = 'L'; c.length = 1; break;
+    case FieldType::AutoInc:
+        c.type = 'N';
+        c.length = 11;
+        break;
+    case FieldType::Float:
+        c.type = 'N';
+        c.length = 20;
+        c.decimals = 4;
+        break;
+    case FieldType::Money:
+        c.type = 'N';
+        c.length = 20;
+        c.decimals = 2;
+        break;
+    case FieldType::Bcd:
+        c.type = 'N';
+        c.length = 20;
+        c.decimals = qBound(0, f.size, 15);
+        break;
+    case FieldType::Logical:
+        c.type = 'L';
+        c.length = 1;
+        break;
     case FieldType::Date:
-    case FieldType::DateTime: c.type = 'D'; c.length = 8; break;
-    default: c.type = 'C'; c.length = qBound(1, f.size > 0 ? f.size : 254, 254);
+    case FieldType::DateTime:
+        c.type = 'D';
+        c.length = 8;
+        break;
+    default:
+        c.type = 'C';
+        c.length = qBound(1, f.size > 0 ? f.size : 254, 254);
     }
     return c;
 }
 
-Status DbfWriter::write(const QString &path, const QList<Column> &columnsIn, const QList<QVariantList> &rows)
+Status DbfWriter::write(const QString &path, const QList<Column> &columnsIn,
+                        const QList<QVariantList> &rows)
 {
     QList<Column> columns = columnsIn;
     // Field names must be unique within 10 characters.
@@ -155,11 +179,15 @@ Status DbfWriter::write(const QString &path, const QList<Column> &columnsIn, con
                 cell = QByteArray(c.length - cell.size(), ' ') + cell;
                 break;
             case 'D': {
-                const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-                cell = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray(8, ' ');
+                const QDate d =
+                    v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+                cell = d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                                   : QByteArray(8, ' ');
                 break;
             }
-            case 'L': cell = v.isNull() ? "?" : v.toBool() ? "T" : "F"; break;
+            case 'L':
+                cell = v.isNull() ? "?" : v.toBool() ? "T" : "F";
+                break;
             default:
                 cell = toCp1251(v.toString()).left(c.length);
                 cell += QByteArray(c.length - cell.size(), ' ');

@@ -16,7 +16,7 @@ class DbfWriter
 public:
     struct Column
     {
-        QString name;  ///< at most 10 characters, made ASCII
+        QString name;    ///< at most 10 characters, made ASCII
         char type = 'C'; ///< C, N, D or L
         int length = 0;
         int decimals = 0;
@@ -24,7 +24,8 @@ public:
 
     static Column columnFor(const FieldDef &f);
 
-    Status write(const QString &path, const QList<Column> &columns, const QList<QVariantList> &rows);
+    Status write(const QString &path, const QList<Column> &columns,
+                 const QList<QVariantList> &rows);
 
     /// Encodes text in the Cyrillic Windows code page (characters outside it become '?').
     static QByteArray toCp1251(const QString &text);

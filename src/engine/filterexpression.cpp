@@ -35,7 +35,9 @@ struct Token
 class Lexer
 {
 public:
-    explicit Lexer(const QString &s) : m_s(s) {}
+    explicit Lexer(const QString &s)
+        : m_s(s)
+    {}
 
     Result<Token> next()
     {
@@ -56,7 +58,8 @@ public:
             QString v;
             for (;;) {
                 if (m_i >= m_s.size())
-                    return Result<Token>::failure(QStringLiteral("Не закрыта кавычка в условии фильтра"));
+                    return Result<Token>::failure(
+                        QStringLiteral("Не закрыта кавычка в условии фильтра"));
                 if (m_s[m_i] == u'\'') {
                     if (m_i + 1 < m_s.size() && m_s[m_i + 1] == u'\'') {
                         v += u'\'';
@@ -76,13 +79,15 @@ public:
             const QChar close = c == u'"' ? u'"' : u']';
             const int end = m_s.indexOf(close, m_i + 1);
             if (end < 0)
-                return Result<Token>::failure(QStringLiteral("Не закрыто имя поля в условии фильтра"));
+                return Result<Token>::failure(
+                    QStringLiteral("Не закрыто имя поля в условии фильтра"));
             t.kind = Token::Ident;
             t.text = m_s.mid(m_i + 1, end - m_i - 1);
             m_i = end + 1;
             return t;
         }
-        if (c.isDigit() || ((c == u'-' || c == u'.') && m_i + 1 < m_s.size() && m_s[m_i + 1].isDigit())) {
+        if (c.isDigit() ||
+            ((c == u'-' || c == u'.') && m_i + 1 < m_s.size() && m_s[m_i + 1].isDigit())) {
             int j = m_i + 1;
             while (j < m_s.size() && (m_s[j].isDigit() || m_s[j] == u'.' || m_s[j] == u','))
                 ++j;
@@ -121,7 +126,10 @@ private:
 class Parser
 {
 public:
-    Parser(const QString &text, const TableDef &table) : m_lexer(text), m_table(table) {}
+    Parser(const QString &text, const TableDef &table)
+        : m_lexer(text)
+        , m_table(table)
+    {}
 
     Result<FilterSql> parse()
     {
@@ -150,7 +158,8 @@ private:
 
     bool isWord(const char *w) const
     {
-        return m_tok.kind == Token::Ident && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return m_tok.kind == Token::Ident &&
+               m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
     Result<FilterSql> orExpr()
@@ -218,7 +227,8 @@ private:
             return fail(QStringLiteral("Ожидается имя поля в условии фильтра"));
         const FieldDef *f = m_table.field(m_tok.text);
         if (!f)
-            return fail(QStringLiteral("Поле %1 не найдено в таблице %2").arg(m_tok.text, m_table.name));
+            return fail(
+                QStringLiteral("Поле %1 не найдено в таблице %2").arg(m_tok.text, m_table.name));
         const QString col = quoteIdentifier(f->name);
         if (Status s = advance(); !s)
             return fail(s.error());
@@ -255,12 +265,14 @@ private:
             }
             value = toStored(text, f->type);
             if (!value.isValid() && !text.isEmpty())
-                return fail(QStringLiteral("Неверное значение «%1» для поля %2").arg(text, f->name));
+                return fail(
+                    QStringLiteral("Неверное значение «%1» для поля %2").arg(text, f->name));
         } else if (m_tok.kind == Token::Number) {
             bool ok = false;
             const double d = m_tok.text.toDouble(&ok);
             if (!ok)
-                return fail(QStringLiteral("Неверное число «%1» в условии фильтра").arg(m_tok.text));
+                return fail(
+                    QStringLiteral("Неверное число «%1» в условии фильтра").arg(m_tok.text));
             value = toStored(d, f->type == FieldType::String ? FieldType::Float : f->type);
             if (f->type == FieldType::String)
                 value = m_tok.text;

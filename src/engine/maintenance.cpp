@@ -20,8 +20,9 @@ const QString ProtectTable = QStringLiteral("kestrel_protect");
 Status requireExclusive(Table &t, const QString &what)
 {
     if (!t.isActive() || !t.exclusive())
-        return Status::failure(QStringLiteral("%1: таблица %2 должна быть открыта в монопольном режиме")
-                                   .arg(what, t.tableName()));
+        return Status::failure(
+            QStringLiteral("%1: таблица %2 должна быть открыта в монопольном режиме")
+                .arg(what, t.tableName()));
     return {};
 }
 } // namespace
@@ -30,7 +31,8 @@ Status regenerateIndexes(Table &t)
 {
     if (Status s = requireExclusive(t, QStringLiteral("Регенерация индексов")); !s)
         return s;
-    Status s = t.connection()->exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(t.storedName())));
+    Status s =
+        t.connection()->exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(t.storedName())));
     return s;
 }
 
@@ -48,7 +50,8 @@ bool isTableProtected(Connection &c, const QString &table)
 {
     if (!c.tableExists(ProtectTable))
         return false;
-    auto r = c.scalar(QStringLiteral("SELECT 1 FROM kestrel_protect WHERE lower(name)=lower(?)"), {table});
+    auto r = c.scalar(QStringLiteral("SELECT 1 FROM kestrel_protect WHERE lower(name)=lower(?)"),
+                      {table});
     return r && r->isValid();
 }
 
@@ -56,7 +59,8 @@ bool checkTablePassword(Connection &c, const QString &table, const QString &pass
 {
     if (!c.tableExists(ProtectTable))
         return true;
-    auto r = c.scalar(QStringLiteral("SELECT hash FROM kestrel_protect WHERE lower(name)=lower(?)"), {table});
+    auto r = c.scalar(QStringLiteral("SELECT hash FROM kestrel_protect WHERE lower(name)=lower(?)"),
+                      {table});
     if (!r || !r->isValid())
         return true;
     if (sodium_init() < 0)
@@ -74,9 +78,13 @@ Status setTablePassword(Table &t, const QString &password)
     Transaction tx(*c);
     if (!tx.status())
         return tx.status();
-    if (Status s = c->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kestrel_protect (name VARCHAR(64) PRIMARY KEY, hash VARCHAR(128))")); !s)
+    if (Status s = c->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS kestrel_protect (name "
+                                          "VARCHAR(64) PRIMARY KEY, hash VARCHAR(128))"));
+        !s)
         return s;
-    if (Status s = c->exec(QStringLiteral("DELETE FROM kestrel_protect WHERE lower(name)=lower(?)"), {t.storedName()}); !s)
+    if (Status s = c->exec(QStringLiteral("DELETE FROM kestrel_protect WHERE lower(name)=lower(?)"),
+                           {t.storedName()});
+        !s)
         return s;
     if (!password.isEmpty()) {
         if (sodium_init() < 0)
@@ -86,8 +94,9 @@ Status setTablePassword(Table &t, const QString &password)
         if (crypto_pwhash_str(hash, pw.constData(), pw.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                               crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
             return Status::failure(QStringLiteral("Недостаточно памяти для шифрования пароля"));
-        if (Status s = c->exec(QStringLiteral("INSERT INTO kestrel_protect (name, hash) VALUES (?, ?)"),
-                               {t.storedName(), QString::fromLatin1(hash)});
+        if (Status s =
+                c->exec(QStringLiteral("INSERT INTO kestrel_protect (name, hash) VALUES (?, ?)"),
+                        {t.storedName(), QString::fromLatin1(hash)});
             !s)
             return s;
     }

@@ -11,8 +11,8 @@ namespace {
 struct Translation
 {
     QString sql;
-    QStringList paramOrder;    ///< parameter name for each "?"
-    QStringList databases;     ///< other databases named in the text
+    QStringList paramOrder; ///< parameter name for each "?"
+    QStringList databases;  ///< other databases named in the text
 };
 
 bool isWordChar(QChar c)
@@ -63,7 +63,8 @@ Result<Translation> translate(const QString &text)
                 ++j;
             }
             if (j >= n)
-                return Result<Translation>::failure(QStringLiteral("Не закрыта кавычка в тексте запроса"));
+                return Result<Translation>::failure(
+                    QStringLiteral("Не закрыта кавычка в тексте запроса"));
             t.sql += text.mid(i, j - i + 1);
             i = j + 1;
             continue;
@@ -71,14 +72,16 @@ Result<Translation> translate(const QString &text)
         if (c == u'"') {
             const int j = text.indexOf(u'"', i + 1);
             if (j < 0)
-                return Result<Translation>::failure(QStringLiteral("Не закрыта кавычка в тексте запроса"));
+                return Result<Translation>::failure(
+                    QStringLiteral("Не закрыта кавычка в тексте запроса"));
             QString inner = text.mid(i + 1, j - i - 1);
             if (inner.startsWith(u':')) {
                 const int k = inner.indexOf(u':', 1);
                 if (k > 1) {
                     const QString db = inner.mid(1, k - 1);
                     t.databases.append(db);
-                    t.sql += quoteIdentifier(db) + u'.' + quoteIdentifier(tableOf(inner.mid(k + 1)));
+                    t.sql +=
+                        quoteIdentifier(db) + u'.' + quoteIdentifier(tableOf(inner.mid(k + 1)));
                     i = j + 1;
                     continue;
                 }
@@ -93,7 +96,8 @@ Result<Translation> translate(const QString &text)
             if (j < n && text[j] == u':') {
                 const int k = readTable(j + 1);
                 t.databases.append(name);
-                t.sql += quoteIdentifier(name) + u'.' + quoteIdentifier(tableOf(text.mid(j + 1, k - j - 1)));
+                t.sql += quoteIdentifier(name) + u'.' +
+                         quoteIdentifier(tableOf(text.mid(j + 1, k - j - 1)));
                 i = k;
                 continue;
             }
@@ -105,10 +109,13 @@ Result<Translation> translate(const QString &text)
         if (isWordChar(c) && (i == 0 || !isWordChar(text[i - 1]))) {
             const int j = readWord(i);
             // "Klient_.DB" names a table by its file.
-            if (j + 3 <= n && text[j] == u'.' && text.mid(j + 1, 2).compare(u"DB", Qt::CaseInsensitive) == 0 &&
+            if (j + 3 <= n && text[j] == u'.' &&
+                text.mid(j + 1, 2).compare(u"DB", Qt::CaseInsensitive) == 0 &&
                 (j + 3 == n || !isWordChar(text[j + 3]) ||
-                 (text.mid(j + 1, 3).compare(u"DBF", Qt::CaseInsensitive) == 0 && (j + 4 == n || !isWordChar(text[j + 4]))))) {
-                const bool dbf = j + 4 <= n && text.mid(j + 1, 3).compare(u"DBF", Qt::CaseInsensitive) == 0;
+                 (text.mid(j + 1, 3).compare(u"DBF", Qt::CaseInsensitive) == 0 &&
+                  (j + 4 == n || !isWordChar(text[j + 4]))))) {
+                const bool dbf =
+                    j + 4 <= n && text.mid(j + 1, 3).compare(u"DBF", Qt::CaseInsensitive) == 0;
                 t.sql += text.mid(i, j - i);
                 i = j + (dbf ? 4 : 3);
                 continue;
@@ -128,13 +135,20 @@ QVariant storedParam(const QVariant &v, Query::ParamType type)
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (type) {
-    case Query::ParamType::Date: return toStored(v, FieldType::Date);
-    case Query::ParamType::DateTime: return toStored(v, FieldType::DateTime);
-    case Query::ParamType::Time: return toStored(v, FieldType::Time);
-    case Query::ParamType::Integer: return toStored(v, FieldType::Integer);
-    case Query::ParamType::Float: return toStored(v, FieldType::Float);
-    case Query::ParamType::Boolean: return toStored(v, FieldType::Logical);
-    case Query::ParamType::String: return v.toString();
+    case Query::ParamType::Date:
+        return toStored(v, FieldType::Date);
+    case Query::ParamType::DateTime:
+        return toStored(v, FieldType::DateTime);
+    case Query::ParamType::Time:
+        return toStored(v, FieldType::Time);
+    case Query::ParamType::Integer:
+        return toStored(v, FieldType::Integer);
+    case Query::ParamType::Float:
+        return toStored(v, FieldType::Float);
+    case Query::ParamType::Boolean:
+        return toStored(v, FieldType::Logical);
+    case Query::ParamType::String:
+        return v.toString();
     }
     return v;
 }
@@ -169,7 +183,8 @@ Result<QString> Query::translated(QVariantList *params) const
         for (const QString &p : t->paramOrder) {
             auto it = m_params.constFind(p.toUpper());
             if (it == m_params.cend())
-                return Result<QString>::failure(QStringLiteral("Не задан параметр запроса :%1").arg(p));
+                return Result<QString>::failure(
+                    QStringLiteral("Не задан параметр запроса :%1").arg(p));
             params->append(*it);
         }
     }
@@ -187,7 +202,8 @@ Result<std::shared_ptr<Connection>> Query::prepareConnection() const
     for (const QString &db : t->databases) {
         const QString dir = Session::instance().resolveDirectory(db);
         if (dir.isEmpty() || !Session::instance().isAliasDefined(db))
-            return Result<std::shared_ptr<Connection>>::failure(QStringLiteral("БД <%1> не определена").arg(db));
+            return Result<std::shared_ptr<Connection>>::failure(
+                QStringLiteral("БД <%1> не определена").arg(db));
         if (Status s = (*conn)->attach(db, dir); !s)
             return Result<std::shared_ptr<Connection>>::failure(s.error());
     }
@@ -213,7 +229,8 @@ Status Query::open()
     for (int i = 0; i < m_columns.size(); ++i) {
         const bool known = !decl.value(i).isEmpty();
         typed.append(known);
-        m_types.append(known ? fieldFromSqlType(m_columns[i], decl[i], false).type : FieldType::Float);
+        m_types.append(known ? fieldFromSqlType(m_columns[i], decl[i], false).type
+                             : FieldType::Float);
     }
     m_rows = std::move(*rows);
     for (QVariantList &r : m_rows) {
@@ -231,8 +248,8 @@ Status Query::open()
             const QVariant &v = r[i];
             if (v.isNull())
                 continue;
-            t = v.typeId() == QMetaType::QString ? FieldType::String
-                : v.typeId() == QMetaType::LongLong ? FieldType::Integer
+            t = v.typeId() == QMetaType::QString      ? FieldType::String
+                : v.typeId() == QMetaType::LongLong   ? FieldType::Integer
                 : v.typeId() == QMetaType::QByteArray ? FieldType::Blob
                                                       : FieldType::Float;
             break;

@@ -24,7 +24,9 @@ public:
     enum class ParamType { Date, Integer, Float, String, Boolean, DateTime, Time };
 
     Query() = default;
-    explicit Query(const QString &database) : m_database(database) {}
+    explicit Query(const QString &database)
+        : m_database(database)
+    {}
 
     void setDatabaseName(const QString &database) { m_database = database; }
     QString databaseName() const { return m_database; }
@@ -51,8 +53,16 @@ public:
 
     // ---- reading the result ---------------------------------------------------------------
     void first() { m_pos = 0; }
-    void next() { if (m_pos < m_rows.size()) ++m_pos; }
-    void prior() { if (m_pos > 0) --m_pos; }
+    void next()
+    {
+        if (m_pos < m_rows.size())
+            ++m_pos;
+    }
+    void prior()
+    {
+        if (m_pos > 0)
+            --m_pos;
+    }
     void last() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
     bool eof() const { return m_pos >= m_rows.size(); }
     int recordCount() const { return m_rows.size(); }

@@ -9,11 +9,12 @@ namespace kestrel {
 
 /// The outcome of an operation that can fail: either a value or an error text.
 /// The error text is meant for the user; callers show it or wrap it in their own message.
-template<typename T>
-class Result
+template<typename T> class Result
 {
 public:
-    Result(T value) : m_value(std::move(value)) {}
+    Result(T value)
+        : m_value(std::move(value))
+    {}
     static Result failure(QString error)
     {
         Result r;
@@ -50,8 +51,7 @@ public:
         s.m_error = std::move(error);
         return s;
     }
-    template<typename T>
-    static Status from(const Result<T> &r)
+    template<typename T> static Status from(const Result<T> &r)
     {
         return r.ok() ? Status() : failure(r.error());
     }

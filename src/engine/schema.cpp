@@ -22,30 +22,45 @@ int TableDef::fieldIndex(const QString &fieldName) const
 QString sqlTypeName(const FieldDef &f)
 {
     switch (f.type) {
-    case FieldType::String: return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
-    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
-    case FieldType::Integer: return QStringLiteral("INTEGER");
-    case FieldType::AutoInc: return QStringLiteral("INTEGER");
-    case FieldType::Float: return QStringLiteral("DOUBLE PRECISION");
+    case FieldType::String:
+        return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER");
+    case FieldType::Float:
+        return QStringLiteral("DOUBLE PRECISION");
     // The store gives a column the affinity its type name implies: "DOUBLE" keeps money a
     // floating number (a plain "MONEY" would turn 1705.0 into the integer 1705, and SQL
     // division of it would then drop the kopecks).
-    case FieldType::Money: return QStringLiteral("MONEY DOUBLE");
-    case FieldType::Bcd: return QStringLiteral("NUMERIC(32,%1)").arg(f.size);
-    case FieldType::Logical: return QStringLiteral("BOOLEAN");
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Time: return QStringLiteral("TIME");
-    case FieldType::DateTime: return QStringLiteral("TIMESTAMP");
-    case FieldType::Memo: return QStringLiteral("TEXT");
-    case FieldType::Graphic: return QStringLiteral("GRAPHIC");
-    case FieldType::Blob: return QStringLiteral("BLOB");
+    case FieldType::Money:
+        return QStringLiteral("MONEY DOUBLE");
+    case FieldType::Bcd:
+        return QStringLiteral("NUMERIC(32,%1)").arg(f.size);
+    case FieldType::Logical:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Time:
+        return QStringLiteral("TIME");
+    case FieldType::DateTime:
+        return QStringLiteral("TIMESTAMP");
+    case FieldType::Memo:
+        return QStringLiteral("TEXT");
+    case FieldType::Graphic:
+        return QStringLiteral("GRAPHIC");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
     }
     return QStringLiteral("TEXT");
 }
 
 FieldDef fieldFromSqlType(const QString &name, const QString &declaredType, bool primaryKey)
 {
-    static const QRegularExpression sized(QStringLiteral(R"(^(\w+(?: \w+)?)\s*\((\d+)(?:\s*,\s*(\d+))?\)$)"));
+    static const QRegularExpression sized(
+        QStringLiteral(R"(^(\w+(?: \w+)?)\s*\((\d+)(?:\s*,\s*(\d+))?\)$)"));
     const QString t = declaredType.trimmed().toUpper();
     FieldDef f{name, FieldType::String, 0};
     QString base = t;
@@ -90,20 +105,34 @@ FieldDef fieldFromSqlType(const QString &name, const QString &declaredType, bool
 QString fieldTypeName(FieldType t)
 {
     switch (t) {
-    case FieldType::String: return QStringLiteral("String");
-    case FieldType::SmallInt: return QStringLiteral("SmallInt");
-    case FieldType::Integer: return QStringLiteral("Integer");
-    case FieldType::AutoInc: return QStringLiteral("AutoInc");
-    case FieldType::Float: return QStringLiteral("Float");
-    case FieldType::Money: return QStringLiteral("Currency");
-    case FieldType::Bcd: return QStringLiteral("BCD");
-    case FieldType::Logical: return QStringLiteral("Boolean");
-    case FieldType::Date: return QStringLiteral("Date");
-    case FieldType::Time: return QStringLiteral("Time");
-    case FieldType::DateTime: return QStringLiteral("DateTime");
-    case FieldType::Memo: return QStringLiteral("Memo");
-    case FieldType::Graphic: return QStringLiteral("Graphic");
-    case FieldType::Blob: return QStringLiteral("BLOB");
+    case FieldType::String:
+        return QStringLiteral("String");
+    case FieldType::SmallInt:
+        return QStringLiteral("SmallInt");
+    case FieldType::Integer:
+        return QStringLiteral("Integer");
+    case FieldType::AutoInc:
+        return QStringLiteral("AutoInc");
+    case FieldType::Float:
+        return QStringLiteral("Float");
+    case FieldType::Money:
+        return QStringLiteral("Currency");
+    case FieldType::Bcd:
+        return QStringLiteral("BCD");
+    case FieldType::Logical:
+        return QStringLiteral("Boolean");
+    case FieldType::Date:
+        return QStringLiteral("Date");
+    case FieldType::Time:
+        return QStringLiteral("Time");
+    case FieldType::DateTime:
+        return QStringLiteral("DateTime");
+    case FieldType::Memo:
+        return QStringLiteral("Memo");
+    case FieldType::Graphic:
+        return QStringLiteral("Graphic");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
     }
     return {};
 }

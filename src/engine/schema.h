@@ -19,9 +19,9 @@ enum class FieldType {
     Date,
     Time,
     DateTime,
-    Memo,     ///< unbounded text
-    Graphic,  ///< stored picture
-    Blob,     ///< any other binary value
+    Memo,    ///< unbounded text
+    Graphic, ///< stored picture
+    Blob,    ///< any other binary value
 };
 
 struct FieldDef
@@ -34,8 +34,8 @@ struct FieldDef
 
 struct IndexDef
 {
-    QString name;        ///< the index name callers order by ("KodKlient")
-    QStringList fields;  ///< fields in key order
+    QString name;       ///< the index name callers order by ("KodKlient")
+    QStringList fields; ///< fields in key order
     bool unique = false;
     bool caseInsensitive = false;
     bool descending = false;
@@ -44,9 +44,9 @@ struct IndexDef
 /// The structure of one table: fields in order, primary key fields and named secondary indexes.
 struct TableDef
 {
-    QString name;            ///< table name without extension ("Klient_")
+    QString name; ///< table name without extension ("Klient_")
     QList<FieldDef> fields;
-    QStringList primaryKey;  ///< usually the auto-increment field alone
+    QStringList primaryKey; ///< usually the auto-increment field alone
     QList<IndexDef> indexes;
 
     const FieldDef *field(const QString &fieldName) const;
@@ -55,20 +55,62 @@ struct TableDef
 
 /// Short constructors so that table definitions read like the data model.
 namespace def {
-inline FieldDef str(const QString &n, int size) { return {n, FieldType::String, size}; }
-inline FieldDef smallint(const QString &n) { return {n, FieldType::SmallInt}; }
-inline FieldDef integer(const QString &n) { return {n, FieldType::Integer}; }
-inline FieldDef autoinc(const QString &n) { return {n, FieldType::AutoInc}; }
-inline FieldDef flt(const QString &n) { return {n, FieldType::Float}; }
-inline FieldDef money(const QString &n) { return {n, FieldType::Money}; }
-inline FieldDef bcd(const QString &n, int decimals) { return {n, FieldType::Bcd, decimals}; }
-inline FieldDef logical(const QString &n) { return {n, FieldType::Logical}; }
-inline FieldDef date(const QString &n) { return {n, FieldType::Date}; }
-inline FieldDef time(const QString &n) { return {n, FieldType::Time}; }
-inline FieldDef datetime(const QString &n) { return {n, FieldType::DateTime}; }
-inline FieldDef memo(const QString &n) { return {n, FieldType::Memo}; }
-inline FieldDef graphic(const QString &n) { return {n, FieldType::Graphic}; }
-inline FieldDef blob(const QString &n) { return {n, FieldType::Blob}; }
+inline FieldDef str(const QString &n, int size)
+{
+    return {n, FieldType::String, size};
+}
+inline FieldDef smallint(const QString &n)
+{
+    return {n, FieldType::SmallInt};
+}
+inline FieldDef integer(const QString &n)
+{
+    return {n, FieldType::Integer};
+}
+inline FieldDef autoinc(const QString &n)
+{
+    return {n, FieldType::AutoInc};
+}
+inline FieldDef flt(const QString &n)
+{
+    return {n, FieldType::Float};
+}
+inline FieldDef money(const QString &n)
+{
+    return {n, FieldType::Money};
+}
+inline FieldDef bcd(const QString &n, int decimals)
+{
+    return {n, FieldType::Bcd, decimals};
+}
+inline FieldDef logical(const QString &n)
+{
+    return {n, FieldType::Logical};
+}
+inline FieldDef date(const QString &n)
+{
+    return {n, FieldType::Date};
+}
+inline FieldDef time(const QString &n)
+{
+    return {n, FieldType::Time};
+}
+inline FieldDef datetime(const QString &n)
+{
+    return {n, FieldType::DateTime};
+}
+inline FieldDef memo(const QString &n)
+{
+    return {n, FieldType::Memo};
+}
+inline FieldDef graphic(const QString &n)
+{
+    return {n, FieldType::Graphic};
+}
+inline FieldDef blob(const QString &n)
+{
+    return {n, FieldType::Blob};
+}
 inline IndexDef index(const QString &n, const QStringList &fields, bool caseInsensitive = false)
 {
     return {n, fields, false, caseInsensitive, false};

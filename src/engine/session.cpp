@@ -101,7 +101,8 @@ Result<std::shared_ptr<Connection>> Session::connection(const QString &databaseO
     const QString dir = resolveDirectory(databaseOrDirectory);
     if (dir.isEmpty()) {
         if (isAliasDefined(databaseOrDirectory))
-            return R::failure(QStringLiteral("У БД <%1> не задан каталог").arg(databaseOrDirectory));
+            return R::failure(
+                QStringLiteral("У БД <%1> не задан каталог").arg(databaseOrDirectory));
         return R::failure(QStringLiteral("БД <%1> не определена").arg(databaseOrDirectory));
     }
     const QString key = QFileInfo(dir).absoluteFilePath();

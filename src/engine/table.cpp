@@ -25,9 +25,18 @@ QString baseName(const QString &fileName)
 
 // ---- Field -------------------------------------------------------------------------------
 
-QString Field::name() const { return isValid() ? m_table->m_fields[m_index].name : QString(); }
-FieldType Field::type() const { return isValid() ? m_table->m_fields[m_index].type : FieldType::String; }
-bool Field::isCalculated() const { return isValid() && m_table->isCalculatedField(m_index); }
+QString Field::name() const
+{
+    return isValid() ? m_table->m_fields[m_index].name : QString();
+}
+FieldType Field::type() const
+{
+    return isValid() ? m_table->m_fields[m_index].type : FieldType::String;
+}
+bool Field::isCalculated() const
+{
+    return isValid() && m_table->isCalculatedField(m_index);
+}
 
 QVariant Field::value() const
 {
@@ -37,23 +46,37 @@ QVariant Field::value() const
     return r.values.value(m_index);
 }
 
-bool Field::isNull() const { return value().isNull(); }
+bool Field::isNull() const
+{
+    return value().isNull();
+}
 QString Field::asString() const
 {
     const QVariant v = value();
     switch (type()) {
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case FieldType::Logical: return v.isNull() ? QString() : v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return v.toString();
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case FieldType::Logical:
+        return v.isNull()   ? QString()
+               : v.toBool() ? QStringLiteral("True")
+                            : QStringLiteral("False");
+    default:
+        return v.toString();
     }
 }
-double Field::asFloat() const { return value().toDouble(); }
+double Field::asFloat() const
+{
+    return value().toDouble();
+}
 qint64 Field::asInteger() const
 {
     const QVariant v = value();
     return v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble())) : v.toLongLong();
 }
-bool Field::asBool() const { return value().toBool(); }
+bool Field::asBool() const
+{
+    return value().toBool();
+}
 QDate Field::asDate() const
 {
     const QVariant v = value();
@@ -78,10 +101,13 @@ Status Field::setValue(const QVariant &v) const
     const FieldDef &f = t->m_fields[m_index];
     const bool calculated = t->isCalculatedField(m_index);
     if (!calculated && t->m_state != Table::State::Edit && t->m_state != Table::State::Insert)
-        return Status::failure(QStringLiteral("Таблица %1 не в режиме редактирования").arg(t->storedName()));
+        return Status::failure(
+            QStringLiteral("Таблица %1 не в режиме редактирования").arg(t->storedName()));
     QVariant normal = fromStored(toStored(v, f.type), f.type);
-    if (v.isValid() && !v.isNull() && normal.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-        return Status::failure(QStringLiteral("Неверное значение «%1» для поля %2").arg(v.toString(), f.name));
+    if (v.isValid() && !v.isNull() && normal.isNull() &&
+        !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        return Status::failure(
+            QStringLiteral("Неверное значение «%1» для поля %2").arg(v.toString(), f.name));
     Record &r = t->m_calcTarget ? *t->m_calcTarget : t->m_current;
     if (r.values.size() < t->m_fields.size())
         r.values.resize(t->m_fields.size());
@@ -95,7 +121,9 @@ Status Field::setValue(const QVariant &v) const
 
 // ---- Table -------------------------------------------------------------------------------
 
-Table::Table(QObject *parent) : QObject(parent) {}
+Table::Table(QObject *parent)
+    : QObject(parent)
+{}
 
 Table::~Table()
 {
@@ -127,7 +155,8 @@ Status Table::open()
     const QString name = baseName(m_tableName);
     auto def = (*conn)->tableDef(name);
     if (!def)
-        return Status::failure(QStringLiteral("Таблица %1 не найдена в каталоге %2").arg(m_tableName, (*conn)->directory()));
+        return Status::failure(QStringLiteral("Таблица %1 не найдена в каталоге %2")
+                                   .arg(m_tableName, (*conn)->directory()));
     if (isTableProtected(**conn, def->name)) {
         bool known = false;
         for (const QString &p : Session::instance().passwords()) {
@@ -137,7 +166,8 @@ Status Table::open()
             }
         }
         if (!known)
-            return Status::failure(QStringLiteral("Нет доступа к таблице %1: неверный пароль").arg(m_tableName));
+            return Status::failure(
+                QStringLiteral("Нет доступа к таблице %1: неверный пароль").arg(m_tableName));
     }
     auto lock = std::make_unique<TableLock>();
     if (Status s = lock->acquire((*conn)->directory(), def->name, m_exclusive); !s)
@@ -250,7 +280,8 @@ Status Table::resolveOrder(const QStringList &fields)
     for (const QString &name : fields) {
         const int i = m_def.fieldIndex(name.trimmed());
         if (i < 0)
-            return Status::failure(QStringLiteral("Поле %1 не найдено в таблице %2").arg(name, m_def.name));
+            return Status::failure(
+                QStringLiteral("Поле %1 не найдено в таблице %2").arg(name, m_def.name));
         order.append({i, false, false});
     }
     m_order = order;
@@ -285,7 +316,8 @@ Status Table::setIndexName(const QString &name)
         Q_EMIT layoutChanged();
         return isActive() ? first() : Status();
     }
-    return Status::failure(QStringLiteral("Индекс %1 не найден в таблице %2").arg(name, m_def.name));
+    return Status::failure(
+        QStringLiteral("Индекс %1 не найден в таблице %2").arg(name, m_def.name));
 }
 
 Status Table::setIndexFieldNames(const QString &fields)
@@ -404,7 +436,9 @@ Status Table::setFiltered(bool on)
 Status Table::setRange(const QVariantList &values)
 {
     if (values.size() > m_order.size())
-        return Status::failure(QStringLiteral("Слишком много значений диапазона для порядка таблицы %1").arg(storedName()));
+        return Status::failure(
+            QStringLiteral("Слишком много значений диапазона для порядка таблицы %1")
+                .arg(storedName()));
     m_range = values;
     m_hasRange = true;
     if (!isActive())
@@ -442,7 +476,8 @@ QString Table::whereSql(QVariantList &params) const
                 parts.append(QStringLiteral("0"));
                 return;
             }
-            parts.append(quoteIdentifier(f.name) + (m_order[i].nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()) +
+            parts.append(quoteIdentifier(f.name) +
+                         (m_order[i].nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()) +
                          QStringLiteral("=?"));
             params.append(v);
         }
@@ -471,7 +506,8 @@ QString Table::whereSql(QVariantList &params) const
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString Table::keysetSql(const Record &from, bool forward, bool inclusive, QVariantList &params) const
+QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
+                         QVariantList &params) const
 {
     // (k0 > v0) OR (k0 = v0 AND k1 > v1) OR ... OR (k0 = v0 AND ... AND rowid > r),
     // with empty values sorting first, as the store orders them.
@@ -484,8 +520,9 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive, QVari
     QList<Part> keys;
     for (const OrderPart &p : m_order) {
         const FieldDef &f = m_fields[p.field];
-        keys.append({quoteIdentifier(f.name) + (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()),
-                     toStored(from.values.value(p.field), f.type), p.desc});
+        keys.append(
+            {quoteIdentifier(f.name) + (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()),
+             toStored(from.values.value(p.field), f.type), p.desc});
     }
     keys.append({QStringLiteral("rowid"), from.rowId, false});
 
@@ -496,7 +533,8 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive, QVari
         const Part &k = keys[i];
         const bool up = forward != k.desc; // looking for larger values of this key
         const bool lastKey = i == keys.size() - 1;
-        const char *cmp = up ? (lastKey && inclusive ? ">=" : ">") : (lastKey && inclusive ? "<=" : "<");
+        const char *cmp =
+            up ? (lastKey && inclusive ? ">=" : ">") : (lastKey && inclusive ? "<=" : "<");
         QString term;
         QVariantList termParams;
         if (k.v.isNull()) {
@@ -506,7 +544,8 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive, QVari
             term = k.col + QLatin1String(cmp) + u'?';
             termParams.append(k.v);
         } else {
-            term = u'(' + k.col + QLatin1String(cmp) + QStringLiteral("? OR ") + k.col + QStringLiteral(" IS NULL)");
+            term = u'(' + k.col + QLatin1String(cmp) + QStringLiteral("? OR ") + k.col +
+                   QStringLiteral(" IS NULL)");
             termParams.append(k.v);
         }
         if (!term.isEmpty()) {
@@ -566,7 +605,8 @@ void Table::calculate(Record &r)
                     empty = true;
                     break;
                 }
-                const QVariant v = toStored(r.values.value(l.keyFields[i]), lt->m_def.fields[li].type);
+                const QVariant v =
+                    toStored(r.values.value(l.keyFields[i]), lt->m_def.fields[li].type);
                 if (v.isNull())
                     empty = true;
                 conds.append(quoteIdentifier(lt->m_def.fields[li].name) + QStringLiteral("=?"));
@@ -576,7 +616,8 @@ void Table::calculate(Record &r)
             if (!empty && ri >= 0) {
                 auto v = lt->m_conn->scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
                                                 .arg(quoteIdentifier(lt->m_def.fields[ri].name),
-                                                     quoteIdentifier(lt->m_def.name), conds.join(QStringLiteral(" AND "))),
+                                                     quoteIdentifier(lt->m_def.name),
+                                                     conds.join(QStringLiteral(" AND "))),
                                             params);
                 if (v)
                     result = fromStored(*v, lt->m_def.fields[ri].type);
@@ -615,7 +656,8 @@ QList<Record> Table::fetch(const Record *from, int count, bool forward, bool inc
     bool cursorInclusive = inclusive;
     QString order;
     for (const OrderPart &p : std::as_const(m_order)) {
-        order += quoteIdentifier(m_fields[p.field].name) + (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()) +
+        order += quoteIdentifier(m_fields[p.field].name) +
+                 (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()) +
                  ((forward != p.desc) ? QStringLiteral(" ASC,") : QStringLiteral(" DESC,"));
     }
     order += forward ? QStringLiteral("rowid ASC") : QStringLiteral("rowid DESC");
@@ -627,10 +669,11 @@ QList<Record> Table::fetch(const Record *from, int count, bool forward, bool inc
             where = where.isEmpty() ? ks : where + QStringLiteral(" AND ") + ks;
         }
         const int batch = callback ? qMax(count, 64) : count;
-        const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
-                                .arg(selectList(), quoteIdentifier(m_def.name),
-                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order)
-                                .arg(batch);
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
+                .arg(selectList(), quoteIdentifier(m_def.name),
+                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order)
+                .arg(batch);
         auto rows = m_conn->select(sql, params);
         if (!rows) {
             m_lastError = rows.error();
@@ -825,10 +868,11 @@ qint64 Table::recordCount()
     }
     QVariantList params;
     const QString where = whereSql(params);
-    auto r = m_conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
-                                .arg(quoteIdentifier(m_def.name),
-                                     where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                            params);
+    auto r =
+        m_conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")
+                           .arg(quoteIdentifier(m_def.name),
+                                where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                       params);
     return r ? r->toLongLong() : 0;
 }
 
@@ -838,7 +882,8 @@ Status Table::gotoBookmark(const Bookmark &b)
         return s;
     if (!b.isValid())
         return Status::failure(QStringLiteral("Неверная закладка"));
-    auto rows = m_conn->select(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectList(), quoteIdentifier(m_def.name)),
+    auto rows = m_conn->select(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                                   .arg(selectList(), quoteIdentifier(m_def.name)),
                                {b.rowId});
     if (!rows)
         return Status::failure(rows.error());
@@ -858,7 +903,9 @@ bool Table::bookmarkValid(const Bookmark &b)
 {
     if (!isActive() || !b.isValid())
         return false;
-    auto r = m_conn->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(quoteIdentifier(m_def.name)), {b.rowId});
+    auto r = m_conn->scalar(
+        QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(quoteIdentifier(m_def.name)),
+        {b.rowId});
     return r && r->isValid();
 }
 
@@ -909,13 +956,16 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
         const FieldDef &f = m_fields[fi];
         const QString col = quoteIdentifier(f.name);
         const bool text = f.type == FieldType::String || f.type == FieldType::Memo;
-        if (values[i].isNull() || (text && values[i].toString().isEmpty() && !options.testFlag(PartialKey))) {
+        if (values[i].isNull() ||
+            (text && values[i].toString().isEmpty() && !options.testFlag(PartialKey))) {
             conds.append(col + QStringLiteral(" IS NULL"));
             continue;
         }
         if (text && (options & (CaseInsensitive | PartialKey))) {
-            const QString v = options.testFlag(CaseInsensitive) ? values[i].toString().toLower() : values[i].toString();
-            const QString lhs = options.testFlag(CaseInsensitive) ? QStringLiteral("lower(%1)").arg(col) : col;
+            const QString v = options.testFlag(CaseInsensitive) ? values[i].toString().toLower()
+                                                                : values[i].toString();
+            const QString lhs =
+                options.testFlag(CaseInsensitive) ? QStringLiteral("lower(%1)").arg(col) : col;
             if (options.testFlag(PartialKey)) {
                 // LIKE folds ASCII case on its own; keep case-sensitive matches exact.
                 conds.append(options.testFlag(CaseInsensitive)
@@ -937,7 +987,8 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
     // A prefix search on the first free key of the order is a seek into the index: the rows
     // it can match stand together, between the prefix and the prefix followed by the last
     // character there is.
-    const int lead = (m_master ? int(m_masterFields.size()) : 0) + (m_hasRange ? int(m_range.size()) : 0);
+    const int lead =
+        (m_master ? int(m_masterFields.size()) : 0) + (m_hasRange ? int(m_range.size()) : 0);
     if (names.size() == 1 && lead < m_order.size() && calcConds.isEmpty()) {
         const OrderPart &part = m_order[lead];
         const FieldDef &f = m_fields[part.field];
@@ -945,7 +996,8 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
         if (part.field == fieldIndex(names.first().trimmed()) && text && !part.desc &&
             part.nocase == options.testFlag(CaseInsensitive) && options.testFlag(PartialKey) &&
             !values.first().toString().isEmpty()) {
-            const QString col = quoteIdentifier(f.name) + (part.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString());
+            const QString col = quoteIdentifier(f.name) +
+                                (part.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString());
             conds.append(col + QStringLiteral(">=? AND ") + col + QStringLiteral("<?"));
             condParams.append(values.first().toString());
             condParams.append(QString(values.first().toString() + QChar(0xFFFF)));
@@ -966,8 +1018,10 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
             for (const auto &c : calcConds) {
                 const QString a = r.values.value(c.first).toString();
                 const QString b = c.second.toString();
-                const Qt::CaseSensitivity cs = options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-                match = match && (options.testFlag(PartialKey) ? a.startsWith(b, cs) : a.compare(b, cs) == 0);
+                const Qt::CaseSensitivity cs =
+                    options.testFlag(CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                match = match && (options.testFlag(PartialKey) ? a.startsWith(b, cs)
+                                                               : a.compare(b, cs) == 0);
             }
             if (match) {
                 found = r;
@@ -1029,7 +1083,8 @@ QList<Record> Table::page(const Bookmark &from, int count, bool forward, bool in
             anchor = m_current;
             have = true;
         } else {
-            auto rows = m_conn->select(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(selectList(), quoteIdentifier(m_def.name)),
+            auto rows = m_conn->select(QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                                           .arg(selectList(), quoteIdentifier(m_def.name)),
                                        {from.rowId});
             if (rows && !rows->isEmpty()) {
                 anchor = readRow(rows->first());
@@ -1049,7 +1104,8 @@ Status Table::validate(const Record &r) const
         const FieldDef &f = m_fields[i];
         const QVariant &v = r.values.value(i);
         if (f.type == FieldType::String && f.size > 0 && v.toString().size() > f.size)
-            return Status::failure(QStringLiteral("Значение поля %1 длиннее %2 символов").arg(f.name).arg(f.size));
+            return Status::failure(
+                QStringLiteral("Значение поля %1 длиннее %2 символов").arg(f.name).arg(f.size));
         if (f.required && f.type != FieldType::AutoInc && v.isNull())
             return Status::failure(QStringLiteral("Поле %1 должно иметь значение").arg(f.name));
     }
@@ -1067,7 +1123,8 @@ void Table::setState(State s)
 Status Table::append()
 {
     if (m_readOnly)
-        return Status::failure(QStringLiteral("Таблица %1 открыта только для чтения").arg(storedName()));
+        return Status::failure(
+            QStringLiteral("Таблица %1 открыта только для чтения").arg(storedName()));
     if (Status s = checkBrowse(); !s)
         return s;
     m_old = m_current;
@@ -1078,7 +1135,8 @@ Status Table::append()
     const QVariantList mv = m_master ? masterValues() : QVariantList();
     setState(State::Insert);
     for (int i = 0; i < mv.size() && i < m_order.size(); ++i)
-        m_current.values[m_order[i].field] = fromStored(toStored(mv[i], m_fields[m_order[i].field].type), m_fields[m_order[i].field].type);
+        m_current.values[m_order[i].field] = fromStored(
+            toStored(mv[i], m_fields[m_order[i].field].type), m_fields[m_order[i].field].type);
     m_modified = false;
     if (onNewRecord)
         onNewRecord(*this);
@@ -1091,11 +1149,13 @@ Status Table::edit()
     if (m_state == State::Edit || m_state == State::Insert)
         return {};
     if (m_readOnly)
-        return Status::failure(QStringLiteral("Таблица %1 открыта только для чтения").arg(storedName()));
+        return Status::failure(
+            QStringLiteral("Таблица %1 открыта только для чтения").arg(storedName()));
     if (m_state != State::Browse)
         return Status::failure(QStringLiteral("Таблица %1 не открыта").arg(storedName()));
     if (!m_hasRow)
-        return Status::failure(QStringLiteral("Нет записи для изменения в таблице %1").arg(storedName()));
+        return Status::failure(
+            QStringLiteral("Нет записи для изменения в таблице %1").arg(storedName()));
     if (beforeEdit) {
         if (Status s = beforeEdit(*this); !s)
             return s;
@@ -1117,7 +1177,9 @@ QVariant Table::oldValue(int index) const
 Status Table::post()
 {
     if (m_state != State::Edit && m_state != State::Insert)
-        return m_state == State::Inactive ? Status::failure(QStringLiteral("Таблица %1 не открыта").arg(storedName())) : Status();
+        return m_state == State::Inactive
+                   ? Status::failure(QStringLiteral("Таблица %1 не открыта").arg(storedName()))
+                   : Status();
     if (beforePost) {
         if (Status s = beforePost(*this); !s)
             return s;
@@ -1136,9 +1198,10 @@ Status Table::post()
             marks.append(QStringLiteral("?"));
             params.append(v);
         }
-        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(table, cols.join(u','), marks.join(u','));
+        const QString sql = cols.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(table, cols.join(u','), marks.join(u','));
         auto id = m_conn->insert(sql, params);
         if (!id)
             return Status::failure(id.error());
@@ -1161,16 +1224,22 @@ Status Table::post()
         if (!sets.isEmpty()) {
             params.append(m_current.rowId);
             params += guardParams;
-            auto n = m_conn->write(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=? AND %3")
-                                       .arg(table, sets.join(u','), guards.join(QStringLiteral(" AND "))),
-                                   params);
+            auto n = m_conn->write(
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid=? AND %3")
+                    .arg(table, sets.join(u','), guards.join(QStringLiteral(" AND "))),
+                params);
             if (!n)
                 return Status::failure(n.error());
             if (*n == 0) {
-                auto exists = m_conn->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(table), {m_current.rowId});
-                return Status::failure(exists && exists->isValid()
-                                           ? QStringLiteral("Запись таблицы %1 изменена другим пользователем. Обновите данные и повторите.").arg(storedName())
-                                           : QStringLiteral("Запись таблицы %1 удалена другим пользователем.").arg(storedName()));
+                auto exists = m_conn->scalar(
+                    QStringLiteral("SELECT 1 FROM %1 WHERE rowid=?").arg(table), {m_current.rowId});
+                return Status::failure(
+                    exists && exists->isValid()
+                        ? QStringLiteral("Запись таблицы %1 изменена другим пользователем. "
+                                         "Обновите данные и повторите.")
+                              .arg(storedName())
+                        : QStringLiteral("Запись таблицы %1 удалена другим пользователем.")
+                              .arg(storedName()));
             }
         }
     }
@@ -1210,7 +1279,8 @@ void Table::cancel()
 Status Table::remove()
 {
     if (m_readOnly)
-        return Status::failure(QStringLiteral("Таблица %1 открыта только для чтения").arg(storedName()));
+        return Status::failure(
+            QStringLiteral("Таблица %1 открыта только для чтения").arg(storedName()));
     if (m_state == State::Insert) {
         cancel();
         return {};
@@ -1220,13 +1290,16 @@ Status Table::remove()
     if (m_state != State::Browse)
         return Status::failure(QStringLiteral("Таблица %1 не открыта").arg(storedName()));
     if (!m_hasRow)
-        return Status::failure(QStringLiteral("Нет записи для удаления в таблице %1").arg(storedName()));
+        return Status::failure(
+            QStringLiteral("Нет записи для удаления в таблице %1").arg(storedName()));
     if (beforeDelete) {
         if (Status s = beforeDelete(*this); !s)
             return s;
     }
     const Record gone = m_current;
-    auto n = m_conn->write(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdentifier(m_def.name)), {gone.rowId});
+    auto n = m_conn->write(
+        QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdentifier(m_def.name)),
+        {gone.rowId});
     if (!n)
         return Status::failure(n.error());
     m_ahead.clear();

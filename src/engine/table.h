@@ -1,9 +1,9 @@
 #pragma once
 
 #include "connection.h"
+#include "datasource.h"
 #include "result.h"
 #include "schema.h"
-#include "datasource.h"
 #include "tablelock.h"
 
 #include <QObject>
@@ -33,7 +33,10 @@ class Field
 {
 public:
     Field() = default;
-    Field(Table *t, int index) : m_table(t), m_index(index) {}
+    Field(Table *t, int index)
+        : m_table(t)
+        , m_index(index)
+    {}
 
     bool isValid() const { return m_table && m_index >= 0; }
     QString name() const;
@@ -173,7 +176,8 @@ public:
     /// Up to `count` rows in view order starting after (or at, when `inclusive`) `from`;
     /// `from` invalid starts at the first row. Backwards reads rows before `from`, returned
     /// in view order. Calculated fields are filled. The cursor does not move.
-    QList<Record> page(const Bookmark &from, int count, bool forward = true, bool inclusive = false);
+    QList<Record> page(const Bookmark &from, int count, bool forward = true,
+                       bool inclusive = false);
     /// The current record.
     const Record &current() const { return m_current; }
 
@@ -215,10 +219,10 @@ public:
     std::function<void(Table &)> afterOpen;
 
 Q_SIGNALS:
-    void rowChanged();                 ///< the current row or its contents changed
+    void rowChanged(); ///< the current row or its contents changed
     void stateChanged(Table::State s);
-    void fieldChanged(int index);      ///< a field of the edit buffer was set
-    void layoutChanged();              ///< opened, closed, reordered or re-filtered
+    void fieldChanged(int index); ///< a field of the edit buffer was set
+    void layoutChanged();         ///< opened, closed, reordered or re-filtered
 
 private:
     friend class Field;
@@ -293,7 +297,7 @@ private:
     bool m_bof = true;
     bool m_modified = false;
     bool m_oldHasRow = false;
-    QString m_locateSql;          ///< the condition of a locate in progress
+    QString m_locateSql; ///< the condition of a locate in progress
     QVariantList m_locateParams;
     QStringList m_pendingFields;
     QVariantList m_lastMaster;

@@ -50,8 +50,9 @@ Status TableLock::acquire(const QString &directory, const QString &table, bool e
     }
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        return Status::failure(QStringLiteral("Не удается открыть таблицу %1: нет доступа к каталогу %2")
-                                   .arg(table, directory));
+        return Status::failure(
+            QStringLiteral("Не удается открыть таблицу %1: нет доступа к каталогу %2")
+                .arg(table, directory));
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         ::close(fd);
         return Status::failure(busyText(table));

@@ -45,7 +45,8 @@ QTime isoTime(const QString &s, int at)
 
 QDate parseDate(const QString &text)
 {
-    static const QRegularExpression dotted(QStringLiteral(R"(^\s*(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})\s*$)"));
+    static const QRegularExpression dotted(
+        QStringLiteral(R"(^\s*(\d{1,2})[./-](\d{1,2})[./-](\d{2}|\d{4})\s*$)"));
     static const QRegularExpression iso(QStringLiteral(R"(^\s*(\d{4})-(\d{2})-(\d{2}))"));
     if (const auto m = iso.match(text); m.hasMatch())
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -68,7 +69,8 @@ QVariant toStored(const QVariant &v, FieldType t)
         return QVariant();
     switch (t) {
     case FieldType::String:
-    case FieldType::Memo: return v.toString();
+    case FieldType::Memo:
+        return v.toString();
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc: {
@@ -88,28 +90,33 @@ QVariant toStored(const QVariant &v, FieldType t)
         }
         return v.toDouble();
     }
-    case FieldType::Bcd: return v.toString().replace(u',', u'.');
-    case FieldType::Logical: return qlonglong(v.toBool() ? 1 : 0);
+    case FieldType::Bcd:
+        return v.toString().replace(u',', u'.');
+    case FieldType::Logical:
+        return qlonglong(v.toBool() ? 1 : 0);
     case FieldType::Date: {
-        const QDate d = v.typeId() == QMetaType::QDate ? v.toDate()
+        const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
                                                              : parseDate(v.toString());
         return d.isValid() ? QVariant(d.toString(IsoDate)) : QVariant();
     }
     case FieldType::Time: {
         const QTime tm = v.typeId() == QMetaType::QTime ? v.toTime()
-                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
-                                                              : QTime::fromString(v.toString(), Qt::ISODateWithMs);
+                         : v.typeId() == QMetaType::QDateTime
+                             ? v.toDateTime().time()
+                             : QTime::fromString(v.toString(), Qt::ISODateWithMs);
         return tm.isValid() ? QVariant(tm.toString(IsoTime)) : QVariant();
     }
     case FieldType::DateTime: {
         QDateTime dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime()
-                       : v.typeId() == QMetaType::QDate ? v.toDate().startOfDay()
-                                                        : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+                       : v.typeId() == QMetaType::QDate
+                           ? v.toDate().startOfDay()
+                           : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
         return dt.isValid() ? QVariant(dt.toString(IsoDateTime)) : QVariant();
     }
     case FieldType::Graphic:
-    case FieldType::Blob: return v.toByteArray();
+    case FieldType::Blob:
+        return v.toByteArray();
     }
     return v;
 }
@@ -121,22 +128,29 @@ QVariant fromStored(const QVariant &v, FieldType t)
     switch (t) {
     case FieldType::String:
     case FieldType::Memo:
-    case FieldType::Bcd: return v.toString();
+    case FieldType::Bcd:
+        return v.toString();
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::AutoInc: return qlonglong(v.toLongLong());
+    case FieldType::AutoInc:
+        return qlonglong(v.toLongLong());
     case FieldType::Float:
-    case FieldType::Money: return v.toDouble();
-    case FieldType::Logical: return v.toLongLong() != 0;
-    case FieldType::Date: return isoDate(v.toString());
-    case FieldType::Time: return isoTime(v.toString(), 0);
+    case FieldType::Money:
+        return v.toDouble();
+    case FieldType::Logical:
+        return v.toLongLong() != 0;
+    case FieldType::Date:
+        return isoDate(v.toString());
+    case FieldType::Time:
+        return isoTime(v.toString(), 0);
     case FieldType::DateTime: {
         const QString t = v.toString();
         const QDate d = isoDate(t);
         return t.size() > 11 ? QDateTime(d, isoTime(t, 11)) : d.startOfDay();
     }
     case FieldType::Graphic:
-    case FieldType::Blob: return v.toByteArray();
+    case FieldType::Blob:
+        return v.toByteArray();
     }
     return v;
 }

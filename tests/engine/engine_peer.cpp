@@ -28,7 +28,8 @@ int main(int argc, char **argv)
         int failed = 0;
         for (int i = 0; i < n; ++i) {
             t.append();
-            t.fieldByName("Name").setValue(QString("p%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
+            t.fieldByName("Name").setValue(
+                QString("p%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
             if (!t.post()) {
                 t.cancel();
                 ++failed;

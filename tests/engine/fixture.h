@@ -30,25 +30,23 @@ public:
         using namespace engine::def;
         engine::TableDef d;
         d.name = QStringLiteral("Tovar");
-        d.fields = {autoinc("Kod"), str("Name", 40), flt("Kateg"), money("Cena"), flt("Kol"),
-                    date("Data"), logical("Legal")};
+        d.fields = {autoinc("Kod"), str("Name", 40), flt("Kateg"),    money("Cena"),
+                    flt("Kol"),     date("Data"),    logical("Legal")};
         d.primaryKey = {QStringLiteral("Kod")};
         d.indexes = {index("Name", {"Name"}, true), index("KategName", {"Kateg", "Name"})};
         return d;
     }
 
-    void createGoods()
-    {
-        QVERIFY(conn->createTable(goodsDef()).ok());
-    }
+    void createGoods() { QVERIFY(conn->createTable(goodsDef()).ok()); }
 
     /// Adds a row straight through the store; returns its code.
     qint64 addGoods(const QString &name, double kateg, double cena, double kol,
                     const QVariant &date = {}, bool legal = false)
     {
-        auto id = conn->insert(QStringLiteral("INSERT INTO Tovar (Name, Kateg, Cena, Kol, Data, Legal) "
-                                              "VALUES (?,?,?,?,?,?)"),
-                               {name, kateg, cena, kol, date, legal ? 1 : 0});
+        auto id =
+            conn->insert(QStringLiteral("INSERT INTO Tovar (Name, Kateg, Cena, Kol, Data, Legal) "
+                                        "VALUES (?,?,?,?,?,?)"),
+                         {name, kateg, cena, kol, date, legal ? 1 : 0});
         return id ? *id : -1;
     }
 

@@ -145,11 +145,13 @@ void TestCursor::locate_data()
     const int ci = Table::CaseInsensitive, pk = Table::PartialKey;
     QTest::newRow("exact") << "Name" << QVariant("Иванов и К") << 0 << "Иванов и К";
     QTest::newRow("exact is case-sensitive") << "Name" << QVariant("иванов и к") << 0 << "";
-    QTest::newRow("case-insensitive Cyrillic") << "Name" << QVariant("иванов и к") << ci << "Иванов и К";
+    QTest::newRow("case-insensitive Cyrillic")
+        << "Name" << QVariant("иванов и к") << ci << "Иванов и К";
     QTest::newRow("partial key") << "Name" << QVariant("Петр") << pk << "Петров";
     QTest::newRow("partial case-insensitive") << "Name" << QVariant("пет") << (ci | pk) << "Петров";
     QTest::newRow("partial case-sensitive refuses") << "Name" << QVariant("пет") << pk << "";
-    QTest::newRow("partial prefix of a later name") << "Name" << QVariant("сид") << (ci | pk) << "Сидоров";
+    QTest::newRow("partial prefix of a later name")
+        << "Name" << QVariant("сид") << (ci | pk) << "Сидоров";
     QTest::newRow("partial prefix past every name") << "Name" << QVariant("я") << (ci | pk) << "";
     QTest::newRow("percent is literal") << "Name" << QVariant("50%") << (ci | pk) << "50% скидка";
     QTest::newRow("percent alone finds nothing else") << "Name" << QVariant("%") << (ci | pk) << "";

@@ -19,7 +19,8 @@ int noCase(void *, int n1, const void *s1, int n2, const void *s2)
 QVariant readElsewhere(const QString &dir, const QString &sql)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2((dir + "/kestrel.sqlite").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2((dir + "/kestrel.sqlite").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+                    nullptr);
     sqlite3_create_collation(db, "UNOCASE", SQLITE_UTF8, nullptr, noCase);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
@@ -61,7 +62,8 @@ void TestEdit::insertNumbersAndIsDurable()
     QVERIFY(t->post().ok());
     QCOMPARE(t->state(), Table::State::Browse);
     QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
-    QCOMPARE(readElsewhere(fx.dir, "SELECT Name FROM Tovar WHERE Kod=1").toString(), QString("Чай"));
+    QCOMPARE(readElsewhere(fx.dir, "SELECT Name FROM Tovar WHERE Kod=1").toString(),
+             QString("Чай"));
     t->append();
     t->fieldByName("Name").setValue("Кофе");
     QVERIFY(t->post().ok());
@@ -132,8 +134,8 @@ void TestEdit::eventsInOrder()
     t->edit();
     t->post();
     t->remove();
-    QCOMPARE(log, (QStringList{"new", "beforePost", "afterPost", "beforeEdit", "afterEdit", "beforePost",
-                               "afterPost", "beforeDelete", "afterDelete"}));
+    QCOMPARE(log, (QStringList{"new", "beforePost", "afterPost", "beforeEdit", "afterEdit",
+                               "beforePost", "afterPost", "beforeDelete", "afterDelete"}));
     QCOMPARE(states.count(), 4); // insert, browse, edit, browse
     QVERIFY(scrolls >= 1);
 }
@@ -144,7 +146,8 @@ void TestEdit::beforePostCanRefuse()
     fx.createGoods();
     auto t = fx.open();
     t->beforePost = [](Table &tt) {
-        return tt.fieldByName("Name").isNull() ? Status::failure("Введите наименование!") : Status();
+        return tt.fieldByName("Name").isNull() ? Status::failure("Введите наименование!")
+                                               : Status();
     };
     t->append();
     const Status s = t->post();
@@ -189,7 +192,8 @@ void TestEdit::calculatedAndLookupFields()
     t.addCalculatedField({"Summa", FieldType::Money});
     t.addLookupField({"KategName", FieldType::String, 30}, "Kateg", &kat, "KOD", "Name");
     t.onCalcFields = [](Table &tt) {
-        tt.fieldByName("Summa").setValue(tt.fieldByName("Cena").asFloat() * tt.fieldByName("Kol").asFloat());
+        tt.fieldByName("Summa").setValue(tt.fieldByName("Cena").asFloat() *
+                                         tt.fieldByName("Kol").asFloat());
     };
     QVERIFY(t.open().ok());
     QCOMPARE(t.fieldByName("Summa").asFloat(), 30.0);
@@ -215,10 +219,12 @@ void TestEdit::valuesRoundTrip_data()
     QTest::newRow("money kopecks") << "Cena" << QVariant(0.1 + 0.2) << QVariant(0.1 + 0.2);
     QTest::newRow("money from text with comma") << "Cena" << QVariant("12,35") << QVariant(12.35);
     QTest::newRow("date") << "Data" << QVariant(QDate(2026, 2, 28)) << QVariant(QDate(2026, 2, 28));
-    QTest::newRow("date from text") << "Data" << QVariant("01.03.2026") << QVariant(QDate(2026, 3, 1));
+    QTest::newRow("date from text")
+        << "Data" << QVariant("01.03.2026") << QVariant(QDate(2026, 3, 1));
     QTest::newRow("empty date") << "Data" << QVariant() << QVariant();
     QTest::newRow("logical") << "Legal" << QVariant(true) << QVariant(true);
-    QTest::newRow("Cyrillic text") << "Name" << QVariant("ООО «Ромашка» №1") << QVariant("ООО «Ромашка» №1");
+    QTest::newRow("Cyrillic text")
+        << "Name" << QVariant("ООО «Ромашка» №1") << QVariant("ООО «Ромашка» №1");
     QTest::newRow("empty text is empty") << "Name" << QVariant("") << QVariant("");
 }
 

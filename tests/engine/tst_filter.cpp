@@ -23,7 +23,8 @@ void TestFilter::expressions_data()
     QTest::newRow("number") << "Kol>0" << QStringList{"Мука", "Сахар", "Соль"};
     QTest::newRow("short date") << "Data<='31.12.02'" << QStringList{"Мука", "Гречка"};
     QTest::newRow("long date") << "Data>'31.12.2002'" << QStringList{"Сахар", "Соль"};
-    QTest::newRow("and or not") << "(Kol>0 and Cena<100) or not Legal" << QStringList{"Мука", "Гречка", "Соль"};
+    QTest::newRow("and or not") << "(Kol>0 and Cena<100) or not Legal"
+                                << QStringList{"Мука", "Гречка", "Соль"};
     QTest::newRow("prefix") << "Name='С*'" << QStringList{"Сахар", "Соль"};
     QTest::newRow("logical alone") << "Legal" << QStringList{"Мука", "Сахар"};
     QTest::newRow("empty date") << "Data=NULL" << QStringList{};

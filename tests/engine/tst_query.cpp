@@ -33,13 +33,20 @@ void TestQuery::translation_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("file name") << "SELECT * FROM Klient_.DB k" << "SELECT * FROM Klient_ k";
-    QTest::newRow("quoted file name") << "SELECT * FROM \"Klient_.DB\"" << "SELECT * FROM \"Klient_\"";
-    QTest::newRow("other database") << "SELECT * FROM :Vado:Klient_.DB" << "SELECT * FROM \"Vado\".\"Klient_\"";
-    QTest::newRow("quoted other database") << "SELECT * FROM \":Vado:Tovar.db\"" << "SELECT * FROM \"Vado\".\"Tovar\"";
-    QTest::newRow("parameters") << "SELECT * FROM T WHERE d>=:D1 AND d<=:D2 AND k=:D1" << "SELECT * FROM T WHERE d>=? AND d<=? AND k=?";
-    QTest::newRow("text literal untouched") << "SELECT ':x', 'a.DB' FROM T" << "SELECT ':x', 'a.DB' FROM T";
-    QTest::newRow("column db untouched") << "SELECT t.DBX FROM T t" << "SELECT t.DBX FROM T t";
+    QTest::newRow("file name") << "SELECT * FROM Klient_.DB k"
+                               << "SELECT * FROM Klient_ k";
+    QTest::newRow("quoted file name") << "SELECT * FROM \"Klient_.DB\""
+                                      << "SELECT * FROM \"Klient_\"";
+    QTest::newRow("other database") << "SELECT * FROM :Vado:Klient_.DB"
+                                    << "SELECT * FROM \"Vado\".\"Klient_\"";
+    QTest::newRow("quoted other database") << "SELECT * FROM \":Vado:Tovar.db\""
+                                           << "SELECT * FROM \"Vado\".\"Tovar\"";
+    QTest::newRow("parameters") << "SELECT * FROM T WHERE d>=:D1 AND d<=:D2 AND k=:D1"
+                                << "SELECT * FROM T WHERE d>=? AND d<=? AND k=?";
+    QTest::newRow("text literal untouched") << "SELECT ':x', 'a.DB' FROM T"
+                                            << "SELECT ':x', 'a.DB' FROM T";
+    QTest::newRow("column db untouched") << "SELECT t.DBX FROM T t"
+                                         << "SELECT t.DBX FROM T t";
 }
 
 void TestQuery::translation()
@@ -114,7 +121,8 @@ void TestQuery::otherDatabaseByAlias()
     oc->exec("INSERT INTO Karteg (KOD, Name) VALUES (7, 'Бакалея')");
     Session::instance().defineAlias("VadoTest", {"PATH=" + other, "ENABLE BCD=TRUE"});
     Query q(fx.dir);
-    q.setSql("SELECT t.Name, k.Name AS Kat FROM Tovar.DB t, :VadoTest:Karteg.DB k WHERE k.KOD=t.Kateg");
+    q.setSql(
+        "SELECT t.Name, k.Name AS Kat FROM Tovar.DB t, :VadoTest:Karteg.DB k WHERE k.KOD=t.Kateg");
     const Status s = q.open();
     QVERIFY2(s.ok(), qPrintable(s.error()));
     QCOMPARE(q.asString("Kat"), QString("Бакалея"));
@@ -261,7 +269,9 @@ void TestQuery::structureReadsBackInOrder()
 {
     EngineFixture fx;
     using namespace def;
-    TableDef d{"Many", {autoinc("Kod"), str("B", 5), money("A"), date("D"), logical("L")}, {"Kod"},
+    TableDef d{"Many",
+               {autoinc("Kod"), str("B", 5), money("A"), date("D"), logical("L")},
+               {"Kod"},
                {index("Zeta", {"B"}), index("Alpha", {"A", "B"}, true), index("Mid", {"D"})}};
     d.indexes[0].unique = true;
     d.indexes[2].descending = true;
