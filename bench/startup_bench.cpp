@@ -3,12 +3,14 @@
 // main window; the installation is generated once into $KESTREL_BENCH_DIR/large
 // (KESTREL_BENCH_SCALE makes it smaller for a quick run).
 #include "data/datamodule.h"
+#include "sales/cataloguelink.h"
+#include "sales/mainform.h"
 #include "setup/installer.h"
 
 #include "engine/session.h"
 #include "engine/table.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -65,11 +67,45 @@ void BM_OpenDataModuleLarge(benchmark::State &state)
 }
 BENCHMARK(BM_OpenDataModuleLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The catalogue as the main window sees it, fixed on the first warehouse.
+class FixedCatalogue : public sales::CatalogueLink
+{
+public:
+    QString caption() const override { return setup::Installer::workingDir(); }
+    QString currentName() const override { return QStringLiteral("Основной склад"); }
+    int tag() const override { return 1; }
+    QString referencePath() const override { return setup::Installer::referenceDir(); }
+    bool reportsMode() const override { return false; }
+    bool chooseForSwitch(QWidget *) override { return false; }
+    void runDatabaseWork() override {}
+};
+
+// What follows "В Ы Б О Р": the main window is created, the data module opens every view and
+// the window binds its pages to them (the login that follows waits for the operator).
+void BM_ChoiceToMainWindowLarge(benchmark::State &state)
+{
+    largeRoot();
+    FixedCatalogue catalogue;
+    for (auto _ : state) {
+        sales::TMainForm form;
+        form.setTag(1);
+        data::TDM_DB dm;
+        dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir());
+        dm.openAll(nullptr, 1);
+        form.attach(dm, &catalogue);
+        state.PauseTiming();
+        dm.closeAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChoiceToMainWindowLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
