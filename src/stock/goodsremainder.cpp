@@ -1,5 +1,7 @@
 #include "goodsremainder.h"
 
+#include "goodsrules.h"
+
 #include "engine/connection.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -56,21 +58,10 @@ Status GoodsRemainder::refreshAll(const QString &goodsDatabase, const QString &s
     auto kols = remainders(stockDatabase);
     if (!kols)
         return Status::failure(kols.error());
-    engine::Table tovar;
-    tovar.setDatabaseName(goodsDatabase);
-    tovar.setTableName(QStringLiteral("Tovar.DB"));
-    if (Status s = tovar.open(); !s)
-        return s;
-    // One transaction: the whole table is written at once or not at all, and fast.
-    engine::Transaction tx(*tovar.connection());
-    if (!tx.status())
-        return tx.status();
-    for (Status s = tovar.first(); s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
+    return GoodsRules::changeEveryGoods(goodsDatabase, [&](engine::Table &tovar) {
         const qint64 kod = tovar.fieldByName(QStringLiteral("Kod")).asInteger();
-        if (Status w = writeRemainder(tovar, kols->value(kod, 0.0)); !w)
-            return w;
-    }
-    return tx.commit();
+        return writeRemainder(tovar, kols->value(kod, 0.0));
+    });
 }
 
 Status GoodsRemainder::refreshCurrent(engine::Table &tovar, const QString &stockDatabase)

@@ -84,6 +84,14 @@ Status GoodsRules::recalcCurrent(engine::Table &tovar, double rate, int p1, int 
 
 Status GoodsRules::recalcAll(const QString &database, double rate, int p1, int p2, int p3)
 {
+    return changeEveryGoods(database, [&](engine::Table &tovar) {
+        return recalcCurrent(tovar, rate, p1, p2, p3);
+    });
+}
+
+Status GoodsRules::changeEveryGoods(const QString &database,
+                                    const std::function<Status(engine::Table &)> &change)
+{
     engine::Table tovar;
     tovar.setDatabaseName(database);
     tovar.setTableName(QStringLiteral("Tovar.DB"));
@@ -94,7 +102,7 @@ Status GoodsRules::recalcAll(const QString &database, double rate, int p1, int p
     if (!tx.status())
         return tx.status();
     for (Status s = tovar.first(); s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
-        if (Status r = recalcCurrent(tovar, rate, p1, p2, p3); !r)
+        if (Status r = change(tovar); !r)
             return r;
     }
     return tx.commit();

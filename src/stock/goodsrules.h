@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kestrel::engine {
 class Table;
 }
@@ -47,6 +49,10 @@ public:
     /// The same for every goods row of the table `Tovar` in `database`, through a private
     /// view (the shared one may be limited to a category); the caller refreshes its view.
     static Status recalcAll(const QString &database, double rate, int p1, int p2, int p3);
+    /// Runs `change` on every goods row of the directory in `database`, through a private view
+    /// of the whole table, in one transaction: all rows are written or none.
+    static Status changeEveryGoods(const QString &database,
+                                   const std::function<Status(engine::Table &)> &change);
 
     /// A level price drawn as above the registered price.
     static bool aboveRegisteredPrice(double price, double registeredPrice);
