@@ -55,62 +55,22 @@ struct TableDef
 
 /// Short constructors so that table definitions read like the data model.
 namespace def {
-inline FieldDef str(const QString &n, int size)
-{
-    return {n, FieldType::String, size};
-}
-inline FieldDef smallint(const QString &n)
-{
-    return {n, FieldType::SmallInt};
-}
-inline FieldDef integer(const QString &n)
-{
-    return {n, FieldType::Integer};
-}
-inline FieldDef autoinc(const QString &n)
-{
-    return {n, FieldType::AutoInc};
-}
-inline FieldDef flt(const QString &n)
-{
-    return {n, FieldType::Float};
-}
-inline FieldDef money(const QString &n)
-{
-    return {n, FieldType::Money};
-}
-inline FieldDef bcd(const QString &n, int decimals)
-{
-    return {n, FieldType::Bcd, decimals};
-}
-inline FieldDef logical(const QString &n)
-{
-    return {n, FieldType::Logical};
-}
-inline FieldDef date(const QString &n)
-{
-    return {n, FieldType::Date};
-}
-inline FieldDef time(const QString &n)
-{
-    return {n, FieldType::Time};
-}
-inline FieldDef datetime(const QString &n)
-{
-    return {n, FieldType::DateTime};
-}
-inline FieldDef memo(const QString &n)
-{
-    return {n, FieldType::Memo};
-}
-inline FieldDef graphic(const QString &n)
-{
-    return {n, FieldType::Graphic};
-}
-inline FieldDef blob(const QString &n)
-{
-    return {n, FieldType::Blob};
-}
+// clang-format off
+inline FieldDef str(const QString &n, int size) { return {n, FieldType::String, size}; }
+inline FieldDef smallint(const QString &n) { return {n, FieldType::SmallInt}; }
+inline FieldDef integer(const QString &n) { return {n, FieldType::Integer}; }
+inline FieldDef autoinc(const QString &n) { return {n, FieldType::AutoInc}; }
+inline FieldDef flt(const QString &n) { return {n, FieldType::Float}; }
+inline FieldDef money(const QString &n) { return {n, FieldType::Money}; }
+inline FieldDef bcd(const QString &n, int decimals) { return {n, FieldType::Bcd, decimals}; }
+inline FieldDef logical(const QString &n) { return {n, FieldType::Logical}; }
+inline FieldDef date(const QString &n) { return {n, FieldType::Date}; }
+inline FieldDef time(const QString &n) { return {n, FieldType::Time}; }
+inline FieldDef datetime(const QString &n) { return {n, FieldType::DateTime}; }
+inline FieldDef memo(const QString &n) { return {n, FieldType::Memo}; }
+inline FieldDef graphic(const QString &n) { return {n, FieldType::Graphic}; }
+inline FieldDef blob(const QString &n) { return {n, FieldType::Blob}; }
+// clang-format on
 inline IndexDef index(const QString &n, const QStringList &fields, bool caseInsensitive = false)
 {
     return {n, fields, false, caseInsensitive, false};
