@@ -16,22 +16,10 @@ namespace kestrel::test {
 namespace {
 const QString AccountDir = QStringLiteral("C:\\Dazud.Db\\Account");
 const QString BuhDir = QStringLiteral("C:\\Dazud.Db\\BuhBRD");
-
-void resetAliases()
-{
-    engine::Session &s = engine::Session::instance();
-    s.removeAlias(QStringLiteral("Vespera"));
-    s.removeAlias(QStringLiteral("Vado"));
-    s.closeUnused();
-}
 } // namespace
 
 AdminFixture::AdminFixture()
 {
-    m_previousRoot = qgetenv("KESTREL_ROOT");
-    qputenv("KESTREL_ROOT", m_root.path().toUtf8());
-    resetAliases();
-
     const QList<QPair<data::Db, QString>> dbs{
         {data::Db::Catalogue, QStringLiteral("c:\\super.db\\db")},
         {data::Db::Vado, referenceDir()},
@@ -58,8 +46,6 @@ AdminFixture::AdminFixture()
 AdminFixture::~AdminFixture()
 {
     m_dm.reset();
-    resetAliases();
-    qputenv("KESTREL_ROOT", m_previousRoot);
 }
 
 bool AdminFixture::isValid() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/scopeddataroot.h"
+
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
@@ -62,7 +64,7 @@ private:
     std::shared_ptr<engine::Connection> connection(const QString &dir);
 
     QTemporaryDir m_root;
-    QByteArray m_previousRoot;
+    ScopedDataRoot m_scope{m_root.path()};
     std::unique_ptr<data::TDM_DB> m_dm;
 };
 

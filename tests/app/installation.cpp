@@ -12,24 +12,9 @@
 
 namespace kestrel::test {
 
-Installation::Installation()
-{
-    m_previousRoot = qgetenv("KESTREL_ROOT");
-    qputenv("KESTREL_ROOT", m_root.path().toUtf8());
-    engine::Session &s = engine::Session::instance();
-    s.removeAlias(QStringLiteral("Vespera"));
-    s.removeAlias(QStringLiteral("Vado"));
-    s.closeUnused();
-}
+Installation::Installation() = default;
 
-Installation::~Installation()
-{
-    engine::Session &s = engine::Session::instance();
-    s.removeAlias(QStringLiteral("Vespera"));
-    s.removeAlias(QStringLiteral("Vado"));
-    s.closeUnused();
-    qputenv("KESTREL_ROOT", m_previousRoot);
-}
+Installation::~Installation() = default;
 
 std::shared_ptr<engine::Connection> Installation::connection(const QString &dir)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/scopeddataroot.h"
+
 #include "data/database.h"
 
 #include <QString>
@@ -50,7 +52,7 @@ public:
 
 private:
     QTemporaryDir m_root;
-    QByteArray m_previousRoot;
+    ScopedDataRoot m_scope{m_root.path()};
 };
 
 } // namespace kestrel::test

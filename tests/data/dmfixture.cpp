@@ -46,12 +46,7 @@ bool ScriptedChoices::chooseRow(engine::Table &view, const QString &caption)
 
 DmFixture::DmFixture()
 {
-    m_previousRoot = qgetenv("KESTREL_ROOT");
-    qputenv("KESTREL_ROOT", m_root.path().toUtf8());
     engine::Session &session = engine::Session::instance();
-    session.removeAlias(QStringLiteral("Vespera"));
-    session.removeAlias(QStringLiteral("Vado"));
-    session.closeUnused();
     for (data::Db db : {data::Db::Vado, data::Db::Vespera, data::Db::BuhBRD, data::Db::Account}) {
         auto c = store(db);
         if (!c)
@@ -88,11 +83,6 @@ DmFixture::DmFixture()
 DmFixture::~DmFixture()
 {
     m_dm.reset();
-    engine::Session &session = engine::Session::instance();
-    session.removeAlias(QStringLiteral("Vespera"));
-    session.removeAlias(QStringLiteral("Vado"));
-    session.closeUnused();
-    qputenv("KESTREL_ROOT", m_previousRoot);
 }
 
 engine::Table &DmFixture::view(const QString &component)

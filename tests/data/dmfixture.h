@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/scopeddataroot.h"
+
 #include "data/datamodule.h"
 #include "data/datamodulechoices.h"
 #include "data/datamodulemessages.h"
@@ -70,7 +72,7 @@ public:
 
 private:
     QTemporaryDir m_root;
-    QByteArray m_previousRoot;
+    ScopedDataRoot m_scope{m_root.path()};
     std::unique_ptr<data::TDM_DB> m_dm;
     bool m_ok = false;
 };

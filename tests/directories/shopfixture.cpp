@@ -34,12 +34,6 @@ bool createTables(engine::Connection &c, data::Db db)
 
 ShopFixture::ShopFixture()
 {
-    m_previousRoot = qgetenv("KESTREL_ROOT");
-    qputenv("KESTREL_ROOT", m_root.path().toUtf8());
-    engine::Session &s = engine::Session::instance();
-    s.removeAlias(QStringLiteral("Vespera"));
-    s.removeAlias(QStringLiteral("Vado"));
-    s.closeUnused();
     m_vado = store(referenceDir());
     m_vespera = store(workingDir());
     if (!m_vado || !m_vespera || !createTables(*m_vado, data::Db::Vado) ||
@@ -59,11 +53,6 @@ ShopFixture::~ShopFixture()
     m_dm.reset();
     m_vado.reset();
     m_vespera.reset();
-    engine::Session &s = engine::Session::instance();
-    s.removeAlias(QStringLiteral("Vespera"));
-    s.removeAlias(QStringLiteral("Vado"));
-    s.closeUnused();
-    qputenv("KESTREL_ROOT", m_previousRoot);
 }
 
 qint64 ShopFixture::insert(engine::Connection &c, const QString &sql, const QVariantList &params)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/scopeddataroot.h"
+
 #include "data/datamodule.h"
 
 #include <QTemporaryDir>
@@ -52,7 +54,7 @@ private:
     void seed();
 
     QTemporaryDir m_root;
-    QByteArray m_previousRoot;
+    ScopedDataRoot m_scope{m_root.path()};
     std::shared_ptr<engine::Connection> m_vado;
     std::shared_ptr<engine::Connection> m_vespera;
     std::unique_ptr<data::TDM_DB> m_dm;
