@@ -3,6 +3,7 @@
 //   build/bench/engine_bench [--benchmark_filter=...]
 //
 // The million-row table is generated once into $KESTREL_BENCH_DIR (default /tmp/kestrel-bench).
+#include "benchcheck.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -72,9 +73,9 @@ struct WriteFixture
     WriteFixture()
     {
         conn = *Session::instance().connection(tmp.path());
-        conn->createTable(cardDef("Karta"));
-        conn->createTable(cardDef("Rashod"));
-        conn->exec("INSERT INTO Karta (Kod_Tovara, Name, Kol) VALUES (1, 'Карта', 1e9)");
+        BENCH_OK(conn->createTable(cardDef("Karta")));
+        BENCH_OK(conn->createTable(cardDef("Rashod")));
+        BENCH_OK(conn->exec("INSERT INTO Karta (Kod_Tovara, Name, Kol) VALUES (1, 'Карта', 1e9)"));
     }
 };
 
@@ -84,14 +85,14 @@ void BM_PostEngine(benchmark::State &state)
     Table t;
     t.setDatabaseName(fx.tmp.path());
     t.setTableName("Rashod.DB");
-    t.open();
+    BENCH_OK(t.open());
     int i = 0;
     for (auto _ : state) {
-        t.append();
-        t.fieldByName("Name").setValue("Строка");
-        t.fieldByName("Kod_Tovara").setValue(++i);
-        t.fieldByName("Kol").setValue(1.0);
-        t.fieldByName("Cena_Prodagi").setValue(10.5);
+        BENCH_OK(t.append());
+        BENCH_OK(t.fieldByName("Name").setValue("Строка"));
+        BENCH_OK(t.fieldByName("Kod_Tovara").setValue(++i));
+        BENCH_OK(t.fieldByName("Kol").setValue(1.0));
+        BENCH_OK(t.fieldByName("Cena_Prodagi").setValue(10.5));
         if (!t.post())
             state.SkipWithError("post failed");
     }
@@ -129,17 +130,17 @@ void BM_WriteOffEngine(benchmark::State &state)
     card.setTableName("Karta.DB");
     line.setDatabaseName(fx.tmp.path());
     line.setTableName("Rashod.DB");
-    card.open();
-    line.open();
+    BENCH_OK(card.open());
+    BENCH_OK(line.open());
     for (auto _ : state) {
         Transaction tx(*fx.conn);
-        card.edit();
-        card.fieldByName("Kol").setValue(card.fieldByName("Kol").asFloat() - 1);
-        card.post();
-        line.append();
-        line.fieldByName("Kod_Tovara").setValue(1);
-        line.fieldByName("Kol").setValue(1.0);
-        line.post();
+        BENCH_OK(card.edit());
+        BENCH_OK(card.fieldByName("Kol").setValue(card.fieldByName("Kol").asFloat() - 1));
+        BENCH_OK(card.post());
+        BENCH_OK(line.append());
+        BENCH_OK(line.fieldByName("Kod_Tovara").setValue(1));
+        BENCH_OK(line.fieldByName("Kol").setValue(1.0));
+        BENCH_OK(line.post());
         if (!tx.commit())
             state.SkipWithError("commit failed");
     }
@@ -185,20 +186,20 @@ QString millionDir()
         auto n = conn->scalar("SELECT COUNT(*) FROM Karta");
         if (n && n->toInt() == MillionRows)
             return dir;
-        conn->dropTable("Karta");
+        BENCH_OK(conn->dropTable("Karta"));
     }
-    conn->createTable(cardDef("Karta"));
-    conn->exec("PRAGMA synchronous=OFF");
+    BENCH_OK(conn->createTable(cardDef("Karta")));
+    BENCH_OK(conn->exec("PRAGMA synchronous=OFF"));
     Transaction tx(*conn);
     for (int i = 0; i < MillionRows; ++i) {
-        conn->exec(
+        BENCH_OK(conn->exec(
             "INSERT INTO Karta (Kod_Tovara, Name, Cena_Prodagi, Kol, Data) VALUES (?,?,?,?,?)",
             {i % 100000,
              QStringLiteral("Товар %1").arg(qint64(i) * 7919 % MillionRows, 7, 10, QChar(u'0')),
-             double(i % 1000) + 0.5, double(i % 50), "2024-01-01"});
+             double(i % 1000) + 0.5, double(i % 50), "2024-01-01"}));
     }
-    tx.commit();
-    conn->exec("PRAGMA synchronous=FULL");
+    BENCH_OK(tx.commit());
+    BENCH_OK(conn->exec("PRAGMA synchronous=FULL"));
     return dir;
 }
 
@@ -208,8 +209,8 @@ void BM_PageFromMiddleEngine(benchmark::State &state)
     Table t;
     t.setDatabaseName(dir);
     t.setTableName("Karta.DB");
-    t.setIndexName("Name");
-    t.open();
+    BENCH_OK(t.setIndexName("Name"));
+    BENCH_OK(t.open());
     t.locate("Name", QVariant(QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0'))));
     const Bookmark middle = t.bookmark();
     for (auto _ : state) {
@@ -253,11 +254,11 @@ void BM_LastRowEngine(benchmark::State &state)
     Table t;
     t.setDatabaseName(dir);
     t.setTableName("Karta.DB");
-    t.setIndexName("Name");
-    t.open();
+    BENCH_OK(t.setIndexName("Name"));
+    BENCH_OK(t.open());
     for (auto _ : state) {
-        t.last();
-        t.first();
+        BENCH_OK(t.last());
+        BENCH_OK(t.first());
     }
 }
 BENCHMARK(BM_LastRowEngine)->Unit(benchmark::kMicrosecond);
@@ -266,7 +267,7 @@ void BM_Open150Views(benchmark::State &state)
 {
     WriteFixture fx;
     for (int i = 0; i < 30; ++i)
-        fx.conn->createTable(cardDef(QStringLiteral("T%1").arg(i)));
+        BENCH_OK(fx.conn->createTable(cardDef(QStringLiteral("T%1").arg(i))));
     for (auto _ : state) {
         std::vector<std::unique_ptr<Table>> views;
         for (int i = 0; i < 150; ++i) {
@@ -274,7 +275,7 @@ void BM_Open150Views(benchmark::State &state)
             t->setDatabaseName(fx.tmp.path());
             t->setTableName(QStringLiteral("T%1.DB").arg(i % 30));
             if (i % 2)
-                t->setIndexName("Name");
+                BENCH_OK(t->setIndexName("Name"));
             if (!t->open())
                 state.SkipWithError("open failed");
             views.push_back(std::move(t));

@@ -3,6 +3,7 @@
 //
 // The goods are generated once per run into a temporary data root; the windows draw on the
 // offscreen platform.
+#include "benchcheck.h"
 #include "data/datamodule.h"
 #include "data/tables.h"
 #include "engine/connection.h"
@@ -38,7 +39,7 @@ public:
         qputenv("KESTREL_ROOT", m_root.path().toUtf8());
         create("C:\\Dazud.Db\\Db", data::Db::Vado, true);
         create("C:\\Dazud.Db\\Sklad1", data::Db::Vespera, false);
-        m_dm.connectDatabases("C:\\Dazud.Db\\Sklad1", "C:\\Dazud.Db\\Db");
+        BENCH_OK(m_dm.connectDatabases("C:\\Dazud.Db\\Sklad1", "C:\\Dazud.Db\\Db"));
         m_dm.openAll(nullptr, 1);
     }
     data::TDM_DB &dm() { return m_dm; }
@@ -52,20 +53,22 @@ private:
         if (!c)
             qFatal("cannot open %s", qPrintable(native));
         for (const engine::TableDef &t : data::tablesOf(db))
-            (*c)->createTable(t, true);
+            BENCH_OK((*c)->createTable(t, true));
         if (!withGoods)
             return;
-        (*c)->insert("INSERT INTO CI (Name) VALUES (?)", {QStringLiteral("шт")});
-        (*c)->begin();
+        BENCH_OK((*c)->insert("INSERT INTO CI (Name) VALUES (?)", {QStringLiteral("шт")}));
+        BENCH_OK((*c)->begin());
         for (int k = 1; k <= 50; ++k)
-            (*c)->insert("INSERT INTO Karteg (NAME) VALUES (?)", {QStringLiteral("Категория %1").arg(k)});
+            BENCH_OK((*c)->insert("INSERT INTO Karteg (NAME) VALUES (?)",
+                                  {QStringLiteral("Категория %1").arg(k)}));
         for (int i = 0; i < kGoods; ++i) {
             const QString name = QString::fromUtf8(kWords[i % 12]) + QStringLiteral(" %1").arg(i, 6, 10, QLatin1Char('0'));
-            (*c)->insert("INSERT INTO Tovar (Kateg_Tovara, Name, Ed_Izm, In_Pack, Cena1) "
-                         "VALUES (?, ?, ?, ?, ?)",
-                         {double(i % 50 + 1), name, QStringLiteral("шт"), 10.0, 1.0 + i % 100});
+            BENCH_OK((*c)->insert(
+                "INSERT INTO Tovar (Kateg_Tovara, Name, Ed_Izm, In_Pack, Cena1) "
+                "VALUES (?, ?, ?, ?, ?)",
+                {double(i % 50 + 1), name, QStringLiteral("шт"), 10.0, 1.0 + i % 100}));
         }
-        (*c)->commit();
+        BENCH_OK((*c)->commit());
     }
 
     QTemporaryDir m_root;

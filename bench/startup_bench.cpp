@@ -2,6 +2,7 @@
 // 200,000 invoices, 2,000,000 invoice lines. This is the work between "В Ы Б О Р" and the
 // main window; the installation is generated once into $KESTREL_BENCH_DIR/large
 // (KESTREL_BENCH_SCALE makes it smaller for a quick run).
+#include "benchcheck.h"
 #include "data/datamodule.h"
 #include "sales/cataloguelink.h"
 #include "sales/mainform.h"
@@ -54,7 +55,8 @@ void BM_OpenDataModuleLarge(benchmark::State &state)
     qint64 lines = 0;
     for (auto _ : state) {
         data::TDM_DB dm;
-        dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir());
+        BENCH_OK(
+            dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir()));
         dm.openAll(nullptr, 1);
         if (engine::Table *t = dm.table("Rashod"))
             lines = t->isActive() ? 1 : 0;
@@ -90,7 +92,8 @@ void BM_ChoiceToMainWindowLarge(benchmark::State &state)
         sales::TMainForm form;
         form.setTag(1);
         data::TDM_DB dm;
-        dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir());
+        BENCH_OK(
+            dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir()));
         dm.openAll(nullptr, 1);
         form.attach(dm, &catalogue);
         state.PauseTiming();

@@ -110,11 +110,11 @@ void TFormBD::buildControls()
     m_next->setGeometry(FormWidth - 42, 8, 28, 26);
     connect(m_prior, &QToolButton::clicked, this, [this] {
         if (m_box->isActive())
-            m_box->prior();
+            ui::succeeded(this, m_box->prior());
     });
     connect(m_next, &QToolButton::clicked, this, [this] {
         if (m_box->isActive())
-            m_box->next();
+            ui::succeeded(this, m_box->next());
     });
 
     m_label2 = caption(this, QStringLiteral("Label2"), QStringLiteral("Путь к БД :"), 40);
@@ -204,7 +204,8 @@ Status TFormBD::openCatalogue()
 {
     if (Status s = m_box->open(); !s)
         return s;
-    m_box->first();
+    if (Status s = m_box->first(); !s)
+        return s;
     setWindowTitle(m_box->fieldByName(QStringLiteral("Dir")).asString());
     return {};
 }

@@ -56,10 +56,11 @@ void TDM_DB::createViews()
         t->setObjectName(v.component);
         t->setDatabaseName(dbName(v.db));
         t->setTableName(fileNameOf(v));
+        // A view that was never open only records its order; open() checks it.
         if (!v.indexName.isEmpty())
-            t->setIndexName(v.indexName);
+            (void)t->setIndexName(v.indexName);
         else if (!v.indexFields.isEmpty())
-            t->setIndexFieldNames(v.indexFields);
+            (void)t->setIndexFieldNames(v.indexFields);
         auto *ds = new engine::DataSource(t, this);
         ds->setObjectName(QStringLiteral("DS") + v.component);
         m_tables.insert(v.component, t);
@@ -150,8 +151,8 @@ bool TDM_DB::journalSingle(const QString &infoOld)
     if (!journal->append())
         return false;
     // The field holds 255 characters; a long directory must not cost the whole entry.
-    journal->fieldByName(QStringLiteral("InfoOld")).setValue(infoOld.left(255));
-    if (!journal->post()) {
+    if (!journal->fieldByName(QStringLiteral("InfoOld")).setValue(infoOld.left(255)) ||
+        !journal->post()) {
         journal->cancel();
         return false;
     }
@@ -214,8 +215,12 @@ void TDM_DB::linkCertificates(int catalogueKod)
         t->setMasterSource(source(l.masterSource));
         // The order goes in once the view is open again: the engine takes the field order of
         // a closed view that was open before as its primary key on the next open.
-        if (t->open())
-            t->setIndexFieldNames(l.indexFields);
+        Status s = t->open();
+        if (s)
+            s = t->setIndexFieldNames(l.indexFields);
+        if (!s)
+            journalOpenFailure(QStringLiteral("Ошибка открытия таблицы ") + l.view +
+                               QStringLiteral(" из файла ") + t->tableName());
     }
 }
 

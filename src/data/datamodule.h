@@ -75,7 +75,8 @@ public:
     void closeAll();
 
     /// Links `Sertif_Detail` and `Sertif_Rashod` to the receipt lots or to the goods code, as
-    /// the option of the catalogue database `catalogueKod` says. Failures are ignored.
+    /// the option of the catalogue database `catalogueKod` says. A view that fails to open
+    /// again is journalled as an open failure, as at start-up.
     void linkCertificates(int catalogueKod);
     /// The certificate option: true when certificates follow the receipt lots. A missing
     /// value counts as not set.

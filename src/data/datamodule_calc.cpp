@@ -327,8 +327,10 @@ void TDM_DB::installCalcFields()
         }
         const QList<CalcDef> defs = it.value();
         t->onCalcFields = [this, defs](Table &view) {
+            // A value that does not fit its field leaves the calculated field empty, which the
+            // grid shows as a blank cell; there is no caller to tell during a row's read.
             for (const CalcDef &d : defs)
-                view.fieldByName(d.field.name).setValue(d.value(view, *this));
+                (void)view.fieldByName(d.field.name).setValue(d.value(view, *this));
         };
     }
 }

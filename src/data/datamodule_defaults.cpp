@@ -23,11 +23,24 @@ QVariant fieldOf(Table *t, const char *field)
     return t->fieldByName(QLatin1String(field)).value();
 }
 
-void copyFields(Table &to, Table &from, const QList<QPair<const char *, const char *>> &pairs)
+Status copyFields(Table &to, Table &from, const QList<QPair<const char *, const char *>> &pairs)
 {
-    for (const auto &[target, source] : pairs)
-        to.fieldByName(QLatin1String(target))
-            .setValue(from.fieldByName(QLatin1String(source)).value());
+    for (const auto &[target, source] : pairs) {
+        if (Status s = to.fieldByName(QLatin1String(target))
+                           .setValue(from.fieldByName(QLatin1String(source)).value());
+            !s)
+            return s;
+    }
+    return {};
+}
+
+// A stamp or default that does not fit its field leaves the field empty rather than refusing
+// the new row: the row is still the user's to fill, and its post checks what it must.
+void applyDefault(Table &row, const QString &field, const QVariant &value)
+{
+    if (Status s = row.fieldByName(field).setValue(value); !s)
+        qWarning("default of %s.%s not set: %s", qPrintable(row.tableName()), qPrintable(field),
+                 qPrintable(s.error()));
 }
 
 } // namespace
@@ -69,13 +82,13 @@ void TDM_DB::installDefaults()
         t->onNewRecord = [this, stamp, name](Table &row) {
             const QDateTime now = QDateTime::currentDateTime();
             for (const QString &f : stamp.dates)
-                setDefault(row, f, now.date());
+                applyDefault(row, f, now.date());
             for (const QString &f : stamp.times)
-                setDefault(row, f, now.time());
+                applyDefault(row, f, now.time());
             for (const QString &f : stamp.users)
-                setDefault(row, f, currentUserKod());
+                applyDefault(row, f, currentUserKod());
             if (name == QLatin1String("DokKassa"))
-                setDefault(row, QStringLiteral("Kod_Prodavca"), 1);
+                applyDefault(row, QStringLiteral("Kod_Prodavca"), 1);
         };
     }
 
@@ -87,13 +100,14 @@ void TDM_DB::installDefaults()
         t->onNewRecord = [this](Table &row) {
             Table *karta = table(QStringLiteral("Karta"));
             const QDateTime now = QDateTime::currentDateTime();
-            setDefault(row, QStringLiteral("Data"), now.date());
-            setDefault(row, QStringLiteral("Time"), now.time());
-            setDefault(row, QStringLiteral("KodKarta"), fieldOf(karta, "Kod"));
-            setDefault(row, QStringLiteral("CenaOld"), fieldOf(karta, "Cena_Prodag"));
-            setDefault(row, QStringLiteral("CenaNew"), fieldOf(karta, "Cena_Prodag"));
-            setDefault(row, QStringLiteral("Kol"), fieldOf(karta, "Kol"));
-            row.post();
+            applyDefault(row, QStringLiteral("Data"), now.date());
+            applyDefault(row, QStringLiteral("Time"), now.time());
+            applyDefault(row, QStringLiteral("KodKarta"), fieldOf(karta, "Kod"));
+            applyDefault(row, QStringLiteral("CenaOld"), fieldOf(karta, "Cena_Prodag"));
+            applyDefault(row, QStringLiteral("CenaNew"), fieldOf(karta, "Cena_Prodag"));
+            applyDefault(row, QStringLiteral("Kol"), fieldOf(karta, "Kol"));
+            if (Status p = row.post(); !p)
+                tell(p.error());
         };
     }
 
@@ -109,22 +123,24 @@ void TDM_DB::installDefaults()
                 if (q.open() && q.recordCount() > 0)
                     last = q.asFloat(QStringLiteral("MAX_"));
             }
-            setDefault(row, QStringLiteral("N_SHET"), last + 1);
-            setDefault(row, QStringLiteral("Kod_Klienta"),
-                       fieldOf(table(QStringLiteral("Klient_")), "Kod"));
-            setDefault(row, QStringLiteral("Data"), today);
-            setDefault(row, QStringLiteral("DateReal"), today);
-            row.post();
+            applyDefault(row, QStringLiteral("N_SHET"), last + 1);
+            applyDefault(row, QStringLiteral("Kod_Klienta"),
+                         fieldOf(table(QStringLiteral("Klient_")), "Kod"));
+            applyDefault(row, QStringLiteral("Data"), today);
+            applyDefault(row, QStringLiteral("DateReal"), today);
+            if (Status p = row.post(); !p)
+                tell(p.error());
         };
     }
 
     if (Table *t = table(QStringLiteral("PokupSh"))) {
         t->onNewRecord = [this](Table &row) {
             const QDateTime now = QDateTime::currentDateTime();
-            setDefault(row, QStringLiteral("Data"), now.date());
-            setDefault(row, QStringLiteral("Time"), now.time());
-            setDefault(row, QStringLiteral("DateReal"), now.date());
-            row.post();
+            applyDefault(row, QStringLiteral("Data"), now.date());
+            applyDefault(row, QStringLiteral("Time"), now.time());
+            applyDefault(row, QStringLiteral("DateReal"), now.date());
+            if (Status p = row.post(); !p)
+                tell(p.error());
         };
     }
 
@@ -143,7 +159,8 @@ void TDM_DB::installDefaults()
             m_pendingSellerSystem = 0;
             if (!sys->append())
                 return;
-            sys->fieldByName(QStringLiteral("KOdProdavca")).clear();
+            // A new row's field is empty already; clearing it only marks the row as changed.
+            (void)sys->fieldByName(QStringLiteral("KOdProdavca")).clear();
             if (sys->post())
                 m_pendingSellerSystem = sys->fieldByName(QStringLiteral("System")).asInteger();
             else
@@ -156,7 +173,7 @@ void TDM_DB::installDefaults()
             const QVariant goods = m_controls.certificateFromCard
                                        ? fieldOf(table(QStringLiteral("Karta")), "Kod_Tovar")
                                        : fieldOf(table(QStringLiteral("Detail")), "Kod_Tovar");
-            setDefault(row, QStringLiteral("Kod_Tovar"), goods);
+            applyDefault(row, QStringLiteral("Kod_Tovar"), goods);
         };
     }
 
@@ -165,9 +182,15 @@ void TDM_DB::installDefaults()
             Table *tovar = table(QStringLiteral("Tovar"));
             if (!m_choices || !tovar || !m_choices->chooseGoods() || tovar->isEmpty())
                 return;
-            copyFields(row, *tovar,
-                       {{"KodTovara", "Kod"}, {"Name", "Name"}, {"KodKategorii", "Kateg_Tovara"}});
-            row.post();
+            if (Status c = copyFields(
+                    row, *tovar,
+                    {{"KodTovara", "Kod"}, {"Name", "Name"}, {"KodKategorii", "Kateg_Tovara"}});
+                !c) {
+                tell(c.error());
+                return;
+            }
+            if (Status p = row.post(); !p)
+                tell(p.error());
         };
     }
 
@@ -176,14 +199,19 @@ void TDM_DB::installDefaults()
             Table *tovar = table(QStringLiteral("Tovar"));
             if (!m_choices || !tovar || !m_choices->chooseGoods() || tovar->isEmpty())
                 return;
-            copyFields(row, *tovar,
-                       {{"Kod_Tovar", "Kod"},
-                        {"NAME", "Name"},
-                        {"Kod_Kategorii", "Kateg_Tovara"},
-                        {"Nds", "NDS"},
-                        {"Ci", "Ed_Izm"},
-                        {"Orig_pak", "In_Pack"}});
-            row.post();
+            if (Status c = copyFields(row, *tovar,
+                                      {{"Kod_Tovar", "Kod"},
+                                       {"NAME", "Name"},
+                                       {"Kod_Kategorii", "Kateg_Tovara"},
+                                       {"Nds", "NDS"},
+                                       {"Ci", "Ed_Izm"},
+                                       {"Orig_pak", "In_Pack"}});
+                !c) {
+                tell(c.error());
+                return;
+            }
+            if (Status p = row.post(); !p)
+                tell(p.error());
         };
     }
 
@@ -195,20 +223,25 @@ void TDM_DB::installDefaults()
                 return;
             }
             const QDateTime now = QDateTime::currentDateTime();
-            setDefault(row, QStringLiteral("DateOtvet"), now.date());
-            setDefault(row, QStringLiteral("Time_"), now.time());
-            copyFields(row, *tovar,
-                       {{"NAME", "Name"},
-                        {"Kod_Tovar1", "Kod"},
-                        {"Kod_Kateg", "Kateg_Tovara"},
-                        {"NDS", "NDS"},
-                        {"Ci", "Ed_Izm"},
-                        {"Orig_Pak", "In_Pack"}});
+            applyDefault(row, QStringLiteral("DateOtvet"), now.date());
+            applyDefault(row, QStringLiteral("Time_"), now.time());
+            if (Status c = copyFields(row, *tovar,
+                                      {{"NAME", "Name"},
+                                       {"Kod_Tovar1", "Kod"},
+                                       {"Kod_Kateg", "Kateg_Tovara"},
+                                       {"NDS", "NDS"},
+                                       {"Ci", "Ed_Izm"},
+                                       {"Orig_Pak", "In_Pack"}});
+                !c)
+                tell(c.error());
         };
     }
 
     if (Table *t = table(QStringLiteral("ProdCust"))) {
-        t->onNewRecord = [this](Table &) { fillProductionOrder(); };
+        t->onNewRecord = [this](Table &) {
+            if (Status s = fillProductionOrder(); !s)
+                tell(s.error());
+        };
     }
 }
 
@@ -221,33 +254,38 @@ Status TDM_DB::fillProductionOrder()
         return {};
     if (!m_choices->chooseRow(*sample, QStringLiteral("Товар")) || sample->isEmpty())
         return {};
-    copyFields(*order, *sample,
-               {{"Kod_Tovar", "Kod_Tovar"},
-                {"NAME", "NAME"},
-                {"Orig_pak", "Orig_pak"},
-                {"Ci", "Ci"},
-                {"Nds", "Nds"},
-                {"No", "No"},
-                {"Cena", "Cena"},
-                {"Kod_Kategorii", "Kod_Kategorii"},
-                {"Kod_Postavshika", "Kod_Postavshika"},
-                {"Cena_Pokup", "Cena_Pokup"},
-                {"Cena_Prodag", "Cena_Prodag"},
-                {"Kol_All", "Kol_All"},
-                {"Sum_All", "Sum_All"},
-                {"Met_Raznoski", "Met_Raznoski"},
-                {"Key", "Key"},
-                {"Old", "Old"},
-                {"Sklad", "Sklad"},
-                {"KodPrihoda", "KodPrihoda"},
-                {"Sum", "Sum"},
-                {"N_Zakaz", "N_Zakaz"},
-                {"Time_", "Time_"},
-                {"Data_Min", "Data_Min"},
-                {"Data_Max", "Data_Max"},
-                {"Country", "Country"},
-                {"KodTD", "KodTD"}});
-    setDefault(*order, QStringLiteral("Data"), fieldOf(table(QStringLiteral("Naklad")), "Data"));
+    if (Status c = copyFields(*order, *sample,
+                              {{"Kod_Tovar", "Kod_Tovar"},
+                               {"NAME", "NAME"},
+                               {"Orig_pak", "Orig_pak"},
+                               {"Ci", "Ci"},
+                               {"Nds", "Nds"},
+                               {"No", "No"},
+                               {"Cena", "Cena"},
+                               {"Kod_Kategorii", "Kod_Kategorii"},
+                               {"Kod_Postavshika", "Kod_Postavshika"},
+                               {"Cena_Pokup", "Cena_Pokup"},
+                               {"Cena_Prodag", "Cena_Prodag"},
+                               {"Kol_All", "Kol_All"},
+                               {"Sum_All", "Sum_All"},
+                               {"Met_Raznoski", "Met_Raznoski"},
+                               {"Key", "Key"},
+                               {"Old", "Old"},
+                               {"Sklad", "Sklad"},
+                               {"KodPrihoda", "KodPrihoda"},
+                               {"Sum", "Sum"},
+                               {"N_Zakaz", "N_Zakaz"},
+                               {"Time_", "Time_"},
+                               {"Data_Min", "Data_Min"},
+                               {"Data_Max", "Data_Max"},
+                               {"Country", "Country"},
+                               {"KodTD", "KodTD"}});
+        !c)
+        return c;
+    if (Status d = setDefault(*order, QStringLiteral("Data"),
+                              fieldOf(table(QStringLiteral("Naklad")), "Data"));
+        !d)
+        return d;
     if (Status s = order->post(); !s)
         return s;
     const QVariant orderKod = order->fieldByName(QStringLiteral("Kod")).value();
@@ -274,9 +312,12 @@ Status TDM_DB::fillProductionOrder()
                 continue;
             if (Status a = t->append(); !a)
                 return a;
-            copyFields(*t, *components, componentFields);
-            setDefault(*t, QStringLiteral("KodNewTovara"), orderKod);
-            if (Status p = t->post(); !p) {
+            Status p = copyFields(*t, *components, componentFields);
+            if (p)
+                p = setDefault(*t, QStringLiteral("KodNewTovara"), orderKod);
+            if (p)
+                p = t->post();
+            if (!p) {
                 t->cancel();
                 return p;
             }
@@ -295,14 +336,14 @@ Status TDM_DB::addGoodsToOrder()
         return Status::failure(QStringLiteral("Нет товара для добавления в счет"));
     if (Status s = line->append(); !s)
         return s;
-    copyFields(*line, *tovar,
-               {{"NAME", "Name"},
-                {"Kod_Tovar1", "Kod"},
-                {"Kod_Kateg", "Kateg_Tovara"},
-                {"NDS", "NDS"},
-                {"Ci", "Ed_Izm"},
-                {"Orig_Pak", "In_Pack"}});
-    if (m_controls.purchasePriceOnOrder) {
+    Status filled = copyFields(*line, *tovar,
+                               {{"NAME", "Name"},
+                                {"Kod_Tovar1", "Kod"},
+                                {"Kod_Kateg", "Kateg_Tovara"},
+                                {"NDS", "NDS"},
+                                {"Ci", "Ed_Izm"},
+                                {"Orig_Pak", "In_Pack"}});
+    if (filled && m_controls.purchasePriceOnOrder) {
         // The newest receipt line of the same goods, package and unit gives the price.
         engine::Query q(QStringLiteral("Vespera"));
         q.setSql(QStringLiteral(
@@ -317,9 +358,9 @@ Status TDM_DB::addGoodsToOrder()
                    tovar->fieldByName(QStringLiteral("In_Pack")).asFloat());
         q.setParam(QStringLiteral("Ci_"), tovar->fieldByName(QStringLiteral("Ed_Izm")).asString());
         if (Status s = q.open(); s && q.recordCount() > 0)
-            setDefault(*line, QStringLiteral("CenaSkid"), q.value(0));
+            filled = setDefault(*line, QStringLiteral("CenaSkid"), q.value(0));
     }
-    if (Status s = line->post(); !s) {
+    if (Status s = filled ? line->post() : filled; !s) {
         line->cancel();
         return s;
     }

@@ -40,14 +40,16 @@ void TDM_DB::installFilters()
         t->setSqlFilter(QStringLiteral("(COALESCE(\"Ostatok_Kol_SkladN1\", 0) + "
                                        "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0"),
                         {});
-        t->setFiltered(true);
+        (void)t->setFiltered(true); // not open yet: this only sets the flag for the open
     }
     // The invoice lines of a production order follow its current component.
     if (engine::DataSource *ds = sourceOf(QStringLiteral("Molekula"))) {
         connect(ds, &engine::DataSource::rowChanged, this, [this] {
             Table *rashod = table(QStringLiteral("Rashod"));
-            if (rashod && rashod->isFiltered())
-                applyFilter(QStringLiteral("Rashod"));
+            if (!rashod || !rashod->isFiltered())
+                return;
+            if (Status s = applyFilter(QStringLiteral("Rashod")); !s)
+                tell(s.error());
         });
     }
 }

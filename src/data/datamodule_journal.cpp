@@ -36,6 +36,16 @@ bool flag(Table &t, const char *field)
     return t.fieldByName(QLatin1String(field)).asBool();
 }
 
+// Sets the fields of the entry being written; the first that does not take its value stops it.
+Status setFields(Table &t, const QList<QPair<QString, QVariant>> &values)
+{
+    for (const auto &[field, value] : values) {
+        if (Status s = t.fieldByName(field).setValue(value); !s)
+            return s;
+    }
+    return {};
+}
+
 } // namespace
 
 QString TDM_DB::invoiceJournalText(Table &t)
@@ -80,14 +90,21 @@ void TDM_DB::journalOpen(int kind, const QString &text)
     if (!journal->append())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    journal->fieldByName(QStringLiteral("DateTimeOpen")).setValue(now.date());
-    journal->fieldByName(QStringLiteral("TimeOpen")).setValue(now.time());
-    journal->fieldByName(QStringLiteral("TipOper")).setValue(kind);
-    journal->fieldByName(QStringLiteral("KodSystem")).setValue(1);
-    journal->fieldByName(QStringLiteral("KodOperator")).setValue(1);
-    journal->fieldByName(QStringLiteral("NumSklad")).setValue(m_currentWarehouse);
-    journal->fieldByName(QStringLiteral("InfoOld"))
-        .setValue(QString(m_operationLabel + QStringLiteral(" * ") + text).left(kJournalLength));
+    const Status filled = setFields(
+        *journal,
+        {{QStringLiteral("DateTimeOpen"), now.date()},
+         {QStringLiteral("TimeOpen"), now.time()},
+         {QStringLiteral("TipOper"), kind},
+         {QStringLiteral("KodSystem"), 1},
+         {QStringLiteral("KodOperator"), 1},
+         {QStringLiteral("NumSklad"), m_currentWarehouse},
+         {QStringLiteral("InfoOld"),
+          QString(m_operationLabel + QStringLiteral(" * ") + text).left(kJournalLength)}});
+    // An entry that cannot be filled is dropped rather than stored half-done.
+    if (!filled) {
+        journal->cancel();
+        return;
+    }
     m_journalEntryOpen = true;
 }
 
@@ -104,15 +121,16 @@ void TDM_DB::journalClose(const QString &text)
     if (!journal->edit())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    journal->fieldByName(QStringLiteral("DateTimeClose")).setValue(now.date());
-    journal->fieldByName(QStringLiteral("TimeClose")).setValue(now.time());
     const QString core = m_operationLabel + QStringLiteral(" * ") + text;
-    journal->fieldByName(QStringLiteral("InfoNew"))
-        .setValue(
-            QString(core + QStringLiteral(" [") + currentUserName() + u']').left(kJournalLength));
+    const Status filled = setFields(
+        *journal,
+        {{QStringLiteral("DateTimeClose"), now.date()},
+         {QStringLiteral("TimeClose"), now.time()},
+         {QStringLiteral("InfoNew"),
+          QString(core + QStringLiteral(" [") + currentUserName() + u']').left(kJournalLength)}});
     // The user's name is always appended, so the document text alone tells a change.
     const QString old = journal->fieldByName(QStringLiteral("InfoOld")).asString();
-    if (core.left(kJournalLength) != old) {
+    if (filled && core.left(kJournalLength) != old) {
         if (!journal->post())
             journal->cancel();
     } else {

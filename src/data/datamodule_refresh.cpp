@@ -51,8 +51,10 @@ QString shortNumber(double v)
 void TDM_DB::refreshView(const QString &component)
 {
     Table *t = table(component);
+    // The write that asked for the refresh has succeeded; a failed re-read leaves the view as it
+    // was, and its next scroll reads again.
     if (t && t->state() == Table::State::Browse)
-        t->refresh();
+        (void)t->refresh();
 }
 
 void TDM_DB::tell(const QString &text)
@@ -159,9 +161,9 @@ void TDM_DB::installRefreshChains()
             Table *sys = table(QStringLiteral("TableSys"));
             if (m_sellerInserting && m_pendingSellerSystem != 0 && sys && sys->isActive() &&
                 sys->locate(QStringLiteral("System"), m_pendingSellerSystem) && sys->edit()) {
-                sys->fieldByName(QStringLiteral("KOdProdavca"))
-                    .setValue(t.fieldByName(QStringLiteral("KOD")).value());
-                if (sys->post())
+                if (sys->fieldByName(QStringLiteral("KOdProdavca"))
+                        .setValue(t.fieldByName(QStringLiteral("KOD")).value()) &&
+                    sys->post())
                     m_pendingSellerSystem = 0;
                 else
                     sys->cancel();

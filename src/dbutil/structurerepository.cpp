@@ -220,13 +220,19 @@ Status StructureRepository::open(const QString &directory)
         views[i]->setDatabaseName(directory);
         views[i]->setTableName(name(names[i]) + QStringLiteral(".DB"));
     }
-    m_table->setIndexName(kByDatabase);
+    Status ordered = m_table->setIndexName(kByDatabase);
     m_table->setMasterSource(m_dsDb.get());
     m_table->setMasterFields(kKod);
-    m_stru->setIndexName(kByTable);
+    if (ordered)
+        ordered = m_stru->setIndexName(kByTable);
     m_stru->setMasterSource(m_dsTable.get());
     m_stru->setMasterFields(kKod);
-    m_index->setIndexName(kByTable);
+    if (ordered)
+        ordered = m_index->setIndexName(kByTable);
+    if (!ordered) {
+        close();
+        return ordered;
+    }
     m_index->setMasterSource(m_dsTable.get());
     m_index->setMasterFields(kKod);
     for (Table *v : views) {
@@ -271,7 +277,8 @@ Result<std::unique_ptr<Table>> StructureRepository::openView(const char *table,
     auto t = std::make_unique<Table>();
     t->setDatabaseName(m_directory);
     t->setTableName(name(table) + QStringLiteral(".DB"));
-    t->setIndexName(index);
+    if (Status s = t->setIndexName(index); !s)
+        return Result<std::unique_ptr<Table>>::failure(s.error());
     if (Status s = t->open(); !s)
         return Result<std::unique_ptr<Table>>::failure(s.error());
     if (!range.isEmpty()) {
@@ -543,9 +550,11 @@ QList<QVariantMap> StructureRepository::indexes(qint64 tableKod) const
 
 void StructureRepository::refreshViews()
 {
+    // Called after a commit: the rows are stored whatever a re-read says, and a view that
+    // fails to read them now does so on its next scroll.
     for (Table *v : {m_db.get(), m_table.get(), m_stru.get(), m_index.get()}) {
         if (v->isActive())
-            v->refresh();
+            (void)v->refresh();
     }
 }
 

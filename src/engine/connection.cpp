@@ -418,13 +418,15 @@ Status Connection::commit()
     if (--m_depth > 0)
         return {};
     if (m_failed) {
-        exec(QStringLiteral("ROLLBACK"));
+        // The failure being reported is the one that matters; SQLite may have rolled back
+        // already, and then ROLLBACK itself fails with nothing left to undo.
+        (void)exec(QStringLiteral("ROLLBACK"));
         m_failed = false;
         return Status::failure(QStringLiteral("Операция отменена: часть изменений не записана"));
     }
     Status s = exec(QStringLiteral("COMMIT"));
     if (!s) {
-        exec(QStringLiteral("ROLLBACK"));
+        (void)exec(QStringLiteral("ROLLBACK")); // the failed COMMIT is what the caller hears
         invalidateSchema();
     }
     return s;
@@ -438,7 +440,8 @@ void Connection::rollback()
         m_failed = true; // the outermost commit must not keep half of the work
         return;
     }
-    exec(QStringLiteral("ROLLBACK"));
+    // Nothing to report to: a ROLLBACK fails only when SQLite has ended the transaction itself.
+    (void)exec(QStringLiteral("ROLLBACK"));
     m_failed = false;
     invalidateSchema();
 }
@@ -625,8 +628,11 @@ Status Connection::attach(const QString &schema, const QString &directory)
     const QString dir = QFileInfo(directory).absoluteFilePath();
     if (m_attached.value(schema.toLower()) == dir)
         return {};
-    if (m_attached.contains(schema.toLower()))
-        exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(schema)));
+    if (m_attached.contains(schema.toLower())) {
+        if (Status s = exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(schema))); !s)
+            return s;
+        m_attached.remove(schema.toLower());
+    }
     if (!QFileInfo(directory).isDir())
         return Status::failure(QStringLiteral("Каталог базы данных не найден: %1").arg(directory));
     Status s = exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)),

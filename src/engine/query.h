@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/result.h"
 #include "connection.h"
-#include "result.h"
 #include "schema.h"
 
 #include <QDate>

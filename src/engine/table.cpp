@@ -388,7 +388,9 @@ void Table::masterChanged()
     if (values == m_lastMaster)
         return;
     m_lastMaster = values;
-    first();
+    // A failed read leaves the view without a row, which its grid shows; a master's scroll has
+    // no caller to hand the error to.
+    (void)first();
 }
 
 Status Table::setFilter(const QString &expression)
@@ -413,7 +415,7 @@ void Table::setSqlFilter(const QString &sqlCondition, const QVariantList &params
     m_progSql = sqlCondition;
     m_progParams = params;
     if (isActive() && m_filtered) {
-        first();
+        (void)first(); // as for a master's scroll: a failed read leaves the view without a row
         Q_EMIT layoutChanged();
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/result.h"
 #include "connection.h"
 #include "datasource.h"
-#include "result.h"
 #include "schema.h"
 #include "tablelock.h"
 

@@ -111,8 +111,9 @@ Status StockGenerator::run(engine::Connection &vado, engine::Connection &vespera
     engine::Connection *conns[] = {&vado, &vespera};
     if (m_plan.lines > 100000) {
         // Room for the indexes of the big tables while they grow.
+        // Only speed depends on it: a refused cache size writes the same rows, slower.
         for (engine::Connection *c : conns)
-            c->exec(QStringLiteral("PRAGMA cache_size=-131072"));
+            (void)c->exec(QStringLiteral("PRAGMA cache_size=-131072"));
     }
     Status s = writeReceipts(vespera);
     if (s)
@@ -124,7 +125,7 @@ Status StockGenerator::run(engine::Connection &vado, engine::Connection &vespera
     if (s)
         s = writeTotals(vado);
     for (engine::Connection *c : conns)
-        c->exec(QStringLiteral("PRAGMA cache_size=-2000"));
+        (void)c->exec(QStringLiteral("PRAGMA cache_size=-2000")); // as above: speed only
     return s;
 }
 

@@ -28,13 +28,16 @@ void ensureGoodsFields(data::TDM_DB &dm)
     if (tovar->fieldIndex(QStringLiteral("Skid")) < 0 && !tovar->onCalcFields) {
         tovar->addCalculatedField({QStringLiteral("Skid"), engine::FieldType::String, 3});
         tovar->onCalcFields = [](engine::Table &t) {
-            t.fieldByName(QStringLiteral("Skid"))
-                .setValue(GoodsRules::discountText(t.fieldByName(QStringLiteral("Check")).asBool()));
+            // A three-letter text always fits the field it was made for.
+            (void)t.fieldByName(QStringLiteral("Skid"))
+                .setValue(
+                    GoodsRules::discountText(t.fieldByName(QStringLiteral("Check")).asBool()));
         };
         added = true;
     }
+    // The new fields show from the next read on, should this re-read fail.
     if (added && tovar->isActive())
-        tovar->refresh();
+        (void)tovar->refresh();
 }
 
 } // namespace kestrel::stock

@@ -22,8 +22,9 @@ Status writeRemainder(engine::Table &tovar, double kol)
         return {};
     if (Status s = tovar.edit(); !s)
         return s;
-    f.setValue(kol);
-    Status s = tovar.post();
+    Status s = f.setValue(kol);
+    if (s)
+        s = tovar.post();
     if (!s)
         tovar.cancel();
     return s;

@@ -73,10 +73,13 @@ Status GoodsRules::recalcCurrent(engine::Table &tovar, double rate, int p1, int 
     }
     const GoodsPrices p =
         pricesFromCurrency(rate, tovar.fieldByName(QStringLiteral("Cena4")).asFloat(), p1, p2, p3);
-    tovar.fieldByName(QStringLiteral("Cena1")).setValue(p.cena1);
-    tovar.fieldByName(QStringLiteral("Cena2")).setValue(p.cena2);
-    tovar.fieldByName(QStringLiteral("Cena3")).setValue(p.cena3);
-    Status s = tovar.post();
+    Status s = tovar.fieldByName(QStringLiteral("Cena1")).setValue(p.cena1);
+    if (s)
+        s = tovar.fieldByName(QStringLiteral("Cena2")).setValue(p.cena2);
+    if (s)
+        s = tovar.fieldByName(QStringLiteral("Cena3")).setValue(p.cena3);
+    if (s)
+        s = tovar.post();
     if (!s)
         tovar.cancel();
     return s;
@@ -101,10 +104,14 @@ Status GoodsRules::changeEveryGoods(const QString &database,
     engine::Transaction tx(*tovar.connection());
     if (!tx.status())
         return tx.status();
-    for (Status s = tovar.first(); s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
+    Status s = tovar.first();
+    for (; s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
         if (Status r = change(tovar); !r)
             return r;
     }
+    // A read that failed half-way must not commit the half that was written.
+    if (!s)
+        return s;
     return tx.commit();
 }
 
@@ -129,8 +136,12 @@ Status GoodsRules::beginCopy(engine::Table &tovar)
         values.insert(f, tovar.fieldByName(f).value());
     if (Status s = tovar.append(); !s)
         return s;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        tovar.fieldByName(it.key()).setValue(it.value());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (Status s = tovar.fieldByName(it.key()).setValue(it.value()); !s) {
+            tovar.cancel();
+            return s;
+        }
+    }
     return {};
 }
 

@@ -22,8 +22,9 @@ bool GoodsSearch::locateName(engine::Table &tovar, const QString &text)
         tovar.locate(QStringLiteral("Name"), text,
                      engine::Table::LocateOptions(engine::Table::CaseInsensitive |
                                                   engine::Table::PartialKey));
+    // The row is found; a failed re-read of its neighbours only leaves the page as it was.
     if (found)
-        tovar.refresh();
+        (void)tovar.refresh();
     return found;
 }
 

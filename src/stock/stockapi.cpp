@@ -5,6 +5,7 @@
 
 #include "data/datamodule.h"
 #include "engine/table.h"
+#include "ui/messages.h"
 
 namespace kestrel::stock {
 
@@ -30,12 +31,12 @@ void runGoodsDirectory(data::TDM_DB &dm, QWidget *parent, const GoodsPick &optio
     window.exec();
 }
 
-void bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target)
+Status bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target)
 {
     const bool byLot = data::TDM_DB::certificatesByLot(catalogueKod);
     engine::Table *sert = dm.table(QStringLiteral("Sertif_Detail"));
     if (!sert)
-        return;
+        return Status::failure(QStringLiteral("Нет таблицы Sertif_Detail"));
     QString master;
     QString masterFields;
     QString order;
@@ -52,14 +53,16 @@ void bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget targ
     sert->setMasterSource(nullptr);
     sert->setMasterFields(masterFields);
     sert->setMasterSource(dm.sourceOf(master));
-    if (sert->open())
-        sert->setIndexFieldNames(order);
+    if (Status s = sert->open(); !s)
+        return s;
+    return sert->setIndexFieldNames(order);
 }
 
 void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod,
                      CertificateTarget target)
 {
-    bindCertificates(dm, catalogueKod, target);
+    if (!ui::succeeded(parent, bindCertificates(dm, catalogueKod, target)))
+        return;
     TFormSert window(dm, target, parent);
     window.exec();
 }

@@ -3,6 +3,7 @@
 // What other windows ask of the goods directory and the certificate windows. Each call opens
 // its window modally and destroys it afterwards; callers read only the results.
 
+#include "base/result.h"
 #include "stock/tformsert.h"
 #include "stock/workingperiod.h"
 
@@ -38,8 +39,9 @@ void runGoodsDirectory(data::TDM_DB &dm, QWidget *parent, const GoodsPick &optio
 /// and shows the certificate window.
 void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod,
                      CertificateTarget target);
-/// Binds `Sertif_Detail` as `runCertificates` does, without a window.
-void bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target);
+/// Binds `Sertif_Detail` as `runCertificates` does, without a window; fails when the view
+/// does not open again.
+Status bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target);
 
 /// Shows the warranty card template of the current seller.
 void runGuaranteeTemplate(data::TDM_DB &dm, QWidget *parent);

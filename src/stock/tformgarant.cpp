@@ -84,8 +84,9 @@ TFormGarant::TFormGarant(data::TDM_DB &dm, QWidget *parent)
         engine::Table *seller = m_dm.table(QStringLiteral("REKVIZ"));
         if (b == ui::DBNavigator::Insert && g->state() == engine::Table::State::Insert &&
             !seller->isEmpty())
-            g->fieldByName(QStringLiteral("KodFirm"))
-                .setValue(seller->fieldByName(QStringLiteral("KOD")).asFloat());
+            ui::succeeded(this,
+                          g->fieldByName(QStringLiteral("KodFirm"))
+                              .setValue(seller->fieldByName(QStringLiteral("KOD")).asFloat()));
     });
     resize(760, 520);
 }
@@ -101,7 +102,7 @@ Status TFormGarant::ensureRow()
     if (Status s = g->append(); !s)
         return s;
     if (!seller->isEmpty())
-        g->fieldByName(QStringLiteral("KodFirm"))
+        return g->fieldByName(QStringLiteral("KodFirm"))
             .setValue(seller->fieldByName(QStringLiteral("KOD")).asFloat());
     return {};
 }
@@ -126,7 +127,8 @@ void TFormGarant::loadPicture()
 void TFormGarant::preview()
 {
     engine::Table *g = m_dm.table(QStringLiteral("garant"));
-    ui::FieldLink::postPending(g);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(g)))
+        return;
     QVariantMap row;
     if (!g->isEmpty()) {
         for (const char *f : {"GarantPict", "StrTitle", "StrHeader", "StrItogo", "StrFooter"})

@@ -145,13 +145,15 @@ void TFormSert::fillNewRow()
     engine::Table *sert = m_dm.table(QStringLiteral("Sertif_Detail"));
     if (sert->state() != engine::Table::State::Insert)
         return;
-    sert->fieldByName(QStringLiteral("Kod_Tovar")).setValue(goodsCode());
+    Status s = sert->fieldByName(QStringLiteral("Kod_Tovar")).setValue(goodsCode());
     // Bound to the receipt line: the certificate names the line it belongs to.
-    if (sert->masterSource() && sert->masterFields() == QStringLiteral("Kod") &&
+    if (s && sert->masterSource() && sert->masterFields() == QStringLiteral("Kod") &&
         sert->masterSource()->table() && !sert->masterSource()->table()->isEmpty()) {
-        sert->fieldByName(QStringLiteral("Kod_Prihod"))
-            .setValue(sert->masterSource()->table()->fieldByName(QStringLiteral("Kod")).asFloat());
+        s = sert->fieldByName(QStringLiteral("Kod_Prihod"))
+                .setValue(
+                    sert->masterSource()->table()->fieldByName(QStringLiteral("Kod")).asFloat());
     }
+    ui::succeeded(this, s);
 }
 
 void TFormSert::reloadList()
@@ -177,18 +179,19 @@ void TFormSert::chooseListRow(int row)
     if (!ui::confirm(this, QStringLiteral("Выбрать сертификат?")))
         return;
     engine::Table *sert = m_dm.table(QStringLiteral("Sertif_Detail"));
-    ui::FieldLink::commitPending(sert);
-    Status s;
-    if (sert->state() == engine::Table::State::Browse)
+    Status s = ui::FieldLink::commitPending(sert);
+    if (s && sert->state() == engine::Table::State::Browse)
         s = sert->isEmpty() ? sert->append() : sert->edit();
     if (s && sert->state() == engine::Table::State::Insert)
         fillNewRow();
-    if (s) {
-        sert->fieldByName(QStringLiteral("Kod_Tovar")).setValue(goodsCode());
-        for (const QString &f : kListFields.mid(1))
-            sert->fieldByName(f).setValue(m_rows[row].value(f));
-        s = sert->post();
+    if (s)
+        s = sert->fieldByName(QStringLiteral("Kod_Tovar")).setValue(goodsCode());
+    for (const QString &f : kListFields.mid(1)) {
+        if (s)
+            s = sert->fieldByName(f).setValue(m_rows[row].value(f));
     }
+    if (s)
+        s = sert->post();
     if (!s) {
         sert->cancel();
         ui::showError(this, s.error());

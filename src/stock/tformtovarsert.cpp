@@ -60,8 +60,9 @@ TFormTovarSert::TFormTovarSert(data::TDM_DB &dm, QWidget *parent)
         if (b != ui::DBNavigator::Insert || sert->state() != engine::Table::State::Insert ||
             tovar->isEmpty())
             return;
-        sert->fieldByName(QStringLiteral("Kod_Tovar"))
-            .setValue(double(tovar->fieldByName(QStringLiteral("Kod")).asInteger()));
+        ui::succeeded(this,
+                      sert->fieldByName(QStringLiteral("Kod_Tovar"))
+                          .setValue(double(tovar->fieldByName(QStringLiteral("Kod")).asInteger())));
     });
     resize(760, 460);
 }

@@ -339,6 +339,9 @@ QString TFTovar::linkCaption(LinkMode mode)
 
 void TFTovar::setLinkMode(LinkMode mode)
 {
+    // A pending edit is stored first; one that cannot be stored keeps the link as it was.
+    if (m_tovar && !ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     m_mode = mode;
     engine::DataSource *categories = m_dm.sourceOf(QStringLiteral("KategTovar"));
     categories->setProperty(kModeProperty, mode == LinkMode::Independent            ? 1
@@ -348,17 +351,16 @@ void TFTovar::setLinkMode(LinkMode mode)
     if (!m_tovar)
         return;
     const engine::Bookmark here = m_tovar->bookmark();
-    ui::FieldLink::postPending(m_tovar);
     if (mode == LinkMode::GoodsFollowCategory) {
         m_tovar->setMasterSource(nullptr);
-        m_tovar->setIndexName(QStringLiteral("Kateg"));
+        ui::succeeded(this, m_tovar->setIndexName(QStringLiteral("Kateg")));
         m_tovar->setMasterFields(QStringLiteral("KOD"));
         m_tovar->setMasterSource(categories);
     } else {
         m_tovar->setMasterSource(nullptr);
-        m_tovar->setIndexName(QStringLiteral("Name_"));
+        ui::succeeded(this, m_tovar->setIndexName(QStringLiteral("Name_")));
         if (here.isValid() && m_tovar->bookmarkValid(here))
-            m_tovar->gotoBookmark(here);
+            ui::succeeded(this, m_tovar->gotoBookmark(here));
         followGoods();
     }
 }
@@ -375,9 +377,8 @@ void TFTovar::followGoods()
 
 void TFTovar::choose()
 {
-    if (!m_tovar)
+    if (!m_tovar || !ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
         return;
-    ui::FieldLink::postPending(m_tovar);
     if (!GoodsRules::currentIsComplete(*m_tovar)) {
         ui::showError(this, GoodsRules::incompleteMessage());
         return;
@@ -394,9 +395,9 @@ void TFTovar::openEditor()
 
 void TFTovar::copyRow()
 {
-    if (!m_tovar || !ui::confirm(this, QStringLiteral("Сделать копию строки?")))
+    if (!m_tovar || !ui::confirm(this, QStringLiteral("Сделать копию строки?")) ||
+        !ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
         return;
-    ui::FieldLink::postPending(m_tovar);
     if (Status s = GoodsRules::beginCopy(*m_tovar); !s) {
         ui::showError(this, s.error());
         return;
@@ -413,17 +414,19 @@ void TFTovar::recalcPrices()
         ui::showError(this, rate.error());
         return;
     }
-    ui::FieldLink::postPending(m_tovar);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     if (Status s = GoodsRules::recalcAll(m_tovar->databaseName(), *rate, m_percent[0]->value(),
                                          m_percent[1]->value(), m_percent[2]->value());
         !s)
         ui::showError(this, s.error());
-    m_tovar->refresh();
+    ui::succeeded(this, m_tovar->refresh());
 }
 
 void TFTovar::refreshRemainders()
 {
-    ui::FieldLink::postPending(m_tovar);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     const QString stock = m_dm.table(QStringLiteral("Karta"))
                               ? m_dm.table(QStringLiteral("Karta"))->databaseName()
                               : QStringLiteral("Vespera");
@@ -432,7 +435,8 @@ void TFTovar::refreshRemainders()
         if (!ui::confirm(this, QStringLiteral("Проверить количество товара по всему складу?")))
             return;
         s = GoodsRemainder::refreshAll(m_tovar->databaseName(), stock);
-        m_tovar->refresh();
+        if (s)
+            s = m_tovar->refresh();
     } else {
         s = GoodsRemainder::refreshCurrent(*m_tovar, stock);
     }
@@ -442,9 +446,10 @@ void TFTovar::refreshRemainders()
 
 void TFTovar::toggleWordFilter()
 {
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     m_wordFilter = !m_wordFilter;
     m_wordButton->setText(m_wordFilter ? QStringLiteral("Вкл.") : QStringLiteral("Выкл."));
-    ui::FieldLink::postPending(m_tovar);
     if (Status s = GoodsSearch::setWordFilter(*m_tovar, m_wordFilter, m_nameEdit->text()); !s)
         ui::showError(this, s.error());
 }
@@ -454,10 +459,11 @@ void TFTovar::searchName(const QString &text)
     if (!m_tovar || m_loading)
         return;
     if (m_wordFilter) {
-        GoodsSearch::setWordFilter(*m_tovar, true, text);
+        ui::succeeded(this, GoodsSearch::setWordFilter(*m_tovar, true, text));
         return;
     }
-    ui::FieldLink::postPending(m_tovar);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     GoodsSearch::locateName(*m_tovar, text);
 }
 
@@ -465,7 +471,8 @@ void TFTovar::searchCode(int kod)
 {
     if (!m_tovar || m_loading)
         return;
-    ui::FieldLink::postPending(m_tovar);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     GoodsSearch::locateCode(*m_tovar, kod);
 }
 
@@ -473,7 +480,8 @@ void TFTovar::searchCategory(int category)
 {
     if (!m_tovar || m_loading)
         return;
-    ui::FieldLink::postPending(m_tovar);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     if (m_mode == LinkMode::GoodsFollowCategory)
         m_category->locate(QStringLiteral("KOD"), double(category));
     else
@@ -482,7 +490,8 @@ void TFTovar::searchCategory(int category)
 
 void TFTovar::showCertificates()
 {
-    ui::FieldLink::postPending(m_tovar);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+        return;
     TFormTovarSert window(m_dm, this);
     window.exec();
 }
@@ -537,13 +546,14 @@ void TFTovar::printCard()
 void TFTovar::toggleCategoryOrder()
 {
     const bool byKod = m_category->orderFields() == QStringList{QStringLiteral("KOD")};
-    m_category->setIndexFieldNames(byKod ? QStringLiteral("NAME;KOD") : QStringLiteral("KOD"));
+    ui::succeeded(this, m_category->setIndexFieldNames(byKod ? QStringLiteral("NAME;KOD")
+                                                             : QStringLiteral("KOD")));
 }
 
 void TFTovar::editCategories()
 {
     ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("Kateg")), QStringLiteral("Категория"), this);
-    m_category->refresh();
+    ui::succeeded(this, m_category->refresh());
 }
 
 void TFTovar::loadSettings()
@@ -593,11 +603,13 @@ void TFTovar::closeEvent(QCloseEvent *event)
 void TFTovar::done(int result)
 {
     if (m_tovar) {
-        ui::FieldLink::postPending(m_tovar);
+        // An edit that cannot be stored keeps the window open, so it is not lost unseen.
+        if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
+            return;
         // The word filter belongs to this window: the shared view shows every goods again.
         if (m_wordFilter)
-            GoodsSearch::setWordFilter(*m_tovar, false, QString());
-        m_tovar->refresh();
+            ui::succeeded(this, GoodsSearch::setWordFilter(*m_tovar, false, QString()));
+        ui::succeeded(this, m_tovar->refresh());
     }
     QDialog::done(result);
 }

@@ -141,7 +141,8 @@ void TFTovarEdit::toggleDiscount()
 {
     if (!m_tovar || (m_tovar->isEmpty() && m_tovar->state() != engine::Table::State::Insert))
         return;
-    ui::FieldLink::commitPending(m_tovar);
+    if (!ui::succeeded(this, ui::FieldLink::commitPending(m_tovar)))
+        return;
     if (m_tovar->state() == engine::Table::State::Browse) {
         if (Status s = m_tovar->edit(); !s) {
             ui::showError(this, s.error());
@@ -149,8 +150,10 @@ void TFTovarEdit::toggleDiscount()
         }
     }
     const bool on = m_tovar->fieldByName(QStringLiteral("Check")).asBool();
-    m_tovar->fieldByName(QStringLiteral("Check")).setValue(!on);
-    if (Status s = m_tovar->post(); !s) {
+    Status s = m_tovar->fieldByName(QStringLiteral("Check")).setValue(!on);
+    if (s)
+        s = m_tovar->post();
+    if (!s) {
         ui::showError(this, s.error());
         m_tovar->cancel();
     }

@@ -58,6 +58,13 @@ void showError(QWidget *parent, const QString &text, const QString &title)
     show(parent, MessageKind::Error, text, title);
 }
 
+bool succeeded(QWidget *parent, const Status &status)
+{
+    if (!status)
+        showError(parent, status.error());
+    return status.ok();
+}
+
 void showInfo(QWidget *parent, const QString &text, const QString &title)
 {
     show(parent, MessageKind::Info, text, title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,6 +21,9 @@ using MessageHandler =
 void showError(QWidget *parent, const QString &text, const QString &title = {});
 /// Shows an information message (title "Информация").
 void showInfo(QWidget *parent, const QString &text, const QString &title = {});
+/// Shows the error of a failed `status` as showError does; returns whether it succeeded, so a
+/// window writes `if (!ui::succeeded(this, view->post())) return;`.
+bool succeeded(QWidget *parent, const Status &status);
 /// Asks a Yes/No question, titled "Подтверждение" unless told otherwise; No is the default.
 bool confirm(QWidget *parent, const QString &text, const QString &title = {});
 

@@ -1,5 +1,6 @@
 #include "adminfixture.h"
 
+#include "../support/verifyok.h"
 #include "data/datamodule.h"
 #include "data/tables.h"
 #include "engine/connection.h"
@@ -124,7 +125,8 @@ QStringList AdminFixture::journal()
     engine::Table *g = table(QStringLiteral("Gurnal"));
     if (!g)
         return texts;
-    g->refresh();
+    if (!CHECKED_OK(g->refresh()))
+        return texts;
     for (const engine::Record &r : g->page({}, 1000))
         texts << r.values.value(g->fieldIndex(QStringLiteral("InfoOld"))).toString();
     return texts;

@@ -1,5 +1,6 @@
 #include "adminfixture.h"
 
+#include "../support/verifyok.h"
 #include "admin/accesspage.h"
 #include "admin/accessstring.h"
 #include "data/datamodule.h"
@@ -152,7 +153,7 @@ void TestAccess::menuChangesTheCurrentUser()
     QCOMPARE(user->state(), engine::Table::State::Browse);
     // Posted: another view of the table reads it.
     engine::Table *other = f.table(QStringLiteral("User_Naklad_K"));
-    other->refresh();
+    VERIFY_OK(other->refresh());
     QVERIFY(other->locate(QStringLiteral("Kod"), kods[1]));
     QTEST(other->fieldByName(QStringLiteral("XFile")).asString(), "after");
     QVERIFY(other->locate(QStringLiteral("Kod"), kods[0]));

@@ -1,3 +1,4 @@
+#include "../support/verifyok.h"
 #include "adminfixture.h"
 #include "modal.h"
 
@@ -42,10 +43,11 @@ public:
         m_old = InputBox::setAnswerer([this](const QString &title, const QString &prompt,
                                              const QString &text, InputBox::Echo echo) {
             asked.append({title, prompt, text, echo});
-            if (m_answers.empty())
-                return std::optional<QString>();
-            auto a = m_answers.front();
-            m_answers.pop_front();
+            std::optional<QString> a;
+            if (!m_answers.empty()) {
+                a.swap(m_answers.front());
+                m_answers.pop_front();
+            }
             return a;
         });
     }
@@ -191,7 +193,7 @@ void TestSupervisor::change()
     }
 
     engine::Table *system = f.table(QStringLiteral("system"));
-    system->refresh();
+    VERIFY_OK(system->refresh());
     if (changed) {
         QVERIFY(system->fieldByName(QStringLiteral("Parol")).isNull());
         QVERIFY(platform::PasswordHash::isHash(

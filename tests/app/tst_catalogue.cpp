@@ -1,5 +1,6 @@
 #include "installation.h"
 
+#include "../support/verifyok.h"
 #include "app/formbd.h"
 #include "app/formopen.h"
 #include "engine/table.h"
@@ -399,7 +400,7 @@ void TestCatalogue::applyChangesThePathForThisRunOnly()
     {
         app::TFormBD form;
         QVERIFY(form.openCatalogue());
-        form.catalogueTable()->next();
+        VERIFY_OK(form.catalogueTable()->next());
         button(form, "Button3")->click();
         QCOMPARE(form.referencePath(), QStringLiteral("C:\\Dazud.Db\\Sklad2"));
     }
@@ -408,7 +409,7 @@ void TestCatalogue::applyChangesThePathForThisRunOnly()
         app::TFormBD form;
         QCOMPARE(form.referencePath(), QStringLiteral("C:\\Dazud.Db\\Db"));
         QVERIFY(form.openCatalogue());
-        form.catalogueTable()->next();
+        VERIFY_OK(form.catalogueTable()->next());
         button(form, "Button3")->click();
         button(form, "ButtonReg")->click();
     }

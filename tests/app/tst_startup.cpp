@@ -1,7 +1,7 @@
 #include "installation.h"
 
+#include "../support/verifyok.h"
 #include "app/formbd.h"
-#include "sales/mainform.h"
 #include "app/startup.h"
 #include "app/startupui.h"
 #include "app/tablemaintenancepass.h"
@@ -11,6 +11,7 @@
 #include "engine/maintenance.h"
 #include "engine/table.h"
 #include "platform/paths.h"
+#include "sales/mainform.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -128,7 +129,7 @@ void TestStartUp::startsOnAStandardInstallation()
     ui.choose = [](app::TFormBD &f) {
         QVERIFY(f.findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
         QVERIFY(f.findChild<QCheckBox *>(QStringLiteral("CheckBoxRegIdx"))->isEnabled());
-        f.catalogueTable()->next();
+        VERIFY_OK(f.catalogueTable()->next());
         ScriptedUi::press(f, "Button1");
     };
     app::StartUp startUp(ui);

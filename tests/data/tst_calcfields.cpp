@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/table.h"
 
 #include <QtTest>
@@ -174,7 +175,7 @@ void TestCalcFields::invoiceLineTaxesAndGuarantee()
 
     engine::Table &n = f.view("Naklad");
     QVERIFY(n.edit());
-    n.fieldByName("Oplata").setValue(true);
+    VERIFY_OK(n.fieldByName("Oplata").setValue(true));
     QVERIFY(n.post());
     QVERIFY(r.refresh());
     QCOMPARE(r.fieldByName("CenaNoNds").asFloat(), 105.0);
@@ -192,12 +193,12 @@ void TestCalcFields::orderLineTaxes()
     f.add("Zakaz", {});
     engine::Table &d = f.view("DetZakaz");
     QVERIFY(d.append());
-    d.fieldByName("CenaSkid").setValue(126);
-    d.fieldByName("Kol").setValue(2);
-    d.fieldByName("Nds").setValue(20);
-    d.fieldByName("No").setValue(5);
-    d.fieldByName("Met").setValue(1);
-    d.fieldByName("SumSkid").setValue(252);
+    VERIFY_OK(d.fieldByName("CenaSkid").setValue(126));
+    VERIFY_OK(d.fieldByName("Kol").setValue(2));
+    VERIFY_OK(d.fieldByName("Nds").setValue(20));
+    VERIFY_OK(d.fieldByName("No").setValue(5));
+    VERIFY_OK(d.fieldByName("Met").setValue(1));
+    VERIFY_OK(d.fieldByName("SumSkid").setValue(252));
     QVERIFY(d.post());
     QCOMPARE(d.fieldByName("CenaNoNds").asFloat(), 105.0);
     QCOMPARE(d.fieldByName("SumNoNds").asFloat(), 210.0);

@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/table.h"
 
 #include <QtTest>
@@ -139,7 +140,7 @@ void TestDefaults::newSellerGetsItsNumberingRowLinkedOnPost()
     QVERIFY(r.append());
     QCOMPARE(sys.recordCount(), 1);
     QVERIFY(sys.fieldByName("KOdProdavca").isNull());
-    r.fieldByName("NAME").setValue("ООО Лето");
+    VERIFY_OK(r.fieldByName("NAME").setValue("ООО Лето"));
     QVERIFY(r.post());
     const qint64 seller = r.fieldByName("KOD").asInteger();
     QVERIFY(sys.refresh());
@@ -157,7 +158,7 @@ void TestDefaults::abandonedSellerLeavesOneEmptyRow()
     r.cancel();
     QVERIFY(r.append());
     QCOMPARE(f.view("TableSys").recordCount(), 1);
-    r.fieldByName("NAME").setValue("ООО Зима");
+    VERIFY_OK(r.fieldByName("NAME").setValue("ООО Зима"));
     QVERIFY(r.post());
     QVERIFY(f.view("TableSys").refresh());
     QCOMPARE(f.view("TableSys").fieldByName("KOdProdavca").asInteger(),

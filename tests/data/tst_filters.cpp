@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/table.h"
 
 #include <QtTest>
@@ -172,10 +173,10 @@ void TestFilters::invoiceFilter()
     for (const auto &[n, l, d, op] : rows) {
         engine::Table &t = f.view("Naklad");
         QVERIFY(t.append());
-        t.fieldByName("N_SHET").setValue(n);
-        t.fieldByName("Legal").setValue(l);
-        t.fieldByName("Data").setValue(d);
-        t.fieldByName("Operator").setValue(op);
+        VERIFY_OK(t.fieldByName("N_SHET").setValue(n));
+        VERIFY_OK(t.fieldByName("Legal").setValue(l));
+        VERIFY_OK(t.fieldByName("Data").setValue(d));
+        VERIFY_OK(t.fieldByName("Operator").setValue(op));
         QVERIFY(t.post());
     }
     data::FilterState &s = f.dm().filterState();
@@ -245,9 +246,9 @@ void TestFilters::goodsProductsRequestsAndJournal()
         QVERIFY(t.append());
         if (t.state() != engine::Table::State::Insert)
             QVERIFY(t.edit());
-        t.fieldByName(field).setValue(QString::fromUtf8(n));
+        VERIFY_OK(t.fieldByName(field).setValue(QString::fromUtf8(n)));
         if (view == "Tovar")
-            t.fieldByName("Kateg_Tovara").setValue(category);
+            VERIFY_OK(t.fieldByName("Kateg_Tovara").setValue(category));
         QVERIFY(t.post());
     }
     data::FilterState &s = f.dm().filterState();

@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/connection.h"
 #include "engine/table.h"
 
@@ -52,7 +53,7 @@ void TestJournal::invoiceEdit()
     f.dm().setJournalTag("Naklad", tag);
     engine::Table &n = f.view("Naklad");
     QVERIFY(n.edit());
-    n.fieldByName("SumSkid").setValue(change ? 150 : 100);
+    VERIFY_OK(n.fieldByName("SumSkid").setValue(change ? 150 : 100));
     QVERIFY(n.post());
     f.dm().setJournalTag("Naklad", 0);
     QTEST(journalRows(f), "entries");
@@ -79,7 +80,7 @@ void TestJournal::theEntryHoldsBothTexts()
     f.dm().setJournalTag("Naklad", 1);
     engine::Table &n = f.view("Naklad");
     QVERIFY(n.edit());
-    n.fieldByName("SumSkid").setValue(120);
+    VERIFY_OK(n.fieldByName("SumSkid").setValue(120));
     QVERIFY(n.post());
     engine::Table &g = f.view("Gurnal");
     QVERIFY(g.refresh());
@@ -117,7 +118,7 @@ void TestJournal::receiptDocumentIsKindTwo()
     f.dm().setJournalTag("Dok", 1);
     engine::Table &d = f.view("Dok");
     QVERIFY(d.edit());
-    d.fieldByName("Sum_Prodagi").setValue(16);
+    VERIFY_OK(d.fieldByName("Sum_Prodagi").setValue(16));
     QVERIFY(d.post());
     engine::Table &g = f.view("Gurnal");
     QVERIFY(g.refresh());
@@ -140,10 +141,10 @@ void TestJournal::anAbandonedEditLeavesNoEntry()
     f.dm().setJournalTag("Naklad", 1);
     engine::Table &n = f.view("Naklad");
     QVERIFY(n.edit());
-    n.fieldByName("SumSkid").setValue(2);
+    VERIFY_OK(n.fieldByName("SumSkid").setValue(2));
     n.cancel();
     QVERIFY(n.edit());
-    n.fieldByName("SumSkid").setValue(3);
+    VERIFY_OK(n.fieldByName("SumSkid").setValue(3));
     QVERIFY(n.post());
     QCOMPARE(journalRows(f), 1);
 }

@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 
+#include "../support/verifyok.h"
 #include "data/linetaxes.h"
 #include "engine/table.h"
 
@@ -133,14 +134,14 @@ void TestLineTaxes::queryRashodGroupsAndComputesTheLines()
     QVERIFY(!box.values.contains("Pak_"));
 
     // The "Настройка" variant of the seller's numbering row and the invoice's tax mode.
-    f.view("Naklad").edit();
-    f.view("Naklad").fieldByName("Oplata").setValue(true);
+    VERIFY_OK(f.view("Naklad").edit());
+    VERIFY_OK(f.view("Naklad").fieldByName("Oplata").setValue(true));
     QVERIFY(f.view("Naklad").post());
     const qint64 seller = f.add("REKVIZ", {{"NAME", "Фирма"}});
     QVERIFY(f.view("TableSys").locate("KOdProdavca", double(seller)));
-    f.view("TableSys").edit();
-    f.view("TableSys").fieldByName("Installations").setValue(true);
-    f.view("TableSys").fieldByName("Sum_Kontrol").setValue(1000000);
+    VERIFY_OK(f.view("TableSys").edit());
+    VERIFY_OK(f.view("TableSys").fieldByName("Installations").setValue(true));
+    VERIFY_OK(f.view("TableSys").fieldByName("Sum_Kontrol").setValue(1000000));
     QVERIFY(f.view("TableSys").post());
     QVERIFY(f.view("REKVIZ").locate("KOD", seller));
     QVERIFY(!f.view("system").isEmpty());

@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/connection.h"
 #include "engine/table.h"
 
@@ -29,9 +30,9 @@ Invoice invoiceWithPayments(test::DmFixture &f, const QList<double> &sums)
         total += s;
     }
     engine::Table &k = f.view("Naklad_K");
-    k.edit();
-    k.fieldByName("Payment").setValue(total);
-    k.post();
+    if (!CHECKED_OK(k.edit()) || !CHECKED_OK(k.fieldByName("Payment").setValue(total)) ||
+        !CHECKED_OK(k.post()))
+        return {};
     return inv;
 }
 

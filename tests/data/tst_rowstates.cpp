@@ -1,5 +1,6 @@
 #include "dmfixture.h"
 
+#include "../support/verifyok.h"
 #include "data/rowstate.h"
 #include "engine/table.h"
 
@@ -84,7 +85,7 @@ void TestRowStates::receiptLinesMonitor()
     QVERIFY(s->editable);
     engine::Table &d = f.view("Detail");
     QVERIFY(d.edit());
-    d.fieldByName("Old").setValue(true);
+    VERIFY_OK(d.fieldByName("Old").setValue(true));
     QVERIFY(d.post());
     QCOMPARE(s->monitorText, QStringLiteral("Товар распределен между складами!"));
     QVERIFY(!s->monitorWarning);
@@ -103,9 +104,9 @@ void TestRowStates::receiptDocument()
     QVERIFY(!s->editable);
     engine::Table &d = f.view("Dok");
     QVERIFY(d.edit());
-    d.fieldByName("Operator").setValue(me + 1);
-    d.fieldByName("Kod_Prodavca").setValue(0);
-    d.fieldByName("KodPoruch").setValue(0);
+    VERIFY_OK(d.fieldByName("Operator").setValue(me + 1));
+    VERIFY_OK(d.fieldByName("Kod_Prodavca").setValue(0));
+    VERIFY_OK(d.fieldByName("KodPoruch").setValue(0));
     QVERIFY(d.post());
     QVERIFY(!s->operatorIsUser);
     QVERIFY(s->editable);
@@ -122,7 +123,7 @@ void TestRowStates::cashOrderEditableUntilFinal()
     QVERIFY(s->editable);
     engine::Table &k = f.view("DokKassa");
     QVERIFY(k.edit());
-    k.fieldByName("Chistovik").setValue(true);
+    VERIFY_OK(k.fieldByName("Chistovik").setValue(true));
     QVERIFY(k.post());
     QVERIFY(!s->editable);
 }
@@ -146,7 +147,7 @@ void TestRowStates::cashLimitWarning()
     engine::Table &sys = f.view("TableSys");
     QVERIFY(sys.locate("KOdProdavca", double(seller)));
     QVERIFY(sys.edit());
-    sys.fieldByName("Sum_Kontrol").setValue(1000);
+    VERIFY_OK(sys.fieldByName("Sum_Kontrol").setValue(1000));
     QVERIFY(sys.post());
     f.add("Naklad", {{"Kod_Prodavca", double(seller)}, {"Sum_Prodagi", sum}});
     f.add("Naklad", {{"Kod_Prodavca", 99.0}, {"Sum_Prodagi", 5000}}); // a seller without numbering
@@ -167,7 +168,7 @@ void TestRowStates::postedInvoiceShowsOnTheClientPage()
     QCOMPARE(k.recordCount(), 1);
     engine::Table &n = f.view("Naklad");
     QVERIFY(n.edit());
-    n.fieldByName("SumSkid").setValue(20);
+    VERIFY_OK(n.fieldByName("SumSkid").setValue(20));
     QVERIFY(n.post());
     QCOMPARE(k.fieldByName("SumSkid").asFloat(), 20.0);
     QVERIFY(f.dm().rowState("DSNaklad_K")->operatorIsUser);

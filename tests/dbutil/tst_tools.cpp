@@ -1,5 +1,6 @@
 #include "dbutilfixture.h"
 
+#include "../support/verifyok.h"
 #include "dbutil/tabletools.h"
 
 #include "engine/maintenance.h"
@@ -63,7 +64,7 @@ private slots:
         QFETCH(bool, exclusive);
         QFETCH(QString, message);
         auto f = directory();
-        f->connection()->exec(QStringLiteral("DELETE FROM Tovar WHERE Kod<3"));
+        VERIFY_OK(f->connection()->exec(QStringLiteral("DELETE FROM Tovar WHERE Kod<3")));
         Table t;
         point(t, *f, file);
         t.setExclusive(exclusive);

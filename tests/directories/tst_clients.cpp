@@ -1,3 +1,4 @@
+#include "../support/verifyok.h"
 #include "messagelog.h"
 #include "shopfixture.h"
 #include "typing.h"
@@ -95,7 +96,7 @@ void TestClients::searchPositions()
     QFETCH(bool, error);
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    clients(f).first();
+    VERIFY_OK(clients(f).first());
     auto moved = ClientSearch::locate(clients(f), caption, text);
     QCOMPARE(!moved.ok(), error);
     if (error)
@@ -134,8 +135,10 @@ void TestClients::filterFollowsTheSwitch()
     ClientSearchState state{text, caption, true};
     QVERIFY(ClientSearch::applyFilter(clients(f), state));
     QStringList names;
-    for (clients(f).first(); !clients(f).eof() && !clients(f).isEmpty(); clients(f).next())
+    Status read = clients(f).first();
+    for (; read && !clients(f).eof() && !clients(f).isEmpty(); read = clients(f).next())
         names << currentName(f);
+    VERIFY_OK(read);
     QCOMPARE(names, shown);
     state.filterOn = false;
     QVERIFY(ClientSearch::applyFilter(clients(f), state));
@@ -307,7 +310,7 @@ void TestClients::deletingAClientLeavesTheDocumentsCodes()
              f.clientRomashka);
     engine::Table *invoiceClient = f.dm().table(QStringLiteral("Klient_Nakl"));
     QVERIFY(f.dm().table(QStringLiteral("Naklad"))->locate(QStringLiteral("Kod"), f.invoice));
-    invoiceClient->refresh();
+    VERIFY_OK(invoiceClient->refresh());
     QVERIFY(invoiceClient->isEmpty());
 }
 

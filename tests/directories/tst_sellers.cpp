@@ -1,3 +1,4 @@
+#include "../support/verifyok.h"
 #include "messagelog.h"
 #include "shopfixture.h"
 #include "typing.h"
@@ -40,7 +41,7 @@ void TestSellers::pickSeller()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::ShopFixture::insert(*f.vado(), "INSERT INTO REKVIZ (NAME) VALUES (?)", {"Второе лицо"});
-    f.dm().table("REKVIZ")->refresh();
+    VERIFY_OK(f.dm().table("REKVIZ")->refresh());
     qint64 kod = 0;
     QTimer::singleShot(0, [] {
         auto *w = qobject_cast<directories::TFRekvizit *>(QApplication::activeModalWidget());

@@ -27,10 +27,10 @@ int main(int argc, char **argv)
             return 3;
         int failed = 0;
         for (int i = 0; i < n; ++i) {
-            t.append();
-            t.fieldByName("Name").setValue(
-                QString("p%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
-            if (!t.post()) {
+            if (!t.append() ||
+                !t.fieldByName("Name").setValue(
+                    QString("p%1-%2").arg(QCoreApplication::applicationPid()).arg(i)) ||
+                !t.post()) {
                 t.cancel();
                 ++failed;
             }
@@ -50,8 +50,10 @@ int main(int argc, char **argv)
             auto kol = conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1");
             if (!kol || kol->toDouble() < 1)
                 continue;
-            conn->exec("UPDATE Tovar SET Kol=Kol-1 WHERE Kod=1");
-            conn->exec("INSERT INTO Tovar (Name, Kateg, Kol) VALUES ('line', 9, 1)");
+            // A failed statement leaves the transaction to roll back when it goes out of scope.
+            if (!conn->exec("UPDATE Tovar SET Kol=Kol-1 WHERE Kod=1") ||
+                !conn->exec("INSERT INTO Tovar (Name, Kateg, Kol) VALUES ('line', 9, 1)"))
+                continue;
             if (tx.commit())
                 ++done;
         }

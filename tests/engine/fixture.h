@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/verifyok.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -55,9 +56,9 @@ public:
         auto t = std::make_unique<engine::Table>();
         t->setDatabaseName(dir);
         t->setTableName(QStringLiteral("Tovar.DB"));
-        if (!index.isEmpty())
-            t->setIndexName(index);
-        const Status s = t->open();
+        Status s = index.isEmpty() ? Status() : t->setIndexName(index);
+        if (s)
+            s = t->open();
         if (!s)
             qWarning() << s.error();
         return t;
@@ -66,8 +67,11 @@ public:
     static QStringList names(engine::Table &t)
     {
         QStringList out;
-        for (t.first(); !t.eof(); t.next())
+        Status s = t.first();
+        for (; s && !t.eof(); s = t.next())
             out << t.fieldByName(QStringLiteral("Name")).asString();
+        if (!s)
+            out << QStringLiteral("<%1>").arg(s.error()); // shows in the failing comparison
         return out;
     }
 

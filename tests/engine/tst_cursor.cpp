@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/datasource.h"
 
 using namespace kestrel;
@@ -66,8 +67,10 @@ void TestCursor::ordering()
     QCOMPARE(EngineFixture::names(t), expected);
     // Backwards gives the same order reversed.
     QStringList back;
-    for (t.last(); !t.bof(); t.prior())
+    Status read = t.last();
+    for (; read && !t.bof(); read = t.prior())
         back.prepend(t.fieldByName("Name").asString());
+    VERIFY_OK(read);
     QCOMPARE(back, expected);
 }
 
@@ -81,13 +84,13 @@ void TestCursor::navigationEnds()
     QVERIFY(t->bof());
     QVERIFY(!t->eof());
     QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
-    t->last();
+    VERIFY_OK(t->last());
     QVERIFY(t->eof());
     QCOMPARE(t->fieldByName("Kod").asInteger(), 100);
-    t->next(); // past the end: stays on the last row
+    VERIFY_OK(t->next()); // past the end: stays on the last row
     QCOMPARE(t->fieldByName("Kod").asInteger(), 100);
-    t->first();
-    t->prior();
+    VERIFY_OK(t->first());
+    VERIFY_OK(t->prior());
     QVERIFY(t->bof());
     QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
     QCOMPARE(t->moveBy(10), 10);
@@ -95,8 +98,10 @@ void TestCursor::navigationEnds()
     QCOMPARE(t->moveBy(-20), -10);
     QCOMPARE(t->recordCount(), 100);
     int n = 0;
-    for (t->first(); !t->eof(); t->next())
+    Status read = t->first();
+    for (; read && !t->eof(); read = t->next())
         ++n;
+    VERIFY_OK(read);
     QCOMPARE(n, 100);
 }
 
@@ -125,13 +130,13 @@ void TestCursor::bookmarks()
     t->moveBy(4);
     const Bookmark b = t->bookmark();
     const QString name = t->fieldByName("Name").asString();
-    t->last();
+    VERIFY_OK(t->last());
     QVERIFY(t->gotoBookmark(b).ok());
     QCOMPARE(t->fieldByName("Name").asString(), name);
-    t->next();
+    VERIFY_OK(t->next());
     QCOMPARE(t->fieldByName("Name").asString(), QString("N5"));
     QVERIFY(t->bookmarkValid(b));
-    fx.conn->write("DELETE FROM Tovar WHERE Name='N4'");
+    VERIFY_OK(fx.conn->write("DELETE FROM Tovar WHERE Name='N4'"));
     QVERIFY(!t->bookmarkValid(b));
     QVERIFY(!t->gotoBookmark(b).ok());
 }
@@ -176,7 +181,7 @@ void TestCursor::locate()
     auto t = fx.open("Name");
     // A filter that is set but switched off must not narrow the search.
     QVERIFY(t->setFilter("Cena>100").ok());
-    t->last();
+    VERIFY_OK(t->last());
     const bool found = t->locate(field, value, Table::LocateOptions(options));
     QCOMPARE(found, !expected.isEmpty());
     if (found)
@@ -188,10 +193,10 @@ void TestCursor::pageFromMiddle()
 {
     EngineFixture fx;
     fx.createGoods();
-    fx.conn->begin();
+    VERIFY_OK(fx.conn->begin());
     for (int i = 0; i < 1000; ++i)
         fx.addGoods(QString("G%1").arg(i, 4, 10, QChar('0')), i % 7, i, 1);
-    fx.conn->commit();
+    VERIFY_OK(fx.conn->commit());
     auto t = fx.open("Name");
     QVERIFY(t->locate("Name", QVariant("G0500")));
     const QList<Record> after = t->page(t->bookmark(), 50, true, true);
@@ -213,7 +218,7 @@ void TestCursor::masterDetail()
     using namespace def;
     TableDef kat{"Karteg", {autoinc("KOD"), str("Name", 30)}, {"KOD"}, {}};
     QVERIFY(fx.conn->createTable(kat).ok());
-    fx.conn->exec("INSERT INTO Karteg (Name) VALUES ('Фрукты'),('Овощи'),('Пусто')");
+    VERIFY_OK(fx.conn->exec("INSERT INTO Karteg (Name) VALUES ('Фрукты'),('Овощи'),('Пусто')"));
     fx.addGoods("Яблоко", 1, 1, 1);
     fx.addGoods("Морковь", 2, 1, 1);
     fx.addGoods("Груша", 1, 1, 1);
@@ -227,19 +232,19 @@ void TestCursor::masterDetail()
     Table detail;
     detail.setDatabaseName(fx.dir);
     detail.setTableName("Tovar.DB");
-    detail.setIndexName("KategName");
+    VERIFY_OK(detail.setIndexName("KategName"));
     detail.setMasterSource(&ds);
     detail.setMasterFields("KOD");
     QVERIFY(detail.open().ok());
     QCOMPARE(EngineFixture::names(detail), (QStringList{"Груша", "Яблоко"}));
-    master.next();
+    VERIFY_OK(master.next());
     QCOMPARE(EngineFixture::names(detail), (QStringList{"Морковь", "Свекла"}));
-    master.next();
+    VERIFY_OK(master.next());
     QVERIFY(detail.isEmpty());
     // A new detail row takes its key from the master row.
-    master.first();
+    VERIFY_OK(master.first());
     QVERIFY(detail.append().ok());
-    detail.fieldByName("Name").setValue("Слива");
+    VERIFY_OK(detail.fieldByName("Name").setValue("Слива"));
     QVERIFY(detail.post().ok());
     QCOMPARE(detail.fieldByName("Kateg").asFloat(), 1.0);
     QCOMPARE(detail.recordCount(), 3);

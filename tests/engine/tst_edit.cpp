@@ -1,3 +1,4 @@
+#include "../support/verifyok.h"
 #include "fixture.h"
 
 #include <QSignalSpy>
@@ -64,14 +65,14 @@ void TestEdit::insertNumbersAndIsDurable()
     QCOMPARE(t->fieldByName("Kod").asInteger(), 1);
     QCOMPARE(readElsewhere(fx.dir, "SELECT Name FROM Tovar WHERE Kod=1").toString(),
              QString("Чай"));
-    t->append();
-    t->fieldByName("Name").setValue("Кофе");
+    VERIFY_OK(t->append());
+    VERIFY_OK(t->fieldByName("Name").setValue("Кофе"));
     QVERIFY(t->post().ok());
     QCOMPARE(t->fieldByName("Kod").asInteger(), 2);
     // A deleted number is not given again.
     QVERIFY(t->remove().ok());
-    t->append();
-    t->fieldByName("Name").setValue("Какао");
+    VERIFY_OK(t->append());
+    VERIFY_OK(t->fieldByName("Name").setValue("Какао"));
     QVERIFY(t->post().ok());
     QCOMPARE(t->fieldByName("Kod").asInteger(), 3);
 }
@@ -83,18 +84,18 @@ void TestEdit::editAndCancel()
     fx.addGoods("Чай", 1, 10, 5);
     auto t = fx.open();
     QVERIFY(t->edit().ok());
-    t->fieldByName("Kol").setValue(7);
+    VERIFY_OK(t->fieldByName("Kol").setValue(7));
     QCOMPARE(t->oldValue(t->fieldIndex("Kol")).toDouble(), 5.0);
     t->cancel();
     QCOMPARE(t->fieldByName("Kol").asFloat(), 5.0);
     QVERIFY(t->edit().ok());
-    t->fieldByName("Kol").setValue(7);
+    VERIFY_OK(t->fieldByName("Kol").setValue(7));
     QVERIFY(t->post().ok());
     QCOMPARE(readElsewhere(fx.dir, "SELECT Kol FROM Tovar").toDouble(), 7.0);
     // Moving away posts a pending edit.
-    t->edit();
-    t->fieldByName("Kol").setValue(8);
-    t->first();
+    VERIFY_OK(t->edit());
+    VERIFY_OK(t->fieldByName("Kol").setValue(8));
+    VERIFY_OK(t->first());
     QCOMPARE(t->state(), Table::State::Browse);
     QCOMPARE(readElsewhere(fx.dir, "SELECT Kol FROM Tovar").toDouble(), 8.0);
 }
@@ -107,7 +108,7 @@ void TestEdit::eventsInOrder()
     QStringList log;
     t->onNewRecord = [&](Table &tt) {
         log << "new";
-        tt.fieldByName("Kol").setValue(1);
+        VERIFY_OK(tt.fieldByName("Kol").setValue(1));
     };
     t->beforePost = [&](Table &) {
         log << "beforePost";
@@ -127,13 +128,13 @@ void TestEdit::eventsInOrder()
     int scrolls = 0;
     t->afterScroll = [&](Table &) { ++scrolls; };
     QSignalSpy states(t.get(), &Table::stateChanged);
-    t->append();
-    t->fieldByName("Name").setValue("X");
-    t->post();
+    VERIFY_OK(t->append());
+    VERIFY_OK(t->fieldByName("Name").setValue("X"));
+    VERIFY_OK(t->post());
     QCOMPARE(t->fieldByName("Kol").asFloat(), 1.0);
-    t->edit();
-    t->post();
-    t->remove();
+    VERIFY_OK(t->edit());
+    VERIFY_OK(t->post());
+    VERIFY_OK(t->remove());
     QCOMPARE(log, (QStringList{"new", "beforePost", "afterPost", "beforeEdit", "afterEdit",
                                "beforePost", "afterPost", "beforeDelete", "afterDelete"}));
     QCOMPARE(states.count(), 4); // insert, browse, edit, browse
@@ -149,7 +150,7 @@ void TestEdit::beforePostCanRefuse()
         return tt.fieldByName("Name").isNull() ? Status::failure("Введите наименование!")
                                                : Status();
     };
-    t->append();
+    VERIFY_OK(t->append());
     const Status s = t->post();
     QCOMPARE(s.error(), QString("Введите наименование!"));
     QCOMPARE(t->state(), Table::State::Insert);
@@ -164,7 +165,7 @@ void TestEdit::deleteMovesToNext()
     for (const char *n : {"A", "B", "C"})
         fx.addGoods(n, 1, 1, 1);
     auto t = fx.open();
-    t->next();
+    VERIFY_OK(t->next());
     QVERIFY(t->remove().ok());
     QCOMPARE(t->fieldByName("Name").asString(), QString("C"));
     QVERIFY(t->remove().ok());
@@ -179,7 +180,7 @@ void TestEdit::calculatedAndLookupFields()
     fx.createGoods();
     using namespace def;
     QVERIFY(fx.conn->createTable({"Karteg", {autoinc("KOD"), str("Name", 30)}, {"KOD"}, {}}).ok());
-    fx.conn->exec("INSERT INTO Karteg (Name) VALUES ('Фрукты')");
+    VERIFY_OK(fx.conn->exec("INSERT INTO Karteg (Name) VALUES ('Фрукты')"));
     fx.addGoods("Яблоко", 1, 10, 3);
     fx.addGoods("Без категории", 99, 2, 2);
     Table kat;
@@ -192,22 +193,22 @@ void TestEdit::calculatedAndLookupFields()
     t.addCalculatedField({"Summa", FieldType::Money});
     t.addLookupField({"KategName", FieldType::String, 30}, "Kateg", &kat, "KOD", "Name");
     t.onCalcFields = [](Table &tt) {
-        tt.fieldByName("Summa").setValue(tt.fieldByName("Cena").asFloat() *
-                                         tt.fieldByName("Kol").asFloat());
+        VERIFY_OK(tt.fieldByName("Summa").setValue(tt.fieldByName("Cena").asFloat() *
+                                                   tt.fieldByName("Kol").asFloat()));
     };
     QVERIFY(t.open().ok());
     QCOMPARE(t.fieldByName("Summa").asFloat(), 30.0);
     QCOMPARE(t.fieldByName("KategName").asString(), QString("Фрукты"));
-    t.next();
+    VERIFY_OK(t.next());
     QCOMPARE(t.fieldByName("Summa").asFloat(), 4.0);
     QVERIFY(t.fieldByName("KategName").isNull()); // the code points nowhere
     const QList<Record> rows = t.page({}, 10);
     QCOMPARE(rows[0].values[t.fieldIndex("Summa")].toDouble(), 30.0);
     // Calculated fields follow an edit once posted.
-    t.first();
-    t.edit();
-    t.fieldByName("Kol").setValue(4);
-    t.post();
+    VERIFY_OK(t.first());
+    VERIFY_OK(t.edit());
+    VERIFY_OK(t.fieldByName("Kol").setValue(4));
+    VERIFY_OK(t.post());
     QCOMPARE(t.fieldByName("Summa").asFloat(), 40.0);
 }
 
@@ -237,7 +238,7 @@ void TestEdit::valuesRoundTrip()
     fx.createGoods();
     {
         auto t = fx.open();
-        t->append();
+        VERIFY_OK(t->append());
         QVERIFY(t->fieldByName(field).setValue(value).ok());
         QVERIFY(t->post().ok());
     }
@@ -253,14 +254,14 @@ void TestEdit::tooLongTextIsRefused()
     EngineFixture fx;
     fx.createGoods();
     auto t = fx.open();
-    t->append();
-    t->fieldByName("Name").setValue(QString(41, QChar(u'Я')));
+    VERIFY_OK(t->append());
+    VERIFY_OK(t->fieldByName("Name").setValue(QString(41, QChar(u'Я'))));
     const Status s = t->post();
     QVERIFY(!s.ok());
     QVERIFY(s.error().contains("40"));
     t->cancel();
     QCOMPARE(t->recordCount(), 0);
-    t->append();
+    VERIFY_OK(t->append());
     QVERIFY(!t->fieldByName("Data").setValue("32.13.2020").ok());
 }
 
@@ -274,11 +275,11 @@ void TestEdit::transactionFailingHalfWayLeavesNothing()
     {
         Transaction tx(*fx.conn);
         QVERIFY(tx.status().ok());
-        card->edit();
-        card->fieldByName("Kol").setValue(2);
+        VERIFY_OK(card->edit());
+        VERIFY_OK(card->fieldByName("Kol").setValue(2));
         QVERIFY(card->post().ok());
-        line->append();
-        line->fieldByName("Name").setValue(QString(100, 'x')); // too long: refused
+        VERIFY_OK(line->append());
+        VERIFY_OK(line->fieldByName("Name").setValue(QString(100, 'x'))); // too long: refused
         QVERIFY(!line->post().ok());
         line->cancel();
         // no commit: the guard rolls back
@@ -287,12 +288,12 @@ void TestEdit::transactionFailingHalfWayLeavesNothing()
     QCOMPARE(readElsewhere(fx.dir, "SELECT COUNT(*) FROM Tovar").toInt(), 1);
     {
         Transaction tx(*fx.conn);
-        card->refresh();
-        card->edit();
-        card->fieldByName("Kol").setValue(2);
+        VERIFY_OK(card->refresh());
+        VERIFY_OK(card->edit());
+        VERIFY_OK(card->fieldByName("Kol").setValue(2));
         QVERIFY(card->post().ok());
-        line->append();
-        line->fieldByName("Name").setValue("Строка");
+        VERIFY_OK(line->append());
+        VERIFY_OK(line->fieldByName("Name").setValue("Строка"));
         QVERIFY(line->post().ok());
         QVERIFY(tx.commit().ok());
     }
@@ -308,18 +309,18 @@ void TestEdit::concurrentChangeIsNotLost()
     auto mine = fx.open();
     QVERIFY(mine->edit().ok());
     // Another workstation writes the same field meanwhile.
-    fx.conn->write("UPDATE Tovar SET Kol=4 WHERE Kod=1");
-    mine->fieldByName("Kol").setValue(3);
+    VERIFY_OK(fx.conn->write("UPDATE Tovar SET Kol=4 WHERE Kod=1"));
+    VERIFY_OK(mine->fieldByName("Kol").setValue(3));
     const Status s = mine->post();
     QVERIFY(!s.ok());
     QVERIFY(s.error().contains("изменена другим пользователем"));
     mine->cancel();
     QCOMPARE(readElsewhere(fx.dir, "SELECT Kol FROM Tovar").toDouble(), 4.0);
     // A change to a different field goes through and keeps theirs.
-    mine->refresh();
-    mine->edit();
-    fx.conn->write("UPDATE Tovar SET Kol=6 WHERE Kod=1");
-    mine->fieldByName("Cena").setValue(11);
+    VERIFY_OK(mine->refresh());
+    VERIFY_OK(mine->edit());
+    VERIFY_OK(fx.conn->write("UPDATE Tovar SET Kol=6 WHERE Kod=1"));
+    VERIFY_OK(mine->fieldByName("Cena").setValue(11));
     QVERIFY(mine->post().ok());
     QCOMPARE(readElsewhere(fx.dir, "SELECT Kol FROM Tovar").toDouble(), 6.0);
     QCOMPARE(readElsewhere(fx.dir, "SELECT Cena FROM Tovar").toDouble(), 11.0);

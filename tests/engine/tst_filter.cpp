@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/filterexpression.h"
 
 using namespace kestrel;
@@ -80,9 +81,9 @@ void TestFilter::callbackAndSwitch()
     QStringList seen = EngineFixture::names(*t);
     QCOMPARE(seen, (QStringList{"N50", "N100", "N150", "N200"}));
     QCOMPARE(t->recordCount(), 4);
-    t->last();
+    VERIFY_OK(t->last());
     QCOMPARE(t->fieldByName("Name").asString(), QString("N200"));
-    t->prior();
+    VERIFY_OK(t->prior());
     QCOMPARE(t->fieldByName("Name").asString(), QString("N150"));
     // Expression and callback together.
     QVERIFY(t->setFilter("Cena>120").ok());

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/dbfwriter.h"
 #include "engine/maintenance.h"
 #include "engine/query.h"
@@ -118,7 +119,7 @@ void TestQuery::otherDatabaseByAlias()
     auto oc = *Session::instance().connection(other);
     using namespace def;
     QVERIFY(oc->createTable({"Karteg", {autoinc("KOD"), str("Name", 30)}, {"KOD"}, {}}).ok());
-    oc->exec("INSERT INTO Karteg (KOD, Name) VALUES (7, 'Бакалея')");
+    VERIFY_OK(oc->exec("INSERT INTO Karteg (KOD, Name) VALUES (7, 'Бакалея')"));
     Session::instance().defineAlias("VadoTest", {"PATH=" + other, "ENABLE BCD=TRUE"});
     Query q(fx.dir);
     q.setSql(

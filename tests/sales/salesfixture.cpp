@@ -1,5 +1,6 @@
 #include "salesfixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/table.h"
 
 #include <QtTest>
@@ -26,10 +27,11 @@ int SalesFixture::addUser(const QString &name, const QString &access)
     engine::Table *user = m_dm->table(QStringLiteral("User"));
     if (!user || !user->append())
         return 0;
-    user->fieldByName(QStringLiteral("Name")).setValue(name);
-    user->fieldByName(QStringLiteral("XFile")).setValue(access);
-    if (!user->post())
+    if (!CHECKED_OK(user->fieldByName(QStringLiteral("Name")).setValue(name)) ||
+        !CHECKED_OK(user->fieldByName(QStringLiteral("XFile")).setValue(access)) || !user->post()) {
+        user->cancel();
         return 0;
+    }
     return int(user->fieldByName(QStringLiteral("Kod")).asInteger());
 }
 
@@ -48,7 +50,8 @@ QStringList SalesFixture::journal()
     engine::Table *gurnal = m_dm->table(QStringLiteral("Gurnal"));
     if (!gurnal)
         return rows;
-    gurnal->refresh();
+    if (!CHECKED_OK(gurnal->refresh()))
+        return rows;
     if (gurnal->isEmpty())
         return rows;
     for (Status s = gurnal->first(); s && !gurnal->eof(); s = gurnal->next())

@@ -1,5 +1,6 @@
 #include "salesfixture.h"
 
+#include "../support/verifyok.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
 #include "sales/archivecommand.h"
@@ -443,7 +444,7 @@ void TestMainForm::firmNameCheck()
         engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
         if (typedInDirectory.isEmpty() || rekviz->isEmpty())
             return;
-        rekviz->first();
+        VERIFY_OK(rekviz->first());
         QVERIFY(rekviz->edit());
         QVERIFY(rekviz->fieldByName(QStringLiteral("NAME")).setValue(typedInDirectory));
         QVERIFY(rekviz->post());
@@ -456,7 +457,7 @@ void TestMainForm::firmNameCheck()
     QCOMPARE(opened, messages.size());
     engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
     QCOMPARE(rekviz->recordCount(), 1);
-    rekviz->first();
+    VERIFY_OK(rekviz->first());
     QCOMPARE(rekviz->fieldByName(QStringLiteral("NAME")).asString(), name);
 }
 
@@ -532,7 +533,7 @@ void TestMainForm::settingsRights()
         ++opened;
         QCOMPARE(catalogueKod, 1);
         // the settings window may move the user view; the window finds its user again
-        fx.dm().table(QStringLiteral("User"))->last();
+        VERIFY_OK(fx.dm().table(QStringLiteral("User"))->last());
     };
     action(form.get(), QStringLiteral("NSystemParams"))->trigger();
     QCOMPARE(opened, refused ? 0 : 1);
@@ -768,7 +769,7 @@ void TestMainForm::stickerSearch()
         if (i == 1)
             wanted = kod;
     }
-    naklad->first();
+    VERIFY_OK(naklad->first());
     auto form = makeForm(fx);
     form->hooks().askText = [](QWidget *, const QString &title, const QString &label, QString *t) {
         if (title != QStringLiteral("Поиск по № стикера") || label != QStringLiteral("Введите №"))

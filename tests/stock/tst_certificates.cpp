@@ -2,6 +2,7 @@
 #include "shopfixture.h"
 #include "typing.h"
 
+#include "../support/verifyok.h"
 #include "data/options.h"
 #include "engine/connection.h"
 #include "engine/table.h"
@@ -92,7 +93,7 @@ void TestCertificates::lineCertificateFollowsTheSetting()
     QVERIFY(detail->locate("Kod", f.receiptLine));
     f.dm().table("TableDetail")->setMasterSource(nullptr);
     QVERIFY(f.dm().table("TableDetail")->locate("Kod", f.receiptLine));
-    stock::bindCertificates(f.dm(), 1, stock::CertificateTarget::ReceiptLine);
+    VERIFY_OK(stock::bindCertificates(f.dm(), 1, stock::CertificateTarget::ReceiptLine));
     stock::TFormSert w(f.dm(), stock::CertificateTarget::ReceiptLine);
     QCOMPARE(w.property("tag").toInt(), 0);
     w.navigator()->click(ui::DBNavigator::Insert);
@@ -113,7 +114,7 @@ void TestCertificates::chooseFromTheList()
     engine::Table *detail = f.dm().table("Detail");
     detail->setMasterSource(nullptr);
     QVERIFY(detail->locate("Kod", f.receiptLine));
-    stock::bindCertificates(f.dm(), 1, stock::CertificateTarget::ReceiptLine);
+    VERIFY_OK(stock::bindCertificates(f.dm(), 1, stock::CertificateTarget::ReceiptLine));
     stock::TFormSert w(f.dm(), stock::CertificateTarget::ReceiptLine);
     QCOMPARE(w.list()->rowCount(), 1);
     w.chooseListRow(0);

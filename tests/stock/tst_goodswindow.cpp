@@ -1,3 +1,4 @@
+#include "../support/verifyok.h"
 #include "messagelog.h"
 #include "shopfixture.h"
 #include "typing.h"
@@ -176,7 +177,7 @@ void TestGoodsWindow::deletedGoodsLeavesTheDocumentCodes()
     QCOMPARE(test::ShopFixture::scalar(*f.vespera(), "SELECT Kod_Tovar FROM Detail").toLongLong(),
              f.goodsNails);
     engine::Table *lineGoods = f.dm().table("Tovar_R");
-    lineGoods->refresh();
+    VERIFY_OK(lineGoods->refresh());
     QVERIFY(lineGoods->isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "klientfixture.h"
 
+#include "../support/verifyok.h"
 #include "ui/dbgrid.h"
 #include "ui/fieldformat.h"
 #include "ui/gridmodel.h"
@@ -463,7 +464,7 @@ private slots:
         t->setTableName("Klient_.DB");
         t->addCalculatedField({"Dolg", FieldType::Money});
         t->onCalcFields = [](Table &tt) {
-            tt.fieldByName("Dolg").setValue(tt.fieldByName("Saldo").asFloat() * 2);
+            VERIFY_OK(tt.fieldByName("Dolg").setValue(tt.fieldByName("Saldo").asFloat() * 2));
         };
         QVERIFY(t->open());
         DataSource ds(t.get());

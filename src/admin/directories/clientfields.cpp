@@ -13,8 +13,9 @@ void ensureClientFields(data::TDM_DB &dm)
     clients->addLookupField({QStringLiteral("t"), engine::FieldType::String, 10},
                             QStringLiteral("Tip"), dm.table(QStringLiteral("S_Tip")),
                             QStringLiteral("Kod"), QStringLiteral("Name_Smoll"));
+    // The new lookup shows from the next read on, should this re-read fail.
     if (clients->isActive())
-        clients->refresh();
+        (void)clients->refresh();
 }
 
 } // namespace kestrel::directories

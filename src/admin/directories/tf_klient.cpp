@@ -7,13 +7,14 @@
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "stock/dblookupcombo.h"
-#include "ui/fci.h"
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
 #include "ui/dbmemo.h"
 #include "ui/dbnavigator.h"
 #include "ui/dbnumberedit.h"
+#include "ui/fci.h"
 #include "ui/fieldlink.h"
+#include "ui/messages.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -122,7 +123,8 @@ void Tf_Klient::search(const QString &text)
     if (text.isEmpty())
         return;
     engine::Table *clients = m_dm.table(QStringLiteral("Klient_"));
-    ui::FieldLink::postPending(clients);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(clients)))
+        return;
     clients->locate(QStringLiteral("NAME"), text, engine::Table::PartialKey);
 }
 
@@ -131,7 +133,7 @@ void Tf_Klient::editKinds()
     ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("_S_Tip")), QStringLiteral("Вид фирмы:"),
                               this);
     if (engine::Table *kinds = m_dm.table(QStringLiteral("S_Tip")))
-        kinds->refresh();
+        ui::succeeded(this, kinds->refresh());
     m_kind->reloadList();
 }
 

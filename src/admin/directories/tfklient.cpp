@@ -36,7 +36,7 @@ void storeOrDropPending(engine::Table *table, QWidget *parent)
             table->cancel();
         }
     }
-    table->refresh();
+    ui::succeeded(parent, table->refresh());
 }
 
 TFKlient::TFKlient(data::TDM_DB &dm, ClientSearchState *state, QWidget *parent)
@@ -133,7 +133,8 @@ void TFKlient::choose()
 
 void TFKlient::showDetails()
 {
-    ui::FieldLink::postPending(m_clients);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_clients)))
+        return;
     Tf_Klient card(m_dm, this);
     card.exec();
 }
@@ -146,6 +147,8 @@ void TFKlient::cycleSwitch()
 
 void TFKlient::toggleFilter()
 {
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_clients)))
+        return;
     m_filterOwn = !m_filterOwn;
     if (m_filterOwn) {
         m_filter->setText(QStringLiteral("Вкл."));
@@ -157,10 +160,9 @@ void TFKlient::toggleFilter()
         m_state->filterOn = false;
     }
     m_state->switchCaption = m_switch->text();
-    ui::FieldLink::postPending(m_clients);
     if (Status s = ClientSearch::applyFilter(*m_clients, *m_state); !s)
         ui::showError(this, ClientSearch::badValueMessage());
-    m_clients->refresh();
+    ui::succeeded(this, m_clients->refresh());
 }
 
 void TFKlient::search(const QString &text)
@@ -168,16 +170,18 @@ void TFKlient::search(const QString &text)
     m_state->text = text;
     if (!m_clients || !m_clients->isActive())
         return;
-    ui::FieldLink::postPending(m_clients);
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_clients)))
+        return;
     // The filter of Klient_ reads the page's search text, which is this text now.
+    // A value the filter refuses is refused by the locate below too, which says so once.
     if (m_state->filterOn)
-        ClientSearch::applyFilter(*m_clients, *m_state);
+        (void)ClientSearch::applyFilter(*m_clients, *m_state);
     auto moved = ClientSearch::locate(*m_clients, m_switch->text(), text);
     if (!moved) {
         ui::showError(this, moved.error());
         return;
     }
-    m_clients->refresh();
+    ui::succeeded(this, m_clients->refresh());
 }
 
 void TFKlient::done(int result)

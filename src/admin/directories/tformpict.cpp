@@ -80,8 +80,8 @@ Status TFormPict::loadFile(const QString &path)
         if (pict->isEmpty()) {
             s = pict->append();
             if (s)
-                pict->fieldByName(QStringLiteral("Kod_Prodavca"))
-                    .setValue(seller->fieldByName(QStringLiteral("KOD")).asFloat());
+                s = pict->fieldByName(QStringLiteral("Kod_Prodavca"))
+                        .setValue(seller->fieldByName(QStringLiteral("KOD")).asFloat());
         } else {
             s = pict->edit();
         }

@@ -131,13 +131,14 @@ void TFRekvizit::ensureNumbering()
     }
     for (const char *view : {"TableSys", "system"}) {
         if (engine::Table *t = m_dm.table(QLatin1String(view)); t && t->isActive())
-            t->refresh();
+            ui::succeeded(this, t->refresh());
     }
 }
 
 void TFRekvizit::choose()
 {
-    ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")));
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
     ensureNumbering();
     m_chosen = true;
     accept();
@@ -145,13 +146,15 @@ void TFRekvizit::choose()
 
 void TFRekvizit::openGuarantee()
 {
-    ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")));
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
     stock::runGuaranteeTemplate(m_dm, this);
 }
 
 void TFRekvizit::openPicture()
 {
-    ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")));
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
     // The picture window never changes the current directory; kept anyway so that nothing
     // a dialog does on some platform leaks into the rest of the program.
     const QString current = QDir::currentPath();
@@ -164,7 +167,8 @@ void TFRekvizit::openPicture()
 
 void TFRekvizit::openAccountText()
 {
-    ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")));
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
     TFormPrice window(m_dm, this);
     window.exec();
 }
