@@ -4,8 +4,8 @@
 // (KESTREL_BENCH_SCALE makes it smaller for a quick run).
 #include "benchcheck.h"
 #include "data/datamodule.h"
-#include "sales/cataloguelink.h"
-#include "sales/mainform.h"
+#include "shell/cataloguelink.h"
+#include "shell/mainform.h"
 #include "setup/installer.h"
 
 #include "engine/session.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/cataloguelink.h"
+#include "shell/cataloguelink.h"
 
 namespace kestrel::app {
 

@@ -1,7 +1,7 @@
 #include "dialogstartupui.h"
 #include "formbd.h"
 #include "platform/singleinstance.h"
-#include "sales/mainform.h"
+#include "shell/mainform.h"
 #include "startup.h"
 
 #include <QApplication>

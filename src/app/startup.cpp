@@ -6,7 +6,7 @@
 #include "formopen.h"
 #include "formbdlink.h"
 #include "platform/paths.h"
-#include "sales/mainform.h"
+#include "shell/mainform.h"
 #include "startupui.h"
 #include "tablemaintenancepass.h"
 

@@ -11,7 +11,7 @@
 #include "engine/maintenance.h"
 #include "engine/table.h"
 #include "platform/paths.h"
-#include "sales/mainform.h"
+#include "shell/mainform.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

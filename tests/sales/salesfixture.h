@@ -2,7 +2,7 @@
 
 #include "app/installation.h"
 #include "data/datamodule.h"
-#include "sales/cataloguelink.h"
+#include "shell/cataloguelink.h"
 
 #include <memory>
 

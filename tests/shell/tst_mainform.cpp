@@ -1,10 +1,10 @@
-#include "salesfixture.h"
+#include "sales/salesfixture.h"
 
 #include "../support/verifyok.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
-#include "sales/archivecommand.h"
-#include "sales/mainform.h"
+#include "shell/archivecommand.h"
+#include "shell/mainform.h"
 #include "sales/salesbycategory.h"
 #include "ui/messages.h"
 

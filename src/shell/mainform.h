@@ -3,7 +3,7 @@
 #include "admin/adminapi.h"
 #include "engine/result.h"
 #include "persistcontrols.h"
-#include "salesbycategory.h"
+#include "sales/salesbycategory.h"
 
 #include <QDate>
 #include <QHash>

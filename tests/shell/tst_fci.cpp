@@ -1,9 +1,9 @@
-#include "salesfixture.h"
+#include "sales/salesfixture.h"
 
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "ui/fci.h"
-#include "sales/mainform.h"
+#include "shell/mainform.h"
 #include "ui/dbgrid.h"
 #include "ui/messages.h"
 
