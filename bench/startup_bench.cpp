@@ -70,7 +70,7 @@ void BM_OpenDataModuleLarge(benchmark::State &state)
 BENCHMARK(BM_OpenDataModuleLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The catalogue as the main window sees it, fixed on the first warehouse.
-class FixedCatalogue : public sales::CatalogueLink
+class FixedCatalogue : public shell::CatalogueLink
 {
 public:
     QString caption() const override { return setup::Installer::workingDir(); }
@@ -89,7 +89,7 @@ void BM_ChoiceToMainWindowLarge(benchmark::State &state)
     largeRoot();
     FixedCatalogue catalogue;
     for (auto _ : state) {
-        sales::TMainForm form;
+        shell::TMainForm form;
         form.setTag(1);
         data::TDM_DB dm;
         BENCH_OK(

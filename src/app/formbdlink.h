@@ -7,7 +7,7 @@ namespace kestrel::app {
 class TFormBD;
 
 /// The catalogue window as the main window sees it.
-class FormBDLink : public sales::CatalogueLink
+class FormBDLink : public shell::CatalogueLink
 {
 public:
     explicit FormBDLink(TFormBD &catalogue)

@@ -8,7 +8,7 @@ namespace kestrel::data {
 class TDM_DB;
 }
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 class TMainForm;
 }
 
@@ -18,7 +18,7 @@ class FormBDLink;
 class StartUpUi;
 class TFormBD;
 class TForm_Open;
-using sales::TMainForm;
+using shell::TMainForm;
 
 /// The program's start-up: the catalogue choice, the optional table maintenance of the
 /// chosen directory and of the `BuhBRD` and `Account` databases, the splash, the main window

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 TAboutBox::TAboutBox(const QString &supportPhone, QWidget *parent)
     : QDialog(parent)
@@ -59,4 +59,4 @@ void TAboutBox::tick()
     m_running->setText(m_line.mid(m_offset) + m_line.left(m_offset));
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -5,7 +5,7 @@
 class QLabel;
 class QTimer;
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 /// The about box: the program's name, version and support telephone, with a slowly running
 /// line of credits driven by its own timer, which the caller stops when the box returns.
@@ -26,4 +26,4 @@ private:
     int m_offset = 0;
 };
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -2,7 +2,7 @@
 
 #include "platform/paths.h"
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 QString ArchiveCommand::archiveFile(const QString &directory)
 {
@@ -24,4 +24,4 @@ ArchiveCommand ArchiveCommand::build(const QString &directory, const QString &co
     return c;
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 /// The archiver call that packs a database directory into "arx.arj" inside it: the program,
 /// its arguments one by one and the working directory. It is started without a shell, so a
@@ -22,4 +22,4 @@ struct ArchiveCommand
                                 const QString &program);
 };
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 /// What the main window asks of the database catalogue window, which lives in the start-up
 /// code: the working database's caption and name, the reference path, the start-up choices and
@@ -30,4 +30,4 @@ public:
     virtual void runDatabaseWork() = 0;
 };
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

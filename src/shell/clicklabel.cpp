@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 ClickLabel::ClickLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
@@ -22,4 +22,4 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
         Q_EMIT doubleClicked();
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 /// A text or picture that answers clicks and double-clicks (the clock, the keyboard
 /// indicator, the logo).
@@ -21,4 +21,4 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -1,6 +1,6 @@
 #include "hourlyremark.h"
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 QString hourlyRemark(int hour, const QString &supportPhone)
 {
@@ -49,4 +49,4 @@ QString hourlyRemark(int hour, const QString &supportPhone)
     }
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -7,9 +7,9 @@
 #include "archivecommand.h"
 #include "cataloguelink.h"
 #include "clicklabel.h"
-#include "ui/fci.h"
-#include "hourlyremark.h"
 #include "data/options.h"
+#include "hourlyremark.h"
+#include "ui/fci.h"
 
 #include "data/datamodule.h"
 #include "engine/datasource.h"
@@ -59,7 +59,7 @@
 #include <QtCharts/QValueAxis>
 #endif
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 namespace {
 
@@ -889,7 +889,7 @@ void TMainForm::syncPeriodPickers()
 
 void TMainForm::persistControls(PersistDirection direction)
 {
-    sales::persistControls(this, registryKey(), direction, [this](const QString &control) {
+    shell::persistControls(this, registryKey(), direction, [this](const QString &control) {
         error(QStringLiteral("Ошибка работы в компоненте и параметре реестра ") + control);
     });
 }
@@ -1485,4 +1485,4 @@ void TMainForm::categoryTitleClicked()
     markFocus(m_gridKateg, m_gridKateg->hasFocus());
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

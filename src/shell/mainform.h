@@ -36,7 +36,9 @@ class DBGrid;
 class DBNavigator;
 } // namespace kestrel::ui
 
-namespace kestrel::sales {
+namespace kestrel::shell {
+
+using sales::SalesByCategory;
 
 class CatalogueLink;
 class ClickLabel;
@@ -262,4 +264,4 @@ private:
     QMenu *m_shopPopup = nullptr;
 };
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -14,7 +14,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 QAction *TMainForm::addItem(QMenu *menu, const QString &name, const QString &text, bool enabled,
                             std::function<void()> action)
@@ -176,7 +176,8 @@ void TMainForm::buildMenu()
             return;
         // The client page's word-filter button shows what the directory left it at.
         const QString caption = m_hooks.clients(this);
-        if (auto *b = findChild<QAbstractButton *>(QStringLiteral("Button28")); b && !caption.isEmpty())
+        if (auto *b = findChild<QAbstractButton *>(QStringLiteral("Button28"));
+            b && !caption.isEmpty())
             b->setText(caption);
     });
     addItem(dirs, QStringLiteral("NTovar"), QStringLiteral("Товар"), true, [this] {
@@ -340,4 +341,4 @@ void TMainForm::buildAccountPopup(QWidget *page)
             [menu, page](const QPoint &pos) { menu->popup(page->mapToGlobal(pos)); });
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 namespace {
 
@@ -77,4 +77,4 @@ void persistControls(QWidget *form, const QString &key, PersistDirection directi
     }
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace kestrel::sales {
+namespace kestrel::shell {
 
 enum class PersistDirection { Restore, Save };
 
@@ -19,4 +19,4 @@ enum class PersistDirection { Restore, Save };
 void persistControls(QWidget *form, const QString &key, PersistDirection direction,
                      const std::function<void(const QString &control)> &error);
 
-} // namespace kestrel::sales
+} // namespace kestrel::shell

@@ -137,7 +137,7 @@ void TestStartUp::startsOnAStandardInstallation()
     QCOMPARE(ui.messages, QStringList());
     QVERIFY(startUp.mainForm());
     QCOMPARE(startUp.mainForm()->objectName(), QStringLiteral("MainForm"));
-    QCOMPARE(startUp.mainForm()->windowTitle(), sales::TMainForm::designCaption());
+    QCOMPARE(startUp.mainForm()->windowTitle(), shell::TMainForm::designCaption());
     QCOMPARE(startUp.mainForm()->tag(), 2);
     QCOMPARE(startUp.catalogue()->tag(), 2);
     QCOMPARE(startUp.catalogue()->workingDirectory(), test::Installation::workingDir());

@@ -9,7 +9,7 @@
 namespace kestrel::test {
 
 /// The catalogue as the main window sees it, answered from fields the test sets.
-class FakeCatalogue : public sales::CatalogueLink
+class FakeCatalogue : public shell::CatalogueLink
 {
 public:
     QString caption() const override { return m_caption; }

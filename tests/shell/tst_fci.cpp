@@ -96,7 +96,7 @@ void TestFCi::menuOpensDirectory()
     QFETCH(bool, reduced);
 
     test::SalesFixture fx;
-    sales::TMainForm form;
+    shell::TMainForm form;
     form.attach(fx.dm(), &fx.catalogue());
     QString shownCaption;
     engine::Table *shownTable = nullptr;

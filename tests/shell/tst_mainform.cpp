@@ -76,7 +76,7 @@ private Q_SLOTS:
 
 private:
     /// A window bound to the fixture, logging in as `user` when asked.
-    std::unique_ptr<sales::TMainForm> makeForm(test::SalesFixture &fx, bool loginOk = true);
+    std::unique_ptr<shell::TMainForm> makeForm(test::SalesFixture &fx, bool loginOk = true);
     QAction *action(QWidget *form, const QString &name);
 
     QList<Shown> m_shown;
@@ -98,9 +98,9 @@ void TestMainForm::cleanup()
     ui::setMessageHandler({});
 }
 
-std::unique_ptr<sales::TMainForm> TestMainForm::makeForm(test::SalesFixture &fx, bool loginOk)
+std::unique_ptr<shell::TMainForm> TestMainForm::makeForm(test::SalesFixture &fx, bool loginOk)
 {
-    auto form = std::make_unique<sales::TMainForm>();
+    auto form = std::make_unique<shell::TMainForm>();
     form->setTag(1);
     form->attach(fx.dm(), &fx.catalogue());
     form->hooks().login = [loginOk](QWidget *, admin::LoginMode, QString *typed) {
@@ -314,11 +314,11 @@ void TestMainForm::persistRoundTrip()
         form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->setValue(3);
         form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))
             ->setText(QStringLiteral("Принтер"));
-        form->persistControls(sales::PersistDirection::Save);
+        form->persistControls(shell::PersistDirection::Save);
     }
     auto form = makeForm(fx);
     QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 1);
-    form->persistControls(sales::PersistDirection::Restore);
+    form->persistControls(shell::PersistDirection::Restore);
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("EditName"))->text(),
              QStringLiteral("гвозди"));
     QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 3);
@@ -330,11 +330,11 @@ void TestMainForm::persistRoundTrip()
 void TestMainForm::persistWritesMissingIgnoresStale()
 {
     test::SalesFixture fx;
-    auto key = platform::SettingsStore::instance().openKey(sales::TMainForm::registryKey(), true);
+    auto key = platform::SettingsStore::instance().openKey(shell::TMainForm::registryKey(), true);
     QVERIFY(key.writeString(QStringLiteral("EditGone"), QStringLiteral("old")));
     auto form = makeForm(fx);
-    form->persistControls(sales::PersistDirection::Restore);
-    key = platform::SettingsStore::instance().openKey(sales::TMainForm::registryKey(), false);
+    form->persistControls(shell::PersistDirection::Restore);
+    key = platform::SettingsStore::instance().openKey(shell::TMainForm::registryKey(), false);
     QCOMPARE(key.readString(QStringLiteral("CheckBoxDefault")), QStringLiteral("По умолчанию"));
     bool ok = false;
     QCOMPARE(key.readInteger(QStringLiteral("SpinEditCopies"), &ok), 1);
@@ -549,7 +549,7 @@ void TestMainForm::timerCaption_data()
     QTest::addColumn<int>("hour");
     QTest::addColumn<QString>("remark");
     const QString support =
-        QStringLiteral(" Если проблемы с программой - ") + sales::TMainForm::defaultSupportPhone();
+        QStringLiteral(" Если проблемы с программой - ") + shell::TMainForm::defaultSupportPhone();
     QTest::newRow("08") << 8 << support;
     QTest::newRow("00") << 0 << support;
     QTest::newRow("09") << 9 << " Вот и начался рабочий день!";
@@ -605,7 +605,7 @@ void TestMainForm::archiveCommandLine()
     QFETCH(QString, expectedCommand);
     test::Installation inst;
     const QString dir = QStringLiteral("C:\\Dazud.Db\\Склад 1; rm -rf x");
-    const sales::ArchiveCommand c = sales::ArchiveCommand::build(dir, command, program);
+    const shell::ArchiveCommand c = shell::ArchiveCommand::build(dir, command, program);
     QCOMPARE(c.program, expectedProgram);
     QCOMPARE(c.arguments.size(), 3);
     QCOMPARE(c.arguments[0], expectedCommand);
