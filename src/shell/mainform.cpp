@@ -1,7 +1,6 @@
 #include "mainform.h"
 
-#include "admin/directories/directoriesapi.h"
-#include "stock/stockapi.h"
+#include "admin/adminapi.h"
 
 #include "aboutbox.h"
 #include "archivecommand.h"
@@ -9,6 +8,8 @@
 #include "clicklabel.h"
 #include "data/options.h"
 #include "hourlyremark.h"
+#include "programwindows.h"
+#include "ui/commandmenus.h"
 #include "ui/fci.h"
 
 #include "data/datamodule.h"
@@ -34,7 +35,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +119,12 @@ TMainForm::TMainForm(QWidget *parent)
     m_periodStart = QDate::currentDate();
     m_periodEnd = QDate::currentDate();
 
+    registerCommands();
+    m_programWindows = std::make_unique<ProgramWindows>(m_registry);
+    m_menus = std::make_unique<ui::CommandMenus>(
+        m_registry, menuBar(), this,
+        ui::CommandMenus::Sources{[this] { return commandContext(); },
+                                  [this] { return currentAccess(); }});
     buildPages();
     buildCorner();
     buildMenu();
@@ -326,10 +332,7 @@ QWidget *TMainForm::buildShopPage()
     middleLayout->addWidget(m_middle, 1);
     splitter->addWidget(middle);
 
-    m_returnMenu = new QMenu(this);
-    m_returnMenu->setObjectName(QStringLiteral("PopupMenuReturn"));
-    addItem(m_returnMenu, QStringLiteral("NReturn"), QStringLiteral("Вернуть"), false);
-    addItem(m_returnMenu, QStringLiteral("NReturnAll"), QStringLiteral("Вернуть все"), false);
+    m_returnMenu = m_menus->menu(QStringLiteral("PopupMenuReturn"));
     connect(m_gridLines, &ui::DBGrid::titleClicked, this, [this] {
         m_returnMenu->popup(m_gridLines->mapToGlobal(QPoint(0, m_gridLines->height())));
     });
@@ -745,53 +748,7 @@ void TMainForm::attach(data::TDM_DB &dm, CatalogueLink *catalogue)
 {
     m_dm = &dm;
     m_catalogue = catalogue;
-    if (!m_hooks.login) {
-        m_hooks.login = [this](QWidget *parent, admin::LoginMode mode, QString *typed) {
-            return admin::runLogin(*m_dm, parent, mode, typed);
-        };
-    }
-    if (!m_hooks.loginStillValid) {
-        m_hooks.loginStillValid = [this](const QString &typed) {
-            return admin::loginStillValid(*m_dm, typed);
-        };
-    }
-    if (!m_hooks.settings) {
-        m_hooks.settings = [this](QWidget *parent, int kod) {
-            admin::runSettings(*m_dm, parent, kod);
-        };
-    }
-    if (!m_hooks.sellers) {
-        m_hooks.sellers = [this](QWidget *parent) {
-            qint64 kod = 0;
-            directories::pickSeller(*m_dm, parent, &kod);
-        };
-    }
-    if (!m_hooks.clients) {
-        m_hooks.clients = [this](QWidget *parent) {
-            return directories::runClientDirectory(*m_dm, parent);
-        };
-    }
-    if (!m_hooks.goods) {
-        m_hooks.goods = [this](QWidget *parent, int kod) {
-            stock::GoodsPick pick;
-            pick.catalogueKod = kod;
-            stock::runGoodsDirectory(*m_dm, parent, pick);
-        };
-    }
-    if (!m_hooks.startProgram)
-        m_hooks.startProgram = &platform::openDetached;
-    if (!m_hooks.deleteFile)
-        m_hooks.deleteFile = &platform::deleteFile;
-    if (!m_hooks.askText) {
-        m_hooks.askText = [](QWidget *parent, const QString &title, const QString &label,
-                             QString *text) {
-            bool ok = false;
-            *text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, *text, &ok);
-            return ok;
-        };
-    }
-    if (!m_hooks.execDialog)
-        m_hooks.execDialog = [](QDialog *d) { d->exec(); };
+    m_menus->refresh();
     bindPages();
 }
 
@@ -912,8 +869,11 @@ void TMainForm::showEvent(QShowEvent *event)
 bool TMainForm::startUp()
 {
     m_startUpDone = true;
-    m_lastLoginOk =
-        m_hooks.login && m_hooks.login(this, admin::LoginMode::StartUp, &m_typedPassword);
+    const ui::WindowResult login =
+        open(QStringLiteral("TFormPassword"), int(admin::LoginMode::StartUp));
+    m_lastLoginOk = login.accepted;
+    m_typedPassword = login.text;
+    m_menus->refresh();
     if (!m_lastLoginOk) {
         journal(QStringLiteral("Попытка входа в систему:{") + now() + QStringLiteral("}[") +
                 m_dm->currentUserName() + QStringLiteral("]<") + databaseCaption() + u'>');
@@ -924,8 +884,8 @@ bool TMainForm::startUp()
     journal(QStringLiteral("Вход в систему:{") + now() + QStringLiteral("}[") +
             m_dm->currentUserName() + QStringLiteral("]<") + databaseCaption() + u'>');
     setOperatorText();
-    if (m_catalogue && m_catalogue->reportsMode() && m_hooks.reportCentre)
-        m_hooks.reportCentre(this);
+    if (m_catalogue && m_catalogue->reportsMode())
+        open(QStringLiteral("TQR"));
     applyQuantityFormat();
     platform::KeyboardLayout::set(platform::KeyboardLayout::russian);
     persistControls(PersistDirection::Restore);
@@ -953,8 +913,7 @@ void TMainForm::checkFirmName()
     // Bounded, so that a seller row that cannot be written does not hold the operator for ever.
     for (int pass = 1; pass <= 4 && missing(pass); ++pass) {
         ui::showInfo(this, QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"));
-        if (m_hooks.sellers)
-            m_hooks.sellers(this);
+        open(QStringLiteral("TFRekvizit"));
         if (!missing(pass))
             break;
         ui::showInfo(this, QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"));
@@ -976,8 +935,7 @@ void TMainForm::checkFirmName()
                 error(s.error());
             }
         }
-        if (m_hooks.sellers)
-            m_hooks.sellers(this);
+        open(QStringLiteral("TFRekvizit"));
     }
     query.close();
     showLogo();
@@ -988,8 +946,8 @@ void TMainForm::applyOptionsAtLogin()
     const data::Options options(m_tag);
     const int purchase = 6; // "Закупка"
     m_gridLines->setColumnWidth(purchase, options.checked(QStringLiteral("CheckBoxCena")) ? 5 : 45);
-    if (options.checked(QStringLiteral("CheckBoxOpenDay")) && m_hooks.openDay)
-        m_hooks.openDay(this);
+    if (options.checked(QStringLiteral("CheckBoxOpenDay")))
+        open(QStringLiteral("TQR"), QStringLiteral("&Открыть день"));
 }
 
 void TMainForm::applyQuantityFormat()
@@ -1020,7 +978,7 @@ bool TMainForm::closeRequest()
 {
     if (m_closeWithoutQuestion || !m_dm)
         return true;
-    if (!m_hooks.loginStillValid || !m_hooks.loginStillValid(m_typedPassword))
+    if (!admin::loginStillValid(*m_dm, m_typedPassword))
         return true;
     auto exitEntry = [this] {
         journal(QStringLiteral("Выход из системы:{") + now() + QStringLiteral("}[") +
@@ -1030,8 +988,8 @@ bool TMainForm::closeRequest()
         const data::Options options(m_tag);
         if (options.checked(QStringLiteral("CheckBoxArxiv")))
             archive();
-        if (options.checked(QStringLiteral("CheckBoxCloseDay")) && m_hooks.closeDay)
-            m_hooks.closeDay(this);
+        if (options.checked(QStringLiteral("CheckBoxCloseDay")))
+            open(QStringLiteral("TQR"), QStringLiteral("&Закрыть день"));
         exitEntry();
         return true;
     }
@@ -1130,62 +1088,45 @@ void TMainForm::archive()
     if (!ui::confirm(this, dir, QStringLiteral("Сформировать АРХИВ БД?")))
         return;
     const QString file = ArchiveCommand::archiveFile(dir);
-    if (Status s = m_hooks.deleteFile(file); !s)
+    if (Status s = platform::deleteFile(file); !s)
         error(QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
     const data::Options options(m_tag);
     const ArchiveCommand c =
         ArchiveCommand::build(dir, options.text(QStringLiteral("EditCommandArx")),
                               options.text(QStringLiteral("EditNameArx")));
-    if (Status s = m_hooks.startProgram(c.program, c.arguments, c.workingDirectory); !s)
+    if (Status s = windows().start(c.program, c.arguments, c.workingDirectory); !s)
         error(s.error());
 }
 
 void TMainForm::changeUser()
 {
-    if (!m_dm || !m_hooks.login)
+    if (!m_dm)
         return;
     engine::Table *user = m_dm->table(QStringLiteral("User"));
     const QVariant previous = user && user->isActive() && !user->isEmpty()
                                   ? user->fieldByName(QStringLiteral("Kod")).value()
                                   : QVariant();
-    QString typed;
-    m_lastLoginOk = m_hooks.login(this, admin::LoginMode::ChangeUser, &typed);
+    const ui::WindowResult login =
+        open(QStringLiteral("TFormPassword"), int(admin::LoginMode::ChangeUser));
+    m_lastLoginOk = login.accepted;
     if (m_lastLoginOk) {
-        m_typedPassword = typed;
+        m_typedPassword = login.text;
         setOperatorText();
     } else if (user && previous.isValid()) {
         user->locate(QStringLiteral("Kod"), previous);
     }
-}
-
-void TMainForm::systemSettings()
-{
-    if (!m_dm)
-        return;
-    engine::Table *user = m_dm->table(QStringLiteral("User"));
-    const bool hasUser = user && user->isActive() && !user->isEmpty();
-    const QString access =
-        hasUser ? user->fieldByName(QStringLiteral("XFile")).asString() : QString();
-    if (access.size() >= 255 && access.at(254) == u'0') {
-        ui::showError(this, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
-        return;
-    }
-    const QVariant kod = hasUser ? user->fieldByName(QStringLiteral("Kod")).value() : QVariant();
-    if (m_hooks.settings)
-        m_hooks.settings(this, m_tag);
-    m_dm->linkCertificates(m_tag);
-    if (user && kod.isValid())
-        user->locate(QStringLiteral("Kod"), kod);
+    m_menus->refresh();
 }
 
 void TMainForm::stickerSearch()
 {
     if (!m_dm)
         return;
-    QString number;
-    if (!m_hooks.askText(this, QStringLiteral("Поиск по № стикера"), QStringLiteral("Введите №"),
-                         &number) ||
-        number.trimmed().isEmpty())
+    const ui::WindowResult asked =
+        open(QStringLiteral("InputBox"),
+             QStringList{QStringLiteral("Поиск по № стикера"), QStringLiteral("Введите №")});
+    QString number = asked.text;
+    if (!asked.accepted || number.trimmed().isEmpty())
         return;
     bool ok = false;
     const double sticker = number.trimmed().replace(u',', u'.').toDouble(&ok);
@@ -1240,7 +1181,7 @@ void TMainForm::toggleCalendar()
 void TMainForm::showAbout()
 {
     TAboutBox box(supportPhone(), this);
-    m_hooks.execDialog ? m_hooks.execDialog(&box) : (void)box.exec();
+    (void)windows().exec(box); // the about box has no answer
     box.timer()->stop();
     m_logo->setScaledContents(!m_logo->hasScaledContents());
 }
@@ -1290,7 +1231,7 @@ void TMainForm::openDirectory(const QString &dataSource, const QString &caption)
     ui::TFCi window(source, caption, this);
     if (dataSource == QLatin1String("DSNakladMet"))
         window.navigator()->setVisibleButtons(ui::TFCi::ReducedButtons);
-    m_hooks.execDialog(&window);
+    (void)windows().exec(window); // the directory edits its view; nothing to read back
     window.unbind();
 }
 
@@ -1298,7 +1239,7 @@ void TMainForm::startCalculator()
 {
     const platform::Preference<QString> calculator{registryKey(), QStringLiteral("Calculator"),
                                                    QStringLiteral("gnome-calculator")};
-    if (Status s = m_hooks.startProgram(calculator.value(), {}, {}); !s)
+    if (Status s = windows().start(calculator.value(), {}, {}); !s)
         error(s.error());
 }
 
@@ -1377,6 +1318,31 @@ void TMainForm::bringToFront()
 }
 
 // ---- helpers -------------------------------------------------------------------------------
+
+ui::WindowOpener &TMainForm::windows() const
+{
+    return m_windows ? *m_windows : *m_programWindows;
+}
+
+ui::CommandContext TMainForm::commandContext()
+{
+    return {this, m_dm, m_tag, &windows()};
+}
+
+ui::WindowResult TMainForm::open(const QString &window, const QVariant &argument)
+{
+    return commandContext().open(window, argument);
+}
+
+QString TMainForm::currentAccess() const
+{
+    if (!m_dm)
+        return {};
+    engine::Table *user = m_dm->table(QStringLiteral("User"));
+    return user && user->isActive() && !user->isEmpty()
+               ? user->fieldByName(QStringLiteral("XFile")).asString()
+               : QString();
+}
 
 void TMainForm::journal(const QString &text)
 {

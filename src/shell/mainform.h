@@ -1,16 +1,16 @@
 #pragma once
 
-#include "admin/adminapi.h"
 #include "engine/result.h"
 #include "persistcontrols.h"
 #include "sales/salesbycategory.h"
+#include "ui/commandregistry.h"
 
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
-#include <functional>
+#include <memory>
 
 class QAction;
 class QCalendarWidget;
@@ -31,6 +31,7 @@ class TDM_DB;
 }
 
 namespace kestrel::ui {
+class CommandMenus;
 class DBCheckBox;
 class DBGrid;
 class DBNavigator;
@@ -49,8 +50,10 @@ class ClickLabel;
 /// once-a-second timer that keeps the caption current.
 ///
 /// It is created before the data module and bound to it by `attach()`. It asks for the
-/// login when first shown and journals the login, the logout and database switches. The
-/// calls it makes of other windows are hooks, so that tests answer them without dialogs.
+/// login when first shown and journals the login, the logout and database switches. It owns
+/// only the skeleton of its menus and pop-ups and its own commands; every area registers its
+/// commands and windows into the registry (see `registerAreaCommands`). Other windows are
+/// opened by name through a `ui::WindowOpener`, which tests replace.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -66,43 +69,20 @@ public:
     static QString designCaption() { return QStringLiteral("Kestrel - 2003+XP"); }
     static QString firmPlaceholder() { return QStringLiteral("ВАША ДОРОГО ЛЮБИМАЯ ФИРМА"); }
 
-    /// What the window asks of other windows and of the system. `attach()` fills every hook
-    /// that is still empty with the program's own window or call.
-    struct Hooks
-    {
-        std::function<bool(QWidget *parent, admin::LoginMode mode, QString *typedPassword)> login;
-        std::function<bool(const QString &typedPassword)> loginStillValid;
-        std::function<void(QWidget *parent, int catalogueKod)> settings;
-        /// The report centre shown modally in the reports mode at login (later window).
-        std::function<void(QWidget *parent)> reportCentre;
-        /// The report centre's "&Открыть день" and "&Закрыть день" actions.
-        std::function<void(QWidget *parent)> openDay;
-        std::function<void(QWidget *parent)> closeDay;
-        /// The sellers directory `TFRekvizit`, modal.
-        std::function<void(QWidget *parent)> sellers;
-        /// The client directory `TFKlient`, modal; gives the caption of its word-filter button.
-        std::function<QString(QWidget *parent)> clients;
-        /// The goods directory `TFTovar`, modal.
-        std::function<void(QWidget *parent, int catalogueKod)> goods;
-        std::function<Status(const QString &program, const QStringList &args,
-                             const QString &workingDirectory)>
-            startProgram;
-        std::function<Status(const QString &path)> deleteFile;
-        /// A one-line input box; false when cancelled.
-        std::function<bool(QWidget *parent, const QString &title, const QString &label,
-                           QString *text)>
-            askText;
-        /// Shows a window modally (the shared directory, the about box).
-        std::function<void(QDialog *dialog)> execDialog;
-    };
-
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
     /// Binds the pages to the data module and the catalogue; both outlive the window.
     void attach(data::TDM_DB &dm, CatalogueLink *catalogue);
     data::TDM_DB *dataModule() const { return m_dm; }
-    Hooks &hooks() { return m_hooks; }
+
+    /// The opener of every other window and program; the program's own until a test puts its
+    /// own in place (not owned; nullptr goes back to the program's).
+    void setWindowOpener(ui::WindowOpener *opener) { m_windows = opener; }
+    ui::WindowOpener &windows() const;
+    /// The commands and windows the areas registered, and the menus built from them.
+    const ui::CommandRegistry &commands() const { return m_registry; }
+    ui::CommandMenus &menus() const { return *m_menus; }
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -142,7 +122,6 @@ public:
     void changeDatabase();
     void archive();
     void changeUser();
-    void systemSettings();
     void stickerSearch();
     void showInformation();
     void toggleCalendar();
@@ -182,15 +161,17 @@ private:
     QWidget *buildAgentPage();
     QWidget *buildRequestPage();
     void buildCorner();
+    void registerCommands();
     void buildMenu();
     void buildShopPopup(QWidget *page);
     void buildAccountPopup(QWidget *page);
     void bindPages();
 
-    QAction *addItem(QMenu *menu, const QString &name, const QString &text, bool enabled,
-                     std::function<void()> action = {});
-    void addDirectoryItem(QMenu *menu, const QString &name, const QString &text,
-                          const QString &dataSource);
+    /// Opens the window an area registered as `window` over the window's context.
+    ui::WindowResult open(const QString &window, const QVariant &argument = {});
+    ui::CommandContext commandContext();
+    /// The current user's access string; empty before a user is known.
+    QString currentAccess() const;
 
     bool closeRequest();
     void closing();
@@ -211,7 +192,10 @@ private:
 
     data::TDM_DB *m_dm = nullptr;
     CatalogueLink *m_catalogue = nullptr;
-    Hooks m_hooks;
+    ui::CommandRegistry m_registry;
+    std::unique_ptr<ui::CommandMenus> m_menus;
+    std::unique_ptr<ui::WindowOpener> m_programWindows;
+    ui::WindowOpener *m_windows = nullptr;
 
     int m_tag = 0;
     QDate m_periodStart;

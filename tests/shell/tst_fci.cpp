@@ -1,10 +1,11 @@
+#include "fakewindows.h"
 #include "sales/salesfixture.h"
 
 #include "engine/datasource.h"
 #include "engine/table.h"
-#include "ui/fci.h"
 #include "shell/mainform.h"
 #include "ui/dbgrid.h"
+#include "ui/fci.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -101,12 +102,16 @@ void TestFCi::menuOpensDirectory()
     QString shownCaption;
     engine::Table *shownTable = nullptr;
     ui::DBNavigator::Buttons buttons;
-    form.hooks().execDialog = [&](QDialog *d) {
-        auto *w = qobject_cast<ui::TFCi *>(d);
-        QVERIFY(w);
+    test::FakeWindows windows;
+    form.setWindowOpener(&windows);
+    windows.m_exec = [&](QDialog &d) {
+        auto *w = qobject_cast<ui::TFCi *>(&d);
+        if (!w)
+            return int(QDialog::Rejected);
         shownCaption = w->windowTitle();
         shownTable = w->grid()->dataSource() ? w->grid()->dataSource()->table() : nullptr;
         buttons = w->navigator()->visibleButtons();
+        return int(QDialog::Accepted);
     };
     auto *action = form.findChild<QAction *>(item);
     QVERIFY(action);

@@ -1,11 +1,15 @@
+#include "fakewindows.h"
 #include "sales/salesfixture.h"
 
 #include "../support/verifyok.h"
+#include "admin/adminapi.h"
 #include "engine/table.h"
+#include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "sales/salesbycategory.h"
 #include "shell/archivecommand.h"
 #include "shell/mainform.h"
-#include "sales/salesbycategory.h"
+#include "ui/commandmenus.h"
 #include "ui/messages.h"
 
 #include <QAbstractButton>
@@ -47,6 +51,9 @@ private Q_SLOTS:
     void menuItems();
     void popupKeys_data();
     void popupKeys();
+    void menuOrder_data();
+    void menuOrder();
+    void registryIsSound();
     void persistRoundTrip();
     void persistWritesMissingIgnoresStale();
     void checkOperator_data();
@@ -81,12 +88,14 @@ private:
 
     QList<Shown> m_shown;
     bool m_answer = true;
+    test::FakeWindows m_windows;
 };
 
 void TestMainForm::init()
 {
     m_shown.clear();
     m_answer = true;
+    m_windows = test::FakeWindows();
     ui::setMessageHandler([this](ui::MessageKind kind, const QString &title, const QString &text) {
         m_shown.append({kind, title, text});
         return m_answer;
@@ -102,20 +111,12 @@ std::unique_ptr<shell::TMainForm> TestMainForm::makeForm(test::SalesFixture &fx,
 {
     auto form = std::make_unique<shell::TMainForm>();
     form->setTag(1);
+    form->setWindowOpener(&m_windows);
     form->attach(fx.dm(), &fx.catalogue());
-    form->hooks().login = [loginOk](QWidget *, admin::LoginMode, QString *typed) {
-        *typed = QStringLiteral("123");
-        return loginOk;
-    };
-    form->hooks().loginStillValid = [](const QString &) { return true; };
-    form->hooks().settings = [](QWidget *, int) {};
-    form->hooks().startProgram = [](const QString &, const QStringList &, const QString &) {
-        return Status();
-    };
-    form->hooks().execDialog = [](QDialog *) {};
-    form->hooks().sellers = [](QWidget *) {};
-    form->hooks().clients = [](QWidget *) { return QString(); };
-    form->hooks().goods = [](QWidget *, int) {};
+    m_windows.m_answers.insert(QStringLiteral("TFormPassword"),
+                               [loginOk](const ui::WindowRequest &) {
+                                   return ui::WindowResult{loginOk, QStringLiteral("123")};
+                               });
     return form;
 }
 
@@ -123,22 +124,18 @@ void TestMainForm::directoryItemsOpenTheirWindows()
 {
     test::SalesFixture fx;
     auto form = makeForm(fx);
-    QStringList opened;
-    int goodsKod = 0;
-    form->hooks().sellers = [&](QWidget *) { opened << "sellers"; };
-    form->hooks().clients = [&](QWidget *) {
-        opened << "clients";
-        return QStringLiteral("Вкл.");
-    };
-    form->hooks().goods = [&](QWidget *, int kod) {
-        opened << "goods";
-        goodsKod = kod;
-    };
+    m_windows.m_answers.insert(QStringLiteral("TFKlient"), [](const ui::WindowRequest &) {
+        return ui::WindowResult{true, QStringLiteral("Вкл.")};
+    });
     action(form.get(), "NRekviz")->trigger();
     action(form.get(), "NKlient")->trigger();
     action(form.get(), "NTovar")->trigger();
-    QCOMPARE(opened, (QStringList{"sellers", "clients", "goods"}));
-    QCOMPARE(goodsKod, 1);
+    QCOMPARE(m_windows.m_opened, (QStringList{"TFRekvizit", "TFKlient", "TFTovar"}));
+    for (const ui::WindowRequest &r : std::as_const(m_windows.m_requests)) {
+        QCOMPARE(r.parent, form.get());
+        QCOMPARE(r.dm, &fx.dm());
+        QCOMPARE(r.catalogueKod, 1);
+    }
     if (auto *b = form->findChild<QAbstractButton *>("Button28"))
         QCOMPARE(b->text(), QStringLiteral("Вкл."));
 }
@@ -305,6 +302,124 @@ void TestMainForm::popupKeys()
     QCOMPARE(a->isEnabled(), enabled);
 }
 
+void TestMainForm::menuOrder_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("bar") << "MainMenu1"
+                         << QStringList{"Документы", "Режимы",      "Отчеты", "Настройка",
+                                        "Сервис",    "Справка",     "Доступ", "Игра",
+                                        "Выход",     "<ИНФОРМАЦИЯ>"};
+    QTest::newRow("documents") << "MenuDocuments"
+                               << QStringList{"Ордер",         "Накладная",
+                                              "Счет-фактура",  "Товарный чек",
+                                              "В приходе",     "Ценник",
+                                              "Сертификаты",   "Заявка на закупку",
+                                              "Принципал",     "Карта комплектации",
+                                              "По коду товара"};
+    QTest::newRow("order") << "MenuOrder" << QStringList{"Приходный", "Расходный"};
+    QTest::newRow("modes") << "MenuModes"
+                           << QStringList{"Магазин",
+                                          "Ввод товара",
+                                          "Складские карты",
+                                          "Группа",
+                                          "Простые скидки %/Сумма",
+                                          "PS и скидки",
+                                          "Расходный ордер",
+                                          "Завод (комплектация)",
+                                          "№ и сумма за серификат",
+                                          "Запрос/Закупка",
+                                          "Поиск по стикеру"};
+    QTest::newRow("shop") << "MenuModesShop"
+                          << QStringList{"Магазин", "Фильтр", "Накладные/Строки", "Настройка 1/2"};
+    QTest::newRow("setup") << "MenuSetup" << QStringList{"№ и фильтр", "Параметры системы"};
+    QTest::newRow("service") << "MenuService" << QStringList{"Справочники",
+                                                             "Календарь",
+                                                             "Восстановить SQL *.txt",
+                                                             "Управление БД",
+                                                             "Демо",
+                                                             "Мастер по обучению",
+                                                             "Буффер расхода",
+                                                             "Калькулятор Windows"};
+    QTest::newRow("directories") << "MenuDirectories"
+                                 << QStringList{"Реквизиты фирмы",
+                                                "Клиенты",
+                                                "Товар",
+                                                "Категорий товара",
+                                                "Ед.Изм.",
+                                                "НДС",
+                                                "Страны",
+                                                "Тип оплат",
+                                                "Кураторы-Сотрудники",
+                                                "Банки",
+                                                "Тип расч.счета",
+                                                "Тип счета (руб,$)",
+                                                "Статус заявки",
+                                                "Состояние заявки",
+                                                "Типы оснований",
+                                                "Тип собственности (ЗАО,ЧП...)",
+                                                "Расч. счета"};
+    QTest::newRow("database") << "MenuDb"
+                              << QStringList{"Перейти в другую БД", "Архив",
+                                             "Создание БД",         "Регламент БД",
+                                             "Пересчет расхода",    "Пересчет в приходе"};
+    QTest::newRow("receipt side") << "MenuVPrihode" << QStringList{"База (накладная по закупке)",
+                                                                   "Склад (накладная по продаже)",
+                                                                   "Общая (с разноской по складам)",
+                                                                   "По складу распределение ",
+                                                                   "Расход товара (с документа)",
+                                                                   "Расчеты с поставщиками",
+                                                                   "Агент (Отдел закупок)"};
+    QTest::newRow("shop pop-up") << "PopupMenuShop"
+                                 << QStringList{"Добавить накладную",
+                                                "Удалить накладную",
+                                                "Добавить товар",
+                                                "Удалить товар",
+                                                "Поиск по коду",
+                                                "Поиск по имени",
+                                                "вкл/выкл фильтр по имени",
+                                                "Печать счет/фактуры",
+                                                "Печать накладной",
+                                                "Печать товарного чека",
+                                                "Печать приходника",
+                                                "Печать сертификатов",
+                                                "Переход в скидку по строке",
+                                                "Поиск по категории",
+                                                "Списать остаток в накладную"};
+}
+
+void TestMainForm::menuOrder()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, captions);
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QWidget *holder = menu == QLatin1String("MainMenu1") ? static_cast<QWidget *>(form->menuBar())
+                                                         : form->findChild<QMenu *>(menu);
+    QVERIFY2(holder, qPrintable(menu));
+    QStringList shown;
+    for (const QAction *a : holder->actions())
+        shown << (a->menu() ? a->menu()->title() : a->text());
+    QCOMPARE(shown, captions);
+}
+
+void TestMainForm::registryIsSound()
+{
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QVERIFY2(form->commands().problems().isEmpty(),
+             qPrintable(form->commands().problems().join(u'\n')));
+    // every area's commands are in the skeleton: one from each
+    for (const char *id : {"NTovar", "NRekviz", "NSystemParams", "NAddNaklad", "NOrderRashod",
+                           "NAktUcen", "NTetris", "NShop"})
+        QVERIFY2(form->menus().action(QString::fromLatin1(id)), id);
+    // the page buttons that stand for commands follow them
+    auto *receipt = form->findChild<QAbstractButton *>(QStringLiteral("ButtonPrihodWindow"));
+    QVERIFY(receipt);
+    QCOMPARE(receipt->isEnabled(),
+             action(form.get(), QStringLiteral("NPrihodWindow"))->isEnabled());
+}
+
 void TestMainForm::persistRoundTrip()
 {
     test::SalesFixture fx;
@@ -439,16 +554,19 @@ void TestMainForm::firmNameCheck()
     fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
     auto form = makeForm(fx);
     int opened = 0;
-    form->hooks().sellers = [&](QWidget *) {
+    m_windows.m_answers.insert(QStringLiteral("TFRekvizit"), [&](const ui::WindowRequest &) {
         ++opened;
         engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
         if (typedInDirectory.isEmpty() || rekviz->isEmpty())
-            return;
-        VERIFY_OK(rekviz->first());
-        QVERIFY(rekviz->edit());
-        QVERIFY(rekviz->fieldByName(QStringLiteral("NAME")).setValue(typedInDirectory));
-        QVERIFY(rekviz->post());
-    };
+            return ui::WindowResult{};
+        [&] {
+            VERIFY_OK(rekviz->first());
+            QVERIFY(rekviz->edit());
+            QVERIFY(rekviz->fieldByName(QStringLiteral("NAME")).setValue(typedInDirectory));
+            QVERIFY(rekviz->post());
+        }();
+        return ui::WindowResult{true, {}};
+    });
     QVERIFY(form->startUp());
     QStringList shown;
     for (const Shown &s : std::as_const(m_shown))
@@ -483,10 +601,17 @@ void TestMainForm::closeRequest()
     test::SalesFixture fx;
     fx.addFirm(QStringLiteral("ООО Ромашка"));
     fx.addUser(QStringLiteral("Петров"), QStringLiteral("1"));
+    // The closing check is the login's own: password 123, the user's days and hours.
+    engine::Table *user = fx.dm().table(QStringLiteral("User"));
+    QVERIFY(user->edit());
+    QVERIFY(user->fieldByName(QStringLiteral("KodModule")).setValue(123.0));
+    QVERIFY(user->fieldByName(QStringLiteral("Date_Open")).setValue(QDate(2000, 1, 1)));
+    QVERIFY(user->fieldByName(QStringLiteral("Date_Close"))
+                .setValue(stillValid ? QDate(2999, 12, 31) : QDate(2001, 1, 1)));
+    QVERIFY(user->fieldByName(QStringLiteral("Time_Open")).setValue(QTime(0, 0)));
+    QVERIFY(user->fieldByName(QStringLiteral("Time_Close")).setValue(QTime(23, 59, 59, 999)));
+    QVERIFY(user->post());
     auto form = makeForm(fx);
-    form->hooks().loginStillValid = [stillValid](const QString &typed) {
-        return stillValid && typed == QLatin1String("123");
-    };
     form->show();
     QVERIFY(form->startUp());
     m_shown.clear();
@@ -529,12 +654,15 @@ void TestMainForm::settingsRights()
     fx.dm().table(QStringLiteral("User"))->locate(QStringLiteral("Kod"), kod);
     auto form = makeForm(fx);
     int opened = 0;
-    form->hooks().settings = [&](QWidget *, int catalogueKod) {
+    m_windows.m_answers.insert(QStringLiteral("TFormAdmCFG"), [&](const ui::WindowRequest &r) {
         ++opened;
-        QCOMPARE(catalogueKod, 1);
-        // the settings window may move the user view; the window finds its user again
-        VERIFY_OK(fx.dm().table(QStringLiteral("User"))->last());
-    };
+        [&] {
+            QCOMPARE(r.catalogueKod, 1);
+            // the settings window may move the user view; the command finds its user again
+            VERIFY_OK(fx.dm().table(QStringLiteral("User"))->last());
+        }();
+        return ui::WindowResult{true, {}};
+    });
     action(form.get(), QStringLiteral("NSystemParams"))->trigger();
     QCOMPARE(opened, refused ? 0 : 1);
     QCOMPARE(m_shown.size(), refused ? 1 : 0);
@@ -621,16 +749,14 @@ void TestMainForm::archiveAction()
     auto form = makeForm(fx);
     QString program;
     QStringList args;
-    QString deleted;
-    form->hooks().startProgram = [&](const QString &p, const QStringList &a, const QString &) {
+    m_windows.m_start = [&](const QString &p, const QStringList &a, const QString &) {
         program = p;
         args = a;
         return Status();
     };
-    form->hooks().deleteFile = [&](const QString &path) {
-        deleted = path;
-        return Status::failure(QStringLiteral("нет доступа"));
-    };
+    // An old archive that cannot be deleted: a folder of that name.
+    const QString file = test::Installation::workingDir() + QStringLiteral("\\arx.arj");
+    QVERIFY(QDir().mkpath(platform::Paths::map(file)));
     m_answer = false;
     action(form.get(), QStringLiteral("NArchive"))->trigger();
     QVERIFY(program.isEmpty());
@@ -641,8 +767,7 @@ void TestMainForm::archiveAction()
     m_shown.clear();
     m_answer = true;
     action(form.get(), QStringLiteral("NArchive"))->trigger();
-    const QString file = test::Installation::workingDir() + QStringLiteral("\\arx.arj");
-    QCOMPARE(deleted, file);
+    QVERIFY(QFileInfo(platform::Paths::map(file)).isDir());
     QCOMPARE(m_shown.size(), 2);
     QCOMPARE(m_shown[1].text,
              QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
@@ -695,11 +820,11 @@ void TestMainForm::changeUser()
     user->locate(QStringLiteral("Kod"), first);
     auto form = makeForm(fx);
     admin::LoginMode asked = admin::LoginMode::StartUp;
-    form->hooks().login = [&](QWidget *, admin::LoginMode mode, QString *) {
-        asked = mode;
+    m_windows.m_answers.insert(QStringLiteral("TFormPassword"), [&](const ui::WindowRequest &r) {
+        asked = admin::LoginMode(r.argument.toInt());
         user->locate(QStringLiteral("Kod"), second);
-        return loginOk;
-    };
+        return ui::WindowResult{loginOk, {}};
+    });
     action(form.get(), QStringLiteral("NChangeUser"))->trigger();
     QCOMPARE(asked, admin::LoginMode::ChangeUser);
     QCOMPARE(fx.dm().currentUserName(), current);
@@ -771,12 +896,12 @@ void TestMainForm::stickerSearch()
     }
     VERIFY_OK(naklad->first());
     auto form = makeForm(fx);
-    form->hooks().askText = [](QWidget *, const QString &title, const QString &label, QString *t) {
-        if (title != QStringLiteral("Поиск по № стикера") || label != QStringLiteral("Введите №"))
-            return false;
-        *t = QStringLiteral("101");
-        return true;
-    };
+    m_windows.m_answers.insert(QStringLiteral("InputBox"), [](const ui::WindowRequest &r) {
+        if (r.argument.toStringList() !=
+            QStringList{QStringLiteral("Поиск по № стикера"), QStringLiteral("Введите №")})
+            return ui::WindowResult{};
+        return ui::WindowResult{true, QStringLiteral("101")};
+    });
     action(form.get(), QStringLiteral("NStiker"))->trigger();
     QCOMPARE(naklad->fieldByName(QStringLiteral("Kod")).value().toDouble(), wanted.toDouble());
     QCOMPARE(rashod->fieldByName(QStringLiteral("KodPrihoda")).asFloat(), 101.0);

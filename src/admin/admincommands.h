@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kestrel::ui {
+class CommandRegistry;
+}
+
+namespace kestrel::admin {
+
+/// Registers the administration's commands ("Параметры системы", "Регламент БД") and its
+/// windows: the login window `TFormPassword` (argument: the `LoginMode` as a number; answers
+/// the typed password) and the settings window `TFormAdmCFG`.
+void registerCommands(ui::CommandRegistry &registry);
+
+} // namespace kestrel::admin

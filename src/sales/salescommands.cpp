@@ -1,0 +1,132 @@
+#include "salescommands.h"
+
+#include "ui/commandregistry.h"
+
+namespace kestrel::sales {
+
+namespace {
+
+/// A menu item whose window or service is not part of the program yet.
+void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, const char *caption,
+           const QKeySequence &key = {})
+{
+    r.addCommand({.id = QString::fromLatin1(id),
+                  .menu = QString::fromLatin1(menu),
+                  .order = order,
+                  .caption = QString::fromUtf8(caption),
+                  .shortcut = key,
+                  .enabled = false});
+}
+
+void menu(ui::CommandRegistry &r, const char *id, const char *parent, int order, const char *title)
+{
+    r.addMenu({.id = QString::fromLatin1(id),
+               .parent = QString::fromLatin1(parent),
+               .order = order,
+               .title = QString::fromUtf8(title)});
+}
+
+void documents(ui::CommandRegistry &r)
+{
+    menu(r, "MenuOrderPrihod", "MenuOrder", 10, "Приходный");
+    later(r, "NOrderStandard", "MenuOrderPrihod", 10, "Стандарт");
+    later(r, "NOrderSimple", "MenuOrderPrihod", 20, "Простой");
+    later(r, "NOrderSertif", "MenuOrderPrihod", 30, "За серификат");
+    menu(r, "MenuNaklad", "MenuDocuments", 20, "Накладная");
+    later(r, "NNakladSvod", "MenuNaklad", 10, "Товарная сводная");
+    menu(r, "MenuNakladSimple", "MenuNaklad", 20, "Простая");
+    menu(r, "MenuNakladTwo", "MenuNakladSimple", 10, "Две колонки");
+    later(r, "NNakladTwoOut", "MenuNakladTwo", 10, "Внешняя");
+    later(r, "NNakladTwoIn", "MenuNakladTwo", 20, "Внутреняя");
+    menu(r, "MenuNakladOne", "MenuNakladSimple", 20, "Одна");
+    later(r, "NNakladOneOut", "MenuNakladOne", 10, "Внешняя");
+    later(r, "NNakladOneIn", "MenuNakladOne", 20, "Внутреняя");
+    later(r, "NNakladZakup", "MenuNaklad", 30, "С закупкой");
+    menu(r, "MenuSF", "MenuDocuments", 30, "Счет-фактура");
+    later(r, "NSFSimple", "MenuSF", 10, "Простая");
+    later(r, "NSFSvod", "MenuSF", 20, "Сводная");
+    menu(r, "MenuChek", "MenuDocuments", 40, "Товарный чек");
+    later(r, "NChekSimple", "MenuChek", 10, "Простой");
+    menu(r, "MenuChekDouble", "MenuChek", 20, "Двойной");
+    later(r, "NChekOut", "MenuChekDouble", 10, "Внешний");
+    later(r, "NChekIn", "MenuChekDouble", 20, "Внутрений");
+    menu(r, "MenuCennik", "MenuDocuments", 60, "Ценник");
+    later(r, "NCennikBig", "MenuCennik", 10, "Большой");
+    later(r, "NCennikMiddle", "MenuCennik", 20, "Средний");
+    later(r, "NCennikMini", "MenuCennik", 30, "Мини");
+    later(r, "NSertif", "MenuDocuments", 70, "Сертификаты");
+    later(r, "NZayavka", "MenuDocuments", 80, "Заявка на закупку");
+    menu(r, "MenuPrincipal", "MenuDocuments", 90, "Принципал");
+    later(r, "NPrincipalSF", "MenuPrincipal", 10, "Счет-фактура");
+    later(r, "NPrincipalNaklad", "MenuPrincipal", 20, "Накладная");
+    later(r, "NPrincipalPoruch", "MenuPrincipal", 30, "Поручение");
+    later(r, "NPrincipalOtchet", "MenuPrincipal", 40, "Отчет агента");
+}
+
+void modes(ui::CommandRegistry &r)
+{
+    later(r, "NShopFilter", "MenuModesShop", 20, "Фильтр");
+    later(r, "NSkid", "MenuModes", 50, "Простые скидки %/Сумма");
+    later(r, "NPSSkid", "MenuModes", 60, "PS и скидки");
+    later(r, "NSertifSum", "MenuModes", 90, "№ и сумма за серификат");
+    menu(r, "MenuModesZakup", "MenuModes", 100, "Запрос/Закупка");
+    later(r, "NZakupView", "MenuModesZakup", 10, "Заказ/товар");
+    later(r, "NZakupFilter", "MenuModesZakup", 20, "Фильтр");
+    later(r, "NZakupGroup", "MenuModesZakup", 30, "Группа");
+    later(r, "NNumFilter", "MenuSetup", 10, "№ и фильтр");
+    later(r, "NRS", "MenuDirectories", 170, "Расч. счета");
+    later(r, "NRecalcRashod", "MenuDb", 50, "Пересчет расхода");
+}
+
+void popups(ui::CommandRegistry &r)
+{
+    // The sales counter's keys; the searches (F6, F7, Ctrl+A) are the page's own.
+    later(r, "NAddNaklad", "PopupMenuShop", 10, "Добавить накладную", Qt::Key_F2);
+    later(r, "NDelNaklad", "PopupMenuShop", 20, "Удалить накладную", Qt::Key_F3);
+    later(r, "NAddTovar", "PopupMenuShop", 30, "Добавить товар", Qt::Key_F4);
+    later(r, "NDelTovar", "PopupMenuShop", 40, "Удалить товар", Qt::Key_F5);
+    later(r, "NFilterName", "PopupMenuShop", 70, "вкл/выкл фильтр по имени", Qt::Key_F8);
+    later(r, "NPrintSF", "PopupMenuShop", 80, "Печать счет/фактуры", Qt::Key_F9);
+    later(r, "NPrintNaklad", "PopupMenuShop", 90, "Печать накладной", Qt::Key_F10);
+    later(r, "NPrintChek", "PopupMenuShop", 100, "Печать товарного чека", Qt::Key_F11);
+    later(r, "NPrintPrihod", "PopupMenuShop", 110, "Печать приходника", Qt::Key_F12);
+    later(r, "NPrintSertif", "PopupMenuShop", 120, "Печать сертификатов",
+          QKeySequence(Qt::CTRL | Qt::Key_F2));
+    later(r, "NSkidLine", "PopupMenuShop", 130, "Переход в скидку по строке",
+          QKeySequence(Qt::CTRL | Qt::Key_F3));
+    later(r, "NWriteOffRest", "PopupMenuShop", 150, "Списать остаток в накладную",
+          QKeySequence(Qt::CTRL | Qt::Key_M));
+
+    later(r, "NCopyHeader", "PopupMenuZakaz", 10, "Копировать заголовок",
+          QKeySequence(Qt::CTRL | Qt::Key_S));
+    later(r, "NPasteHeader", "PopupMenuZakaz", 20, "Вставить заголовок",
+          QKeySequence(Qt::CTRL | Qt::Key_W));
+    later(r, "NClearHeader", "PopupMenuZakaz", 30, "Очистить буффер заголовка",
+          QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    later(r, "NCopyContent", "PopupMenuZakaz", 40, "Копировать содержимое счета",
+          QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    later(r, "NPasteContent", "PopupMenuZakaz", 50, "Вставить содержимое счета",
+          QKeySequence(Qt::CTRL | Qt::Key_Z));
+    later(r, "NClearContent", "PopupMenuZakaz", 60, "Очистить буффер содержимого",
+          QKeySequence(Qt::CTRL | Qt::Key_D));
+    later(r, "NFilterSupplierOn", "PopupMenuZakaz", 70, "Фильтр по коду поставщика - ВКЛ.",
+          Qt::Key_F2);
+    later(r, "NFilterSupplierOff", "PopupMenuZakaz", 80, "Фильтр по коду поставщика - ВЫКЛ.",
+          Qt::Key_F3);
+
+    later(r, "NWriteOff", "PopupMenuCards", 10, "Списать");
+    later(r, "NWriteOffAll", "PopupMenuCards", 20, "Списать все");
+    later(r, "NReturn", "PopupMenuReturn", 10, "Вернуть");
+    later(r, "NReturnAll", "PopupMenuReturn", 20, "Вернуть все");
+}
+
+} // namespace
+
+void registerCommands(ui::CommandRegistry &r)
+{
+    documents(r);
+    modes(r);
+    popups(r);
+}
+
+} // namespace kestrel::sales

@@ -1,0 +1,84 @@
+#include "areacommands.h"
+
+#include "admin/admincommands.h"
+#include "admin/directories/directorycommands.h"
+#include "sales/salescommands.h"
+#include "stock/stockcommands.h"
+#include "ui/commandregistry.h"
+
+namespace kestrel::shell {
+
+namespace {
+
+void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, const char *caption)
+{
+    r.addCommand({.id = QString::fromLatin1(id),
+                  .menu = QString::fromLatin1(menu),
+                  .order = order,
+                  .caption = QString::fromUtf8(caption),
+                  .enabled = false});
+}
+
+// The areas below have no folder yet: their menu items stand here, disabled, until the
+// cash orders, the report families and the game register their own.
+
+void cashCommands(ui::CommandRegistry &r)
+{
+    later(r, "NOrderRashod", "MenuOrder", 20, "Расходный");
+    later(r, "NRashodOrder", "MenuModes", 70, "Расходный ордер");
+}
+
+void reportCommands(ui::CommandRegistry &r)
+{
+    int order = 10;
+    for (const auto &[id, title] :
+         {std::pair{"MenuReportsStandard", "Стандартные"},
+          std::pair{"MenuReportsDebt", "Дебиторы-Кредиторы"},
+          std::pair{"MenuReportsOst", "Остатки"}, std::pair{"MenuReportsMen", "Работа менеджеров"},
+          std::pair{"MenuReportsZakaz", "О выполнении заказа"}}) {
+        r.addMenu({.id = QString::fromLatin1(id),
+                   .parent = QStringLiteral("MenuReports"),
+                   .order = order,
+                   .title = QString::fromUtf8(title),
+                   .enabled = false});
+        order += 10;
+    }
+    later(r, "NGrafPrint", "MenuReports", 60, "График продаж");
+    r.addMenu({.id = QStringLiteral("MenuReportsProd"),
+               .parent = QStringLiteral("MenuReports"),
+               .order = 70,
+               .title = QStringLiteral("О продукции за период"),
+               .enabled = false});
+    later(r, "NAktUcen", "MenuReports", 80, "Акт уценки");
+    later(r, "NAktDoocen", "MenuReports", 90, "Акт дооценки");
+    later(r, "NOborotArtikul", "MenuReports", 100, "Оборот по артикулу/таре");
+    later(r, "NPraisKateg", "MenuReports", 110, "Прайс по категории");
+    later(r, "NOstKateg", "MenuReports", 120, "Остатки по категории");
+    // The summary over warehouses is switched off in this program for good.
+    r.addMenu({.id = QStringLiteral("MenuReportsSvod"),
+               .parent = QStringLiteral("MenuReports"),
+               .order = 130,
+               .title = QStringLiteral("Свод по складам"),
+               .enabled = false});
+    later(r, "NSvodSklad", "MenuReportsSvod", 10, "Свод по складам");
+}
+
+void gameCommands(ui::CommandRegistry &r)
+{
+    later(r, "NTetris", "MenuGame", 10, "Тетрис");
+}
+
+} // namespace
+
+void registerAreaCommands(ui::CommandRegistry &r)
+{
+    admin::registerCommands(r);
+    directories::registerCommands(r);
+    stock::registerCommands(r);
+    sales::registerCommands(r);
+    cashCommands(r);
+    reportCommands(r);
+    gameCommands(r);
+}
+
+} // namespace kestrel::shell
