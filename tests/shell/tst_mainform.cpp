@@ -989,6 +989,20 @@ void TestMainForm::screenshots()
             QStringLiteral(KESTREL_SCREENSHOT_DIR "/") + files.value(i) + QStringLiteral(".png");
         QVERIFY(form->grab().save(path));
     }
+    // The menus as the areas filled them.
+    for (const auto &[menu, file] : {std::pair{"MenuDocuments", "mainform-menu-documents"},
+                                     std::pair{"MenuModes", "mainform-menu-modes"},
+                                     std::pair{"MenuService", "mainform-menu-service"},
+                                     std::pair{"MenuDirectories", "mainform-menu-directories"},
+                                     std::pair{"PopupMenuShop", "mainform-menu-shop"}}) {
+        auto *m = form->findChild<QMenu *>(QString::fromLatin1(menu));
+        QVERIFY(m);
+        m->ensurePolished();
+        m->resize(m->sizeHint());
+        const QString path = QStringLiteral(KESTREL_SCREENSHOT_DIR "/") +
+                             QString::fromLatin1(file) + QStringLiteral(".png");
+        QVERIFY(m->grab().save(path));
+    }
 }
 
 QTEST_MAIN(TestMainForm)
