@@ -19,17 +19,17 @@ namespace kestrel::ui {
 struct WindowResult
 {
     bool accepted = false; ///< closed by its choice or OK button
-    QString text;          ///< what it gives back: the typed password, a typed text, a caption
+    QString text{};        ///< what it gives back: the typed password, a typed text, a caption
 };
 
 /// A window to open by its established name, over the running program's state.
 struct WindowRequest
 {
-    QString window;             ///< "TFTovar", "TFormPassword": the window's objectName
+    QString window{};           ///< "TFTovar", "TFormPassword": the window's objectName
     QWidget *parent = nullptr;  ///< the window it comes over
     data::TDM_DB *dm = nullptr; ///< the data module the window binds to
     int catalogueKod = 0;       ///< the working database (`CurrentWarehouse`)
-    QVariant argument;          ///< what this window needs besides: a login mode, a title
+    QVariant argument{};        ///< what this window needs besides: a login mode, a title
 };
 
 /// How the main window and the commands open other windows and programs. The program's own
