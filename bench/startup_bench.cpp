@@ -4,9 +4,9 @@
 // (KESTREL_BENCH_SCALE makes it smaller for a quick run).
 #include "benchcheck.h"
 #include "data/datamodule.h"
+#include "setup/installer.h"
 #include "shell/cataloguelink.h"
 #include "shell/mainform.h"
-#include "setup/installer.h"
 
 #include "engine/session.h"
 #include "engine/table.h"
