@@ -13,6 +13,17 @@ ReportGroup &Report::addGroup(const QString &keyField, ReportGroup::KeyFunction 
     return *m_groups.back();
 }
 
+ReportSubDetail &Report::addSubDetail(ReportSource *source, ReportSubDetail::Bind bind)
+{
+    m_subDetails.push_back(std::make_unique<ReportSubDetail>(source, std::move(bind)));
+    return *m_subDetails.back();
+}
+
+double Report::detailColumnWidth() const
+{
+    return m_detailColumns.columnWidth(m_pageSetup.contentWidthMm());
+}
+
 void Report::addCalculatedField(const QString &name, CalculatedField compute)
 {
     for (auto &entry : m_calculated) {
@@ -45,6 +56,12 @@ ReportElement *Report::element(const QString &name)
             return e;
         if (ReportElement *e = group->footer().element(name))
             return e;
+    }
+    for (auto &sub : m_subDetails) {
+        for (ReportBand *band : {&sub->header(), &sub->detail(), &sub->footer()}) {
+            if (ReportElement *e = band->element(name))
+                return e;
+        }
     }
     return nullptr;
 }

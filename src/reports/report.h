@@ -1,9 +1,11 @@
 #pragma once
 
+#include "reports/detailcolumns.h"
 #include "reports/document.h"
 #include "reports/pagesetup.h"
 #include "reports/reportband.h"
 #include "reports/reportgroup.h"
+#include "reports/reportsubdetail.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -82,6 +84,25 @@ public:
         return *m_groups.at(static_cast<std::size_t>(index));
     }
 
+    /// Adds rows of another source under every detail row (see ReportSubDetail); sub-details
+    /// print in the order they were added.
+    ReportSubDetail &addSubDetail(ReportSource *source, ReportSubDetail::Bind bind = {});
+    int subDetailCount() const { return static_cast<int>(m_subDetails.size()); }
+    ReportSubDetail &subDetail(int index)
+    {
+        return *m_subDetails.at(static_cast<std::size_t>(index));
+    }
+    const ReportSubDetail &subDetail(int index) const
+    {
+        return *m_subDetails.at(static_cast<std::size_t>(index));
+    }
+
+    /// Detail rows side by side; one column unless set.
+    const DetailColumns &detailColumns() const { return m_detailColumns; }
+    void setDetailColumns(const DetailColumns &columns) { m_detailColumns = columns; }
+    /// The width of one detail column in millimetres (the content width for one column).
+    double detailColumnWidth() const;
+
     /// A field computed from the current row ("SumNoNds + SumNds"); data fields, sums and
     /// group keys may name it like a source field. A calculated field hides a source field
     /// of the same name.
@@ -108,6 +129,8 @@ private:
     ReportBand m_summary{ReportBand::Type::Summary};
     ReportBand m_pageFooter{ReportBand::Type::PageFooter};
     std::vector<std::unique_ptr<ReportGroup>> m_groups;
+    std::vector<std::unique_ptr<ReportSubDetail>> m_subDetails;
+    DetailColumns m_detailColumns;
     std::vector<std::pair<QString, CalculatedField>> m_calculated;
 };
 

@@ -44,8 +44,18 @@ struct CompiledBand
     const ReportBand *band = nullptr;
     std::vector<CompiledElement> elements;
     std::vector<CompiledBand *> children;
+    /// The rows its fields read: the report's source, or a sub-detail's.
+    ReportSource *rowSource = nullptr;
     bool snapshot = false;
     bool hasStretch = false;
+};
+
+struct CompiledSubDetail
+{
+    const ReportSubDetail *subDetail = nullptr;
+    CompiledBand *header = nullptr;
+    CompiledBand *detail = nullptr;
+    CompiledBand *footer = nullptr;
 };
 
 struct FieldRef
@@ -102,6 +112,17 @@ struct ReportLayout::Impl
     CompiledBand *pageFooter = nullptr;
     std::vector<CompiledBand *> groupHeaders;
     std::vector<CompiledBand *> groupFooters;
+    std::vector<CompiledSubDetail> subDetails;
+
+    // Detail columns: the column the flow is in and, across first, the row of cells.
+    int columnCount = 1;
+    bool acrossFirst = false;
+    double columnStride = 0.0;
+    int column = 0;
+    double xOffset = 0.0;
+    double rowTop = 0.0;
+    double rowHeight = 0.0;
+    bool inCell = false;
 
     int pageIndex = -1;
     int pageNumber = 0;
@@ -218,12 +239,14 @@ struct ReportLayout::Impl
         return out;
     }
 
-    CompiledBand *compile(const ReportBand &band, int level, bool snapshotBand)
+    CompiledBand *compile(const ReportBand &band, int level, bool snapshotBand,
+                          ReportSource *rowSource)
     {
         bandPool.emplace_back();
         CompiledBand *cb = &bandPool.back();
         cb->band = &band;
         cb->snapshot = snapshotBand;
+        cb->rowSource = rowSource;
         for (const ReportElement &e : band.elements()) {
             CompiledElement ce;
             ce.element = &e;
@@ -249,7 +272,7 @@ struct ReportLayout::Impl
             cb->elements.push_back(std::move(ce));
         }
         for (const auto &child : band.children())
-            cb->children.push_back(compile(*child, level, snapshotBand));
+            cb->children.push_back(compile(*child, level, snapshotBand, rowSource));
         return cb;
     }
 
@@ -257,47 +280,56 @@ struct ReportLayout::Impl
     {
         groupCount = report.groupCount();
         pageLevel = groupCount + 1;
-        pageHeader = compile(report.pageHeader(), pageLevel, false);
-        title = compile(report.titleBand(), 0, false);
-        columnHeader = compile(report.columnHeader(), 0, false);
-        detail = compile(report.detail(), 0, false);
+        pageHeader = compile(report.pageHeader(), pageLevel, false, source);
+        title = compile(report.titleBand(), 0, false, source);
+        columnHeader = compile(report.columnHeader(), 0, false, source);
+        detail = compile(report.detail(), 0, false, source);
         for (int g = 0; g < groupCount; ++g) {
-            groupHeaders.push_back(compile(report.group(g).header(), g + 1, false));
-            groupFooters.push_back(compile(report.group(g).footer(), g + 1, true));
+            groupHeaders.push_back(compile(report.group(g).header(), g + 1, false, source));
+            groupFooters.push_back(compile(report.group(g).footer(), g + 1, true, source));
             groupKeyFields.push_back(fieldIndex(report.group(g).keyField()));
         }
-        summary = compile(report.summary(), 0, true);
-        pageFooter = compile(report.pageFooter(), pageLevel, false);
+        for (int i = 0; i < report.subDetailCount(); ++i) {
+            const ReportSubDetail &sub = report.subDetail(i);
+            ReportSource *rows = sub.source();
+            subDetails.push_back({&sub, compile(sub.header(), 0, false, rows),
+                                  compile(sub.detail(), 0, false, rows),
+                                  compile(sub.footer(), 0, false, rows)});
+        }
+        summary = compile(report.summary(), 0, true, source);
+        pageFooter = compile(report.pageFooter(), pageLevel, false, source);
         sums.assign(sumFields.size(), std::vector<double>(static_cast<std::size_t>(pageLevel + 1)));
         counts.assign(static_cast<std::size_t>(pageLevel + 1), 0);
         snapshot.assign(fields.size(), QVariant());
     }
 
-    QVariant liveValue(int field) const
+    QVariant liveValue(int field, const ReportSource *rows) const
     {
-        if (!source || source->eof())
+        if (!rows || rows->eof())
             return QVariant();
         const FieldRef &ref = fields[static_cast<std::size_t>(field)];
-        return ref.calculated ? (*ref.calculated)(*source) : source->value(ref.name);
+        return ref.calculated ? (*ref.calculated)(*rows) : rows->value(ref.name);
     }
 
-    QVariant value(int field, bool fromSnapshot) const
+    QVariant liveValue(int field) const { return liveValue(field, source); }
+
+    QVariant value(int field, const CompiledBand *cb) const
     {
-        if (fromSnapshot && snapshotValid)
+        if (cb->snapshot && snapshotValid)
             return snapshot[static_cast<std::size_t>(field)];
-        return liveValue(field);
+        return liveValue(field, cb->rowSource);
     }
 
     bool shouldPrint(const CompiledBand *cb) const
     {
         if (!cb->band->isActive())
             return false;
-        if (cb->band->printIf() && source)
-            return cb->band->printIf()(*source);
+        if (cb->band->printIf() && cb->rowSource)
+            return cb->band->printIf()(*cb->rowSource);
         return true;
     }
 
-    QString elementText(const CompiledElement &ce, bool fromSnapshot) const
+    QString elementText(const CompiledElement &ce, const CompiledBand *cb) const
     {
         const ReportElement &e = *ce.element;
         if (e.kind() == ReportElement::Kind::Label)
@@ -309,7 +341,7 @@ struct ReportLayout::Impl
                 text += s.text;
                 break;
             case SegmentKind::Field:
-                text += e.format().format(value(s.field, fromSnapshot), locale);
+                text += e.format().format(value(s.field, cb), locale);
                 break;
             case SegmentKind::Sum:
                 text += e.format().formatNumber(sums[static_cast<std::size_t>(s.accumulator)]
@@ -338,7 +370,7 @@ struct ReportLayout::Impl
         return text;
     }
 
-    double measuredHeight(const CompiledElement &ce, bool fromSnapshot) const
+    double measuredHeight(const CompiledElement &ce, const CompiledBand *cb) const
     {
         const ReportElement &e = *ce.element;
         const double pxPerMm = kMeasureDpi / 25.4;
@@ -352,7 +384,7 @@ struct ReportLayout::Impl
             textDoc.setTextWidth(widthPx);
             return textDoc.size().height() / pxPerMm;
         }
-        const QString text = elementText(ce, fromSnapshot);
+        const QString text = elementText(ce, cb);
         if (text.isEmpty())
             return e.rect().height();
         QFontMetricsF metrics(e.font(), &measureDevice());
@@ -369,7 +401,7 @@ struct ReportLayout::Impl
         for (const CompiledElement &ce : cb->elements) {
             const ReportElement &e = *ce.element;
             if (e.stretch() && e.isVisible())
-                h = std::max(h, e.rect().top() + measuredHeight(ce, cb->snapshot));
+                h = std::max(h, e.rect().top() + measuredHeight(ce, cb));
         }
         return h;
     }
@@ -390,7 +422,7 @@ struct ReportLayout::Impl
     {
         const double designHeight = cb->band->layoutHeight();
         const double delta = height - designHeight;
-        const double left = report.pageSetup().marginLeft;
+        const double left = report.pageSetup().marginLeft + xOffset;
         for (const CompiledElement &ce : cb->elements) {
             const ReportElement &e = *ce.element;
             if (!e.isVisible())
@@ -412,7 +444,7 @@ struct ReportLayout::Impl
             case ReportElement::Kind::Field:
             case ReportElement::Kind::Expression: {
                 item.kind = DocumentItem::Kind::Text;
-                item.text = elementText(ce, cb->snapshot);
+                item.text = elementText(ce, cb);
                 if (!item.text.isEmpty()) {
                     if (ce.hasPageCount)
                         pageCountItems.emplace_back(pageIndex,
@@ -481,6 +513,7 @@ struct ReportLayout::Impl
         doc.addPage(pageSize);
         pageIndex = doc.pageCount() - 1;
         ++pageNumber;
+        xOffset = 0.0;
         for (auto &acc : sums)
             acc[static_cast<std::size_t>(pageLevel)] = 0.0;
         counts[static_cast<std::size_t>(pageLevel)] = 0;
@@ -492,9 +525,19 @@ struct ReportLayout::Impl
             emitAtCursor(pageHeader);
         if (pageNumber == 1 && shouldPrint(title))
             emitAtCursor(title);
-        if (shouldPrint(columnHeader))
-            emitAtCursor(columnHeader);
+        if (shouldPrint(columnHeader)) {
+            // Over every detail column, each at its own place.
+            const double h = bandHeight(columnHeader);
+            for (int c = 0; c < columnCount; ++c) {
+                xOffset = c * columnStride;
+                emitBand(columnHeader, h, y);
+            }
+            y += h;
+        }
         bodyTop = y;
+        moveToColumn(0);
+        rowTop = y;
+        rowHeight = 0.0;
     }
 
     void closePage(bool last)
@@ -503,13 +546,53 @@ struct ReportLayout::Impl
             return;
         const PageSetup &setup = report.pageSetup();
         const double h = pageFooter->band->layoutHeight();
+        const double savedOffset = xOffset;
+        xOffset = 0.0;
         emitBand(pageFooter, h, pageSize.height() - setup.marginBottom - h);
+        xOffset = savedOffset;
     }
 
     void breakPage()
     {
         closePage(false);
         openPage();
+    }
+
+    void moveToColumn(int c)
+    {
+        column = c;
+        xOffset = c * columnStride;
+    }
+
+    // Makes room for `need` millimetres in the flow: the next newspaper column or a new page
+    // when the band does not fit below what is printed (a band taller than a whole page
+    // prints at the top of one anyway). Inside a cell of labels the row of cells has made
+    // its room already.
+    void makeRoom(double need, bool newPage)
+    {
+        if (inCell || y <= bodyTop + kEpsilon)
+            return;
+        if (!newPage && y + need <= limit + kEpsilon)
+            return;
+        if (!newPage && !acrossFirst && column + 1 < columnCount) {
+            moveToColumn(column + 1);
+            y = bodyTop;
+            return;
+        }
+        breakPage();
+    }
+
+    // Across first, a band that is not a detail row ends the row of cells and prints across
+    // the whole width.
+    void closeRow()
+    {
+        if (!acrossFirst)
+            return;
+        if (column > 0)
+            y = rowTop + rowHeight;
+        moveToColumn(0);
+        xOffset = 0.0;
+        rowHeight = 0.0;
     }
 
     void accumulate()
@@ -523,24 +606,68 @@ struct ReportLayout::Impl
             ++c;
     }
 
+    double withChildren(const CompiledBand *cb, double h) const
+    {
+        for (const CompiledBand *child : cb->children) {
+            if (shouldPrint(child))
+                h += bandHeight(child);
+        }
+        return h;
+    }
+
     void printBand(CompiledBand *cb, double keepWithNext = 0.0, bool isDetail = false)
     {
         if (!shouldPrint(cb))
             return;
-        const double h = bandHeight(cb);
-        double need = h + keepWithNext;
-        for (const CompiledBand *child : cb->children) {
-            if (shouldPrint(child))
-                need += bandHeight(child);
+        if (acrossFirst) {
+            if (isDetail) {
+                printCell(cb);
+                return;
+            }
+            closeRow();
         }
-        if (y > bodyTop + kEpsilon && (cb->band->startsNewPage() || y + need > limit + kEpsilon))
-            breakPage();
+        const double h = bandHeight(cb);
+        makeRoom(withChildren(cb, h) + keepWithNext, cb->band->startsNewPage());
         if (isDetail)
             accumulate();
         emitBand(cb, h, y);
         y += h;
         for (CompiledBand *child : cb->children)
             printChild(child);
+        if (isDetail)
+            printSubDetails();
+    }
+
+    // One detail row as the next label of the row of cells, with its children and
+    // sub-details under it in the same cell.
+    void printCell(CompiledBand *cb)
+    {
+        const double h = bandHeight(cb);
+        if (column == 0) {
+            makeRoom(withChildren(cb, h), cb->band->startsNewPage());
+            rowTop = y;
+            rowHeight = 0.0;
+        }
+        moveToColumn(column);
+        accumulate();
+        inCell = true;
+        y = rowTop;
+        emitBand(cb, h, y);
+        y += h;
+        for (CompiledBand *child : cb->children)
+            printChild(child);
+        printSubDetails();
+        inCell = false;
+        rowHeight = std::max(rowHeight, y - rowTop);
+        if (column + 1 < columnCount) {
+            moveToColumn(column + 1);
+            y = rowTop;
+        } else {
+            moveToColumn(0);
+            y = rowTop + rowHeight;
+            rowTop = y;
+            rowHeight = 0.0;
+        }
     }
 
     void printChild(CompiledBand *cb)
@@ -548,12 +675,29 @@ struct ReportLayout::Impl
         if (!shouldPrint(cb))
             return;
         const double h = bandHeight(cb);
-        if (y > bodyTop + kEpsilon && y + h > limit + kEpsilon)
-            breakPage();
+        makeRoom(h, false);
         emitBand(cb, h, y);
         y += h;
         for (CompiledBand *child : cb->children)
             printChild(child);
+    }
+
+    void printSubDetails()
+    {
+        for (const CompiledSubDetail &sub : subDetails) {
+            ReportSource *rows = sub.subDetail->source();
+            if (!rows)
+                continue;
+            if (sub.subDetail->bind())
+                sub.subDetail->bind()(*source);
+            rows->first();
+            if (rows->eof() && !sub.subDetail->printIfEmpty())
+                continue;
+            printChild(sub.header);
+            for (; !rows->eof(); rows->next())
+                printChild(sub.detail);
+            printChild(sub.footer);
+        }
     }
 
     std::vector<QVariant> currentKeys() const
@@ -598,6 +742,10 @@ struct ReportLayout::Impl
     {
         doc.setTitle(report.title());
         pageSize = report.pageSetup().pageSizeMm();
+        const DetailColumns &dc = report.detailColumns();
+        columnCount = std::max(1, dc.count);
+        acrossFirst = columnCount > 1 && dc.order == DetailColumns::Order::AcrossFirst;
+        columnStride = report.detailColumnWidth() + dc.spacingMm;
         const QDateTime when = report.printDateTime().isValid() ? report.printDateTime()
                                                                 : QDateTime::currentDateTime();
         dateText = when.date().toString(QStringLiteral("dd.MM.yyyy"));

@@ -5,7 +5,6 @@
 
 namespace kestrel::stock::goodsreport {
 
-using reports::DisplayFormat;
 using reports::ReportElement;
 
 QString reportDate(const QDate &date)
@@ -24,66 +23,36 @@ QString periodText(const QDate &start, const QDate &end)
            reportDate(end);
 }
 
-void build(reports::Report &report, const QString &title, const QString &goods,
-           const QString &period, const QList<Column> &columns, const QString &sumField)
+void declareBands(reports::Report &report)
 {
-    report.setTitle(title);
     reports::ReportBand &t = report.titleBand();
-    t.add(ReportElement::label({0, 0, 190, 8}, title)
+    t.add(ReportElement::label({0, 0, 190, 8}, report.title())
               .setName(QStringLiteral("QRLabelTitle"))
               .setBold()
               .setFontSize(13)
               .setAlignment(Qt::AlignCenter));
-    t.add(ReportElement::label({0, 9, 190, 6}, goods)
+    t.add(ReportElement::label({0, 9, 190, 6}, QString())
               .setName(QStringLiteral("QRLabelGoods"))
               .setBold()
               .setWordWrap());
-    t.add(ReportElement::label({0, 16, 190, 6}, period).setName(QStringLiteral("QRLabelPeriod")));
+    t.add(
+        ReportElement::label({0, 16, 190, 6}, QString()).setName(QStringLiteral("QRLabelPeriod")));
     t.setHeight(24);
 
-    reports::ReportBand &head = report.columnHeader();
-    reports::ReportBand &detail = report.detail();
-    double x = 0;
-    for (const Column &c : columns) {
-        head.add(ReportElement::label({x, 0, c.width, 6}, c.caption)
-                     .setBold()
-                     .setFrame()
-                     .setAlignment(Qt::AlignCenter));
-        const bool number = c.kind == Column::Kind::Money || c.kind == Column::Kind::Quantity;
-        const int align = number ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                 : int(Qt::AlignLeft | Qt::AlignVCenter);
-        const DisplayFormat format = c.kind == Column::Kind::Money      ? DisplayFormat::money()
-                                     : c.kind == Column::Kind::Quantity ? DisplayFormat::number(3)
-                                     : c.kind == Column::Kind::Date     ? DisplayFormat::date()
-                                                                        : DisplayFormat();
-        detail.add(ReportElement::field({x, 0, c.width, 5.5}, c.field, format)
-                       .setFrame()
-                       .setAlignment(align)
-                       .setZeroBlank(number));
-        x += c.width;
-    }
-    head.setHeight(6);
-    detail.setHeight(5.5);
-    if (!sumField.isEmpty()) {
-        double sx = 0;
-        for (const Column &c : columns) {
-            if (c.field == sumField) {
-                report.summary().add(ReportElement::sum({sx, 1, c.width, 6}, c.field,
-                                                        DisplayFormat::number(3))
-                                         .setBold()
-                                         .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
-                report.summary().add(
-                    ReportElement::label({0, 1, sx, 6}, QStringLiteral("Итого:")).setBold());
-            }
-            sx += c.width;
-        }
-        report.summary().setHeight(8);
-    }
     report.pageFooter().add(
         ReportElement::expression({150, 0, 40, 5}, QStringLiteral("Страница [PAGE]"))
+            .setName(QStringLiteral("QRSysDataPage"))
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter)
             .setFontSize(8));
     report.pageFooter().setHeight(6);
+}
+
+void setHeading(reports::Report &report, const QString &goods, const QString &period)
+{
+    if (ReportElement *e = report.element(QStringLiteral("QRLabelGoods")))
+        e->setText(goods);
+    if (ReportElement *e = report.element(QStringLiteral("QRLabelPeriod")))
+        e->setText(period);
 }
 
 } // namespace kestrel::stock::goodsreport

@@ -7,7 +7,7 @@
 namespace kestrel::stock {
 
 /// The warranty card of a seller: its picture and the four formatted texts of its `garant`
-/// row (titles at the top, the texts at the bottom).
+/// row (titles at the top, the texts at the bottom). The form is `goodsforms::guaranteeCard()`.
 class TQRGarant
 {
 public:

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "querysource.h"
-
 #include "engine/query.h"
+#include "reports/querysource.h"
 #include "reports/report.h"
 
 #include <QDate>
@@ -10,7 +9,7 @@
 namespace kestrel::stock {
 
 /// Sales of one goods item over a period: its sales lines with their invoices and clients
-/// ("Расход" of the goods directory).
+/// ("Расход" of the goods directory). The form is `goodsforms::sales()`.
 class TQRLKod
 {
 public:
@@ -27,7 +26,7 @@ public:
 
 private:
     engine::Query m_query;
-    QuerySource m_source{m_query};
+    reports::QuerySource m_source{m_query};
     reports::Report m_report;
 };
 

@@ -1,12 +1,11 @@
 #include "tqrlkodputout.h"
 
+#include "goodsreportforms.h"
 #include "goodsreportparts.h"
 
 #include "engine/query.h"
 
 namespace kestrel::stock {
-
-using goodsreport::Column;
 
 namespace {
 
@@ -22,9 +21,9 @@ Status readInto(QList<QVariantMap> &rows, const QString &database, const QString
         return s;
     for (q.first(); !q.eof(); q.next()) {
         QVariantMap row;
-        for (const QString &f : {QStringLiteral("Artikul"), QStringLiteral("Data"),
-                                 QStringLiteral("N_nakladnoi"), QStringLiteral("KodTD"),
-                                 QStringLiteral("NAME")})
+        for (const QString &f :
+             {QStringLiteral("Artikul"), QStringLiteral("Data"), QStringLiteral("N_nakladnoi"),
+              QStringLiteral("KodTD"), QStringLiteral("NAME")})
             row.insert(f, q.value(f));
         const double kol = q.asFloat(QStringLiteral("Kol"));
         row.insert(QStringLiteral("Kol"), negate ? -kol : kol);
@@ -37,6 +36,7 @@ Status readInto(QList<QVariantMap> &rows, const QString &database, const QString
 
 TQRLKodPutOut::TQRLKodPutOut()
 {
+    goodsforms::movementCard().build(m_report);
     m_report.setSource(&m_source);
 }
 
@@ -45,47 +45,37 @@ Result<QList<QVariantMap>> TQRLKodPutOut::movementRows(const QString &stockDatab
 {
     QList<QVariantMap> rows;
     Status s = readInto(rows, stockDatabase,
-                        QStringLiteral(
-                            "SELECT Detail.Artikul AS Artikul, Dok.Data AS Data, "
-                            "Dok.N_nakladnoi AS N_nakladnoi, Detail.Kol_All AS Kol, "
-                            "Detail.KodTD AS KodTD, K.NAME AS NAME "
-                            "FROM Detail JOIN Dok ON Dok.Kod = Detail.Nakladnaj "
-                            "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta "
-                            "WHERE Detail.Kod_Tovar = :Kod AND Detail.Old = :Old "
-                            "ORDER BY Dok.Data, Detail.Kod"),
+                        QStringLiteral("SELECT Detail.Artikul AS Artikul, Dok.Data AS Data, "
+                                       "Dok.N_nakladnoi AS N_nakladnoi, Detail.Kol_All AS Kol, "
+                                       "Detail.KodTD AS KodTD, K.NAME AS NAME "
+                                       "FROM Detail JOIN Dok ON Dok.Kod = Detail.Nakladnaj "
+                                       "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta "
+                                       "WHERE Detail.Kod_Tovar = :Kod AND Detail.Old = :Old "
+                                       "ORDER BY Dok.Data, Detail.Kod"),
                         goodsKod, false);
     if (s)
-        s = readInto(rows, stockDatabase,
-                     QStringLiteral(
-                         "SELECT Rashod.Artikul AS Artikul, Naklad.Data AS Data, "
-                         "Naklad.N_nakladnoi AS N_nakladnoi, Rashod.Kol AS Kol, "
-                         "Rashod.KodTD AS KodTD, K.NAME AS NAME "
-                         "FROM Rashod JOIN Naklad ON Naklad.Kod = Rashod.Kod_Nakladnoi "
-                         "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Naklad.Kod_Klienta "
-                         "WHERE Rashod.Kod_Tovar1 = :Kod ORDER BY Naklad.Data, Rashod.Kod"),
-                     goodsKod, true);
+        s = readInto(
+            rows, stockDatabase,
+            QStringLiteral("SELECT Rashod.Artikul AS Artikul, Naklad.Data AS Data, "
+                           "Naklad.N_nakladnoi AS N_nakladnoi, Rashod.Kol AS Kol, "
+                           "Rashod.KodTD AS KodTD, K.NAME AS NAME "
+                           "FROM Rashod JOIN Naklad ON Naklad.Kod = Rashod.Kod_Nakladnoi "
+                           "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Naklad.Kod_Klienta "
+                           "WHERE Rashod.Kod_Tovar1 = :Kod ORDER BY Naklad.Data, Rashod.Kod"),
+            goodsKod, true);
     if (!s)
         return Result<QList<QVariantMap>>::failure(s.error());
     return rows;
 }
 
-Status TQRLKodPutOut::open(const QString &stockDatabase, qint64 goodsKod,
-                           const QString &goodsName)
+Status TQRLKodPutOut::open(const QString &stockDatabase, qint64 goodsKod, const QString &goodsName)
 {
     auto rows = movementRows(stockDatabase, goodsKod);
     if (!rows)
         return Status::failure(rows.error());
     m_source.setRows(*rows);
-    goodsreport::build(m_report, QStringLiteral("Карточка движения товара"),
-                       QString::number(goodsKod) + QStringLiteral("  ") + goodsName, QString(),
-                       {{QStringLiteral("Дата"), QStringLiteral("Data"), 22, Column::Kind::Date},
-                        {QStringLiteral("№ док."), QStringLiteral("N_nakladnoi"), 18},
-                        {QStringLiteral("Артикул"), QStringLiteral("Artikul"), 30},
-                        {QStringLiteral("Код ТД"), QStringLiteral("KodTD"), 28},
-                        {QStringLiteral("Поставщик / клиент"), QStringLiteral("NAME"), 70},
-                        {QStringLiteral("Кол-во"), QStringLiteral("Kol"), 22,
-                         Column::Kind::Quantity}},
-                       QStringLiteral("Kol"));
+    goodsreport::setHeading(m_report, QString::number(goodsKod) + QStringLiteral("  ") + goodsName,
+                            QString());
     return {};
 }
 

@@ -10,7 +10,8 @@ namespace kestrel::stock {
 /// (quantities negative), whatever the period ("Карта" of the goods directory).
 ///
 /// The rows are gathered in memory for one print rather than in a shared scratch table, so
-/// two workstations printing cards at once never mix their rows.
+/// two workstations printing cards at once never mix their rows. The form is
+/// `goodsforms::movementCard()`.
 class TQRLKodPutOut
 {
 public:

@@ -1,14 +1,94 @@
 #include "shopfixture.h"
 
+#include "stock/goodsreportforms.h"
 #include "stock/goodsreportparts.h"
 #include "stock/tqrgarant.h"
 #include "stock/tqrlkod.h"
 #include "stock/tqrlkodp.h"
 #include "stock/tqrlkodputout.h"
 
+#include "reports/formregistry.h"
+#include "reports/goldenfile.h"
+#include "reports/pagemodel.h"
+
 #include <QtTest>
 
+#include <functional>
+
 using namespace kestrel;
+
+namespace {
+
+const QDateTime kPrintTime(QDate(2024, 3, 5), QTime(12, 30));
+
+// A change applied to a form's report before it is laid out; none for the golden print.
+using Change = std::function<void(reports::Report &)>;
+
+// Changes one character of the first caption of the form: of its column grid when it has
+// one, otherwise of its first fixed label.
+void changeOneCharacter(reports::Report &report)
+{
+    for (reports::ReportBand *band : {&report.columnHeader(), &report.titleBand()}) {
+        for (reports::ReportElement &e : band->elements()) {
+            if (e.kind() != reports::ReportElement::Kind::Label || e.text().isEmpty())
+                continue;
+            QString text = e.text();
+            text[text.size() - 1] = text.back() == u'x' ? u'y' : u'x';
+            e.setText(text);
+            return;
+        }
+    }
+}
+
+// Each goods report printed from the shop fixture: the goods "Гвозди 100" with one receipt
+// from Василек and one sale to Ромашка in 2024.
+Result<reports::Document> render(const QString &id, test::ShopFixture &f, const Change &change)
+{
+    auto finish = [&](reports::Report &report, const std::function<reports::Document()> &layout) {
+        report.setPrintDateTime(kPrintTime);
+        if (change)
+            change(report);
+        return layout();
+    };
+    const QString goods = QStringLiteral("Гвозди 100");
+    if (id == QLatin1String("TQRLKodP")) {
+        stock::TQRLKodP r;
+        if (Status s =
+                r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
+            !s)
+            return Result<reports::Document>::failure(s.error());
+        return finish(r.report(), [&] { return r.layout(); });
+    }
+    if (id == QLatin1String("TQRLKod")) {
+        stock::TQRLKod r;
+        if (Status s =
+                r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
+            !s)
+            return Result<reports::Document>::failure(s.error());
+        return finish(r.report(), [&] { return r.layout(); });
+    }
+    if (id == QLatin1String("TQRLKodPutOut")) {
+        stock::TQRLKodPutOut r;
+        if (Status s = r.open("Vespera", f.goodsNails, goods); !s)
+            return Result<reports::Document>::failure(s.error());
+        return finish(r.report(), [&] { return r.layout(); });
+    }
+    if (id == QLatin1String("TQRGarant")) {
+        stock::TQRGarant r({{"StrTitle", "<b>ООО Торговый дом</b>"},
+                            {"StrHeader", "г. Тверь, ул. Советская, 1"},
+                            {"StrItogo", "Гарантийный срок указан в таблице."},
+                            {"StrFooter", "Гарантия 12 месяцев"}});
+        return finish(r.report(), [&] { return r.layout(); });
+    }
+    return Result<reports::Document>::failure(QStringLiteral("no golden print for ") + id);
+}
+
+QString goldenPath(const QString &id)
+{
+    return QStringLiteral(KESTREL_GOLDEN_DIR "/") + id + QStringLiteral(".txt");
+}
+
+} // namespace
 
 class TestReports : public QObject
 {
@@ -20,6 +100,11 @@ private Q_SLOTS:
     void salesOfTheGoods();
     void movementCard();
     void guaranteeCard();
+    void everyFormIsRegistered();
+    void goldenDocuments_data();
+    void goldenDocuments();
+    void oneCharacterChangeFailsItsGolden_data();
+    void oneCharacterChangeFailsItsGolden();
 };
 
 void TestReports::periodText()
@@ -55,7 +140,8 @@ void TestReports::salesOfTheGoods()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     stock::TQRLKod report;
-    QVERIFY(report.open("Vespera", f.goodsNails, "Гвозди 100", QDate(2024, 1, 1), QDate(2024, 12, 31)));
+    QVERIFY(
+        report.open("Vespera", f.goodsNails, "Гвозди 100", QDate(2024, 1, 1), QDate(2024, 12, 31)));
     QCOMPARE(report.rowCount(), 1);
     const QStringList texts = report.layout().texts();
     QVERIFY(texts.contains(QStringLiteral("Ромашка")));
@@ -80,10 +166,65 @@ void TestReports::movementCard()
 
 void TestReports::guaranteeCard()
 {
-    stock::TQRGarant report({{"StrTitle", "<b>ООО Торговый дом</b>"}, {"StrFooter", "Гарантия 12 месяцев"}});
+    stock::TQRGarant report(
+        {{"StrTitle", "<b>ООО Торговый дом</b>"}, {"StrFooter", "Гарантия 12 месяцев"}});
     const QStringList texts = report.layout().texts();
     QVERIFY(texts.contains(QStringLiteral("ГАРАНТИЙНЫЙ ТАЛОН")));
     QVERIFY(texts.join(u' ').contains(QStringLiteral("Гарантия 12 месяцев")));
+}
+
+void TestReports::everyFormIsRegistered()
+{
+    reports::FormRegistry registry;
+    const Status s = stock::registerGoodsReportForms(registry);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QCOMPARE(registry.ids(QStringLiteral("stock")),
+             (QStringList{"TQRGarant", "TQRLKod", "TQRLKodP", "TQRLKodPutOut"}));
+    // Each registered form has its golden document.
+    for (const QString &id : registry.ids())
+        QVERIFY2(QFile::exists(goldenPath(id)) || reports::GoldenFile::updateRequested(),
+                 qPrintable(id));
+}
+
+void TestReports::goldenDocuments_data()
+{
+    QTest::addColumn<QString>("id");
+    for (const reports::FormDefinition &form : stock::goodsforms::all())
+        QTest::newRow(qPrintable(form.id)) << form.id;
+}
+
+void TestReports::goldenDocuments()
+{
+    QFETCH(QString, id);
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    const Result<reports::Document> doc = render(id, f, {});
+    QVERIFY2(doc.ok(), qPrintable(doc.error()));
+    const Status s = reports::GoldenFile::compare(reports::pageModelText(*doc), goldenPath(id));
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+}
+
+void TestReports::oneCharacterChangeFailsItsGolden_data()
+{
+    goldenDocuments_data();
+}
+
+void TestReports::oneCharacterChangeFailsItsGolden()
+{
+    QFETCH(QString, id);
+    if (reports::GoldenFile::updateRequested())
+        QSKIP("the golden files are being rewritten");
+    QVERIFY(QFile::exists(goldenPath(id)));
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    const Result<reports::Document> doc = render(id, f, changeOneCharacter);
+    QVERIFY2(doc.ok(), qPrintable(doc.error()));
+    const Status s = reports::GoldenFile::compare(reports::pageModelText(*doc), goldenPath(id));
+    QVERIFY(!s.ok());
+    // The diff names the changed line once, as it was and as it is now.
+    const QStringList lines = s.error().split(u'\n');
+    QCOMPARE(lines.filter(QRegularExpression("^-\\d")).size(), 1);
+    QCOMPARE(lines.filter(QRegularExpression("^\\+\\d")).size(), 1);
 }
 
 QTEST_MAIN(TestReports)

@@ -3,13 +3,16 @@
 #include "engine/query.h"
 #include "reports/reportsource.h"
 
-namespace kestrel::stock {
+namespace kestrel::reports {
 
-/// The rows of an opened query as a report source.
-class QuerySource : public reports::ReportSource
+/// The rows of an opened query as a report source. The query is not owned; the report walks
+/// its result from the first row, so one query serves any number of layouts.
+class QuerySource : public ReportSource
 {
 public:
-    explicit QuerySource(engine::Query &query) : m_query(query) {}
+    explicit QuerySource(engine::Query &query)
+        : m_query(query)
+    {}
 
     void first() override { m_query.first(); }
     void next() override { m_query.next(); }
@@ -21,4 +24,4 @@ private:
     engine::Query &m_query;
 };
 
-} // namespace kestrel::stock
+} // namespace kestrel::reports

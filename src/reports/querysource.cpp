@@ -1,6 +1,6 @@
-#include "querysource.h"
+#include "reports/querysource.h"
 
-namespace kestrel::stock {
+namespace kestrel::reports {
 
 QVariant QuerySource::value(const QString &field) const
 {
@@ -9,4 +9,4 @@ QVariant QuerySource::value(const QString &field) const
     return m_query.value(field);
 }
 
-} // namespace kestrel::stock
+} // namespace kestrel::reports

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/result.h"
+#include "reports/formdefinition.h"
+
+#include <QList>
+
+namespace kestrel::reports {
+class FormRegistry;
+}
+
+namespace kestrel::stock {
+
+/// The printed forms of the goods directory, declared as data: the receipts (`TQRLKodP`),
+/// the sales (`TQRLKod`) and the movement card (`TQRLKodPutOut`) of one goods item, and the
+/// warranty card template (`TQRGarant`).
+namespace goodsforms {
+
+reports::FormDefinition receipts();
+reports::FormDefinition sales();
+reports::FormDefinition movementCard();
+reports::FormDefinition guaranteeCard();
+
+QList<reports::FormDefinition> all();
+
+} // namespace goodsforms
+
+/// Adds the goods directory's forms to a registry.
+Status registerGoodsReportForms(reports::FormRegistry &registry);
+
+} // namespace kestrel::stock
