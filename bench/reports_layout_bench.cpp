@@ -1,10 +1,20 @@
 // Laying out large reports: a 10,000-line stock list with groups, framed cells, sums and
-// "Страница x из n", the kind of remainders report a warehouse prints at month end.
+// "Страница x из n", the kind of remainders report a warehouse prints at month end; a sheet
+// of 10,000 stickers ten across; and the same list read from a table view with a calculated
+// field, compared with reading those rows from raw SQLite in the same run.
 
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "engine/table.h"
 #include "reports/memorysource.h"
 #include "reports/report.h"
+#include "reports/tablesource.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
@@ -104,8 +114,117 @@ void BM_LayoutGroupedRows(benchmark::State &state)
     layoutStockReport(state, true);
 }
 
+void BM_LayoutStickersTenAcross(benchmark::State &state)
+{
+    QList<QVariantMap> rows;
+    for (int i = 0; i < state.range(0); ++i)
+        rows.append({{"KodPrihoda", 100000 + i}});
+    MemorySource source(rows);
+    Report report;
+    report.setSource(&source);
+    report.pageSetup().setMargins(5, 10, 5, 5);
+    report.setDetailColumns({10, 0.0, 2.0, DetailColumns::Order::AcrossFirst});
+    report.detail().setHeight(14);
+    report.detail().add(
+        ReportElement::label({0, 0, 18, 4}, QStringLiteral("Торговый дом")).setFontSize(5));
+    report.detail().add(ReportElement::field({0, 4, 18, 8}, QStringLiteral("KodPrihoda"))
+                            .setBold()
+                            .setFontSize(14)
+                            .setFrame());
+    int pages = 0;
+    for (auto _ : state) {
+        pages = report.layout().pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+
+// A goods table of `count` rows in a temporary database directory.
+struct GoodsStore
+{
+    explicit GoodsStore(int count)
+    {
+        qputenv("KESTREL_ROOT", root.path().toUtf8());
+        dir = root.path() + QStringLiteral("/db");
+        QDir().mkpath(dir);
+        auto conn = *kestrel::engine::Session::instance().connection(dir);
+        using namespace kestrel::engine::def;
+        kestrel::engine::TableDef d;
+        d.name = QStringLiteral("Tovar");
+        d.fields = {autoinc("Kod"), str("Name", 40), str("Ci", 10), flt("Kol"), money("Cena")};
+        d.primaryKey = {QStringLiteral("Kod")};
+        (void)conn->createTable(d); // a fresh directory: nothing to clash with
+        (void)conn->begin();
+        for (int i = 0; i < count; ++i)
+            (void)conn->insert(
+                QStringLiteral("INSERT INTO Tovar (Name, Ci, Kol, Cena) VALUES (?,?,?,?)"),
+                {QStringLiteral("Товар складской № %1").arg(i + 1), QStringLiteral("шт"),
+                 (i % 7) * 1.5, 10.0 + (i % 100) * 0.37});
+        (void)conn->commit();
+    }
+    QTemporaryDir root;
+    QString dir;
+};
+
+void BM_LayoutTableView(benchmark::State &state)
+{
+    GoodsStore store(static_cast<int>(state.range(0)));
+    kestrel::engine::Table table;
+    table.setDatabaseName(store.dir);
+    table.setTableName(QStringLiteral("Tovar.DB"));
+    table.addCalculatedField({"Sum", kestrel::engine::FieldType::Money});
+    table.onCalcFields = [](kestrel::engine::Table &t) {
+        (void)t.fieldByName("Sum").setValue(t.fieldByName("Kol").asFloat() *
+                                            t.fieldByName("Cena").asFloat());
+    };
+    if (!table.open()) {
+        state.SkipWithError("the goods table does not open");
+        return;
+    }
+    kestrel::reports::TableSource source(table);
+    Report report;
+    MemorySource unused;
+    buildStockReport(report, unused, false);
+    report.setSource(&source);
+    int pages = 0;
+    for (auto _ : state) {
+        pages = report.layout().pageCount();
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+
+// The floor: the same rows read with raw SQLite, without any layout.
+void BM_RawSqliteReadRows(benchmark::State &state)
+{
+    GoodsStore store(static_cast<int>(state.range(0)));
+    sqlite3 *db = nullptr;
+    const QByteArray file = (store.dir + QStringLiteral("/kestrel.sqlite")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the store does not open");
+        return;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Kod, Name, Ci, Kol, Cena FROM Tovar ORDER BY Kod", -1, &stmt,
+                       nullptr);
+    for (auto _ : state) {
+        double total = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            total += sqlite3_column_double(stmt, 3) * sqlite3_column_double(stmt, 4);
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 } // namespace
 
+BENCHMARK(BM_LayoutStickersTenAcross)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutTableView)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteReadRows)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutDetailRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutGroupedRows)->Arg(10000)->Unit(benchmark::kMillisecond);
 

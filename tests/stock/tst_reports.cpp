@@ -101,6 +101,8 @@ private Q_SLOTS:
     void movementCard();
     void guaranteeCard();
     void everyFormIsRegistered();
+    void everyColumnNamesAFieldOfItsSource_data();
+    void everyColumnNamesAFieldOfItsSource();
     void goldenDocuments_data();
     void goldenDocuments();
     void oneCharacterChangeFailsItsGolden_data();
@@ -184,6 +186,42 @@ void TestReports::everyFormIsRegistered()
     for (const QString &id : registry.ids())
         QVERIFY2(QFile::exists(goldenPath(id)) || reports::GoldenFile::updateRequested(),
                  qPrintable(id));
+}
+
+void TestReports::everyColumnNamesAFieldOfItsSource_data()
+{
+    QTest::addColumn<QString>("id");
+    for (const reports::FormDefinition &form : stock::goodsforms::all()) {
+        if (!form.columns.isEmpty())
+            QTest::newRow(qPrintable(form.id)) << form.id;
+    }
+}
+
+// A misspelt field in a column would print an empty column; the statement or the declared
+// row fields must carry every one.
+void TestReports::everyColumnNamesAFieldOfItsSource()
+{
+    QFETCH(QString, id);
+    reports::FormRegistry registry;
+    QVERIFY(stock::registerGoodsReportForms(registry).ok());
+    const reports::FormDefinition *form = registry.find(id);
+    QVERIFY(form);
+    QStringList fields = form->source.fields;
+    if (form->source.kind == reports::FormSource::Kind::Query) {
+        test::ShopFixture f;
+        QVERIFY(f.isValid());
+        engine::Query q(form->source.name);
+        q.setSql(form->source.sql);
+        for (const QString &param : q.paramNames())
+            q.setParam(param, QString());
+        const Status s = q.open();
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QVERIFY(q.fieldCount() > 0);
+        for (int i = 0; i < q.fieldCount(); ++i)
+            fields.append(q.fieldName(i));
+    }
+    for (const reports::FormColumn &c : form->columns)
+        QVERIFY2(fields.contains(c.field, Qt::CaseInsensitive), qPrintable(c.field));
 }
 
 void TestReports::goldenDocuments_data()
