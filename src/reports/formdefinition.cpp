@@ -2,6 +2,8 @@
 
 #include "reports/report.h"
 
+#include <algorithm>
+
 namespace kestrel::reports {
 
 namespace {
@@ -95,7 +97,9 @@ Status FormDefinition::check() const
                     .arg(c.field, id));
         width += c.widthMm;
     }
-    const double room = detailColumns.columnWidth(page.contentWidthMm());
+    double room = detailColumns.columnWidth(page.contentWidthMm());
+    if (sideBySideOffsetMm > 0.0)
+        room = std::min(room, sideBySideOffsetMm);
     if (width > room + kEpsilon)
         return Status::failure(
             QStringLiteral("The columns of %1 take %2 mm; the paper holds %3 mm.")
@@ -110,6 +114,7 @@ void FormDefinition::build(Report &report) const
     report.setTitle(title);
     report.setPageSetup(page);
     report.setDetailColumns(detailColumns);
+    report.setSideBySideOffset(sideBySideOffsetMm);
     buildGrid(report, *this);
     if (bands)
         bands(report);

@@ -95,12 +95,16 @@ struct FormDefinition
     QList<FormColumn> columns;
     FormGrid grid;
     DetailColumns detailColumns;
+    /// Two identical halves: the distance of the second half from the first in millimetres
+    /// (Report::setSideBySideOffset); 0 prints one.
+    double sideBySideOffsetMm = 0.0;
     /// Declares the title, page header and footer, groups, children, sub-details and summary
     /// lines; called after the grid is in place. Empty for a form that is all grid.
     std::function<void(Report &)> bands;
 
     /// Refuses a definition without an id or title, a column without a field or width, a
-    /// total on a text column, or a grid wider than the paper between its margins.
+    /// total on a text column, or a grid wider than the paper between its margins (than one
+    /// detail column, than one half).
     Status check() const;
     /// Declares the form on an empty report.
     void build(Report &report) const;

@@ -1,5 +1,7 @@
 #include "reports/goldenfile.h"
 
+#include "reports/pagemodel.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +99,11 @@ QString GoldenFile::lineDiff(const QString &expected, const QString &actual)
     if (out.isEmpty()) // the texts differ only in a final line end
         out = QStringLiteral("@@ the final line end differs\n");
     return out;
+}
+
+Status GoldenFile::compare(const Document &document, const QString &path)
+{
+    return compare(pageModelText(document), path);
 }
 
 Status GoldenFile::compare(const QString &actual, const QString &path)

@@ -6,6 +6,8 @@
 
 namespace kestrel::reports {
 
+class Document;
+
 /// A checked-in expected text (a golden document) and the comparison of a fresh text with it.
 ///
 /// With the environment variable KESTREL_UPDATE_GOLDEN=1 a comparison rewrites the file with
@@ -20,6 +22,8 @@ public:
 
     /// Compares `actual` with the file at `path` (UTF-8, "\n" line ends).
     static Status compare(const QString &actual, const QString &path);
+    /// Compares the page model of `document` (pageModelText) with the file at `path`.
+    static Status compare(const Document &document, const QString &path);
 
     /// Lines only in `expected` start with "-", lines only in `actual` with "+", two lines
     /// of context around each change start with " ", and each run of changes is headed

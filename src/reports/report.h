@@ -103,6 +103,12 @@ public:
     /// The width of one detail column in millimetres (the content width for one column).
     double detailColumnWidth() const;
 
+    /// Two identical halves on one sheet (an invoice for the buyer and one for the store):
+    /// every band prints a second time `offsetMm` further right, so a text set by name or
+    /// an element hidden shows the same in both halves. 0 (the default) prints one half.
+    double sideBySideOffset() const { return m_sideBySideOffset; }
+    void setSideBySideOffset(double offsetMm) { m_sideBySideOffset = offsetMm; }
+
     /// A field computed from the current row ("SumNoNds + SumNds"); data fields, sums and
     /// group keys may name it like a source field. A calculated field hides a source field
     /// of the same name.
@@ -131,6 +137,7 @@ private:
     std::vector<std::unique_ptr<ReportGroup>> m_groups;
     std::vector<std::unique_ptr<ReportSubDetail>> m_subDetails;
     DetailColumns m_detailColumns;
+    double m_sideBySideOffset = 0.0;
     std::vector<std::pair<QString, CalculatedField>> m_calculated;
 };
 

@@ -420,9 +420,16 @@ struct ReportLayout::Impl
 
     void emitBand(const CompiledBand *cb, double height, double top)
     {
+        const double left = report.pageSetup().marginLeft + xOffset;
+        emitBandAt(cb, height, top, left);
+        if (report.sideBySideOffset() > 0.0)
+            emitBandAt(cb, height, top, left + report.sideBySideOffset());
+    }
+
+    void emitBandAt(const CompiledBand *cb, double height, double top, double left)
+    {
         const double designHeight = cb->band->layoutHeight();
         const double delta = height - designHeight;
-        const double left = report.pageSetup().marginLeft + xOffset;
         for (const CompiledElement &ce : cb->elements) {
             const ReportElement &e = *ce.element;
             if (!e.isVisible())

@@ -51,6 +51,7 @@ private slots:
     void downFirst();
     void columnHeaderOverEveryColumn();
     void sumsCountEveryLabel();
+    void sideBySideHalves();
     void subDetail();
     void subDetailWithoutRows();
     void subDetailInsideLabels();
@@ -169,6 +170,38 @@ void TestColumns::sumsCountEveryLabel()
         ReportElement::sum({0, 0, 60, 6}, QStringLiteral("Kod"), DisplayFormat::number(0)));
     const Document doc = report.layout();
     QCOMPARE(boxOf(doc, 0, "15").topLeft(), QPointF(10, 50));
+}
+
+void TestColumns::sideBySideHalves()
+{
+    MemorySource source(numbered(2));
+    Report report;
+    report.setSource(&source);
+    report.pageSetup().setMargins(10, 10, 5, 5);
+    report.setSideBySideOffset(100);
+    report.titleBand().add(ReportElement::label({0, 0, 90, 8}, QString()).setName("QRLabelTitle"));
+    report.titleBand().add(
+        ReportElement::label({60, 0, 30, 8}, QStringLiteral("для склада")).setName("QRLabelStore"));
+    report.detail().add(
+        ReportElement::field({0, 8, 90, 5}, QStringLiteral("N")).setFrame(ReportElement::Bottom));
+    report.pageFooter().add(
+        ReportElement::expression({0, 0, 90, 5}, QStringLiteral("Стр. [PAGE]")));
+    // Code sets a text once and it shows in both halves; a hidden item is gone from both.
+    report.element("QRLabelTitle")->setText(QStringLiteral("НАКЛАДНАЯ №"));
+    report.element("QRLabelStore")->setVisible(false);
+    const Document doc = report.layout();
+    QList<double> lefts;
+    int lines = 0;
+    for (const DocumentItem &item : doc.page(0).items) {
+        if (item.text == QStringLiteral("НАКЛАДНАЯ №") || item.text == QStringLiteral("1") ||
+            item.text == QStringLiteral("Стр. 1"))
+            lefts.append(item.rect.left());
+        if (item.kind == DocumentItem::Kind::Line)
+            ++lines;
+    }
+    QCOMPARE(lefts, (QList<double>{5, 105, 5, 105, 5, 105}));
+    QCOMPARE(lines, 4);
+    QVERIFY(!doc.findText(QStringLiteral("для склада")));
 }
 
 void TestColumns::subDetail()

@@ -78,6 +78,8 @@ void TestForms::check()
         f.columns[0].widthMm = 140;
     else if (what == "across")
         f.detailColumns = {3, 0.0, 2.0, DetailColumns::Order::AcrossFirst};
+    else if (what == "halves")
+        f.sideBySideOffsetMm = 95;
     const Status s = f.check();
     QCOMPARE(s.ok(), error.isEmpty());
     QVERIFY2(s.error().contains(error), qPrintable(s.error()));
