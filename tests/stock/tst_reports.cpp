@@ -10,6 +10,7 @@
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
 #include "reports/pagemodel.h"
+#include "reports/tablesource.h"
 
 #include <QtTest>
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void salesOfTheGoods();
     void movementCard();
     void guaranteeCard();
+    void invoiceLinesFromTheDataModuleView();
     void everyFormIsRegistered();
     void everyColumnNamesAFieldOfItsSource_data();
     void everyColumnNamesAFieldOfItsSource();
@@ -173,6 +175,41 @@ void TestReports::guaranteeCard()
     const QStringList texts = report.layout().texts();
     QVERIFY(texts.contains(QStringLiteral("ГАРАНТИЙНЫЙ ТАЛОН")));
     QVERIFY(texts.join(u' ').contains(QStringLiteral("Гарантия 12 месяцев")));
+}
+
+// The invoice lines as the main window's view shows them, with the line taxes the data
+// module computes, printed without moving the view.
+void TestReports::invoiceLinesFromTheDataModuleView()
+{
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    engine::Table *naklad = f.dm().table(QStringLiteral("Naklad"));
+    engine::Table *rashod = f.dm().table(QStringLiteral("Rashod"));
+    QVERIFY(naklad && rashod);
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), double(f.invoice)));
+    QVERIFY(!rashod->isEmpty());
+    const engine::Bookmark where = rashod->bookmark();
+
+    reports::TableSource source(*rashod);
+    reports::Report report;
+    report.setSource(&source);
+    report.detail().add(
+        reports::ReportElement::field({0, 0, 60, 5}, QStringLiteral("NameArtikul")));
+    report.detail().add(reports::ReportElement::field({60, 0, 30, 5}, QStringLiteral("SumSkid"),
+                                                      reports::DisplayFormat::money()));
+    report.summary().add(reports::ReportElement::expression(
+        {0, 0, 90, 5}, QStringLiteral("[SUM(SumNoNds)] + [SUM(SumNds)]"),
+        reports::DisplayFormat::money()));
+    const QStringList texts = report.layout().texts();
+    QCOMPARE(texts.mid(0, 2), (QStringList{"Гвозди 100 GV-100", "25,00"}));
+    // Net and VAT of the line add up to its sum, whatever the rate.
+    const QStringList parts = texts.at(2).split(QStringLiteral(" + "));
+    QCOMPARE(parts.size(), 2);
+    QLocale ru(QLocale::Russian, QLocale::Russia);
+    QCOMPARE(ru.toDouble(QString(parts[0]).remove(QChar::Nbsp).remove(u' ')) +
+                 ru.toDouble(QString(parts[1]).remove(QChar::Nbsp).remove(u' ')),
+             25.0);
+    QVERIFY(rashod->bookmark() == where);
 }
 
 void TestReports::everyFormIsRegistered()
