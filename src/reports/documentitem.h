@@ -27,6 +27,7 @@ struct DocumentItem
     double penWidth = 0.2;
     /// Rectangle fill; invalid means no fill.
     QColor fill;
+    Qt::BrushStyle fillStyle = Qt::SolidPattern;
     QImage image;
 };
 

@@ -109,7 +109,8 @@ void renderToPainter(const Document &document, QPainter &painter, int page)
             QPen pen(item.color);
             pen.setWidthF(std::max(1.0, item.penWidth * sx));
             painter.setPen(item.penWidth > 0 ? pen : QPen(Qt::NoPen));
-            painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
+            painter.setBrush(item.fill.isValid() ? QBrush(item.fill, item.fillStyle)
+                                                 : QBrush(Qt::NoBrush));
             painter.drawRect(toDevice(item.rect));
             painter.setBrush(Qt::NoBrush);
             break;

@@ -60,6 +60,28 @@ QString alignmentText(int alignment)
     return out;
 }
 
+QString patternText(Qt::BrushStyle style)
+{
+    switch (style) {
+    case Qt::SolidPattern:
+        return {};
+    case Qt::HorPattern:
+        return QStringLiteral(" hor");
+    case Qt::VerPattern:
+        return QStringLiteral(" ver");
+    case Qt::CrossPattern:
+        return QStringLiteral(" cross");
+    case Qt::BDiagPattern:
+        return QStringLiteral(" bdiag");
+    case Qt::FDiagPattern:
+        return QStringLiteral(" fdiag");
+    case Qt::DiagCrossPattern:
+        return QStringLiteral(" diagcross");
+    default:
+        return QStringLiteral(" pattern%1").arg(int(style));
+    }
+}
+
 QString oneLine(QString text)
 {
     text.replace(u'\\', QStringLiteral("\\\\"));
@@ -97,7 +119,7 @@ QString itemLine(int page, const DocumentItem &item)
     case DocumentItem::Kind::Rect:
         line += QStringLiteral(" | w") + mm(item.penWidth);
         if (item.fill.isValid())
-            line += QStringLiteral(" fill ") + item.fill.name();
+            line += QStringLiteral(" fill ") + item.fill.name() + patternText(item.fillStyle);
         break;
     case DocumentItem::Kind::Image:
         line += QStringLiteral(" | %1x%2 px").arg(item.image.width()).arg(item.image.height());

@@ -180,9 +180,10 @@ ReportElement &ReportElement::setPenWidth(double widthMm)
     return *this;
 }
 
-ReportElement &ReportElement::setFill(const QColor &fill)
+ReportElement &ReportElement::setFill(const QColor &fill, Qt::BrushStyle style)
 {
     m_fill = fill;
+    m_fillStyle = style;
     return *this;
 }
 

@@ -89,7 +89,9 @@ public:
     double penWidth() const { return m_penWidth; }
     ReportElement &setPenWidth(double widthMm);
     QColor fill() const { return m_fill; }
-    ReportElement &setFill(const QColor &fill);
+    /// Frame fill: a colour, solid or as a pattern (the hatched strip of a sticker).
+    ReportElement &setFill(const QColor &fill, Qt::BrushStyle style = Qt::SolidPattern);
+    Qt::BrushStyle fillStyle() const { return m_fillStyle; }
 
 private:
     explicit ReportElement(Kind kind, const QRectF &rect);
@@ -113,6 +115,7 @@ private:
     QImage m_image;
     double m_penWidth = 0.2;
     QColor m_fill;
+    Qt::BrushStyle m_fillStyle = Qt::SolidPattern;
 };
 
 } // namespace kestrel::reports

@@ -486,6 +486,7 @@ struct ReportLayout::Impl
             case ReportElement::Kind::Frame:
                 item.kind = DocumentItem::Kind::Rect;
                 item.fill = e.fill();
+                item.fillStyle = e.fillStyle();
                 page().items.append(item);
                 break;
             }

@@ -1,3 +1,4 @@
+#include "reports/documentrenderer.h"
 #include "reports/goldenfile.h"
 #include "reports/memorysource.h"
 #include "reports/pagemodel.h"
@@ -204,6 +205,7 @@ void TestGolden::labelSheetGolden()
     report.setDetailColumns({10, 0.0, 2.0, DetailColumns::Order::AcrossFirst});
     ReportBand &d = report.detail();
     d.setHeight(12);
+    d.add(ReportElement::frame({0, 0, 16, 3}, 0.0).setFill(Qt::gray, Qt::BDiagPattern));
     d.add(ReportElement::label({0, 0, 16, 4}, QStringLiteral("Торговый дом")).setFontSize(5));
     d.add(ReportElement::field({0, 4, 16, 7}, QStringLiteral("KodPrihoda"))
               .setBold()
@@ -211,8 +213,11 @@ void TestGolden::labelSheetGolden()
               .setFrame());
     QVERIFY2(report.detailColumnWidth() > 18.1 && report.detailColumnWidth() < 18.3,
              qPrintable(QString::number(report.detailColumnWidth())));
-    const Status s = GoldenFile::compare(pageModelText(report.layout()),
-                                         QStringLiteral(KESTREL_GOLDEN_DIR "/stickers.txt"));
+    const Document doc = report.layout();
+    // A copy to look at by eye.
+    QVERIFY(
+        renderPageToImage(doc, 0, 150).save(QStringLiteral("/tmp/kestrel-reports-stickers.png")));
+    const Status s = GoldenFile::compare(doc, QStringLiteral(KESTREL_GOLDEN_DIR "/stickers.txt"));
     QVERIFY2(s.ok(), qPrintable(s.error()));
 }
 

@@ -148,6 +148,7 @@ private slots:
     void emptyDocumentIsRefused();
     void unwritablePath();
     void pageImage();
+    void hatchedFill();
 };
 
 void TestPdf::cyrillicCaptionsInPdf_data()
@@ -245,6 +246,29 @@ void TestPdf::pageImage()
     QVERIFY(
         renderPageToImage(doc, 0, 110).save(QStringLiteral("/tmp/kestrel-reports-invoice.png")));
     QVERIFY(exportPdf(doc, QStringLiteral("/tmp/kestrel-reports-invoice.pdf")).ok());
+}
+
+void TestPdf::hatchedFill()
+{
+    Report report;
+    report.pageSetup().setMargins(10, 10, 10, 10);
+    report.titleBand().add(
+        ReportElement::frame({0, 0, 40, 10}, 0.0).setFill(Qt::black, Qt::BDiagPattern));
+    report.titleBand().add(ReportElement::frame({50, 0, 40, 10}, 0.0).setFill(Qt::black));
+    const QImage image = renderPageToImage(report.layout(), 0, 100);
+    // Inside the hatched box both ink and paper show; the solid one is all ink.
+    auto count = [&](double leftMm, bool dark) {
+        int n = 0;
+        for (int x = qRound((leftMm + 2) / 25.4 * 100); x < qRound((leftMm + 38) / 25.4 * 100);
+             ++x) {
+            for (int y = qRound(12 / 25.4 * 100); y < qRound(18 / 25.4 * 100); ++y)
+                n += (qGray(image.pixel(x, y)) < 128) == dark ? 1 : 0;
+        }
+        return n;
+    };
+    QVERIFY(count(10, true) > 100);
+    QVERIFY(count(10, false) > 100);
+    QCOMPARE(count(60, false), 0);
 }
 
 QTEST_MAIN(TestPdf)
