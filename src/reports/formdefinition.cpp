@@ -115,6 +115,7 @@ void FormDefinition::build(Report &report) const
     report.setPageSetup(page);
     report.setDetailColumns(detailColumns);
     report.setSideBySideOffset(sideBySideOffsetMm);
+    report.setPrintIfEmpty(printIfEmpty);
     buildGrid(report, *this);
     if (bands)
         bands(report);

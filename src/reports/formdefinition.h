@@ -98,6 +98,8 @@ struct FormDefinition
     /// Two identical halves: the distance of the second half from the first in millimetres
     /// (Report::setSideBySideOffset); 0 prints one.
     double sideBySideOffsetMm = 0.0;
+    /// Without rows the form prints its headings (true) or no page at all (false).
+    bool printIfEmpty = true;
     /// Declares the title, page header and footer, groups, children, sub-details and summary
     /// lines; called after the grid is in place. Empty for a form that is all grid.
     std::function<void(Report &)> bands;

@@ -99,6 +99,8 @@ void TestForms::buildDeclaresTheGrid()
     QVERIFY(report->element("Total_Kol"));
     QCOMPARE(report->element("TotalCaption")->rect(), QRectF(0, 1, 100, 6));
     QCOMPARE(report->element("QRLabelTitle")->text(), QStringLiteral("Список товаров"));
+    QVERIFY(report->printIfEmpty());
+    QCOMPARE(report->sideBySideOffset(), 0.0);
 
     MemorySource rows({{{"Name", "Гвозди"}, {"Kol", 2.5}, {"Sum", 25.0}},
                        {{"Name", "Клей"}, {"Kol", 1}, {"Sum", 0.0}}});
@@ -106,6 +108,16 @@ void TestForms::buildDeclaresTheGrid()
     const QStringList texts = report->layout().texts();
     QCOMPARE(texts, (QStringList{"Список товаров", "Товар", "Кол-во", "Сумма", "Гвозди", "2,500",
                                  "25,00", "Клей", "1,000", "Итого:", "3,500", "25,00"}));
+
+    // A form set not to print when empty gives no page for no rows.
+    FormDefinition quiet = goodsList();
+    quiet.printIfEmpty = false;
+    quiet.sideBySideOffsetMm = 100;
+    std::unique_ptr<Report> empty = quiet.createReport();
+    QCOMPARE(empty->sideBySideOffset(), 100.0);
+    MemorySource none;
+    empty->setSource(&none);
+    QVERIFY(empty->layout().isEmpty());
 }
 
 void TestForms::registry()
