@@ -3,6 +3,7 @@
 // of 10,000 stickers ten across; and the same list read from a table view with a calculated
 // field, compared with reading those rows from raw SQLite in the same run.
 
+#include "benchcheck.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -153,14 +154,14 @@ struct GoodsStore
         d.name = QStringLiteral("Tovar");
         d.fields = {autoinc("Kod"), str("Name", 40), str("Ci", 10), flt("Kol"), money("Cena")};
         d.primaryKey = {QStringLiteral("Kod")};
-        (void)conn->createTable(d); // a fresh directory: nothing to clash with
-        (void)conn->begin();
+        BENCH_OK(conn->createTable(d));
+        BENCH_OK(conn->begin());
         for (int i = 0; i < count; ++i)
-            (void)conn->insert(
+            BENCH_OK(conn->insert(
                 QStringLiteral("INSERT INTO Tovar (Name, Ci, Kol, Cena) VALUES (?,?,?,?)"),
                 {QStringLiteral("Товар складской № %1").arg(i + 1), QStringLiteral("шт"),
-                 (i % 7) * 1.5, 10.0 + (i % 100) * 0.37});
-        (void)conn->commit();
+                 (i % 7) * 1.5, 10.0 + (i % 100) * 0.37}));
+        BENCH_OK(conn->commit());
     }
     QTemporaryDir root;
     QString dir;
@@ -174,6 +175,7 @@ void BM_LayoutTableView(benchmark::State &state)
     table.setTableName(QStringLiteral("Tovar.DB"));
     table.addCalculatedField({"Sum", kestrel::engine::FieldType::Money});
     table.onCalcFields = [](kestrel::engine::Table &t) {
+        // A calculated field of the row being filled always takes its value.
         (void)t.fieldByName("Sum").setValue(t.fieldByName("Kol").asFloat() *
                                             t.fieldByName("Cena").asFloat());
     };

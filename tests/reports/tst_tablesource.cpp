@@ -25,6 +25,7 @@ void addSummaField(engine::Table &t)
 {
     t.addCalculatedField({"Summa", engine::FieldType::Money});
     t.onCalcFields = [](engine::Table &row) {
+        // A calculated field of the row being filled always takes its value.
         (void)row.fieldByName("Summa").setValue(row.fieldByName("Cena").asFloat() *
                                                 row.fieldByName("Kol").asFloat());
     };
