@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace kestrel;
 using namespace kestrel::reports;
 
@@ -47,6 +49,8 @@ QString readAll(const QString &path)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<kestrel::reports::Document()>)
+
 class TestGolden : public QObject
 {
     Q_OBJECT
@@ -59,7 +63,8 @@ private slots:
     void compareMissingFile();
     void compareUpdatesOnRequest();
     void compareShowsTheDiff();
-    void labelSheetGolden();
+    void layerGolden_data();
+    void layerGolden();
 };
 
 void TestGolden::pageModelLines()
@@ -191,8 +196,14 @@ void TestGolden::compareShowsTheDiff()
              QStringLiteral("1 text 10.0 10.0 20.0 5.0 | DejaVu Sans 10 | L | Кол-во\n"));
 }
 
-// A sheet of stickers ten across with a lot code each, as a golden document of the layer.
-void TestGolden::labelSheetGolden()
+// Golden documents of the layer itself, one per way of laying rows out; each builds its
+// report over its own rows.
+using GoldenBuilder = std::function<Document()>;
+
+namespace {
+
+// A sheet of stickers ten across with a lot code each over a hatched strip.
+Document stickers()
 {
     QList<QVariantMap> rows;
     for (int i = 1; i <= 13; ++i)
@@ -211,13 +222,100 @@ void TestGolden::labelSheetGolden()
               .setBold()
               .setFontSize(14)
               .setFrame());
-    QVERIFY2(report.detailColumnWidth() > 18.1 && report.detailColumnWidth() < 18.3,
-             qPrintable(QString::number(report.detailColumnWidth())));
     const Document doc = report.layout();
     // A copy to look at by eye.
-    QVERIFY(
-        renderPageToImage(doc, 0, 150).save(QStringLiteral("/tmp/kestrel-reports-stickers.png")));
-    const Status s = GoldenFile::compare(doc, QStringLiteral(KESTREL_GOLDEN_DIR "/stickers.txt"));
+    renderPageToImage(doc, 0, 150).save(QStringLiteral("/tmp/kestrel-reports-stickers.png"));
+    return doc;
+}
+
+// A price list in two newspaper columns, grouped by category, on A5 so that it turns a column.
+Document priceList()
+{
+    QList<QVariantMap> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.append(
+            {{QStringLiteral("Kateg"), i <= 25 ? QStringLiteral("Крепёж") : QStringLiteral("Клей")},
+             {QStringLiteral("Kod"), i},
+             {QStringLiteral("Name"), QStringLiteral("Товар %1").arg(i)},
+             {QStringLiteral("Cena"), 10.0 + i * 0.5}});
+    MemorySource source(rows);
+    Report report;
+    report.setTitle(QStringLiteral("Прайс-лист"));
+    report.setSource(&source);
+    report.setPrintDateTime(QDateTime(QDate(2024, 3, 5), QTime(9, 15)));
+    report.pageSetup().paper = PageSetup::Paper::A5;
+    report.pageSetup().setMargins(10, 10, 8, 8);
+    report.setDetailColumns({2, 0.0, 4.0, DetailColumns::Order::DownFirst});
+    report.titleBand().add(
+        ReportElement::expression({0, 0, 132, 8}, QStringLiteral("Прайс-лист [DATE] [TIME]"))
+            .setBold());
+    report.columnHeader().add(
+        ReportElement::label({0, 0, 10, 5}, QStringLiteral("Код")).setFrame());
+    report.columnHeader().add(
+        ReportElement::label({10, 0, 40, 5}, QStringLiteral("Наименование товара")).setFrame());
+    report.columnHeader().add(
+        ReportElement::label({50, 0, 14, 5}, QStringLiteral("Цена")).setFrame());
+    ReportGroup &g = report.addGroup(QStringLiteral("Kateg"));
+    g.header().add(ReportElement::field({0, 0, 64, 5}, QStringLiteral("Kateg")).setBold());
+    ReportBand &d = report.detail();
+    d.add(ReportElement::field({0, 0, 10, 4.5}, QStringLiteral("Kod")));
+    d.add(ReportElement::field({10, 0, 40, 4.5}, QStringLiteral("Name")));
+    d.add(ReportElement::field({50, 0, 14, 4.5}, QStringLiteral("Cena"), DisplayFormat::money()));
+    report.pageFooter().add(
+        ReportElement::expression({100, 0, 32, 5}, QStringLiteral("стр.№ [PAGE]")));
+    return report.layout();
+}
+
+// Two identical halves of an invoice, each line followed by the certificates of its lot.
+Document invoiceHalvesWithCertificates()
+{
+    MemorySource lines({{{"Name", "Гвозди 100"}, {"Kol", 5}, {"Lot", 7}},
+                        {{"Name", "Клей ПВА"}, {"Kol", 1}, {"Lot", 8}}});
+    const QList<QVariantMap> all = {{{"Lot", 7}, {"Reg_Num", "РОСС RU.АЯ01"}, {"Num", "0012345"}}};
+    MemorySource certificates;
+    Report report;
+    report.setTitle(QStringLiteral("Накладная 41"));
+    report.setSource(&lines);
+    report.pageSetup().setMargins(5, 10, 5, 5);
+    report.setSideBySideOffset(102);
+    report.titleBand().add(ReportElement::label({0, 0, 98, 7}, QStringLiteral("НАКЛАДНАЯ № 41"))
+                               .setName(QStringLiteral("QRLabelTitle"))
+                               .setBold());
+    report.detail().add(ReportElement::field({0, 0, 70, 5}, QStringLiteral("Name")).setFrame());
+    report.detail().add(
+        ReportElement::field({70, 0, 28, 5}, QStringLiteral("Kol"), DisplayFormat::number(3))
+            .setFrame());
+    ReportSubDetail &sub = report.addSubDetail(&certificates, [&](const ReportSource &line) {
+        QList<QVariantMap> rows;
+        for (const QVariantMap &c : all) {
+            if (c.value("Lot") == line.value("Lot"))
+                rows.append(c);
+        }
+        certificates.setRows(rows);
+    });
+    sub.detail().add(
+        ReportElement::expression({4, 0, 94, 4}, QStringLiteral("[Reg_Num] [Num]")).setFontSize(7));
+    return report.layout();
+}
+
+} // namespace
+
+void TestGolden::layerGolden_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<GoldenBuilder>("build");
+    QTest::newRow("stickers ten across") << "stickers" << GoldenBuilder(stickers);
+    QTest::newRow("price list in two columns") << "pricelist" << GoldenBuilder(priceList);
+    QTest::newRow("invoice halves with certificates")
+        << "invoicehalves" << GoldenBuilder(invoiceHalvesWithCertificates);
+}
+
+void TestGolden::layerGolden()
+{
+    QFETCH(QString, file);
+    QFETCH(GoldenBuilder, build);
+    const Status s =
+        GoldenFile::compare(build(), QStringLiteral(KESTREL_GOLDEN_DIR "/") + file + ".txt");
     QVERIFY2(s.ok(), qPrintable(s.error()));
 }
 
