@@ -85,6 +85,12 @@ Status FormDefinition::check() const
         return Status::failure(QStringLiteral("A printed form needs an id."));
     if (title.trimmed().isEmpty())
         return Status::failure(QStringLiteral("The printed form %1 needs a title.").arg(id));
+    if (source.kind == FormSource::Kind::Query && source.sql.trimmed().isEmpty())
+        return Status::failure(
+            QStringLiteral("The printed form %1 reads a query without a statement.").arg(id));
+    if (source.kind == FormSource::Kind::Table && source.name.trimmed().isEmpty())
+        return Status::failure(
+            QStringLiteral("The printed form %1 reads a view without a name.").arg(id));
     double width = 0;
     for (const FormColumn &c : columns) {
         if (c.field.isEmpty() || c.widthMm <= 0)

@@ -104,7 +104,8 @@ struct FormDefinition
     /// lines; called after the grid is in place. Empty for a form that is all grid.
     std::function<void(Report &)> bands;
 
-    /// Refuses a definition without an id or title, a column without a field or width, a
+    /// Refuses a definition without an id or title, a query source without a statement, a
+    /// view source without a view name, a column without a field or width, a
     /// total on a text column, or a grid wider than the paper between its margins (than one
     /// detail column, than one half).
     Status check() const;

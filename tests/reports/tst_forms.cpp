@@ -51,6 +51,10 @@ void TestForms::check_data()
                            << "needs an id";
     QTest::newRow("no title") << "title"
                               << "needs a title";
+    QTest::newRow("query without a statement") << "query"
+                                               << "reads a query without a statement";
+    QTest::newRow("view without a name") << "view"
+                                         << "reads a view without a name";
     QTest::newRow("column without width") << "width"
                                           << "needs a field and a width";
     QTest::newRow("total on text") << "total"
@@ -70,6 +74,10 @@ void TestForms::check()
         f.id.clear();
     else if (what == "title")
         f.title = QStringLiteral("  ");
+    else if (what == "query")
+        f.source = FormSource::query(QStringLiteral("Vespera"), QStringLiteral(" "));
+    else if (what == "view")
+        f.source = FormSource::table(QString());
     else if (what == "width")
         f.columns[1].widthMm = 0;
     else if (what == "total")
