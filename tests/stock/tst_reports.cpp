@@ -7,6 +7,7 @@
 #include "stock/tqrlkodp.h"
 #include "stock/tqrlkodputout.h"
 
+#include "reports/documentrenderer.h"
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
 #include "reports/pagemodel.h"
@@ -275,7 +276,10 @@ void TestReports::goldenDocuments()
     QVERIFY(f.isValid());
     const Result<reports::Document> doc = render(id, f, {});
     QVERIFY2(doc.ok(), qPrintable(doc.error()));
-    const Status s = reports::GoldenFile::compare(reports::pageModelText(*doc), goldenPath(id));
+    // A copy to look at by eye.
+    reports::renderPageToImage(*doc, 0, 110)
+        .save(QStringLiteral("/tmp/kestrel-goods-") + id + QStringLiteral(".png"));
+    const Status s = reports::GoldenFile::compare(*doc, goldenPath(id));
     QVERIFY2(s.ok(), qPrintable(s.error()));
 }
 
