@@ -46,11 +46,11 @@ void changeOneCharacter(reports::Report &report)
 // from Василек and one sale to Ромашка in 2024.
 Result<reports::Document> render(const QString &id, test::ShopFixture &f, const Change &change)
 {
-    auto finish = [&](reports::Report &report, const std::function<reports::Document()> &layout) {
+    auto finish = [&](reports::Report &report) {
         report.setPrintDateTime(kPrintTime);
         if (change)
             change(report);
-        return layout();
+        return report.layout();
     };
     const QString goods = QStringLiteral("Гвозди 100");
     if (id == QLatin1String("TQRLKodP")) {
@@ -59,7 +59,7 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
                 r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
             !s)
             return Result<reports::Document>::failure(s.error());
-        return finish(r.report(), [&] { return r.layout(); });
+        return finish(r.report());
     }
     if (id == QLatin1String("TQRLKod")) {
         stock::TQRLKod r;
@@ -67,20 +67,20 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
                 r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
             !s)
             return Result<reports::Document>::failure(s.error());
-        return finish(r.report(), [&] { return r.layout(); });
+        return finish(r.report());
     }
     if (id == QLatin1String("TQRLKodPutOut")) {
         stock::TQRLKodPutOut r;
         if (Status s = r.open("Vespera", f.goodsNails, goods); !s)
             return Result<reports::Document>::failure(s.error());
-        return finish(r.report(), [&] { return r.layout(); });
+        return finish(r.report());
     }
     if (id == QLatin1String("TQRGarant")) {
         stock::TQRGarant r({{"StrTitle", "<b>ООО Торговый дом</b>"},
                             {"StrHeader", "г. Тверь, ул. Советская, 1"},
                             {"StrItogo", "Гарантийный срок указан в таблице."},
                             {"StrFooter", "Гарантия 12 месяцев"}});
-        return finish(r.report(), [&] { return r.layout(); });
+        return finish(r.report());
     }
     return Result<reports::Document>::failure(QStringLiteral("no golden print for ") + id);
 }
