@@ -1,7 +1,8 @@
 #include "stockgenerator.h"
 
+#include "sales/invoicetotals.h"
+
 #include "chunkedtransaction.h"
-#include "invoicetotals.h"
 #include "rowinserter.h"
 
 #include "data/tables.h"
@@ -442,7 +443,9 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
             lines = int(
                 std::max<qint64>(1, std::min<qint64>(m_plan.lines - linesDone, 4 * perInvoice)));
 
-        InvoiceTotals totals;
+        // The demo installation's payment methods: cash is the method marked "T".
+        const sales::InvoiceMode mode{false, met == kCash};
+        sales::HeaderTotals totals;
         const double invoiceKod = j + 1;
         int written = 0;
         picked.clear();
@@ -469,14 +472,21 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
             qty = std::min(qty, rest);
             card.sold += qty;
 
-            InvoiceTotals::Line line;
-            line.qty = qty;
+            // Generated lines carry no sales tax; their sums follow the invoice rules.
+            sales::LineMoney line;
+            line.quantity = qty;
             line.listPrice = card.sale;
-            line.price = discount > 0 ? money(card.sale * (1 - discount / 100)) : card.sale;
-            line.cardPrice = card.cost;
+            line.listSum = qty * card.sale;
+            line.price = discount > 0
+                             ? sales::InvoiceTotals::priceFromPercent(card.sale, discount, false)
+                             : card.sale;
+            line.purchaseSum = qty * card.cost;
             line.cost = card.cost;
             line.vat = g.vat;
-            const double lineSum = totals.add(line);
+            line.method = met;
+            sales::InvoiceTotals::recomputeLine(line, mode);
+            totals.add(sales::InvoiceTotals::lineShare(line, mode));
+            const double lineSum = line.sum;
 
             RowInserter &r = ras.rows();
             r.set(cras_Kod, double(++lineKod));
@@ -487,8 +497,8 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
             r.set(cras_Kod_Nakladnoi, invoiceKod);
             r.set(cras_Name, g.name);
             r.set(cras_Kol, qty);
-            r.set(cras_SUM_Pokup, qty * card.cost);
-            r.set(cras_SUM_Prodag, qty * card.sale);
+            r.set(cras_SUM_Pokup, line.purchaseSum);
+            r.set(cras_SUM_Prodag, line.listSum);
             r.set(cras_Nds, g.vat);
             r.set(cras_Cena_Pokup, card.cost);
             r.set(cras_Cena_Prodagi, card.sale);
@@ -567,7 +577,7 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
         h.setStored(cnak_Data, dayStr);
         h.set(cnak_N_nakladnoi, number);
         h.set(cnak_N_SHET, shet);
-        h.set(cnak_SUM_Pokupki, totals.cardSum);
+        h.set(cnak_SUM_Pokupki, totals.purchaseSum);
         h.set(cnak_Dohod, totals.income);
         h.set(cnak_Payment, paid);
         h.set(cnak_NDS10, totals.vat10);

@@ -1,0 +1,325 @@
+// The invoice price commands against the same work done on raw SQLite in the same run:
+// "$" on one line (line, header, client total in one transaction) and "в/+" on an invoice of
+// 100 lines. The database is generated once per run into a temporary directory: 2,000
+// invoices of 10 lines and the 100-line invoice measured, the working tables and the
+// reference tables in their own stores, as an installation keeps them.
+#include "data/database.h"
+#include "data/tables.h"
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "sales/invoicepricing.h"
+#include "sales/invoicetotals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+using namespace kestrel;
+
+namespace {
+
+struct Shop
+{
+    QTemporaryDir tmp;
+    QString work, ref;
+    std::shared_ptr<engine::Connection> vado, store;
+    qint64 bigInvoice = 0;
+    qint64 firstLine = 0;
+    sales::SalesContext context{1, QStringLiteral("Оператор"), 1, 1};
+
+    Shop()
+    {
+        qputenv("KESTREL_ROOT", tmp.path().toUtf8());
+        work = tmp.filePath(QStringLiteral("Sklad1"));
+        ref = tmp.filePath(QStringLiteral("Db"));
+        QDir().mkpath(work);
+        QDir().mkpath(ref);
+        engine::Session &s = engine::Session::instance();
+        s.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + work});
+        s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + ref});
+        vado = *s.connection(QStringLiteral("Vado"));
+        auto vespera = *s.connection(QStringLiteral("Vespera"));
+        for (const auto &[db, c] :
+             {std::pair{data::Db::Vado, vado}, std::pair{data::Db::Vespera, vespera}}) {
+            for (const engine::TableDef &t : data::tablesOf(db))
+                (void)c->createTable(t, true); // a fresh directory: nothing to replace
+        }
+        store = *sales::InvoiceTotals::openStore();
+        fill();
+    }
+
+    void fill()
+    {
+        engine::Transaction tx(*store);
+        (void)store->exec(QStringLiteral("INSERT INTO Vado.Met (Kod, Name, M) VALUES (1, "
+                                         "'Наличные', 'T'), (2, 'Безналичные', 'F')"));
+        for (int c = 0; c < 100; ++c)
+            (void)store->exec(QStringLiteral("INSERT INTO Vado.Klient_ (NAME, Rashod) VALUES "
+                                             "('Клиент', 0)"));
+        auto invoice = [this](int client, int method) {
+            return *store->insert(
+                QStringLiteral("INSERT INTO Naklad (Kod_Klienta, Met, Oplata, Operator, Data, "
+                               "SumSkid, Sum_Prodagi, SUM_Pokupki, Dohod) VALUES (?, ?, 0, 1, "
+                               "'2026-12-01', 0, 0, 0, 0)"),
+                {client, method});
+        };
+        auto line = [this](qint64 inv, int n) {
+            const double price = 10 + n % 90, qty = 1 + n % 4;
+            return *store->insert(
+                QStringLiteral(
+                    "INSERT INTO Rashod (Kod_Nakladnoi, Kol, Cena, Cena_Pokup, SUM_Pokup, "
+                    "Cena_Prodagi, SUM_Prodag, CenaSkid, SumSkid, No, SumNo, Nds, Met, "
+                    "Kod_Tovar1, Kod_Kateg, Data) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, "
+                    "1, ?, 1, '2026-12-01')"),
+                {inv, qty, price * 0.7, price * 0.7, qty * price * 0.7, price, qty * price, price,
+                 qty * price, n % 3 == 0 ? 5.0 : 0.0, n % 2 ? 20.0 : 10.0, n % 500});
+        };
+        for (int i = 0; i < 2000; ++i) {
+            const qint64 inv = invoice(1 + i % 100, 1 + i % 2);
+            for (int n = 0; n < 10; ++n)
+                line(inv, i * 10 + n);
+        }
+        bigInvoice = invoice(1, 1);
+        for (int n = 0; n < 100; ++n) {
+            const qint64 l = line(bigInvoice, n);
+            if (n == 0)
+                firstLine = l;
+        }
+        (void)tx.commit();
+        // The totals of every invoice from its lines, as writing the lines in would leave them.
+        sales::InvoicePricing p(context);
+        auto kods = store->select(QStringLiteral("SELECT Kod FROM Naklad"));
+        for (const QVariantList &k : *kods)
+            (void)p.recalculate(k.value(0).toLongLong(), sales::RecalcStart::Other);
+    }
+};
+
+Shop &shop()
+{
+    static Shop s;
+    return s;
+}
+
+struct RawDb
+{
+    sqlite3 *db = nullptr;
+    explicit RawDb(const Shop &s)
+    {
+        sqlite3_open((s.work + QStringLiteral("/kestrel.sqlite")).toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                     nullptr);
+        sqlite3_busy_timeout(db, 10000);
+        const QByteArray attach = "ATTACH DATABASE '" +
+                                  (s.ref + QStringLiteral("/kestrel.sqlite")).toUtf8() +
+                                  "' AS Vado";
+        sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
+    }
+    ~RawDb() { sqlite3_close(db); }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        return st;
+    }
+};
+
+void stepAll(sqlite3_stmt *st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+}
+
+void BM_Reprice(benchmark::State &state)
+{
+    Shop &s = shop();
+    sales::InvoicePricing p(s.context);
+    int i = 0;
+    for (auto _ : state) {
+        sales::LineEdit e;
+        e.price = 50 + (++i % 2);
+        if (!p.reprice(s.firstLine, e)) {
+            state.SkipWithError("reprice failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Reprice)->Unit(benchmark::kMillisecond);
+
+void BM_RepriceRaw(benchmark::State &state)
+{
+    Shop &s = shop();
+    RawDb raw(s);
+    sqlite3_stmt *line = raw.prepare("SELECT Kol, Cena, CenaSkid, SumSkid, No, SumNo, Nds, Met, "
+                                     "Kod_Nakladnoi FROM Rashod WHERE Kod = ?");
+    sqlite3_stmt *head = raw.prepare("SELECT SumSkid, Dohod, NDS10, SUMN10NDS, NDS20, "
+                                     "SUMN20NDS, SUM0NDS, Kod_Klienta FROM Naklad WHERE Kod = ?");
+    sqlite3_stmt *upLine =
+        raw.prepare("UPDATE Rashod SET CenaSkid = ?, SumSkid = ?, SumNo = ? WHERE Kod = ?");
+    sqlite3_stmt *upHead = raw.prepare("UPDATE Naklad SET SumSkid = SumSkid + ?, Dohod = Dohod + "
+                                       "?, NDS20 = NDS20 + ?, SUMN20NDS = SUMN20NDS + ? WHERE Kod "
+                                       "= ?");
+    sqlite3_stmt *upClient =
+        raw.prepare("UPDATE Vado.Klient_ SET Rashod = Rashod + ? WHERE Kod = ?");
+    int i = 0;
+    for (auto _ : state) {
+        const double price = 50 + (++i % 2);
+        sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(line, 1, s.firstLine);
+        sqlite3_step(line);
+        const double qty = sqlite3_column_double(line, 0);
+        const double old = sqlite3_column_double(line, 3);
+        const qint64 inv = sqlite3_column_int64(line, 8);
+        sqlite3_reset(line);
+        sqlite3_bind_int64(head, 1, inv);
+        stepAll(head);
+        const double sum = qty * price, delta = sum - old;
+        sqlite3_bind_double(upLine, 1, price);
+        sqlite3_bind_double(upLine, 2, sum);
+        sqlite3_bind_double(upLine, 3, 0);
+        sqlite3_bind_int64(upLine, 4, s.firstLine);
+        stepAll(upLine);
+        for (int k = 1; k <= 4; ++k)
+            sqlite3_bind_double(upHead, k, delta / k);
+        sqlite3_bind_int64(upHead, 5, inv);
+        stepAll(upHead);
+        sqlite3_bind_double(upClient, 1, delta);
+        sqlite3_bind_int64(upClient, 2, 1);
+        stepAll(upClient);
+        if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+    for (sqlite3_stmt *st : {line, head, upLine, upHead, upClient})
+        sqlite3_finalize(st);
+}
+BENCHMARK(BM_RepriceRaw)->Unit(benchmark::kMillisecond);
+
+void BM_Recalc100(benchmark::State &state)
+{
+    Shop &s = shop();
+    sales::InvoicePricing p(s.context);
+    for (auto _ : state) {
+        if (!p.recalculate(s.bigInvoice, sales::RecalcStart::Button)) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Recalc100)->Unit(benchmark::kMillisecond);
+
+void BM_Recalc100Raw(benchmark::State &state)
+{
+    Shop &s = shop();
+    RawDb raw(s);
+    sqlite3_stmt *head = raw.prepare("SELECT * FROM Naklad WHERE Kod = ?");
+    sqlite3_stmt *lines = raw.prepare("SELECT Kod, Kol, Cena, SUM_Pokup, SUM_Prodag, CenaSkid, "
+                                      "SumSkid, No, Nds, Met FROM Rashod WHERE Kod_Nakladnoi = ? "
+                                      "ORDER BY Kod");
+    sqlite3_stmt *upLine = raw.prepare("UPDATE Rashod SET SumSkid = ?, SumNo = ? WHERE Kod = ?");
+    sqlite3_stmt *upHead =
+        raw.prepare("UPDATE Naklad SET SUM_Pokupki = ?, Sum_Prodagi = ?, SumSkid = ?, Dohod = ?, "
+                    "NP5BazaSUM = ?, NP5SUM = ?, NDS10 = ?, SUMN10NDS = ?, NDS20 = ?, SUMN20NDS "
+                    "= ?, SUM0NDS = ?, Oplata = ? WHERE Kod = ?");
+    sqlite3_stmt *upAll = raw.prepare("UPDATE Rashod SET Oplata = ? WHERE Kod_Nakladnoi = ?");
+    sqlite3_stmt *upClient =
+        raw.prepare("UPDATE Vado.Klient_ SET Rashod = Rashod + ? WHERE Kod = ?");
+    int flip = 0;
+    for (auto _ : state) {
+        const bool onTop = (++flip % 2) != 0;
+        sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(head, 1, s.bigInvoice);
+        stepAll(head);
+        double t[11] = {};
+        sqlite3_bind_int64(lines, 1, s.bigInvoice);
+        struct L
+        {
+            qint64 kod;
+            double sum, no;
+        };
+        QList<L> changed;
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            const double q = sqlite3_column_double(lines, 1), c = sqlite3_column_double(lines, 2),
+                         p = sqlite3_column_double(lines, 5), n = sqlite3_column_double(lines, 7),
+                         v = sqlite3_column_double(lines, 8);
+            double sum = sqlite3_column_double(lines, 6), no = 0;
+            if (n == 5) {
+                sum = onTop ? q * p * 1.05 : q * p;
+                no = onTop ? q * p / 100 * n : q * p / (n + 100) * n;
+                t[4] += sum;
+                t[5] += no;
+            }
+            t[0] += sqlite3_column_double(lines, 3);
+            t[1] += sqlite3_column_double(lines, 4);
+            t[2] += sum;
+            t[3] += sum - q * c;
+            const double vat = q * p / (v + 100) * v, net = p * 100 / (v + 100) * q;
+            if (v == 10) {
+                t[6] += vat;
+                t[7] += net;
+            } else if (v == 20) {
+                t[8] += vat;
+                t[9] += net;
+            } else if (v == 0) {
+                t[10] += sum;
+            }
+            changed.append({sqlite3_column_int64(lines, 0), sum, no});
+        }
+        sqlite3_reset(lines);
+        for (const L &l : changed) {
+            sqlite3_bind_double(upLine, 1, l.sum);
+            sqlite3_bind_double(upLine, 2, l.no);
+            sqlite3_bind_int64(upLine, 3, l.kod);
+            stepAll(upLine);
+        }
+        sqlite3_bind_int(upAll, 1, onTop);
+        sqlite3_bind_int64(upAll, 2, s.bigInvoice);
+        stepAll(upAll);
+        for (int k = 0; k < 11; ++k)
+            sqlite3_bind_double(upHead, k + 1, t[k]);
+        sqlite3_bind_int(upHead, 12, onTop);
+        sqlite3_bind_int64(upHead, 13, s.bigInvoice);
+        stepAll(upHead);
+        sqlite3_bind_double(upClient, 1, 0.5);
+        sqlite3_bind_int64(upClient, 2, 1);
+        stepAll(upClient);
+        if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+    for (sqlite3_stmt *st : {head, lines, upLine, upHead, upAll, upClient})
+        sqlite3_finalize(st);
+}
+BENCHMARK(BM_Recalc100Raw)->Unit(benchmark::kMillisecond);
+
+// The recalculation of every invoice of the generated database (20,100 lines), once.
+void BM_RecalculateAll(benchmark::State &state)
+{
+    Shop &s = shop();
+    sales::InvoicePricing p(s.context);
+    for (auto _ : state) {
+        if (!p.recalculateAll()) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RecalculateAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

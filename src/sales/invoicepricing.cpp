@@ -1,0 +1,429 @@
+#include "invoicepricing.h"
+
+#include "invoicetotals.h"
+#include "salesmessages.h"
+
+#include "data/options.h"
+#include "engine/connection.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace kestrel::sales {
+
+using engine::Connection;
+using engine::Transaction;
+
+namespace {
+
+const QString kPriceLabel = QStringLiteral("Смена цены продажи");
+const QString kRecalcLabel = QStringLiteral("Пересчет НСП");
+const QString kIncomeLabel = QStringLiteral("Пересчет дохода");
+
+template<typename T> Result<T> fail(const QString &error)
+{
+    return Result<T>::failure(error);
+}
+
+bool sameTotals(const HeaderTotals &a, const HeaderTotals &b)
+{
+    return a.values() == b.values();
+}
+
+} // namespace
+
+InvoicePricing::InvoicePricing(SalesContext context)
+    : m_context(std::move(context))
+{}
+
+Status InvoicePricing::openInvoice(InvoiceTotals &totals, qint64 invoiceKod,
+                                   bool refuseManufacturing, InvoiceHeader &invoice)
+{
+    auto h = totals.readInvoice(invoiceKod);
+    if (!h)
+        return Status::failure(h.error());
+    if (Status s = totals.checkEditable(*h); !s)
+        return s;
+    if (refuseManufacturing) {
+        auto m = totals.isManufacturing(invoiceKod);
+        if (!m)
+            return Status::failure(m.error());
+        if (*m)
+            return Status::failure(SalesMessages::manufacturing());
+    }
+    invoice = std::move(*h);
+    return {};
+}
+
+Status InvoicePricing::repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice, LineMoney &line,
+                                   const LineEdit &edit, bool warn, PriceOutcome &outcome)
+{
+    Connection &store = totals.store();
+    // A part already sent to another warehouse was priced there: the price may not move
+    // under it. Unsent parts carry the old price and go.
+    auto moved = store.scalar(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ? "
+                                             "AND COALESCE(Move_, 0) <> 0"),
+                              {line.kod});
+    if (!moved)
+        return Status::failure(moved.error());
+    if (moved->toLongLong() > 0)
+        return Status::failure(SalesMessages::movedForPrice());
+    if (Status s =
+            store.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"), {line.kod});
+        !s)
+        return s;
+
+    // The share taken out is the one the header holds: the line as stored, before any edit.
+    const HeaderTotals before = InvoiceTotals::lineShare(line, invoice.mode);
+    const double oldSum = line.sum;
+    if (edit.price)
+        line.price = *edit.price;
+    if (edit.salesTax)
+        line.salesTax = *edit.salesTax;
+    if (edit.vat)
+        line.vat = *edit.vat;
+    InvoiceTotals::recomputeLine(line, invoice.mode);
+    invoice.totals.replacePriced(before, InvoiceTotals::lineShare(line, invoice.mode));
+    if (Status s = totals.writeLine(line); !s)
+        return s;
+    if (Status s = totals.adjustClientSales(invoice.client, line.sum - oldSum); !s)
+        return s;
+    if (warn && line.cost >= line.price)
+        outcome.belowCostLines.append(line.kod);
+    return {};
+}
+
+Result<PriceOutcome>
+InvoicePricing::priceLines(qint64 invoiceKod, const LineEditFor &editFor,
+                           const std::function<Status(InvoiceTotals &)> &before)
+{
+    using R = Result<PriceOutcome>;
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return fail<PriceOutcome>(store.error());
+    InvoiceTotals totals(**store, m_context);
+    Transaction tx(**store);
+    if (!tx.status())
+        return fail<PriceOutcome>(tx.status().error());
+    InvoiceHeader invoice;
+    if (Status s = openInvoice(totals, invoiceKod, true, invoice); !s)
+        return fail<PriceOutcome>(s.error());
+    if (before) {
+        if (Status s = before(totals); !s)
+            return fail<PriceOutcome>(s.error());
+    }
+    auto lines = totals.readLines(invoiceKod);
+    if (!lines)
+        return fail<PriceOutcome>(lines.error());
+    const bool warn = data::Options(m_context.catalogueKod).checked(QStringLiteral("CheckBoxSos"));
+    const InvoiceHeader stored = invoice;
+    PriceOutcome outcome;
+    for (LineMoney &line : *lines) {
+        const std::optional<LineEdit> edit = editFor(line);
+        if (!edit)
+            continue;
+        if (Status s = repriceLine(totals, invoice, line, *edit, warn, outcome); !s)
+            return fail<PriceOutcome>(s.error());
+    }
+    if (Status s = totals.writeHeader(stored, invoice, kPriceLabel); !s)
+        return fail<PriceOutcome>(s.error());
+    if (Status s = tx.commit(); !s)
+        return fail<PriceOutcome>(s.error());
+    return R(std::move(outcome));
+}
+
+Result<PriceOutcome> InvoicePricing::reprice(qint64 lineKod, const LineEdit &edit)
+{
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return fail<PriceOutcome>(store.error());
+    InvoiceTotals totals(**store, m_context);
+    Transaction tx(**store);
+    if (!tx.status())
+        return fail<PriceOutcome>(tx.status().error());
+    qint64 invoiceKod = 0;
+    if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
+        return fail<PriceOutcome>(line.error());
+    auto outcome = priceLines(invoiceKod, [&](const LineMoney &l) -> std::optional<LineEdit> {
+        if (l.kod != lineKod)
+            return std::nullopt;
+        return edit;
+    });
+    if (!outcome)
+        return outcome;
+    if (Status s = tx.commit(); !s)
+        return fail<PriceOutcome>(s.error());
+    return outcome;
+}
+
+Result<PriceOutcome> InvoicePricing::changeByPercent(qint64 lineKod, double percent, bool increase)
+{
+    if (!(percent >= 0 && percent <= 100))
+        return fail<PriceOutcome>(SalesMessages::percentOutOfRange());
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return fail<PriceOutcome>(store.error());
+    InvoiceTotals totals(**store, m_context);
+    Transaction tx(**store);
+    if (!tx.status())
+        return fail<PriceOutcome>(tx.status().error());
+    qint64 invoiceKod = 0;
+    if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
+        return fail<PriceOutcome>(line.error());
+    auto outcome = priceLines(invoiceKod, [&](const LineMoney &l) -> std::optional<LineEdit> {
+        if (l.kod != lineKod)
+            return std::nullopt;
+        LineEdit e;
+        e.price = InvoiceTotals::priceFromPercent(l.listPrice, percent, increase);
+        return e;
+    });
+    if (!outcome)
+        return outcome;
+    if (Status s = tx.commit(); !s)
+        return fail<PriceOutcome>(s.error());
+    return outcome;
+}
+
+Result<PriceOutcome> InvoicePricing::applySimpleDiscount(qint64 invoiceKod, const SimpleDiscount &d)
+{
+    double percent = d.value;
+    QSet<qint64> marked;
+    auto prepare = [&](InvoiceTotals &totals) -> Status {
+        if (d.mode == SimpleDiscount::Mode::Amount) {
+            auto list = totals.store().scalar(
+                QStringLiteral("SELECT Sum_Prodagi FROM Naklad WHERE Kod = ?"), {invoiceKod});
+            if (!list)
+                return Status::failure(list.error());
+            auto p = InvoiceTotals::percentFromAmount(d.value, list->toDouble());
+            if (!p)
+                return Status::failure(p.error());
+            percent = *p;
+        }
+        if (percent < 0 || (!d.markup && percent > 100))
+            return Status::failure(SalesMessages::percentOutOfRange());
+        // Goods marked for discounts (`Tovar.Check`) among the invoice's lines.
+        return totals.store().forEach(
+            QStringLiteral("SELECT Kod FROM %1.Tovar WHERE COALESCE(\"Check\", 0) <> 0 AND Kod IN "
+                           "(SELECT Kod_Tovar1 FROM Rashod WHERE Kod_Nakladnoi = ?)")
+                .arg(InvoiceTotals::vado()),
+            {invoiceKod}, [&marked](const QVariantList &r) {
+                marked.insert(r.value(0).toLongLong());
+                return true;
+            });
+    };
+    return priceLines(
+        invoiceKod,
+        [&](const LineMoney &l) -> std::optional<LineEdit> {
+            if (!marked.contains(qint64(l.goods)))
+                return std::nullopt;
+            LineEdit e;
+            e.price = InvoiceTotals::priceFromPercent(l.listPrice, percent, d.markup);
+            return e;
+        },
+        prepare);
+}
+
+Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const NoteDiscount &d)
+{
+    if (d.byPrice && !(d.newPrice > 0))
+        return fail<PriceOutcome>(SalesMessages::priceNotPositive());
+    if (!d.byPrice && !(d.percent >= 0 && d.percent <= 100))
+        return fail<PriceOutcome>(SalesMessages::percentOutOfRange());
+    return priceLines(invoiceKod, [&d](const LineMoney &l) -> std::optional<LineEdit> {
+        if (d.filterCode > 0 && (d.byCategory ? l.category : l.goods) != d.filterCode)
+            return std::nullopt;
+        LineEdit e;
+        e.price = d.byPrice ? d.newPrice
+                            : InvoiceTotals::priceFromPercent(l.listPrice, d.percent, d.markup);
+        return e;
+    });
+}
+
+Status InvoicePricing::recalculate(qint64 invoiceKod, RecalcStart start)
+{
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return Status::failure(store.error());
+    InvoiceTotals totals(**store, m_context);
+    Transaction tx(**store);
+    if (!tx.status())
+        return tx.status();
+    const bool button = start == RecalcStart::Button;
+    auto stored = totals.readInvoice(invoiceKod);
+    if (!stored)
+        return Status::failure(stored.error());
+    // A print of a locked invoice keeps its totals: nothing may change them any more.
+    if (!button && stored->commission > 0)
+        return {};
+    InvoiceHeader invoice;
+    if (Status s = openInvoice(totals, invoiceKod, button, invoice); !s)
+        return s;
+    auto lines = totals.readLines(invoiceKod);
+    if (!lines)
+        return Status::failure(lines.error());
+    InvoiceHeader after = invoice;
+    if (button)
+        after.mode.taxOnTop = !invoice.mode.taxOnTop;
+    after.totals = InvoiceTotals::rebuild(*lines, after.mode);
+    for (const LineMoney &l : std::as_const(*lines)) {
+        if (Status s = totals.writeLine(l); !s)
+            return s;
+    }
+    if (button) {
+        if (Status s = totals.store().exec(
+                QStringLiteral("UPDATE Rashod SET Oplata = ? WHERE Kod_Nakladnoi = ?"),
+                {after.mode.taxOnTop ? 1 : 0, invoiceKod});
+            !s)
+            return s;
+    }
+    if (Status s = totals.writeHeader(invoice, after, button ? QString() : kRecalcLabel); !s)
+        return s;
+    if (Status s = totals.adjustClientSales(invoice.client, -invoice.totals.sum); !s)
+        return s;
+    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum); !s)
+        return s;
+    return tx.commit();
+}
+
+Status InvoicePricing::changePaymentMethod(qint64 invoiceKod, double method)
+{
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return Status::failure(store.error());
+    InvoiceTotals totals(**store, m_context);
+    Transaction tx(**store);
+    if (!tx.status())
+        return tx.status();
+    InvoiceHeader invoice;
+    if (Status s = openInvoice(totals, invoiceKod, false, invoice); !s)
+        return s;
+    auto lines = totals.readLines(invoiceKod);
+    if (!lines)
+        return Status::failure(lines.error());
+    auto mark = totals.methodMarkT(method);
+    if (!mark)
+        return Status::failure(mark.error());
+    InvoiceHeader after = invoice;
+    after.method = method;
+    after.mode.methodMarkT = *mark;
+    Connection &c = totals.store();
+    if (!lines->isEmpty()) {
+        if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Met = ? WHERE Kod_Nakladnoi = ?"),
+                              {method, invoiceKod});
+            !s)
+            return s;
+        if (method != 1) {
+            if (Status s = c.exec(QStringLiteral("UPDATE Naklad SET Payment = 0 WHERE Kod = ?"),
+                                  {invoiceKod});
+                !s)
+                return s;
+        }
+        // The method decides the VAT rule of cash lines: the totals follow at once.
+        for (LineMoney &l : *lines)
+            l.method = method;
+        after.totals = InvoiceTotals::rebuild(*lines, after.mode);
+        for (const LineMoney &l : std::as_const(*lines)) {
+            if (Status s = totals.writeLine(l); !s)
+                return s;
+        }
+    }
+    if (Status s = totals.writeHeader(invoice, after, kRecalcLabel); !s)
+        return s;
+    if (Status s = totals.adjustClientSales(invoice.client, -invoice.totals.sum); !s)
+        return s;
+    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum); !s)
+        return s;
+    return tx.commit();
+}
+
+Result<RecalcAllOutcome>
+InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, int invoicesPerCommit)
+{
+    using R = Result<RecalcAllOutcome>;
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return fail<RecalcAllOutcome>(store.error());
+    Connection &c = **store;
+    InvoiceTotals totals(c, m_context);
+    auto count = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Naklad"));
+    if (!count)
+        return fail<RecalcAllOutcome>(count.error());
+    const int all = int(count->toLongLong());
+    RecalcAllOutcome outcome;
+    qint64 last = std::numeric_limits<qint64>::min();
+    int done = 0;
+    const int chunk = std::max(1, invoicesPerCommit);
+    for (;;) {
+        Transaction tx(c);
+        if (!tx.status())
+            return fail<RecalcAllOutcome>(tx.status().error());
+        auto kods =
+            c.select(QStringLiteral("SELECT Kod FROM Naklad WHERE Kod > ? ORDER BY Kod LIMIT ?"),
+                     {last, chunk});
+        if (!kods)
+            return fail<RecalcAllOutcome>(kods.error());
+        if (kods->isEmpty())
+            break;
+        RecalcAllOutcome part;
+        for (const QVariantList &k : std::as_const(*kods)) {
+            const qint64 kod = k.value(0).toLongLong();
+            last = kod;
+            ++done;
+            InvoiceHeader invoice;
+            auto h = totals.readInvoice(kod);
+            if (!h)
+                return fail<RecalcAllOutcome>(h.error());
+            auto m = totals.isManufacturing(kod);
+            if (!m)
+                return fail<RecalcAllOutcome>(m.error());
+            // What "$" refuses it refuses here too, for the whole invoice and in silence.
+            if (*m || !totals.checkEditable(*h)) {
+                ++part.skipped;
+                continue;
+            }
+            auto lines = totals.readLines(kod);
+            if (!lines)
+                return fail<RecalcAllOutcome>(lines.error());
+            InvoiceHeader after = *h;
+            double clientDelta = 0;
+            for (LineMoney &l : *lines) {
+                const HeaderTotals before = InvoiceTotals::lineShare(l, h->mode);
+                const LineMoney stored = l;
+                InvoiceTotals::recomputeLine(l, h->mode);
+                after.totals.replacePriced(before, InvoiceTotals::lineShare(l, h->mode));
+                clientDelta += l.sum - stored.sum;
+                if (l.sum != stored.sum || l.salesTaxSum != stored.salesTaxSum) {
+                    if (Status s = totals.writeLine(l); !s)
+                        return fail<RecalcAllOutcome>(s.error());
+                }
+            }
+            if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = "
+                                                 "? AND Data IS NOT ?"),
+                                  {h->row.value(QStringLiteral("Data")), kod,
+                                   h->row.value(QStringLiteral("Data"))});
+                !s)
+                return fail<RecalcAllOutcome>(s.error());
+            if (!sameTotals(after.totals, h->totals)) {
+                if (Status s = totals.writeHeader(*h, after, kIncomeLabel); !s)
+                    return fail<RecalcAllOutcome>(s.error());
+            }
+            if (Status s = totals.adjustClientSales(h->client, clientDelta); !s)
+                return fail<RecalcAllOutcome>(s.error());
+            ++part.invoices;
+            part.lines += int(lines->size());
+        }
+        if (Status s = tx.commit(); !s)
+            return fail<RecalcAllOutcome>(s.error());
+        outcome.invoices += part.invoices;
+        outcome.lines += part.lines;
+        outcome.skipped += part.skipped;
+        if (progress)
+            progress(done, all);
+    }
+    return R(outcome);
+}
+
+} // namespace kestrel::sales

@@ -1,0 +1,63 @@
+#include "salesmessages.h"
+
+namespace kestrel::sales {
+
+QString SalesMessages::otherOperator()
+{
+    return QStringLiteral("Документ введен другим оператором!");
+}
+
+QString SalesMessages::manufacturing()
+{
+    return QStringLiteral("Данная накладная задействована в производстве изменения недопустимы!");
+}
+
+QString SalesMessages::movedForPrice()
+{
+    return QStringLiteral("Товар разнесен на другие склады -\nДля возврата верните товар с других "
+                          "складов\nи произведите корректировку цены!");
+}
+
+QString SalesMessages::locked(double commission)
+{
+    return QStringLiteral("Документ заблокирован: Код поручения [%1]")
+        .arg(QString::number(commission, 'g', 15));
+}
+
+QString SalesMessages::invoiceMissing()
+{
+    return QStringLiteral("Накладная не найдена: ее удалили на другом рабочем месте");
+}
+
+QString SalesMessages::lineMissing()
+{
+    return QStringLiteral("Строка накладной не найдена: ее удалили на другом рабочем месте");
+}
+
+QString SalesMessages::belowCost()
+{
+    return QStringLiteral("Цена продажи ниже или равна цене закупки!");
+}
+
+QString SalesMessages::belowCostTitle()
+{
+    return QStringLiteral("Будьте внимательны - не продешивите!");
+}
+
+QString SalesMessages::amountNotBelowList()
+{
+    return QStringLiteral("Сумма скидки (наценки) должна быть не меньше 0 и меньше суммы по "
+                          "прайсу!");
+}
+
+QString SalesMessages::percentOutOfRange()
+{
+    return QStringLiteral("Процент должен быть от 0 до 100!");
+}
+
+QString SalesMessages::priceNotPositive()
+{
+    return QStringLiteral("Новая цена должна быть больше 0!");
+}
+
+} // namespace kestrel::sales

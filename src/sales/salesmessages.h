@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrel::sales {
+
+/// The texts the sales rules refuse and warn with, kept in one place so that the windows and
+/// the tests name them instead of copying them.
+class SalesMessages
+{
+public:
+    static QString otherOperator();
+    static QString manufacturing();
+    static QString movedForPrice();
+    static QString locked(double commission);
+    static QString invoiceMissing();
+    static QString lineMissing();
+    static QString belowCost();
+    static QString belowCostTitle();
+    static QString amountNotBelowList();
+    static QString percentOutOfRange();
+    static QString priceNotPositive();
+};
+
+} // namespace kestrel::sales

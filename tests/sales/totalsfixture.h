@@ -1,0 +1,65 @@
+#pragma once
+
+#include "../support/scopeddataroot.h"
+
+#include "sales/salescontext.h"
+
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace kestrel::engine {
+class Connection;
+}
+
+namespace kestrel::test {
+
+/// A working database and a reference database with every table and nothing in them, the
+/// program's names for both, and helpers that write rows straight into the store: enough for
+/// the invoice rules, without a data module or a window.
+class TotalsFixture
+{
+public:
+    TotalsFixture();
+    ~TotalsFixture();
+
+    bool isValid() const { return m_ok; }
+    /// The working store with the reference database attached as `Vado`.
+    engine::Connection &store() { return *m_store; }
+    /// The operator at work: `User.Kod` 1, catalogue row 1, warehouse 1.
+    sales::SalesContext context() const;
+
+    /// Inserts a row (`table` may be "Vado.Klient_") and returns its `Kod`.
+    qint64 insert(const QString &table, const QVariantMap &values);
+    /// The first column of the first row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    double number(const QString &sql, const QVariantList &params = {})
+    {
+        return scalar(sql, params).toDouble();
+    }
+    /// Every row of every table the invoice rules write, as text: equal before and after a
+    /// refused command.
+    QString snapshot();
+
+    /// Payment methods 1 "Наличные" (`M` "T") and 2 "Безналичные".
+    void addMethods();
+    /// A client; returns its `Kod`.
+    qint64 addClient(double rashod = 0);
+    /// An invoice of operator 1 with zero totals.
+    qint64 addInvoice(qint64 client, double method, bool taxOnTop, const QVariantMap &more = {});
+    /// A line of the invoice with its card fields; its sums are left for the write-in.
+    qint64 addLine(qint64 invoice, double qty, double price, double salesTax, double vat,
+                   const QVariantMap &more = {});
+
+    void setOption(const QString &control, bool on);
+
+private:
+    QTemporaryDir m_root;
+    ScopedDataRoot m_scope{m_root.path()};
+    std::shared_ptr<engine::Connection> m_store;
+    std::shared_ptr<engine::Connection> m_vado;
+    bool m_ok = false;
+};
+
+} // namespace kestrel::test
