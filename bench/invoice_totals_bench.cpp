@@ -1,56 +1,107 @@
 // The invoice price commands against the same work done on raw SQLite in the same run:
-// "$" on one line (line, header, client total in one transaction) and "в/+" on an invoice of
-// 100 lines. The database is generated once per run into a temporary directory: 2,000
-// invoices of 10 lines and the 100-line invoice measured, the working tables and the
-// reference tables in their own stores, as an installation keeps them.
+// "$" on one line (line, header, client total in one transaction), "в/+" on an invoice of
+// 100 lines, and "Пересчет расхода" over every invoice. Argument 0 runs them on a database
+// generated into a temporary directory (2,000 invoices of 10 lines and the 100-line
+// invoice), argument 1 on the large demo installation, generated once and kept (see
+// LargeShop): --benchmark_filter='/0' skips it.
 #include "data/database.h"
 #include "data/tables.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "sales/invoicepricing.h"
 #include "sales/invoicetotals.h"
+#include "setup/installer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace kestrel;
 
 namespace {
 
+// A shop whose invoices the benchmarks re-price: the working store with the reference store
+// attached, one invoice of 100 lines and the operator who entered the invoices.
 struct Shop
 {
-    QTemporaryDir tmp;
-    QString work, ref;
+    QString work, ref; ///< native directories of Vespera and Vado
     std::shared_ptr<engine::Connection> vado, store;
     qint64 bigInvoice = 0;
     qint64 firstLine = 0;
     sales::SalesContext context{1, QStringLiteral("Оператор"), 1, 1};
 
-    Shop()
+    QString root, workDir, refDir;
+
+    void activate()
     {
-        qputenv("KESTREL_ROOT", tmp.path().toUtf8());
-        work = tmp.filePath(QStringLiteral("Sklad1"));
-        ref = tmp.filePath(QStringLiteral("Db"));
-        QDir().mkpath(work);
-        QDir().mkpath(ref);
+        qputenv("KESTREL_ROOT", root.toUtf8());
         engine::Session &s = engine::Session::instance();
-        s.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + work});
-        s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + ref});
+        s.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + workDir});
+        s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + refDir});
+    }
+
+    void connect(const QString &workPath, const QString &refPath)
+    {
+        workDir = workPath;
+        refDir = refPath;
+        activate();
+        engine::Session &s = engine::Session::instance();
+        work = s.resolveDirectory(QStringLiteral("Vespera"));
+        ref = s.resolveDirectory(QStringLiteral("Vado"));
         vado = *s.connection(QStringLiteral("Vado"));
-        auto vespera = *s.connection(QStringLiteral("Vespera"));
+        store = *sales::InvoiceTotals::openStore();
+    }
+
+    // Every invoice's totals from its lines, as writing the lines in would leave them.
+    void recalculate(const QString &where)
+    {
+        engine::Transaction tx(*store);
+        sales::InvoicePricing p(context);
+        auto kods = store->select(QStringLiteral("SELECT Kod FROM Naklad ") + where);
+        for (const QVariantList &k : *kods)
+            (void)p.recalculate(k.value(0).toLongLong(), sales::RecalcStart::Other);
+        (void)tx.commit();
+    }
+
+    void findBigInvoice()
+    {
+        bigInvoice = store->scalar(QStringLiteral("SELECT Kod FROM Naklad WHERE N_Zakaz = 777777"))
+                         ->toLongLong();
+        firstLine =
+            store
+                ->scalar(QStringLiteral("SELECT MIN(Kod) FROM Rashod WHERE Kod_Nakladnoi = ?"),
+                         {bigInvoice})
+                ->toLongLong();
+    }
+};
+
+// A generated database of our own: 2,000 invoices of 10 lines and the 100-line invoice.
+struct SmallShop : Shop
+{
+    QTemporaryDir tmp;
+
+    SmallShop()
+    {
+        root = tmp.path();
+        qputenv("KESTREL_ROOT", root.toUtf8());
+        QDir().mkpath(tmp.filePath(QStringLiteral("Sklad1")));
+        QDir().mkpath(tmp.filePath(QStringLiteral("Db")));
+        connect(tmp.filePath(QStringLiteral("Sklad1")), tmp.filePath(QStringLiteral("Db")));
         for (const auto &[db, c] :
-             {std::pair{data::Db::Vado, vado}, std::pair{data::Db::Vespera, vespera}}) {
+             {std::pair{data::Db::Vado, vado}, std::pair{data::Db::Vespera, store}}) {
             for (const engine::TableDef &t : data::tablesOf(db))
                 (void)c->createTable(t, true); // a fresh directory: nothing to replace
         }
-        store = *sales::InvoiceTotals::openStore();
         fill();
+        recalculate(QString());
+        findBigInvoice();
     }
 
     void fill()
@@ -61,12 +112,12 @@ struct Shop
         for (int c = 0; c < 100; ++c)
             (void)store->exec(QStringLiteral("INSERT INTO Vado.Klient_ (NAME, Rashod) VALUES "
                                              "('Клиент', 0)"));
-        auto invoice = [this](int client, int method) {
+        auto invoice = [this](int client, int method, int order) {
             return *store->insert(
                 QStringLiteral("INSERT INTO Naklad (Kod_Klienta, Met, Oplata, Operator, Data, "
-                               "SumSkid, Sum_Prodagi, SUM_Pokupki, Dohod) VALUES (?, ?, 0, 1, "
-                               "'2026-12-01', 0, 0, 0, 0)"),
-                {client, method});
+                               "N_Zakaz, SumSkid, Sum_Prodagi, SUM_Pokupki, Dohod) VALUES (?, ?, "
+                               "0, 1, '2026-12-01', ?, 0, 0, 0, 0)"),
+                {client, method, order});
         };
         auto line = [this](qint64 inv, int n) {
             const double price = 10 + n % 90, qty = 1 + n % 4;
@@ -80,28 +131,91 @@ struct Shop
                  qty * price, n % 3 == 0 ? 5.0 : 0.0, n % 2 ? 20.0 : 10.0, n % 500});
         };
         for (int i = 0; i < 2000; ++i) {
-            const qint64 inv = invoice(1 + i % 100, 1 + i % 2);
+            const qint64 inv = invoice(1 + i % 100, 1 + i % 2, 0);
             for (int n = 0; n < 10; ++n)
                 line(inv, i * 10 + n);
         }
-        bigInvoice = invoice(1, 1);
-        for (int n = 0; n < 100; ++n) {
-            const qint64 l = line(bigInvoice, n);
-            if (n == 0)
-                firstLine = l;
-        }
+        const qint64 big = invoice(1, 1, 777777);
+        for (int n = 0; n < 100; ++n)
+            line(big, n);
         (void)tx.commit();
-        // The totals of every invoice from its lines, as writing the lines in would leave them.
-        sales::InvoicePricing p(context);
-        auto kods = store->select(QStringLiteral("SELECT Kod FROM Naklad"));
-        for (const QVariantList &k : *kods)
-            (void)p.recalculate(k.value(0).toLongLong(), sales::RecalcStart::Other);
     }
 };
 
-Shop &shop()
+// The demo installation of a busy shop's five years (200,000 invoices, 2,000,000 lines),
+// generated once into $KESTREL_BENCH_DIR/totals-large-<scale> (about 95 s); a copy of its
+// own, since these benchmarks change prices and sums. KESTREL_BENCH_SCALE makes it smaller.
+struct LargeShop : Shop
 {
-    static Shop s;
+    LargeShop()
+    {
+        const QString base = qEnvironmentVariableIsSet("KESTREL_BENCH_DIR")
+                                 ? qEnvironmentVariable("KESTREL_BENCH_DIR")
+                                 : QDir::tempPath() + QStringLiteral("/kestrel-bench");
+        const double scale = qEnvironmentVariableIsSet("KESTREL_BENCH_SCALE")
+                                 ? qEnvironmentVariable("KESTREL_BENCH_SCALE").toDouble()
+                                 : 1.0;
+        root = base + QStringLiteral("/totals-large-%1").arg(scale);
+        qputenv("KESTREL_ROOT", root.toUtf8());
+        if (!QFileInfo::exists(root + QStringLiteral("/registry.ini"))) {
+            QDir().mkpath(root);
+            setup::InstallOptions o;
+            o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
+            o.size = setup::InstallOptions::Size::Large;
+            o.demo = true;
+            o.scale = scale;
+            o.adminPassword = QStringLiteral("4711");
+            setup::Installer inst(o);
+            inst.setOutput(
+                [](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+            if (Status s = inst.run(); !s)
+                std::fprintf(stderr, "installation failed: %s\n", qPrintable(s.error()));
+        }
+        connect(setup::Installer::workingDir(), setup::Installer::referenceDir());
+        context.user =
+            store->scalar(QStringLiteral("SELECT Operator FROM Naklad LIMIT 1"))->toLongLong();
+        findBigInvoice();
+        if (bigInvoice == 0) {
+            // One invoice of 100 lines, copied from the first lines of the shop.
+            engine::Transaction tx(*store);
+            bigInvoice = *store->insert(
+                QStringLiteral("INSERT INTO Naklad (Kod_Klienta, Met, Oplata, Operator, Data, "
+                               "N_Zakaz, SumSkid) SELECT Kod_Klienta, Met, 0, Operator, Data, "
+                               "777777, 0 FROM Naklad ORDER BY Kod LIMIT 1"),
+                {});
+            (void)store->exec(
+                QStringLiteral("INSERT INTO Rashod (Kod_Nakladnoi, Kol, Cena, Cena_Pokup, "
+                               "SUM_Pokup, Cena_Prodagi, SUM_Prodag, CenaSkid, SumSkid, No, "
+                               "Nds, Met, Kod_Tovar1, Kod_Kateg, Data, Operator) SELECT ?, Kol, "
+                               "Cena, Cena_Pokup, SUM_Pokup, Cena_Prodagi, SUM_Prodag, CenaSkid, "
+                               "SumSkid, No, Nds, Met, Kod_Tovar1, Kod_Kateg, Data, Operator "
+                               "FROM Rashod ORDER BY Kod LIMIT 100"),
+                {bigInvoice});
+            (void)tx.commit();
+            recalculate(QStringLiteral("WHERE N_Zakaz = 777777"));
+            findBigInvoice();
+        }
+    }
+};
+
+Shop &small()
+{
+    static SmallShop s;
+    return s;
+}
+
+Shop &large()
+{
+    static LargeShop s;
+    return s;
+}
+
+// Argument 0 is the generated database, 1 the large installation; the program's database
+// names are pointed at the one in use.
+Shop &shopFor(const benchmark::State &state)
+{
+    Shop &s = state.range(0) ? large() : small();
+    s.activate();
     return s;
 }
 
@@ -137,7 +251,7 @@ void stepAll(sqlite3_stmt *st)
 
 void BM_Reprice(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     sales::InvoicePricing p(s.context);
     int i = 0;
     for (auto _ : state) {
@@ -149,11 +263,11 @@ void BM_Reprice(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_Reprice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reprice)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 void BM_RepriceRaw(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     RawDb raw(s);
     sqlite3_stmt *line = raw.prepare("SELECT Kol, Cena, CenaSkid, SumSkid, No, SumNo, Nds, Met, "
                                      "Kod_Nakladnoi FROM Rashod WHERE Kod = ?");
@@ -199,11 +313,11 @@ void BM_RepriceRaw(benchmark::State &state)
     for (sqlite3_stmt *st : {line, head, upLine, upHead, upClient})
         sqlite3_finalize(st);
 }
-BENCHMARK(BM_RepriceRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepriceRaw)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 void BM_Recalc100(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     sales::InvoicePricing p(s.context);
     for (auto _ : state) {
         if (!p.recalculate(s.bigInvoice, sales::RecalcStart::Button)) {
@@ -212,11 +326,11 @@ void BM_Recalc100(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_Recalc100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recalc100)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 void BM_Recalc100Raw(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     RawDb raw(s);
     sqlite3_stmt *head = raw.prepare("SELECT * FROM Naklad WHERE Kod = ?");
     sqlite3_stmt *lines = raw.prepare("SELECT Kod, Kol, Cena, SUM_Pokup, SUM_Prodag, CenaSkid, "
@@ -297,12 +411,13 @@ void BM_Recalc100Raw(benchmark::State &state)
     for (sqlite3_stmt *st : {head, lines, upLine, upHead, upAll, upClient})
         sqlite3_finalize(st);
 }
-BENCHMARK(BM_Recalc100Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recalc100Raw)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
-// The recalculation of every invoice of the generated database (20,100 lines), once.
+// The recalculation of every invoice, once: 2,001 invoices and 20,100 lines generated, or the
+// large installation.
 void BM_RecalculateAll(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     sales::InvoicePricing p(s.context);
     for (auto _ : state) {
         if (!p.recalculateAll()) {
@@ -311,7 +426,7 @@ void BM_RecalculateAll(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_RecalculateAll)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RecalculateAll)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
 
 } // namespace
 

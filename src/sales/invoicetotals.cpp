@@ -389,8 +389,7 @@ Status InvoiceTotals::writeHeader(const InvoiceHeader &before, const InvoiceHead
         return s;
     if (journalLabel.isEmpty())
         return {};
-    const data::Options options(m_context.catalogueKod);
-    if (!options.checked(QStringLiteral("CheckBoxGurnal")))
+    if (!option(QStringLiteral("CheckBoxGurnal")))
         return {};
     const QString prefix = journalLabel + QStringLiteral(" * ");
     const QString oldText = QString(prefix + journalText(storedRow(before))).left(kJournalLength);
@@ -411,11 +410,19 @@ Status InvoiceTotals::writeHeader(const InvoiceHeader &before, const InvoiceHead
          date, time});
 }
 
+bool InvoiceTotals::option(const QString &control)
+{
+    auto it = m_options.constFind(control);
+    if (it == m_options.cend())
+        it = m_options.insert(control, data::Options(m_context.catalogueKod).checked(control));
+    return *it;
+}
+
 Status InvoiceTotals::adjustClientSales(double client, double amount)
 {
     if (client == 0 || amount == 0)
         return {};
-    if (!data::Options(m_context.catalogueKod).checked(QStringLiteral("CheckBoxNakladSumKlient")))
+    if (!option(QStringLiteral("CheckBoxNakladSumKlient")))
         return {};
     return m_store.exec(
         QStringLiteral("UPDATE %1.Klient_ SET Rashod = COALESCE(Rashod, 0) + ? WHERE Kod = ?")

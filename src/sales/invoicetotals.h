@@ -4,6 +4,7 @@
 
 #include "engine/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -182,8 +183,13 @@ public:
     engine::Connection &store() { return m_store; }
 
 private:
+    /// An option of the working database, read once for the life of this instance (one
+    /// command), so a batch over many invoices does not read the settings for each.
+    bool option(const QString &control);
+
     engine::Connection &m_store;
     SalesContext m_context;
+    QHash<QString, bool> m_options;
 };
 
 } // namespace kestrel::sales
