@@ -5,21 +5,25 @@
 // invoice), argument 1 on the large demo installation, generated once and kept (see
 // LargeShop): --benchmark_filter='/0' skips it.
 #include "data/database.h"
+#include "data/options.h"
 #include "data/tables.h"
 #include "engine/connection.h"
 #include "engine/session.h"
+#include "platform/settingsstore.h"
 #include "sales/invoicepricing.h"
 #include "sales/invoicetotals.h"
 #include "setup/installer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -45,6 +49,9 @@ struct Shop
         engine::Session &s = engine::Session::instance();
         s.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + workDir});
         s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + refDir});
+        // The client's total follows every sale, as the raw transactions write it.
+        auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+        (void)key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true);
     }
 
     void connect(const QString &workPath, const QString &refPath)
@@ -249,128 +256,118 @@ void stepAll(sqlite3_stmt *st)
     sqlite3_reset(st);
 }
 
-void BM_Reprice(benchmark::State &state)
+// "$" on raw SQLite: the line and the header read, the line, the header and the client
+// total written, in one transaction.
+class RawReprice
 {
-    Shop &s = shopFor(state);
-    sales::InvoicePricing p(s.context);
-    int i = 0;
-    for (auto _ : state) {
-        sales::LineEdit e;
-        e.price = 50 + (++i % 2);
-        if (!p.reprice(s.firstLine, e)) {
-            state.SkipWithError("reprice failed");
-            break;
-        }
+public:
+    explicit RawReprice(const Shop &s)
+        : m_shop(s)
+        , m_raw(s)
+    {
+        m_line = m_raw.prepare("SELECT Kol, Cena, CenaSkid, SumSkid, No, SumNo, Nds, Met, "
+                               "Kod_Nakladnoi FROM Rashod WHERE Kod = ?");
+        m_head = m_raw.prepare("SELECT SumSkid, Dohod, NDS10, SUMN10NDS, NDS20, SUMN20NDS, "
+                               "SUM0NDS, Kod_Klienta FROM Naklad WHERE Kod = ?");
+        m_upLine =
+            m_raw.prepare("UPDATE Rashod SET CenaSkid = ?, SumSkid = ?, SumNo = ? WHERE Kod = ?");
+        m_upHead = m_raw.prepare("UPDATE Naklad SET SumSkid = SumSkid + ?, Dohod = Dohod + ?, "
+                                 "NDS20 = NDS20 + ?, SUMN20NDS = SUMN20NDS + ? WHERE Kod = ?");
+        m_upClient = m_raw.prepare("UPDATE Vado.Klient_ SET Rashod = Rashod + ? WHERE Kod = ?");
     }
-}
-BENCHMARK(BM_Reprice)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+    ~RawReprice()
+    {
+        for (sqlite3_stmt *st : {m_line, m_head, m_upLine, m_upHead, m_upClient})
+            sqlite3_finalize(st);
+    }
 
-void BM_RepriceRaw(benchmark::State &state)
-{
-    Shop &s = shopFor(state);
-    RawDb raw(s);
-    sqlite3_stmt *line = raw.prepare("SELECT Kol, Cena, CenaSkid, SumSkid, No, SumNo, Nds, Met, "
-                                     "Kod_Nakladnoi FROM Rashod WHERE Kod = ?");
-    sqlite3_stmt *head = raw.prepare("SELECT SumSkid, Dohod, NDS10, SUMN10NDS, NDS20, "
-                                     "SUMN20NDS, SUM0NDS, Kod_Klienta FROM Naklad WHERE Kod = ?");
-    sqlite3_stmt *upLine =
-        raw.prepare("UPDATE Rashod SET CenaSkid = ?, SumSkid = ?, SumNo = ? WHERE Kod = ?");
-    sqlite3_stmt *upHead = raw.prepare("UPDATE Naklad SET SumSkid = SumSkid + ?, Dohod = Dohod + "
-                                       "?, NDS20 = NDS20 + ?, SUMN20NDS = SUMN20NDS + ? WHERE Kod "
-                                       "= ?");
-    sqlite3_stmt *upClient =
-        raw.prepare("UPDATE Vado.Klient_ SET Rashod = Rashod + ? WHERE Kod = ?");
-    int i = 0;
-    for (auto _ : state) {
-        const double price = 50 + (++i % 2);
-        sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_int64(line, 1, s.firstLine);
-        sqlite3_step(line);
-        const double qty = sqlite3_column_double(line, 0);
-        const double old = sqlite3_column_double(line, 3);
-        const qint64 inv = sqlite3_column_int64(line, 8);
-        sqlite3_reset(line);
-        sqlite3_bind_int64(head, 1, inv);
-        stepAll(head);
+    bool run(double price)
+    {
+        sqlite3_exec(m_raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(m_line, 1, m_shop.firstLine);
+        sqlite3_step(m_line);
+        const double qty = sqlite3_column_double(m_line, 0);
+        const double old = sqlite3_column_double(m_line, 3);
+        const qint64 inv = sqlite3_column_int64(m_line, 8);
+        sqlite3_reset(m_line);
+        sqlite3_bind_int64(m_head, 1, inv);
+        stepAll(m_head);
         const double sum = qty * price, delta = sum - old;
-        sqlite3_bind_double(upLine, 1, price);
-        sqlite3_bind_double(upLine, 2, sum);
-        sqlite3_bind_double(upLine, 3, 0);
-        sqlite3_bind_int64(upLine, 4, s.firstLine);
-        stepAll(upLine);
+        sqlite3_bind_double(m_upLine, 1, price);
+        sqlite3_bind_double(m_upLine, 2, sum);
+        sqlite3_bind_double(m_upLine, 3, 0);
+        sqlite3_bind_int64(m_upLine, 4, m_shop.firstLine);
+        stepAll(m_upLine);
         for (int k = 1; k <= 4; ++k)
-            sqlite3_bind_double(upHead, k, delta / k);
-        sqlite3_bind_int64(upHead, 5, inv);
-        stepAll(upHead);
-        sqlite3_bind_double(upClient, 1, delta);
-        sqlite3_bind_int64(upClient, 2, 1);
-        stepAll(upClient);
-        if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            state.SkipWithError("commit failed");
-            break;
-        }
+            sqlite3_bind_double(m_upHead, k, delta / k);
+        sqlite3_bind_int64(m_upHead, 5, inv);
+        stepAll(m_upHead);
+        sqlite3_bind_double(m_upClient, 1, delta);
+        sqlite3_bind_int64(m_upClient, 2, 1);
+        stepAll(m_upClient);
+        return sqlite3_exec(m_raw.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    for (sqlite3_stmt *st : {line, head, upLine, upHead, upClient})
-        sqlite3_finalize(st);
-}
-BENCHMARK(BM_RepriceRaw)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
-void BM_Recalc100(benchmark::State &state)
+private:
+    const Shop &m_shop;
+    RawDb m_raw;
+    sqlite3_stmt *m_line, *m_head, *m_upLine, *m_upHead, *m_upClient;
+};
+
+// "в/+" on raw SQLite: the header and the 100 lines read, the sums recomputed, every line, the
+// header and the client total written, in one transaction.
+class RawRecalc
 {
-    Shop &s = shopFor(state);
-    sales::InvoicePricing p(s.context);
-    for (auto _ : state) {
-        if (!p.recalculate(s.bigInvoice, sales::RecalcStart::Button)) {
-            state.SkipWithError("recalculation failed");
-            break;
-        }
+public:
+    explicit RawRecalc(const Shop &s)
+        : m_shop(s)
+        , m_raw(s)
+    {
+        m_head = m_raw.prepare("SELECT * FROM Naklad WHERE Kod = ?");
+        m_lines = m_raw.prepare("SELECT Kod, Kol, Cena, SUM_Pokup, SUM_Prodag, CenaSkid, SumSkid, "
+                                "No, Nds, Met FROM Rashod WHERE Kod_Nakladnoi = ? ORDER BY Kod");
+        m_upLine = m_raw.prepare("UPDATE Rashod SET SumSkid = ?, SumNo = ? WHERE Kod = ?");
+        m_upHead = m_raw.prepare(
+            "UPDATE Naklad SET SUM_Pokupki = ?, Sum_Prodagi = ?, SumSkid = ?, Dohod = ?, "
+            "NP5BazaSUM = ?, NP5SUM = ?, NDS10 = ?, SUMN10NDS = ?, NDS20 = ?, SUMN20NDS = ?, "
+            "SUM0NDS = ?, Oplata = ? WHERE Kod = ?");
+        m_upAll = m_raw.prepare("UPDATE Rashod SET Oplata = ? WHERE Kod_Nakladnoi = ?");
+        m_upClient = m_raw.prepare("UPDATE Vado.Klient_ SET Rashod = Rashod + ? WHERE Kod = ?");
     }
-}
-BENCHMARK(BM_Recalc100)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+    ~RawRecalc()
+    {
+        for (sqlite3_stmt *st : {m_head, m_lines, m_upLine, m_upHead, m_upAll, m_upClient})
+            sqlite3_finalize(st);
+    }
 
-void BM_Recalc100Raw(benchmark::State &state)
-{
-    Shop &s = shopFor(state);
-    RawDb raw(s);
-    sqlite3_stmt *head = raw.prepare("SELECT * FROM Naklad WHERE Kod = ?");
-    sqlite3_stmt *lines = raw.prepare("SELECT Kod, Kol, Cena, SUM_Pokup, SUM_Prodag, CenaSkid, "
-                                      "SumSkid, No, Nds, Met FROM Rashod WHERE Kod_Nakladnoi = ? "
-                                      "ORDER BY Kod");
-    sqlite3_stmt *upLine = raw.prepare("UPDATE Rashod SET SumSkid = ?, SumNo = ? WHERE Kod = ?");
-    sqlite3_stmt *upHead =
-        raw.prepare("UPDATE Naklad SET SUM_Pokupki = ?, Sum_Prodagi = ?, SumSkid = ?, Dohod = ?, "
-                    "NP5BazaSUM = ?, NP5SUM = ?, NDS10 = ?, SUMN10NDS = ?, NDS20 = ?, SUMN20NDS "
-                    "= ?, SUM0NDS = ?, Oplata = ? WHERE Kod = ?");
-    sqlite3_stmt *upAll = raw.prepare("UPDATE Rashod SET Oplata = ? WHERE Kod_Nakladnoi = ?");
-    sqlite3_stmt *upClient =
-        raw.prepare("UPDATE Vado.Klient_ SET Rashod = Rashod + ? WHERE Kod = ?");
-    int flip = 0;
-    for (auto _ : state) {
-        const bool onTop = (++flip % 2) != 0;
-        sqlite3_exec(raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_int64(head, 1, s.bigInvoice);
-        stepAll(head);
+    bool run(bool onTop)
+    {
+        sqlite3_exec(m_raw.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_int64(m_head, 1, m_shop.bigInvoice);
+        stepAll(m_head);
         double t[11] = {};
-        sqlite3_bind_int64(lines, 1, s.bigInvoice);
+        sqlite3_bind_int64(m_lines, 1, m_shop.bigInvoice);
         struct L
         {
             qint64 kod;
             double sum, no;
         };
         QList<L> changed;
-        while (sqlite3_step(lines) == SQLITE_ROW) {
-            const double q = sqlite3_column_double(lines, 1), c = sqlite3_column_double(lines, 2),
-                         p = sqlite3_column_double(lines, 5), n = sqlite3_column_double(lines, 7),
-                         v = sqlite3_column_double(lines, 8);
-            double sum = sqlite3_column_double(lines, 6), no = 0;
+        while (sqlite3_step(m_lines) == SQLITE_ROW) {
+            const double q = sqlite3_column_double(m_lines, 1),
+                         c = sqlite3_column_double(m_lines, 2),
+                         p = sqlite3_column_double(m_lines, 5),
+                         n = sqlite3_column_double(m_lines, 7),
+                         v = sqlite3_column_double(m_lines, 8);
+            double sum = sqlite3_column_double(m_lines, 6), no = 0;
             if (n == 5) {
                 sum = onTop ? q * p * 1.05 : q * p;
                 no = onTop ? q * p / 100 * n : q * p / (n + 100) * n;
                 t[4] += sum;
                 t[5] += no;
             }
-            t[0] += sqlite3_column_double(lines, 3);
-            t[1] += sqlite3_column_double(lines, 4);
+            t[0] += sqlite3_column_double(m_lines, 3);
+            t[1] += sqlite3_column_double(m_lines, 4);
             t[2] += sum;
             t[3] += sum - q * c;
             const double vat = q * p / (v + 100) * v, net = p * 100 / (v + 100) * q;
@@ -383,35 +380,148 @@ void BM_Recalc100Raw(benchmark::State &state)
             } else if (v == 0) {
                 t[10] += sum;
             }
-            changed.append({sqlite3_column_int64(lines, 0), sum, no});
+            changed.append({sqlite3_column_int64(m_lines, 0), sum, no});
         }
-        sqlite3_reset(lines);
-        for (const L &l : changed) {
-            sqlite3_bind_double(upLine, 1, l.sum);
-            sqlite3_bind_double(upLine, 2, l.no);
-            sqlite3_bind_int64(upLine, 3, l.kod);
-            stepAll(upLine);
+        sqlite3_reset(m_lines);
+        for (const L &l : std::as_const(changed)) {
+            sqlite3_bind_double(m_upLine, 1, l.sum);
+            sqlite3_bind_double(m_upLine, 2, l.no);
+            sqlite3_bind_int64(m_upLine, 3, l.kod);
+            stepAll(m_upLine);
         }
-        sqlite3_bind_int(upAll, 1, onTop);
-        sqlite3_bind_int64(upAll, 2, s.bigInvoice);
-        stepAll(upAll);
+        sqlite3_bind_int(m_upAll, 1, onTop);
+        sqlite3_bind_int64(m_upAll, 2, m_shop.bigInvoice);
+        stepAll(m_upAll);
         for (int k = 0; k < 11; ++k)
-            sqlite3_bind_double(upHead, k + 1, t[k]);
-        sqlite3_bind_int(upHead, 12, onTop);
-        sqlite3_bind_int64(upHead, 13, s.bigInvoice);
-        stepAll(upHead);
-        sqlite3_bind_double(upClient, 1, 0.5);
-        sqlite3_bind_int64(upClient, 2, 1);
-        stepAll(upClient);
-        if (sqlite3_exec(raw.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_bind_double(m_upHead, k + 1, t[k]);
+        sqlite3_bind_int(m_upHead, 12, onTop);
+        sqlite3_bind_int64(m_upHead, 13, m_shop.bigInvoice);
+        stepAll(m_upHead);
+        sqlite3_bind_double(m_upClient, 1, 0.5);
+        sqlite3_bind_int64(m_upClient, 2, 1);
+        stepAll(m_upClient);
+        return sqlite3_exec(m_raw.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+private:
+    const Shop &m_shop;
+    RawDb m_raw;
+    sqlite3_stmt *m_head, *m_lines, *m_upLine, *m_upHead, *m_upAll, *m_upClient;
+};
+
+bool kestrelReprice(Shop &s, double price)
+{
+    sales::LineEdit e;
+    e.price = price;
+    return sales::InvoicePricing(s.context).reprice(s.firstLine, e).ok();
+}
+
+bool kestrelRecalc(Shop &s)
+{
+    return sales::InvoicePricing(s.context)
+        .recalculate(s.bigInvoice, sales::RecalcStart::Button)
+        .ok();
+}
+
+void BM_Reprice(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    int i = 0;
+    for (auto _ : state) {
+        if (!kestrelReprice(s, 50 + (++i % 2))) {
+            state.SkipWithError("reprice failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Reprice)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+void BM_RepriceRaw(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    RawReprice raw(s);
+    int i = 0;
+    for (auto _ : state) {
+        if (!raw.run(50 + (++i % 2))) {
             state.SkipWithError("commit failed");
             break;
         }
     }
-    for (sqlite3_stmt *st : {head, lines, upLine, upHead, upAll, upClient})
-        sqlite3_finalize(st);
+}
+BENCHMARK(BM_RepriceRaw)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+void BM_Recalc100(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    for (auto _ : state) {
+        if (!kestrelRecalc(s)) {
+            state.SkipWithError("recalculation failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Recalc100)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+void BM_Recalc100Raw(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    RawRecalc raw(s);
+    int flip = 0;
+    for (auto _ : state) {
+        if (!raw.run((++flip % 2) != 0)) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_Recalc100Raw)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+// Kestrel and raw SQLite taking turns, so that both see the same disk and the same load of
+// the machine: the counters are each side's mean time and their ratio.
+template<typename Ours, typename Theirs>
+void paired(benchmark::State &state, Ours ours, Theirs theirs)
+{
+    QElapsedTimer clock;
+    qint64 oursNs = 0, theirsNs = 0, rounds = 0;
+    for (auto _ : state) {
+        clock.start();
+        const bool a = ours(rounds);
+        oursNs += clock.nsecsElapsed();
+        clock.start();
+        const bool b = theirs(rounds);
+        theirsNs += clock.nsecsElapsed();
+        ++rounds;
+        if (!a || !b) {
+            state.SkipWithError("a transaction failed");
+            break;
+        }
+    }
+    if (rounds == 0)
+        return;
+    state.counters["kestrel_ms"] = double(oursNs) / rounds / 1e6;
+    state.counters["raw_ms"] = double(theirsNs) / rounds / 1e6;
+    state.counters["ratio"] = double(oursNs) / double(std::max<qint64>(1, theirsNs));
+}
+
+void BM_RepricePaired(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    RawReprice raw(s);
+    paired(
+        state, [&](qint64 i) { return kestrelReprice(s, 50 + double(i % 2)); },
+        [&](qint64 i) { return raw.run(60 + double(i % 2)); });
+}
+BENCHMARK(BM_RepricePaired)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+
+void BM_Recalc100Paired(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    RawRecalc raw(s);
+    paired(
+        state, [&](qint64) { return kestrelRecalc(s); },
+        [&](qint64 i) { return raw.run(i % 2 != 0); });
+}
+BENCHMARK(BM_Recalc100Paired)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // The recalculation of every invoice, once: 2,001 invoices and 20,100 lines generated, or the
 // large installation.

@@ -59,7 +59,8 @@ Status InvoicePricing::openInvoice(InvoiceTotals &totals, qint64 invoiceKod,
 }
 
 Status InvoicePricing::repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice, LineMoney &line,
-                                   const LineEdit &edit, bool warn, PriceOutcome &outcome)
+                                   const LineEdit &edit, bool warn, PriceOutcome &outcome,
+                                   double &clientDelta)
 {
     Connection &store = totals.store();
     // A part already sent to another warehouse was priced there: the price may not move
@@ -89,8 +90,7 @@ Status InvoicePricing::repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice
     invoice.totals.replacePriced(before, InvoiceTotals::lineShare(line, invoice.mode));
     if (Status s = totals.writeLine(line); !s)
         return s;
-    if (Status s = totals.adjustClientSales(invoice.client, line.sum - oldSum); !s)
-        return s;
+    clientDelta += line.sum - oldSum;
     if (warn && line.cost >= line.price)
         outcome.belowCostLines.append(line.kod);
     return {};
@@ -98,7 +98,7 @@ Status InvoicePricing::repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice
 
 Result<PriceOutcome>
 InvoicePricing::priceLines(qint64 invoiceKod, const LineEditFor &editFor,
-                           const std::function<Status(InvoiceTotals &)> &before)
+                           const std::function<Status(InvoiceTotals &)> &before, qint64 onlyLine)
 {
     using R = Result<PriceOutcome>;
     auto store = InvoiceTotals::openStore();
@@ -115,19 +115,31 @@ InvoicePricing::priceLines(qint64 invoiceKod, const LineEditFor &editFor,
         if (Status s = before(totals); !s)
             return fail<PriceOutcome>(s.error());
     }
-    auto lines = totals.readLines(invoiceKod);
-    if (!lines)
-        return fail<PriceOutcome>(lines.error());
+    Result<QList<LineMoney>> lines = QList<LineMoney>();
+    if (onlyLine != 0) {
+        auto one = totals.readLine(onlyLine, nullptr);
+        if (!one)
+            return fail<PriceOutcome>(one.error());
+        lines->append(*one);
+    } else {
+        lines = totals.readLines(invoiceKod);
+        if (!lines)
+            return fail<PriceOutcome>(lines.error());
+    }
     const bool warn = data::Options(m_context.catalogueKod).checked(QStringLiteral("CheckBoxSos"));
     const InvoiceHeader stored = invoice;
     PriceOutcome outcome;
+    double clientDelta = 0;
     for (LineMoney &line : *lines) {
         const std::optional<LineEdit> edit = editFor(line);
         if (!edit)
             continue;
-        if (Status s = repriceLine(totals, invoice, line, *edit, warn, outcome); !s)
+        if (Status s = repriceLine(totals, invoice, line, *edit, warn, outcome, clientDelta); !s)
             return fail<PriceOutcome>(s.error());
     }
+    // Each line's old sum out of the client's total and its new one in, as one move.
+    if (Status s = totals.adjustClientSales(invoice.client, clientDelta); !s)
+        return fail<PriceOutcome>(s.error());
     if (Status s = totals.writeHeader(stored, invoice, kPriceLabel); !s)
         return fail<PriceOutcome>(s.error());
     if (Status s = tx.commit(); !s)
@@ -147,11 +159,9 @@ Result<PriceOutcome> InvoicePricing::reprice(qint64 lineKod, const LineEdit &edi
     qint64 invoiceKod = 0;
     if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
         return fail<PriceOutcome>(line.error());
-    auto outcome = priceLines(invoiceKod, [&](const LineMoney &l) -> std::optional<LineEdit> {
-        if (l.kod != lineKod)
-            return std::nullopt;
-        return edit;
-    });
+    auto outcome = priceLines(
+        invoiceKod, [&](const LineMoney &) -> std::optional<LineEdit> { return edit; }, {},
+        lineKod);
     if (!outcome)
         return outcome;
     if (Status s = tx.commit(); !s)
@@ -173,13 +183,14 @@ Result<PriceOutcome> InvoicePricing::changeByPercent(qint64 lineKod, double perc
     qint64 invoiceKod = 0;
     if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
         return fail<PriceOutcome>(line.error());
-    auto outcome = priceLines(invoiceKod, [&](const LineMoney &l) -> std::optional<LineEdit> {
-        if (l.kod != lineKod)
-            return std::nullopt;
-        LineEdit e;
-        e.price = InvoiceTotals::priceFromPercent(l.listPrice, percent, increase);
-        return e;
-    });
+    auto outcome = priceLines(
+        invoiceKod,
+        [&](const LineMoney &l) -> std::optional<LineEdit> {
+            LineEdit e;
+            e.price = InvoiceTotals::priceFromPercent(l.listPrice, percent, increase);
+            return e;
+        },
+        {}, lineKod);
     if (!outcome)
         return outcome;
     if (Status s = tx.commit(); !s)
@@ -242,6 +253,21 @@ Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const 
     });
 }
 
+Status InvoicePricing::rebuildLines(InvoiceTotals &totals, QList<LineMoney> &lines,
+                                    InvoiceHeader &after)
+{
+    const QList<LineMoney> stored = lines;
+    after.totals = InvoiceTotals::rebuild(lines, after.mode);
+    for (int i = 0; i < lines.size(); ++i) {
+        // A line whose sums came out as stored needs no write.
+        if (lines[i].sum == stored[i].sum && lines[i].salesTaxSum == stored[i].salesTaxSum)
+            continue;
+        if (Status s = totals.writeLine(lines[i]); !s)
+            return s;
+    }
+    return {};
+}
+
 Status InvoicePricing::recalculate(qint64 invoiceKod, RecalcStart start)
 {
     auto store = InvoiceTotals::openStore();
@@ -267,11 +293,8 @@ Status InvoicePricing::recalculate(qint64 invoiceKod, RecalcStart start)
     InvoiceHeader after = invoice;
     if (button)
         after.mode.taxOnTop = !invoice.mode.taxOnTop;
-    after.totals = InvoiceTotals::rebuild(*lines, after.mode);
-    for (const LineMoney &l : std::as_const(*lines)) {
-        if (Status s = totals.writeLine(l); !s)
-            return s;
-    }
+    if (Status s = rebuildLines(totals, *lines, after); !s)
+        return s;
     if (button) {
         if (Status s = totals.store().exec(
                 QStringLiteral("UPDATE Rashod SET Oplata = ? WHERE Kod_Nakladnoi = ?"),
@@ -281,9 +304,9 @@ Status InvoicePricing::recalculate(qint64 invoiceKod, RecalcStart start)
     }
     if (Status s = totals.writeHeader(invoice, after, button ? QString() : kRecalcLabel); !s)
         return s;
-    if (Status s = totals.adjustClientSales(invoice.client, -invoice.totals.sum); !s)
-        return s;
-    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum); !s)
+    // The invoice's old sum out of the client's total and its new one in, as one move.
+    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum - invoice.totals.sum);
+        !s)
         return s;
     return tx.commit();
 }
@@ -324,17 +347,14 @@ Status InvoicePricing::changePaymentMethod(qint64 invoiceKod, double method)
         // The method decides the VAT rule of cash lines: the totals follow at once.
         for (LineMoney &l : *lines)
             l.method = method;
-        after.totals = InvoiceTotals::rebuild(*lines, after.mode);
-        for (const LineMoney &l : std::as_const(*lines)) {
-            if (Status s = totals.writeLine(l); !s)
-                return s;
-        }
+        if (Status s = rebuildLines(totals, *lines, after); !s)
+            return s;
     }
     if (Status s = totals.writeHeader(invoice, after, kRecalcLabel); !s)
         return s;
-    if (Status s = totals.adjustClientSales(invoice.client, -invoice.totals.sum); !s)
-        return s;
-    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum); !s)
+    // The invoice's old sum out of the client's total and its new one in, as one move.
+    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum - invoice.totals.sum);
+        !s)
         return s;
     return tx.commit();
 }

@@ -107,11 +107,15 @@ public:
 
 private:
     using LineEditFor = std::function<std::optional<LineEdit>(const LineMoney &)>;
-    /// One transaction re-pricing the lines `editFor` gives an edit for.
+    /// One transaction re-pricing the lines `editFor` gives an edit for: every line of the
+    /// invoice, or only `onlyLine` when it is not 0.
     Result<PriceOutcome> priceLines(qint64 invoiceKod, const LineEditFor &editFor,
-                                    const std::function<Status(InvoiceTotals &)> &before = {});
+                                    const std::function<Status(InvoiceTotals &)> &before = {},
+                                    qint64 onlyLine = 0);
     Status repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice, LineMoney &line,
-                       const LineEdit &edit, bool warn, PriceOutcome &outcome);
+                       const LineEdit &edit, bool warn, PriceOutcome &outcome, double &clientDelta);
+    /// "в/+" over lines read: the totals of `after` rebuilt, the lines whose sums moved stored.
+    Status rebuildLines(InvoiceTotals &totals, QList<LineMoney> &lines, InvoiceHeader &after);
     Status openInvoice(InvoiceTotals &totals, qint64 invoiceKod, bool refuseManufacturing,
                        InvoiceHeader &invoice);
 
