@@ -54,6 +54,10 @@ public:
 
     void setOption(const QString &control, bool on);
 
+    /// The native directories of the working and the reference database.
+    QString workDir() const { return m_root.filePath(QStringLiteral("Sklad1")); }
+    QString refDir() const { return m_root.filePath(QStringLiteral("Db")); }
+
 private:
     QTemporaryDir m_root;
     ScopedDataRoot m_scope{m_root.path()};

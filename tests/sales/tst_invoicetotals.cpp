@@ -3,14 +3,17 @@
 #include "totalsfixture.h"
 
 #include "engine/connection.h"
+#include "engine/session.h"
 #include "sales/invoicepricing.h"
 #include "sales/invoicetotals.h"
 #include "sales/salesmessages.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace kestrel;
 using namespace kestrel::sales;
@@ -67,7 +70,58 @@ private slots:
     void failureHalfWayLeavesNothing();
     void journal();
     void invariantAfterAnyMix();
+    void workstationsAtOnce();
 };
+
+namespace {
+
+// Another workstation: its own process and connections on the same directories, re-pricing
+// and recalculating the same invoices as fast as it can.
+int runPeer(const QString &work, const QString &ref, int seed, int rounds)
+{
+    engine::Session &session = engine::Session::instance();
+    session.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + work});
+    session.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + ref});
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return 2;
+    SalesContext c;
+    c.user = 1;
+    c.catalogueKod = 1;
+    InvoicePricing p(c);
+    QRandomGenerator rng(seed);
+    auto lines = (*store)->select(QStringLiteral("SELECT Kod, Kod_Nakladnoi FROM Rashod"));
+    if (!lines || lines->isEmpty())
+        return 3;
+    for (int i = 0; i < rounds; ++i) {
+        const QVariantList &l = (*lines)[rng.bounded(int(lines->size()))];
+        Status s;
+        switch (rng.bounded(4)) {
+        case 0: {
+            LineEdit e;
+            e.price = 1 + rng.bounded(10000) / 100.0;
+            s = Status::from(p.reprice(l.value(0).toLongLong(), e));
+            break;
+        }
+        case 1:
+            s = Status::from(p.changeByPercent(l.value(0).toLongLong(), rng.bounded(50), true));
+            break;
+        case 2:
+            s = p.recalculate(l.value(1).toLongLong(), RecalcStart::Button);
+            break;
+        default:
+            s = p.changePaymentMethod(l.value(1).toLongLong(), 1 + rng.bounded(2));
+            break;
+        }
+        if (!s) {
+            std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
 
 QString TestInvoiceTotals::invariantBroken(TotalsFixture &fx)
 {
@@ -873,5 +927,41 @@ void TestInvoiceTotals::invariantAfterAnyMix()
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
 }
 
-QTEST_GUILESS_MAIN(TestInvoiceTotals)
+void TestInvoiceTotals::workstationsAtOnce()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 client = fx.addClient();
+    for (int i = 0; i < 3; ++i) {
+        const qint64 inv = fx.addInvoice(client, 1 + i % 2, false);
+        for (int n = 0; n < 4; ++n)
+            QVERIFY(totals(fx).writeIn(fx.addLine(inv, 1 + n, 20 + n, n % 2 ? 5 : 0, 20)));
+    }
+    QList<QProcess *> peers;
+    for (int i = 0; i < 3; ++i) {
+        auto *peer = new QProcess(this);
+        peer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer->start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--peer"), fx.workDir(), fx.refDir(), QString::number(i + 1),
+                     QStringLiteral("60")});
+        peers << peer;
+    }
+    for (QProcess *peer : std::as_const(peers)) {
+        QVERIFY(peer->waitForFinished(120000));
+        QCOMPARE(peer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(peer->exitCode(), 0);
+    }
+    QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 6 && QByteArray(argv[1]) == "--peer")
+        return runPeer(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                       QByteArray(argv[4]).toInt(), QByteArray(argv[5]).toInt());
+    TestInvoiceTotals t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_invoicetotals.moc"
