@@ -4,6 +4,8 @@
 // generated into a temporary directory (2,000 invoices of 10 lines and the 100-line
 // invoice), argument 1 on the large demo installation, generated once and kept (see
 // LargeShop): --benchmark_filter='/0' skips it.
+#include "benchcheck.h"
+
 #include "data/database.h"
 #include "data/options.h"
 #include "data/tables.h"
@@ -51,7 +53,8 @@ struct Shop
         s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + refDir});
         // The client's total follows every sale, as the raw transactions write it.
         auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
-        (void)key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true);
+        if (!key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true))
+            std::fprintf(stderr, "the client total option could not be set\n");
     }
 
     void connect(const QString &workPath, const QString &refPath)
@@ -73,8 +76,8 @@ struct Shop
         sales::InvoicePricing p(context);
         auto kods = store->select(QStringLiteral("SELECT Kod FROM Naklad ") + where);
         for (const QVariantList &k : *kods)
-            (void)p.recalculate(k.value(0).toLongLong(), sales::RecalcStart::Other);
-        (void)tx.commit();
+            BENCH_OK(p.recalculate(k.value(0).toLongLong(), sales::RecalcStart::Other));
+        BENCH_OK(tx.commit());
     }
 
     void findBigInvoice()
@@ -104,7 +107,7 @@ struct SmallShop : Shop
         for (const auto &[db, c] :
              {std::pair{data::Db::Vado, vado}, std::pair{data::Db::Vespera, store}}) {
             for (const engine::TableDef &t : data::tablesOf(db))
-                (void)c->createTable(t, true); // a fresh directory: nothing to replace
+                BENCH_OK(c->createTable(t, true));
         }
         fill();
         recalculate(QString());
@@ -114,11 +117,11 @@ struct SmallShop : Shop
     void fill()
     {
         engine::Transaction tx(*store);
-        (void)store->exec(QStringLiteral("INSERT INTO Vado.Met (Kod, Name, M) VALUES (1, "
-                                         "'Наличные', 'T'), (2, 'Безналичные', 'F')"));
+        BENCH_OK(store->exec(QStringLiteral("INSERT INTO Vado.Met (Kod, Name, M) VALUES (1, "
+                                            "'Наличные', 'T'), (2, 'Безналичные', 'F')")));
         for (int c = 0; c < 100; ++c)
-            (void)store->exec(QStringLiteral("INSERT INTO Vado.Klient_ (NAME, Rashod) VALUES "
-                                             "('Клиент', 0)"));
+            BENCH_OK(store->exec(QStringLiteral("INSERT INTO Vado.Klient_ (NAME, Rashod) VALUES "
+                                                "('Клиент', 0)")));
         auto invoice = [this](int client, int method, int order) {
             return *store->insert(
                 QStringLiteral("INSERT INTO Naklad (Kod_Klienta, Met, Oplata, Operator, Data, "
@@ -145,7 +148,7 @@ struct SmallShop : Shop
         const qint64 big = invoice(1, 1, 777777);
         for (int n = 0; n < 100; ++n)
             line(big, n);
-        (void)tx.commit();
+        BENCH_OK(tx.commit());
     }
 };
 
@@ -190,15 +193,15 @@ struct LargeShop : Shop
                                "N_Zakaz, SumSkid) SELECT Kod_Klienta, Met, 0, Operator, Data, "
                                "777777, 0 FROM Naklad ORDER BY Kod LIMIT 1"),
                 {});
-            (void)store->exec(
+            BENCH_OK(store->exec(
                 QStringLiteral("INSERT INTO Rashod (Kod_Nakladnoi, Kol, Cena, Cena_Pokup, "
                                "SUM_Pokup, Cena_Prodagi, SUM_Prodag, CenaSkid, SumSkid, No, "
                                "Nds, Met, Kod_Tovar1, Kod_Kateg, Data, Operator) SELECT ?, Kol, "
                                "Cena, Cena_Pokup, SUM_Pokup, Cena_Prodagi, SUM_Prodag, CenaSkid, "
                                "SumSkid, No, Nds, Met, Kod_Tovar1, Kod_Kateg, Data, Operator "
                                "FROM Rashod ORDER BY Kod LIMIT 100"),
-                {bigInvoice});
-            (void)tx.commit();
+                {bigInvoice}));
+            BENCH_OK(tx.commit());
             recalculate(QStringLiteral("WHERE N_Zakaz = 777777"));
             findBigInvoice();
         }

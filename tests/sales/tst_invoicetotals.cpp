@@ -2,6 +2,8 @@
 // and the price and totals commands over a store without windows.
 #include "totalsfixture.h"
 
+#include "support/verifyok.h"
+
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "sales/invoicepricing.h"
@@ -360,7 +362,7 @@ void TestInvoiceTotals::writeInAndReturn()
     const qint64 inv = fx.addInvoice(client, 2, onTop);
     const qint64 line = fx.addLine(inv, 2, price, 5, 20);
     InvoiceTotals t = totals(fx);
-    QVERIFY(t.writeIn(line));
+    VERIFY_OK(t.writeIn(line));
     QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {line}), sum);
     QCOMPARE(fx.number(QStringLiteral("SELECT SumNo FROM Rashod WHERE Kod = ?"), {line}), taxSum);
     QCOMPARE(fx.number(QStringLiteral("SELECT NP5BazaSUM FROM Naklad")), sum);
@@ -371,7 +373,7 @@ void TestInvoiceTotals::writeInAndReturn()
     QCOMPARE(fx.number(QStringLiteral("SELECT Rashod FROM Vado.Klient_")), sum);
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
 
-    QVERIFY(t.returnLine(line));
+    VERIFY_OK(t.returnLine(line));
     QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod")), 0.0);
     for (const QString &f : HeaderTotals::fieldNames())
         QVERIFY2(near(fx.number(QStringLiteral("SELECT %1 FROM Naklad").arg(f)), 0), qPrintable(f));
@@ -388,12 +390,12 @@ void TestInvoiceTotals::clientTotalFollowsTheSalesOption()
     fx.setOption(QStringLiteral("CheckBoxDokSumKlient"), true);
     const qint64 client = fx.addClient(7);
     const qint64 inv = fx.addInvoice(client, 2, false);
-    QVERIFY(totals(fx).writeIn(fx.addLine(inv, 1, 10, 0, 20)));
+    VERIFY_OK(totals(fx).writeIn(fx.addLine(inv, 1, 10, 0, 20)));
     QCOMPARE(fx.number(QStringLiteral("SELECT Rashod FROM Vado.Klient_")), 7.0);
     // Client code 0: nothing to move.
     fx.setOption(QStringLiteral("CheckBoxNakladSumKlient"), true);
     const qint64 anonymous = fx.addInvoice(0, 2, false);
-    QVERIFY(totals(fx).writeIn(fx.addLine(anonymous, 1, 10, 0, 20)));
+    VERIFY_OK(totals(fx).writeIn(fx.addLine(anonymous, 1, 10, 0, 20)));
     QCOMPARE(fx.number(QStringLiteral("SELECT Rashod FROM Vado.Klient_")), 7.0);
 }
 
@@ -408,8 +410,8 @@ void TestInvoiceTotals::repriceTakesOutTheStoredShare()
     const qint64 inv = fx.addInvoice(fx.addClient(), 1, false);
     const qint64 a = fx.addLine(inv, 2, 105, 5, 20);
     const qint64 b = fx.addLine(inv, 1, 50, 0, 10);
-    QVERIFY(totals(fx).writeIn(a));
-    QVERIFY(totals(fx).writeIn(b));
+    VERIFY_OK(totals(fx).writeIn(a));
+    VERIFY_OK(totals(fx).writeIn(b));
     InvoicePricing pricing(fx.context());
     LineEdit typed;
     typed.price = 120;
@@ -422,7 +424,7 @@ void TestInvoiceTotals::repriceTakesOutTheStoredShare()
     LineEdit rates;
     rates.vat = 10;
     rates.salesTax = 3;
-    QVERIFY(pricing.reprice(a, rates));
+    VERIFY_OK(pricing.reprice(a, rates));
     QVERIFY(near(fx.number(QStringLiteral("SELECT NDS20 FROM Naklad")), 0));
     QVERIFY(near(fx.number(QStringLiteral("SELECT NP5SUM FROM Naklad")), 0));
     QVERIFY(fx.number(QStringLiteral("SELECT NP3SUM FROM Naklad")) > 0);
@@ -436,14 +438,14 @@ void TestInvoiceTotals::percentBoxMovesVat()
     fx.addMethods();
     const qint64 inv = fx.addInvoice(fx.addClient(), 2, false);
     const qint64 line = fx.addLine(inv, 1, 120, 0, 20);
-    QVERIFY(totals(fx).writeIn(line));
+    VERIFY_OK(totals(fx).writeIn(line));
     QVERIFY(near(fx.number(QStringLiteral("SELECT NDS20 FROM Naklad")), 20));
     InvoicePricing pricing(fx.context());
-    QVERIFY(pricing.changeByPercent(line, 10, false));
+    VERIFY_OK(pricing.changeByPercent(line, 10, false));
     QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod")), 108.0);
     QVERIFY(near(fx.number(QStringLiteral("SELECT NDS20 FROM Naklad")), 18));
     // "$" afterwards finds nothing left to move.
-    QVERIFY(pricing.reprice(line));
+    VERIFY_OK(pricing.reprice(line));
     QVERIFY(near(fx.number(QStringLiteral("SELECT NDS20 FROM Naklad")), 18));
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
     QCOMPARE(pricing.changeByPercent(line, 101, true).error(), SalesMessages::percentOutOfRange());
@@ -472,7 +474,7 @@ void TestInvoiceTotals::priceWarning()
     fx.setOption(QStringLiteral("CheckBoxSos"), option);
     const qint64 inv = fx.addInvoice(fx.addClient(), 2, false);
     const qint64 line = fx.addLine(inv, 1, 100, 0, 20, {{"Cena", 60.0}});
-    QVERIFY(totals(fx).writeIn(line));
+    VERIFY_OK(totals(fx).writeIn(line));
     LineEdit e;
     e.price = price;
     auto r = InvoicePricing(fx.context()).reprice(line, e);
@@ -514,8 +516,8 @@ void TestInvoiceTotals::refusalsChangeNothing()
     fx.insert(QStringLiteral("Vado.Tovar"), {{"Kod", 3}, {"Check", 1}});
     // An unsent part: a successful "$" would delete it.
     fx.insert(QStringLiteral("Sklad_R"), {{"KodPrihoda", line}, {"Kol", 1}, {"Move_", 0}});
-    QVERIFY(totals(fx).writeIn(line));
-    QVERIFY(fx.store().exec(setup));
+    VERIFY_OK(totals(fx).writeIn(line));
+    VERIFY_OK(fx.store().exec(setup));
     const QString before = fx.snapshot();
     InvoicePricing p(fx.context());
     LineEdit e;
@@ -551,23 +553,23 @@ void TestInvoiceTotals::recalcTwiceWithAPrintBetween()
     const qint64 inv = fx.addInvoice(fx.addClient(), 1, false);
     const qint64 a = fx.addLine(inv, 2, 105, 5, 20);
     const qint64 b = fx.addLine(inv, 1, 40, 0, 0);
-    QVERIFY(totals(fx).writeIn(a));
-    QVERIFY(totals(fx).writeIn(b));
+    VERIFY_OK(totals(fx).writeIn(a));
+    VERIFY_OK(totals(fx).writeIn(b));
     InvoicePricing p(fx.context());
     auto oplata = [&] { return fx.number(QStringLiteral("SELECT Oplata FROM Naklad")) != 0; };
 
-    QVERIFY(p.recalculate(inv, RecalcStart::Button));
+    VERIFY_OK(p.recalculate(inv, RecalcStart::Button));
     QCOMPARE(oplata(), true);
     QVERIFY(near(fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {a}),
                  2 * 105 * 1.05));
     QCOMPARE(fx.number(QStringLiteral("SELECT Oplata FROM Rashod WHERE Kod = ?"), {a}), 1.0);
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
 
-    QVERIFY(p.recalculate(inv, RecalcStart::Other));
+    VERIFY_OK(p.recalculate(inv, RecalcStart::Other));
     QCOMPARE(oplata(), true);
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
 
-    QVERIFY(p.recalculate(inv, RecalcStart::Button));
+    VERIFY_OK(p.recalculate(inv, RecalcStart::Button));
     QCOMPARE(oplata(), false);
     QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {a}), 210.0);
     QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad")), 250.0);
@@ -582,11 +584,11 @@ void TestInvoiceTotals::recalcOfALockedInvoiceForAPrint()
     QVERIFY(fx.isValid());
     fx.addMethods();
     const qint64 inv = fx.addInvoice(fx.addClient(), 1, false);
-    QVERIFY(totals(fx).writeIn(fx.addLine(inv, 2, 105, 5, 20)));
-    QVERIFY(fx.store().exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 3")));
+    VERIFY_OK(totals(fx).writeIn(fx.addLine(inv, 2, 105, 5, 20)));
+    VERIFY_OK(fx.store().exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 3")));
     const QString before = fx.snapshot();
     InvoicePricing p(fx.context());
-    QVERIFY(p.recalculate(inv, RecalcStart::Other));
+    VERIFY_OK(p.recalculate(inv, RecalcStart::Other));
     QCOMPARE(fx.snapshot(), before);
     QCOMPARE(p.recalculate(inv, RecalcStart::Button).error(), SalesMessages::locked(3));
 }
@@ -626,8 +628,8 @@ void TestInvoiceTotals::simpleDiscount()
     const qint64 inv = fx.addInvoice(fx.addClient(), 2, false);
     const qint64 marked = fx.addLine(inv, 1, 600, 0, 20, {{"Kod_Tovar1", 1}});
     const qint64 plain = fx.addLine(inv, 1, 400, 0, 20, {{"Kod_Tovar1", 2}});
-    QVERIFY(totals(fx).writeIn(marked));
-    QVERIFY(totals(fx).writeIn(plain));
+    VERIFY_OK(totals(fx).writeIn(marked));
+    VERIFY_OK(totals(fx).writeIn(plain));
     auto r = InvoicePricing(fx.context())
                  .applySimpleDiscount(inv, {SimpleDiscount::Mode(mode), markup, value});
     QCOMPARE(r.ok(), error.isEmpty());
@@ -674,7 +676,7 @@ void TestInvoiceTotals::noteDiscount()
           << fx.addLine(inv, 2, 200, 0, 10, {{"Kod_Tovar1", 2}, {"Kod_Kateg", 1}})
           << fx.addLine(inv, 3, 300, 3, 0, {{"Kod_Tovar1", 3}, {"Kod_Kateg", 2}});
     for (qint64 l : lines)
-        QVERIFY(totals(fx).writeIn(l));
+        VERIFY_OK(totals(fx).writeIn(l));
     NoteDiscount d;
     d.byPrice = byPrice;
     (byPrice ? d.newPrice : d.percent) = value;
@@ -701,16 +703,16 @@ void TestInvoiceTotals::methodChangeRebuildsTotals()
     fx.addMethods();
     fx.setOption(QStringLiteral("CheckBoxNakladSumKlient"), true);
     const qint64 inv = fx.addInvoice(fx.addClient(), 2, false, {{"Payment", 105.0}});
-    QVERIFY(totals(fx).writeIn(fx.addLine(inv, 1, 105, 5, 20)));
+    VERIFY_OK(totals(fx).writeIn(fx.addLine(inv, 1, 105, 5, 20)));
     QVERIFY(near(fx.number(QStringLiteral("SELECT NDS20 FROM Naklad")), 17.5));
     InvoicePricing p(fx.context());
-    QVERIFY(p.changePaymentMethod(inv, 1));
+    VERIFY_OK(p.changePaymentMethod(inv, 1));
     QVERIFY(near(fx.number(QStringLiteral("SELECT NDS20 FROM Naklad")), 100.0 * (1 - 100.0 / 120)));
     QCOMPARE(fx.number(QStringLiteral("SELECT Met FROM Rashod")), 1.0);
     QCOMPARE(fx.number(QStringLiteral("SELECT Payment FROM Naklad")), 105.0);
     QCOMPARE(fx.number(QStringLiteral("SELECT Oplata FROM Naklad")), 0.0);
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
-    QVERIFY(p.changePaymentMethod(inv, 2));
+    VERIFY_OK(p.changePaymentMethod(inv, 2));
     QVERIFY(near(fx.number(QStringLiteral("SELECT NDS20 FROM Naklad")), 17.5));
     QCOMPARE(fx.number(QStringLiteral("SELECT Payment FROM Naklad")), 0.0);
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
@@ -728,13 +730,13 @@ void TestInvoiceTotals::recalculateAll()
         const qint64 inv = fx.addInvoice(client, 1 + i % 2, i % 3 == 0);
         invoices << inv;
         for (int n = 0; n < 3; ++n)
-            QVERIFY(totals(fx).writeIn(
+            VERIFY_OK(totals(fx).writeIn(
                 fx.addLine(inv, 1 + n, 10 + i + n, n == 1 ? 5 : 0, 20, {{"Data", "2020-01-01"}})));
     }
     const qint64 foreign = fx.addInvoice(client, 1, false, {{"Operator", 2}});
     fx.addLine(foreign, 1, 10, 0, 20, {{"Data", "2020-01-01"}});
     // Prices typed straight into the lines: the header does not know them yet.
-    QVERIFY(fx.store().exec(QStringLiteral("UPDATE Rashod SET CenaSkid = CenaSkid + 1")));
+    VERIFY_OK(fx.store().exec(QStringLiteral("UPDATE Rashod SET CenaSkid = CenaSkid + 1")));
     QList<int> seen;
     auto r = InvoicePricing(fx.context())
                  .recalculateAll(
@@ -768,7 +770,7 @@ void TestInvoiceTotals::failureHalfWayLeavesNothing()
     QList<qint64> lines;
     for (int n = 0; n < 4; ++n) {
         lines << fx.addLine(inv, 1, 100 + n, 5, 20);
-        QVERIFY(totals(fx).writeIn(lines.last()));
+        VERIFY_OK(totals(fx).writeIn(lines.last()));
     }
     // The third line has a part sent away: the apply stops there, and the two lines priced
     // before it go back as they were.
@@ -781,15 +783,15 @@ void TestInvoiceTotals::failureHalfWayLeavesNothing()
     QCOMPARE(fx.snapshot(), before);
 
     // The store itself fails at the last step (the journal table is gone): nothing stays.
-    QVERIFY(fx.store().exec(QStringLiteral("DELETE FROM Sklad_R")));
+    VERIFY_OK(fx.store().exec(QStringLiteral("DELETE FROM Sklad_R")));
     fx.setOption(QStringLiteral("CheckBoxGurnal"), true);
-    QVERIFY(fx.store().exec(QStringLiteral("ALTER TABLE Vado.Gurnal RENAME TO Gurnal_away")));
-    QVERIFY(fx.store().exec(QStringLiteral("UPDATE Naklad SET SumSkid = SumSkid + 1")));
+    VERIFY_OK(fx.store().exec(QStringLiteral("ALTER TABLE Vado.Gurnal RENAME TO Gurnal_away")));
+    VERIFY_OK(fx.store().exec(QStringLiteral("UPDATE Naklad SET SumSkid = SumSkid + 1")));
     before = fx.snapshot();
     QVERIFY(!InvoicePricing(fx.context()).applyNoteDiscount(inv, d));
     QVERIFY(!InvoicePricing(fx.context()).recalculate(inv, RecalcStart::Other));
     QVERIFY(!totals(fx).writeIn(fx.addLine(inv, 1, 1, 0, 0)));
-    QVERIFY(fx.store().exec(QStringLiteral("DELETE FROM Rashod WHERE Kod = 5")));
+    VERIFY_OK(fx.store().exec(QStringLiteral("DELETE FROM Rashod WHERE Kod = 5")));
     QCOMPARE(fx.snapshot(), before);
     QVERIFY(!fx.store().inTransaction());
 }
@@ -802,7 +804,7 @@ void TestInvoiceTotals::journal()
     fx.setOption(QStringLiteral("CheckBoxGurnal"), true);
     const qint64 inv = fx.addInvoice(fx.addClient(), 1, false);
     const qint64 line = fx.addLine(inv, 2, 105, 5, 20);
-    QVERIFY(totals(fx).writeIn(line));
+    VERIFY_OK(totals(fx).writeIn(line));
     auto entries = [&] { return fx.number(QStringLiteral("SELECT COUNT(*) FROM Vado.Gurnal")); };
     QCOMPARE(entries(), 1.0);
     QCOMPARE(
@@ -817,13 +819,13 @@ void TestInvoiceTotals::journal()
                                          "ТипОпл=1 [Оператор]")));
     InvoicePricing p(fx.context());
     // The button is not journalled, though the text changes.
-    QVERIFY(p.recalculate(inv, RecalcStart::Button));
+    VERIFY_OK(p.recalculate(inv, RecalcStart::Button));
     QCOMPARE(entries(), 1.0);
     // A print's recalculation is, when it changes the text.
-    QVERIFY(p.recalculate(inv, RecalcStart::Other));
+    VERIFY_OK(p.recalculate(inv, RecalcStart::Other));
     QCOMPARE(entries(), 1.0);
-    QVERIFY(fx.store().exec(QStringLiteral("UPDATE Naklad SET SumSkid = 1")));
-    QVERIFY(p.recalculate(inv, RecalcStart::Other));
+    VERIFY_OK(fx.store().exec(QStringLiteral("UPDATE Naklad SET SumSkid = 1")));
+    VERIFY_OK(p.recalculate(inv, RecalcStart::Other));
     QCOMPARE(entries(), 2.0);
     QVERIFY(fx.scalar(QStringLiteral("SELECT InfoOld FROM Vado.Gurnal ORDER BY Kod DESC"))
                 .toString()
@@ -936,7 +938,7 @@ void TestInvoiceTotals::workstationsAtOnce()
     for (int i = 0; i < 3; ++i) {
         const qint64 inv = fx.addInvoice(client, 1 + i % 2, false);
         for (int n = 0; n < 4; ++n)
-            QVERIFY(totals(fx).writeIn(fx.addLine(inv, 1 + n, 20 + n, n % 2 ? 5 : 0, 20)));
+            VERIFY_OK(totals(fx).writeIn(fx.addLine(inv, 1 + n, 20 + n, n % 2 ? 5 : 0, 20)));
     }
     QList<QProcess *> peers;
     for (int i = 0; i < 3; ++i) {
