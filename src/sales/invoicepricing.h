@@ -2,7 +2,7 @@
 
 #include "sales/salescontext.h"
 
-#include "engine/result.h"
+#include "base/result.h"
 
 #include <QList>
 
