@@ -243,14 +243,32 @@ Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const 
         return fail<PriceOutcome>(SalesMessages::priceNotPositive());
     if (!d.byPrice && !(d.percent >= 0 && d.percent <= 100))
         return fail<PriceOutcome>(SalesMessages::percentOutOfRange());
-    return priceLines(invoiceKod, [&d](const LineMoney &l) -> std::optional<LineEdit> {
-        if (d.filterCode > 0 && (d.byCategory ? l.category : l.goods) != d.filterCode)
-            return std::nullopt;
-        LineEdit e;
-        e.price = d.byPrice ? d.newPrice
-                            : InvoiceTotals::priceFromPercent(l.listPrice, d.percent, d.markup);
-        return e;
-    });
+    // The lines of one goods code or one category: the code is a bound value of a predicate
+    // on one of two fixed fields, never filter text.
+    QSet<qint64> chosen;
+    auto choose = [&](InvoiceTotals &totals) -> Status {
+        if (!(d.filterCode > 0))
+            return {};
+        const QString field =
+            d.byCategory ? QStringLiteral("Kod_Kateg") : QStringLiteral("Kod_Tovar1");
+        return totals.store().forEach(
+            QStringLiteral("SELECT Kod FROM Rashod WHERE Kod_Nakladnoi = ? AND %1 = ?").arg(field),
+            {invoiceKod, d.filterCode}, [&chosen](const QVariantList &r) {
+                chosen.insert(r.value(0).toLongLong());
+                return true;
+            });
+    };
+    return priceLines(
+        invoiceKod,
+        [&](const LineMoney &l) -> std::optional<LineEdit> {
+            if (d.filterCode > 0 && !chosen.contains(l.kod))
+                return std::nullopt;
+            LineEdit e;
+            e.price = d.byPrice ? d.newPrice
+                                : InvoiceTotals::priceFromPercent(l.listPrice, d.percent, d.markup);
+            return e;
+        },
+        choose);
 }
 
 Status InvoicePricing::rebuildLines(InvoiceTotals &totals, QList<LineMoney> &lines,
