@@ -101,8 +101,13 @@ struct SmallShop : Shop
     {
         root = tmp.path();
         qputenv("KESTREL_ROOT", root.toUtf8());
-        QDir().mkpath(tmp.filePath(QStringLiteral("Sklad1")));
-        QDir().mkpath(tmp.filePath(QStringLiteral("Db")));
+        // Opening a database never makes its store: the stores are made here.
+        engine::Connection::Options create;
+        create.create = true;
+        for (const char *dir : {"Sklad1", "Db"}) {
+            QDir().mkpath(tmp.filePath(QLatin1String(dir)));
+            BENCH_OK(engine::Connection::open(tmp.filePath(QLatin1String(dir)), create));
+        }
         connect(tmp.filePath(QStringLiteral("Sklad1")), tmp.filePath(QStringLiteral("Db")));
         for (const auto &[db, c] :
              {std::pair{data::Db::Vado, vado}, std::pair{data::Db::Vespera, store}}) {

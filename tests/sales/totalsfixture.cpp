@@ -18,8 +18,16 @@ TotalsFixture::TotalsFixture()
     engine::Session &session = engine::Session::instance();
     const QString work = m_root.filePath(QStringLiteral("Sklad1"));
     const QString ref = m_root.filePath(QStringLiteral("Db"));
-    QDir().mkpath(work);
-    QDir().mkpath(ref);
+    // Opening a database never makes its store: the stores are made here, as installing does.
+    engine::Connection::Options create;
+    create.create = true;
+    for (const QString &dir : {work, ref}) {
+        QDir().mkpath(dir);
+        if (auto c = engine::Connection::open(dir, create); !c) {
+            qWarning("%s", qPrintable(c.error()));
+            return;
+        }
+    }
     session.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + work});
     session.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + ref});
     auto vado = session.connection(QStringLiteral("Vado"));
