@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include "engine/datasource.h"
+#include "engine/query.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
@@ -139,8 +140,9 @@ void TDM_DB::closeAll()
 
 void TDM_DB::journalOpenFailure(const QString &text)
 {
-    journalSingle(text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
-                  QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>');
+    journalSingle(
+        text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+        QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>');
 }
 
 bool TDM_DB::journalSingle(const QString &infoOld)
@@ -177,6 +179,45 @@ Result<QList<TaxInvoiceLine>> TDM_DB::taxInvoiceLines()
                          sys->fieldByName(QStringLiteral("Installations")).asBool();
     return queryRashod(int(naklad->fieldByName(QStringLiteral("Kod")).asInteger()),
                        naklad->fieldByName(QStringLiteral("Oplata")).asBool(), fromSum);
+}
+
+Result<double> TDM_DB::goodsRemainder(double goodsKod)
+{
+    const QueryDef *def = findQuery(QStringLiteral("QueryOk"));
+    if (!def)
+        return Result<double>::failure(QStringLiteral("Нет запроса QueryOk"));
+    engine::Query q(dbName(def->db));
+    q.setSql(def->sql);
+    q.setParam(QStringLiteral("K"), goodsKod);
+    if (Status s = q.open(); !s)
+        return Result<double>::failure(s.error());
+    q.first();
+    return q.eof() ? 0.0 : q.asFloat(QStringLiteral("KartaOstatok_Kol"));
+}
+
+Result<QList<QVariantMap>> TDM_DB::componentStock(double orderKod)
+{
+    const QueryDef *def = findQuery(QStringLiteral("QueryAtom"));
+    if (!def)
+        return Result<QList<QVariantMap>>::failure(QStringLiteral("Нет запроса QueryAtom"));
+    engine::Query q(dbName(def->db));
+    q.setSql(def->sql);
+    q.setParam(QStringLiteral("K"), orderKod);
+    if (Status s = q.open(); !s)
+        return Result<QList<QVariantMap>>::failure(s.error());
+    QList<QVariantMap> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantMap row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row.insert(q.fieldName(i), q.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+Result<QList<TaxInvoiceLine>> TDM_DB::agentLines(qint64 kodPoruch)
+{
+    return queryPoruch(kodPoruch);
 }
 
 QString TDM_DB::currentUserName() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/controlstate.h"
+#include "data/deleterule.h"
 #include "data/filterstate.h"
 #include "data/linetaxes.h"
 #include "data/views.h"
@@ -123,6 +124,17 @@ public:
     void setCurrentWarehouse(int kod) { m_currentWarehouse = kod; }
     int currentWarehouse() const { return m_currentWarehouse; }
 
+    // ---- deletes that change other rows ------------------------------------------------------
+    /// Views whose rows change other rows when deleted (payments and the paid sum of their
+    /// document, accounts and requests with their lines). Their plain delete is refused until
+    /// the subsystem that owns them has set its rule, so no caller can leave a paid sum or a
+    /// line behind.
+    static QStringList ruledDeleteViews();
+    /// Sets the rule that deletes rows of `view` (any view, not only those of
+    /// `ruledDeleteViews()`); an empty rule removes it.
+    void setDeleteRule(const QString &view, DeleteRule rule);
+    bool hasDeleteRule(const QString &view) const { return m_deleteRules.contains(view); }
+
     // ---- filters --------------------------------------------------------------------------------
     FilterState &filterState() { return m_filters; }
     ControlState &controlState() { return m_controls; }
@@ -161,6 +173,13 @@ public:
     /// The tax-invoice lines of the current invoice (`QueryRashod`), with its `Oplata` and the
     /// "Настройка" option of the seller's numbering row.
     Result<QList<TaxInvoiceLine>> taxInvoiceLines();
+    /// `QueryOk`: the summed remainder of every card of goods `goodsKod`.
+    Result<double> goodsRemainder(double goodsKod);
+    /// `QueryAtom`: for production order `orderKod` the remainders of its batch components on
+    /// the cards (`NameMolekula`, `NAME_Karta`, `KartaOstatok_Kol`), only those with stock.
+    Result<QList<QVariantMap>> componentStock(double orderKod);
+    /// `QueryPoruch`: the agent lines of commission `kodPoruch` with their taxes.
+    Result<QList<TaxInvoiceLine>> agentLines(qint64 kodPoruch);
 
 private:
     void createViews();
@@ -176,10 +195,8 @@ private:
 
     void refreshView(const QString &component);
     void tell(const QString &text);
-    /// Runs `work` and the engine's delete of `t`'s current row in one transaction of the
-    /// view's store, so a failure of either leaves every row as it was.
-    Status deleteWith(engine::Table &t, const std::function<Status(engine::Connection &)> &work);
-    Status rememberPaymentDelete(engine::Table &payments, const QString &headerTable);
+    void installDeleteRule(const QString &view);
+    Status runDeleteRule(const QString &view, engine::Table &t);
     void journalOpen(int kind, const QString &text);
     void journalClose(const QString &text);
     void goodsDefaults(engine::Table &t);
@@ -200,6 +217,7 @@ private:
     ControlState m_controls;
     QHash<QString, int> m_journalTags;
     QHash<QString, RowState *> m_rowStates;
+    QHash<QString, DeleteRule> m_deleteRules;
     qint64 m_pendingSellerSystem =
         0; ///< `System` of the numbering row made for a seller being entered
     bool m_sellerInserting = false;

@@ -19,9 +19,11 @@ using engine::Table;
 
 namespace {
 
+// Every text contains the empty text, an empty field too: an empty search shows every row.
 QString contains(const char *column)
 {
-    return QStringLiteral("instr(upper(\"%1\"), upper(?)) > 0").arg(QLatin1String(column));
+    return QStringLiteral("instr(upper(COALESCE(\"%1\", '')), upper(?)) > 0")
+        .arg(QLatin1String(column));
 }
 
 QVariant storedDate(const QDate &d)

@@ -1,8 +1,7 @@
 // What the views do after a post or a delete besides making it durable: refresh the views that
-// show the same rows, warn about the cash limit, link a new seller's numbering row, and keep the
-// paid sums of invoices and receipt documents equal to their remaining payments. Deletes that
-// change other rows (payments, orders with their lines, requests with theirs) run with those
-// changes in one transaction.
+// show the same rows, warn about the cash limit and link a new seller's numbering row. Deletes
+// that change other rows (payments, accounts with their lines, requests with theirs) belong to
+// the document services of their subsystems, which set them here as delete rules.
 #include "datamodule.h"
 
 #include "datamodulemessages.h"
@@ -14,7 +13,6 @@
 
 namespace kestrel::data {
 
-using engine::Connection;
 using engine::Table;
 
 namespace {
@@ -31,19 +29,9 @@ void chain(std::function<void(Table &)> &slot, std::function<void(Table &)> next
     };
 }
 
-QString quoted(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 double roundMoney(double v)
 {
     return std::round(v * 100.0) / 100.0;
-}
-
-QString shortNumber(double v)
-{
-    return QString::number(v, 'g', 15).replace(u'.', u',');
 }
 
 } // namespace
@@ -63,37 +51,48 @@ void TDM_DB::tell(const QString &text)
         m_messages->message(text);
 }
 
-Status TDM_DB::deleteWith(Table &t, const std::function<Status(Connection &)> &work)
+QStringList TDM_DB::ruledDeleteViews()
 {
-    auto conn = t.connection();
-    if (!conn)
-        return Status::failure(QStringLiteral("Таблица %1 не открыта").arg(t.storedName()));
-    engine::Transaction tx(*conn);
-    if (!tx.status())
-        return tx.status();
-    // The row goes first so that the work sees what remains; the engine's own delete that
-    // follows finds nothing left to delete.
-    auto gone =
-        conn->write(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(t.storedName())),
-                    {t.current().rowId});
-    if (!gone)
-        return Status::failure(gone.error());
-    if (Status s = work(*conn); !s)
-        return s;
-    return tx.commit();
+    return {QStringLiteral("HistoryP"), QStringLiteral("HistoryP_Naklad"),
+            QStringLiteral("History"), QStringLiteral("Zakaz"), QStringLiteral("PokupSh")};
 }
 
-Status TDM_DB::rememberPaymentDelete(Table &payments, const QString &headerTable)
+void TDM_DB::setDeleteRule(const QString &view, DeleteRule rule)
 {
-    const QVariant header = payments.fieldByName(QStringLiteral("KOD_SHETA")).value();
-    return deleteWith(payments, [&](Connection &c) -> Status {
-        auto n =
-            c.write(QStringLiteral("UPDATE %1 SET \"Payment\" = (SELECT COALESCE(SUM(\"SUM\"), 0) "
-                                   "FROM %2 WHERE \"KOD_SHETA\" = ?) WHERE \"Kod\" = ?")
-                        .arg(quoted(headerTable), quoted(payments.storedName())),
-                    {header, header});
-        return n ? Status() : Status::failure(n.error());
-    });
+    if (rule)
+        m_deleteRules.insert(view, std::move(rule));
+    else
+        m_deleteRules.remove(view);
+    installDeleteRule(view);
+}
+
+void TDM_DB::installDeleteRule(const QString &view)
+{
+    Table *t = table(view);
+    if (!t)
+        return;
+    if (!m_deleteRules.contains(view) && !ruledDeleteViews().contains(view)) {
+        t->beforeDelete = nullptr;
+        return;
+    }
+    t->beforeDelete = [this, view](Table &row) -> Status { return runDeleteRule(view, row); };
+}
+
+Status TDM_DB::runDeleteRule(const QString &view, Table &t)
+{
+    const DeleteRule rule = m_deleteRules.value(view);
+    if (!rule)
+        return Status::failure(
+            QStringLiteral("Строку таблицы %1 нельзя удалить: правило удаления не подключено")
+                .arg(view));
+    // The rule stores the delete itself; the engine's own delete that follows finds the row
+    // gone and only moves the view on.
+    auto told = rule(t);
+    if (!told)
+        return Status::failure(told.error());
+    if (!told->isEmpty())
+        tell(*told);
+    return {};
 }
 
 void TDM_DB::installRefreshChains()
@@ -174,74 +173,26 @@ void TDM_DB::installRefreshChains()
         };
     }
 
-    // Payments: the message, then the delete and the new paid sum in one transaction.
-    if (Table *hp = table(QStringLiteral("HistoryP"))) {
-        hp->beforeDelete = [this](Table &t) -> Status {
-            const QVariant invoice = t.fieldByName(QStringLiteral("KOD_SHETA")).value();
-            QString client;
-            Table *naklad = table(QStringLiteral("Naklad_K"));
-            Table *names = table(QStringLiteral("KLIENT_Str"));
-            if (naklad && naklad->connection() && names && names->connection()) {
-                auto kod = naklad->connection()->scalar(
-                    QStringLiteral("SELECT \"Kod_Klienta\" FROM \"Naklad\" WHERE \"Kod\" = ?"),
-                    {invoice});
-                if (kod && kod->isValid()) {
-                    auto name = names->connection()->scalar(
-                        QStringLiteral("SELECT \"NAME\" FROM \"Klient_\" WHERE \"Kod\" = ?"),
-                        {*kod});
-                    if (name && name->isValid())
-                        client = name->toString();
-                }
-            }
-            tell(QStringLiteral("Удалена оплата в накладной №") + shortNumber(invoice.toDouble()) +
-                 QStringLiteral("!\nКлиент: ") + client + QStringLiteral("\nСумма=[ ") +
-                 shortNumber(t.fieldByName(QStringLiteral("SUM")).asFloat()) +
-                 QStringLiteral(" ]"));
-            return rememberPaymentDelete(t, QStringLiteral("Naklad"));
-        };
-        chain(hp->afterDelete, [this](Table &) {
-            for (const char *v : {"HistoryP_Naklad", "Naklad_K", "Naklad"})
-                refreshView(QLatin1String(v));
-        });
-    }
-    // The invoice's own payment list deletes the same rows: its paid sum must follow too.
-    if (Table *hpn = table(QStringLiteral("HistoryP_Naklad"))) {
-        hpn->beforeDelete = [this](Table &t) -> Status {
-            return rememberPaymentDelete(t, QStringLiteral("Naklad"));
-        };
-        chain(hpn->afterDelete, [this](Table &) {
-            for (const char *v : {"HistoryP", "HistorypKlient_", "Naklad_K", "Naklad"})
-                refreshView(QLatin1String(v));
-        });
-    }
-    if (Table *h = table(QStringLiteral("History"))) {
-        h->beforeDelete = [this](Table &t) -> Status {
-            return rememberPaymentDelete(t, QStringLiteral("Dok"));
-        };
-        chain(h->afterDelete, [this](Table &) { refreshView(QStringLiteral("Dok")); });
-    }
-
-    // An order and a request take their lines with them.
-    const QList<QPair<QString, QPair<QString, QString>>> cascades = {
-        {"Zakaz", {"DetZakaz", "Kod_Nakladnoi"}},
-        {"PokupSh", {"ZDetail", "Kod_Nakladnoi"}},
+    // Deletes that change other rows run the rule of the subsystem that owns them; the views
+    // showing those rows follow.
+    for (const QString &view : ruledDeleteViews())
+        installDeleteRule(view);
+    const QList<QPair<QString, QStringList>> afterRuledDeletes = {
+        {"HistoryP", {"HistoryP_Naklad", "Naklad_K", "Naklad"}},
+        {"HistoryP_Naklad", {"HistoryP", "HistorypKlient_", "Naklad_K", "Naklad"}},
+        {"History", {"Dok"}},
+        {"Zakaz", {"DetZakaz"}},
+        {"PokupSh", {"ZDetail"}},
     };
-    for (const auto &[view, detail] : cascades) {
+    for (const auto &[view, followers] : afterRuledDeletes) {
         Table *t = table(view);
         if (!t)
             continue;
-        const QString lines = detail.first;
-        const QString link = detail.second;
-        t->beforeDelete = [this, lines, link](Table &header) -> Status {
-            const QVariant kod = header.fieldByName(QStringLiteral("Kod")).value();
-            return deleteWith(header, [&](Connection &c) -> Status {
-                auto n = c.write(
-                    QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(lines), quoted(link)),
-                    {kod});
-                return n ? Status() : Status::failure(n.error());
-            });
-        };
-        chain(t->afterDelete, [this, lines](Table &) { refreshView(lines); });
+        const QStringList list = followers;
+        chain(t->afterDelete, [this, list](Table &) {
+            for (const QString &f : list)
+                refreshView(f);
+        });
     }
 }
 

@@ -100,4 +100,39 @@ Result<QList<TaxInvoiceLine>> queryRashod(int kodNaklad, bool taxOnTop, bool fro
     return out;
 }
 
+Result<QList<TaxInvoiceLine>> queryPoruch(qint64 kodPoruch)
+{
+    const QueryDef *def = findQuery(QStringLiteral("QueryPoruch"));
+    if (!def)
+        return Result<QList<TaxInvoiceLine>>::failure(QStringLiteral("Нет запроса QueryPoruch"));
+    engine::Query q(dbName(def->db));
+    q.setSql(def->sql);
+    q.setParam(QStringLiteral("KodPoruch"), double(kodPoruch));
+    if (Status s = q.open(); !s)
+        return Result<QList<TaxInvoiceLine>>::failure(s.error());
+    QList<TaxInvoiceLine> out;
+    for (q.first(); !q.eof(); q.next()) {
+        TaxInvoiceLine line;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            line.values.insert(q.fieldName(i), q.value(i));
+        const double kol = q.asFloat(QStringLiteral("Kol_"));
+        if (kol != 0) {
+            LineTaxInput in;
+            in.price = q.asFloat(QStringLiteral("CenaSkid"));
+            in.quantity = kol;
+            in.vat = q.asFloat(QStringLiteral("Nds"));
+            in.salesTax = q.asFloat(QStringLiteral("No"));
+            in.method = q.asFloat(QStringLiteral("Met"));
+            in.taxOnTop = q.value(QStringLiteral("Oplata")).toBool();
+            const LineTaxes t = agentLineTaxes(in, q.asFloat(QStringLiteral("SumSkid_")));
+            line.values.insert(QStringLiteral("CenaNoNds_"), t.cenaNoNds);
+            line.values.insert(QStringLiteral("SumNoNds_"), t.sumNoNds);
+            line.values.insert(QStringLiteral("SumNds_"), t.sumNds);
+            line.values.insert(QStringLiteral("SumSkid_L"), t.lineTotal);
+        }
+        out.append(line);
+    }
+    return out;
+}
+
 } // namespace kestrel::data

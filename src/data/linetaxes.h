@@ -61,4 +61,10 @@ struct TaxInvoiceLine
 /// `taxOnTop` is the invoice's `Oplata`, `fromSum` the "Настройка" option.
 Result<QList<TaxInvoiceLine>> queryRashod(int kodNaklad, bool taxOnTop, bool fromSum);
 
+/// Runs `QueryPoruch` for the agent commission `kodPoruch` (the lines of its invoices summed
+/// per goods, country, customs number, category, invoice, unit, price, VAT, sales tax, payment
+/// method and paid flag, by category and name) and computes the taxes of every line with the
+/// line's own `Oplata`. A line without quantity gets no computed columns.
+Result<QList<TaxInvoiceLine>> queryPoruch(qint64 kodPoruch);
+
 } // namespace kestrel::data

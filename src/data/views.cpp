@@ -334,6 +334,31 @@ QList<QueryDef> buildQueries()
          "GROUP BY Kod_Kategorii, Kod_Tovar, NAME, Cena_Prodag, Ci, Orig_pak"},
         {"QZakaz", Db::Vespera,
          "SELECT MAX(N_SHET) AS MAX_ FROM Zakaz WHERE Data BETWEEN :DateBegin AND :DateEnd"},
+        {"QueryOk", Db::Vespera,
+         "SELECT COALESCE(SUM(COALESCE(Ostatok_Kol_SkladN1, 0) + "
+         "COALESCE(Ostatok_Kol_SkladN2, 0)), 0) AS KartaOstatok_Kol "
+         "FROM Karta WHERE Kod_Tovar = :K"},
+        {"QueryAtom", Db::Vespera,
+         "SELECT Molekula.Name AS NameMolekula, Karta.NAME AS NAME_Karta, "
+         "SUM(COALESCE(Karta.Ostatok_Kol_SkladN1, 0) + COALESCE(Karta.Ostatok_Kol_SkladN2, 0)) "
+         "AS KartaOstatok_Kol "
+         "FROM ProdCust JOIN Molekula ON ProdCust.Kod = Molekula.KodNewTovara "
+         "JOIN Karta ON Molekula.KodTovara = Karta.Kod_Tovar WHERE ProdCust.Kod = :K "
+         "GROUP BY Molekula.Name, Karta.NAME "
+         "HAVING SUM(COALESCE(Karta.Ostatok_Kol_SkladN1, 0) + "
+         "COALESCE(Karta.Ostatok_Kol_SkladN2, 0)) > 0 "
+         "ORDER BY Molekula.Name, Karta.NAME"},
+        {"QueryPoruch", Db::Vespera,
+         "SELECT Rashod.Kod_Tovar1, Rashod.Name, Rashod.Country, Rashod.KodTD, Rashod.Kod_Kateg, "
+         "Rashod.Kod_Nakladnoi, Rashod.Ci, Rashod.CenaSkid, Rashod.Nds, Rashod.No, Rashod.Met, "
+         "Rashod.Oplata, SUM(Rashod.Kol) AS Kol_, SUM(Rashod.SumSkid) AS SumSkid_, "
+         "SUM(Rashod.SumNo) AS SumNo_ "
+         "FROM Rashod JOIN Naklad ON Rashod.Kod_Nakladnoi = Naklad.Kod "
+         "WHERE Naklad.KodPoruch = :KodPoruch "
+         "GROUP BY Rashod.Kod_Tovar1, Rashod.Name, Rashod.Country, Rashod.KodTD, "
+         "Rashod.Kod_Kateg, Rashod.Kod_Nakladnoi, Rashod.Ci, Rashod.CenaSkid, Rashod.Nds, "
+         "Rashod.No, Rashod.Met, Rashod.Oplata "
+         "ORDER BY Rashod.Kod_Kateg, Rashod.Name"},
     };
 }
 

@@ -7,9 +7,9 @@
 #include "admin/directories/directoriesapi.h"
 #include "admin/directories/tf_klient.h"
 #include "admin/directories/tfklient.h"
-#include "stock/dblookupcombo.h"
 #include "engine/connection.h"
 #include "engine/table.h"
+#include "stock/dblookupcombo.h"
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
@@ -22,7 +22,6 @@
 
 using namespace kestrel;
 using directories::ClientSearch;
-using directories::ClientSearchState;
 
 namespace {
 
@@ -37,8 +36,7 @@ QString currentName(test::ShopFixture &f)
 }
 
 // Runs `act` on the directory once it is shown, then closes it with the named button.
-template<typename Act>
-void whenShown(QDialog *window, const QString &closeButton, Act act)
+template<typename Act> void whenShown(QDialog *window, const QString &closeButton, Act act)
 {
     QTimer::singleShot(0, window, [=] {
         act();
@@ -78,14 +76,30 @@ void TestClients::searchPositions_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected"); // name of the current client afterwards
     QTest::addColumn<bool>("error");
-    QTest::newRow("name prefix") << ">>Имя==>" << "Ром" << "Ромашка" << false;
-    QTest::newRow("name trimmed") << ">>Имя==>" << "  Ромб " << "Ромб" << false;
-    QTest::newRow("name case as typed") << ">>Имя==>" << "ром" << "Альфа-Снаб" << false;
-    QTest::newRow("name matching nothing") << ">>Имя==>" << "Яблоко" << "Альфа-Снаб" << false;
-    QTest::newRow("code") << ">>Код==>" << "3" << "Василек" << false;
-    QTest::newRow("code blank") << ">>Код==>" << "  " << "Альфа-Снаб" << false;
-    QTest::newRow("code not a number") << ">>Код==>" << "3a" << "Альфа-Снаб" << true;
-    QTest::newRow("inn prefix") << ">>ИНН==>" << "5001" << "Василек" << false;
+    QTest::newRow("name prefix") << ">>Имя==>"
+                                 << "Ром"
+                                 << "Ромашка" << false;
+    QTest::newRow("name trimmed") << ">>Имя==>"
+                                  << "  Ромб "
+                                  << "Ромб" << false;
+    QTest::newRow("name case as typed") << ">>Имя==>"
+                                        << "ром"
+                                        << "Альфа-Снаб" << false;
+    QTest::newRow("name matching nothing") << ">>Имя==>"
+                                           << "Яблоко"
+                                           << "Альфа-Снаб" << false;
+    QTest::newRow("code") << ">>Код==>"
+                          << "3"
+                          << "Василек" << false;
+    QTest::newRow("code blank") << ">>Код==>"
+                                << "  "
+                                << "Альфа-Снаб" << false;
+    QTest::newRow("code not a number") << ">>Код==>"
+                                       << "3a"
+                                       << "Альфа-Снаб" << true;
+    QTest::newRow("inn prefix") << ">>ИНН==>"
+                                << "5001"
+                                << "Василек" << false;
 }
 
 void TestClients::searchPositions()
@@ -116,13 +130,22 @@ void TestClients::filterFollowsTheSwitch_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("name, case ignored") << ">>Имя==>" << "РОМ" << QStringList{"Ромашка", "Ромб"};
-    QTest::newRow("inside the name") << ">>Имя==>" << "снаб" << QStringList{"Альфа-Снаб"};
-    QTest::newRow("code as text") << ">>Код==>" << "3" << QStringList{"Василек"};
-    QTest::newRow("taxpayer number") << ">>ИНН==>" << "77" << QStringList{"Альфа-Снаб", "Ромашка", "Ромб"};
-    QTest::newRow("empty text shows none") << ">>Имя==>" << "" << QStringList{};
-    QTest::newRow("quote is a plain character") << ">>Имя==>" << "'; DROP TABLE Klient_; --"
-                                                << QStringList{};
+    QTest::newRow("name, case ignored") << ">>Имя==>"
+                                        << "РОМ" << QStringList{"Ромашка", "Ромб"};
+    QTest::newRow("inside the name") << ">>Имя==>"
+                                     << "снаб" << QStringList{"Альфа-Снаб"};
+    QTest::newRow("code as text") << ">>Код==>"
+                                  << "3" << QStringList{"Василек"};
+    QTest::newRow("taxpayer number") << ">>ИНН==>"
+                                     << "77" << QStringList{"Альфа-Снаб", "Ромашка", "Ромб"};
+    QTest::newRow("empty text is in every name")
+        << ">>Имя==>"
+        << "" << QStringList{"Альфа-Снаб", "Василек", "Ромашка", "Ромб"};
+    QTest::newRow("empty text is in every code")
+        << ">>Код==>"
+        << "" << QStringList{"Альфа-Снаб", "Василек", "Ромашка", "Ромб"};
+    QTest::newRow("quote is a plain character") << ">>Имя==>"
+                                                << "'; DROP TABLE Klient_; --" << QStringList{};
 }
 
 void TestClients::filterFollowsTheSwitch()
@@ -132,16 +155,19 @@ void TestClients::filterFollowsTheSwitch()
     QFETCH(QStringList, shown);
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    ClientSearchState state{text, caption, true};
-    QVERIFY(ClientSearch::applyFilter(clients(f), state));
+    data::FilterState &state = f.dm().filterState();
+    state.clientSearchText = text;
+    state.clientSearchLabel = caption;
+    state.clientSearchOn = true;
+    QVERIFY(f.dm().applyFilter(QStringLiteral("Klient_")));
     QStringList names;
     Status read = clients(f).first();
     for (; read && !clients(f).eof() && !clients(f).isEmpty(); read = clients(f).next())
         names << currentName(f);
     VERIFY_OK(read);
     QCOMPARE(names, shown);
-    state.filterOn = false;
-    QVERIFY(ClientSearch::applyFilter(clients(f), state));
+    state.clientSearchOn = false;
+    QVERIFY(f.dm().applyFilter(QStringLiteral("Klient_")));
     QCOMPARE(clients(f).recordCount(), 4);
 }
 
@@ -150,9 +176,12 @@ void TestClients::pickByNameCodeAndInn_data()
     QTest::addColumn<int>("switchClicks");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("by name") << 0 << "Ромб" << "Ромб";
-    QTest::newRow("by code") << 1 << "3" << "Василек";
-    QTest::newRow("by taxpayer number") << 2 << "7701" << "Ромашка";
+    QTest::newRow("by name") << 0 << "Ромб"
+                             << "Ромб";
+    QTest::newRow("by code") << 1 << "3"
+                             << "Василек";
+    QTest::newRow("by taxpayer number") << 2 << "7701"
+                                        << "Ромашка";
 }
 
 void TestClients::pickByNameCodeAndInn()
@@ -163,7 +192,7 @@ void TestClients::pickByNameCodeAndInn()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log;
-    ClientSearchState state;
+    const data::FilterState &state = f.dm().filterState();
     qint64 kod = -1;
     QTimer::singleShot(0, [&] {
         auto *w = qobject_cast<directories::TFKlient *>(QApplication::activeModalWidget());
@@ -173,10 +202,10 @@ void TestClients::pickByNameCodeAndInn()
         test::typeText(w->searchEdit(), text);
         w->findChild<QPushButton *>(QStringLiteral("ButtonChoice"))->click();
     });
-    QVERIFY(directories::pickClient(f.dm(), nullptr, &kod, &state));
+    QVERIFY(directories::pickClient(f.dm(), nullptr, &kod));
     QCOMPARE(currentName(f), expected);
     QCOMPARE(kod, clients(f).fieldByName(QStringLiteral("Kod")).asInteger());
-    QCOMPARE(state.text, text);
+    QCOMPARE(state.clientSearchText, text);
     QCOMPARE(log.texts, QStringList());
 }
 
@@ -184,12 +213,11 @@ void TestClients::exitLeavesTheFlagClear()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    ClientSearchState state;
     qint64 kod = -1;
     QTimer::singleShot(0, [] {
         QApplication::activeModalWidget()->findChild<QPushButton *>("ButtonExit")->click();
     });
-    QVERIFY(!directories::pickClient(f.dm(), nullptr, &kod, &state));
+    QVERIFY(!directories::pickClient(f.dm(), nullptr, &kod));
     QCOMPARE(kod, -1);
 }
 
@@ -198,8 +226,10 @@ void TestClients::openingSearchesWithThePageText()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     // The page's switch reads ">>Код==>", yet its text searches by name first on opening.
-    ClientSearchState state{QStringLiteral("Ром"), QStringLiteral(">>Код==>"), false};
-    directories::TFKlient w(f.dm(), &state);
+    data::FilterState &state = f.dm().filterState();
+    state.clientSearchText = QStringLiteral("Ром");
+    state.clientSearchLabel = QStringLiteral(">>Код==>");
+    directories::TFKlient w(f.dm());
     w.show();
     QCOMPARE(currentName(f), QStringLiteral("Ромашка"));
     QCOMPARE(w.switchButton()->text(), QStringLiteral(">>Код==>"));
@@ -213,11 +243,11 @@ void TestClients::badCodeShowsTheMessageAndKeepsTheRow()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log;
-    ClientSearchState state;
-    directories::TFKlient w(f.dm(), &state);
+    const data::FilterState &state = f.dm().filterState();
+    directories::TFKlient w(f.dm());
     w.show();
     w.switchButton()->click();
-    QCOMPARE(state.switchCaption, QStringLiteral(">>Код==>"));
+    QCOMPARE(state.clientSearchLabel, QStringLiteral(">>Код==>"));
     test::typeText(w.searchEdit(), QStringLiteral("2"));
     QCOMPARE(currentName(f), QStringLiteral("Ромб"));
     test::typeText(w.searchEdit(), QStringLiteral("a"));
@@ -230,19 +260,19 @@ void TestClients::switchingTheFilterOffShowsEveryClient()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    ClientSearchState state;
-    directories::TFKlient w(f.dm(), &state);
+    const data::FilterState &state = f.dm().filterState();
+    directories::TFKlient w(f.dm());
     w.show();
     test::typeText(w.searchEdit(), QStringLiteral("ром"));
     w.filterButton()->click();
     QCOMPARE(w.filterButton()->text(), QStringLiteral("Вкл."));
-    QVERIFY(state.filterOn);
-    QCOMPARE(state.text, QStringLiteral("ром"));
+    QVERIFY(state.clientSearchOn);
+    QCOMPARE(state.clientSearchText, QStringLiteral("ром"));
     QCOMPARE(clients(f).recordCount(), 2);
     w.filterButton()->click();
     QCOMPARE(w.filterButton()->text(), QStringLiteral("Выкл."));
-    QVERIFY(!state.filterOn);
-    QCOMPARE(state.text, QString());
+    QVERIFY(!state.clientSearchOn);
+    QCOMPARE(state.clientSearchText, QString());
     QCOMPARE(clients(f).recordCount(), 4);
     w.reject();
 }
@@ -251,7 +281,7 @@ void TestClients::directoryHasNoDeleteButton()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    directories::TFKlient w(f.dm(), nullptr);
+    directories::TFKlient w(f.dm());
     QVERIFY(!w.navigator()->visibleButtons().testFlag(ui::DBNavigator::Delete));
     QVERIFY(!w.navigator()->visibleButtons().testFlag(ui::DBNavigator::Edit));
     directories::Tf_Klient card(f.dm());

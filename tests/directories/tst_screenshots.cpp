@@ -37,7 +37,7 @@ void TestScreenshots::windows()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     {
-        directories::TFKlient w(f.dm(), nullptr);
+        directories::TFKlient w(f.dm());
         save(w, QStringLiteral("directories_clients.png"));
     }
     f.dm().table(QStringLiteral("Klient_"))->locate(QStringLiteral("Kod"), f.clientRomashka);

@@ -35,23 +35,4 @@ Result<bool> ClientSearch::locate(engine::Table &clients, const QString &caption
     return clients.locate(field, t, engine::Table::PartialKey);
 }
 
-Status ClientSearch::applyFilter(engine::Table &clients, const ClientSearchState &state)
-{
-    if (!state.filterOn) {
-        clients.setSqlFilter(QString(), {});
-        return clients.setFiltered(false);
-    }
-    if (state.text.isEmpty()) {
-        // An empty text is contained in nothing: no client is shown.
-        clients.setSqlFilter(QStringLiteral("0"), {});
-    } else if (state.switchCaption == codeCaption()) {
-        clients.setSqlFilter(QStringLiteral("instr(CAST(Kod AS TEXT), ?) > 0"), {state.text});
-    } else if (state.switchCaption == innCaption()) {
-        clients.setSqlFilter(QStringLiteral("instr(upper(INN), ?) > 0"), {state.text.toUpper()});
-    } else {
-        clients.setSqlFilter(QStringLiteral("instr(upper(NAME), ?) > 0"), {state.text.toUpper()});
-    }
-    return clients.setFiltered(true);
-}
-
 } // namespace kestrel::directories

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clientsearchstate.h"
-
 #include "engine/result.h"
+
+#include <QString>
 
 namespace kestrel::engine {
 class Table;
@@ -11,8 +11,9 @@ class Table;
 namespace kestrel::directories {
 
 /// The client search over a client view, without windows: positioning by name, code or
-/// taxpayer number, the switch captions, and the word filter of `Klient_`. Typed text goes to
-/// the engine as bound values only.
+/// taxpayer number and the switch captions. Typed text goes to the engine as bound values
+/// only. The word filter of `Klient_` is the data module's (`TDM_DB::applyFilter`), driven by
+/// the client search of its `FilterState`.
 class ClientSearch
 {
 public:
@@ -27,13 +28,7 @@ public:
     /// the trimmed text (case as typed), or the code the trimmed text reads as. A blank text
     /// or a text matching nothing leaves the row; a code that is not a whole number is an
     /// error with `badValueMessage()` and leaves the row too. True when the row moved.
-    static Result<bool> locate(engine::Table &clients, const QString &caption,
-                               const QString &text);
-
-    /// The word filter of `Klient_` from the state: on, only clients whose name contains the
-    /// text (case ignored), whose code as text contains it, or whose taxpayer number contains
-    /// it (case ignored), by the switch; none for an empty text. Off, every client.
-    static Status applyFilter(engine::Table &clients, const ClientSearchState &state);
+    static Result<bool> locate(engine::Table &clients, const QString &caption, const QString &text);
 };
 
 } // namespace kestrel::directories

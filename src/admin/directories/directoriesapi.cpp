@@ -9,9 +9,9 @@
 
 namespace kestrel::directories {
 
-bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod, ClientSearchState *state)
+bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod)
 {
-    TFKlient window(dm, state, parent);
+    TFKlient window(dm, parent);
     window.exec();
     if (!window.chosen())
         return false;
@@ -21,9 +21,9 @@ bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod, ClientSearchStat
     return true;
 }
 
-QString runClientDirectory(data::TDM_DB &dm, QWidget *parent, ClientSearchState *state)
+QString runClientDirectory(data::TDM_DB &dm, QWidget *parent)
 {
-    TFKlient window(dm, state, parent);
+    TFKlient window(dm, parent);
     window.exec();
     return window.filterCaption();
 }

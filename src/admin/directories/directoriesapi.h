@@ -3,8 +3,6 @@
 // What other windows ask of the client and seller directories. Each call opens its window
 // modally and destroys it afterwards; callers read only the results.
 
-#include "admin/directories/clientsearchstate.h"
-
 #include <QString>
 
 class QWidget;
@@ -15,16 +13,14 @@ class TDM_DB;
 
 namespace kestrel::directories {
 
-/// Shows the client directory as a picker over the client page's search state (`state`, or
-/// the shared one). True when "Выбор" closed it; then `Klient_` stands on the chosen client
-/// and `*kod` holds its code. Callers that want the list on a client position `Klient_`
-/// before calling.
-bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod,
-                ClientSearchState *state = nullptr);
+/// Shows the client directory as a picker over the client search of the data module's filter
+/// state. True when "Выбор" closed it; then `Klient_` stands on the chosen client and `*kod`
+/// holds its code. Callers that want the list on a client position `Klient_` before calling.
+bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod);
 
 /// Shows the client directory for browsing (the menu item "Клиенты"); returns the caption of
 /// its word-filter button for the client page to copy.
-QString runClientDirectory(data::TDM_DB &dm, QWidget *parent, ClientSearchState *state = nullptr);
+QString runClientDirectory(data::TDM_DB &dm, QWidget *parent);
 
 /// Shows the client card on the current client of `Klient_`.
 void runClientCard(data::TDM_DB &dm, QWidget *parent);

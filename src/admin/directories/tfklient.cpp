@@ -39,10 +39,10 @@ void storeOrDropPending(engine::Table *table, QWidget *parent)
     ui::succeeded(parent, table->refresh());
 }
 
-TFKlient::TFKlient(data::TDM_DB &dm, ClientSearchState *state, QWidget *parent)
+TFKlient::TFKlient(data::TDM_DB &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
-    , m_state(state ? state : &ClientSearchState::shared())
+    , m_state(dm.filterState())
     , m_clients(dm.table(QStringLiteral("Klient_")))
     , m_grid(new ui::DBGrid(this))
     , m_navigator(new ui::DBNavigator(this))
@@ -117,9 +117,9 @@ void TFKlient::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // The page's text searches first, while the switch still reads ">>Имя==>".
-    const QString caption = m_state->switchCaption;
-    if (m_search->text() != m_state->text)
-        m_search->setText(m_state->text);
+    const QString caption = m_state.clientSearchLabel;
+    if (m_search->text() != m_state.clientSearchText)
+        m_search->setText(m_state.clientSearchText);
     m_switch->setText(caption.isEmpty() ? ClientSearch::nameCaption() : caption);
     if (m_clients && m_clients->isFiltered())
         m_filter->setText(QStringLiteral("Вкл."));
@@ -142,7 +142,7 @@ void TFKlient::showDetails()
 void TFKlient::cycleSwitch()
 {
     m_switch->setText(ClientSearch::nextCaption(m_switch->text()));
-    m_state->switchCaption = m_switch->text();
+    m_state.clientSearchLabel = m_switch->text();
 }
 
 void TFKlient::toggleFilter()
@@ -152,30 +152,30 @@ void TFKlient::toggleFilter()
     m_filterOwn = !m_filterOwn;
     if (m_filterOwn) {
         m_filter->setText(QStringLiteral("Вкл."));
-        m_state->text = m_search->text();
-        m_state->filterOn = true;
+        m_state.clientSearchText = m_search->text();
+        m_state.clientSearchOn = true;
     } else {
         m_filter->setText(QStringLiteral("Выкл."));
-        m_state->text.clear();
-        m_state->filterOn = false;
+        m_state.clientSearchText.clear();
+        m_state.clientSearchOn = false;
     }
-    m_state->switchCaption = m_switch->text();
-    if (Status s = ClientSearch::applyFilter(*m_clients, *m_state); !s)
-        ui::showError(this, ClientSearch::badValueMessage());
+    m_state.clientSearchLabel = m_switch->text();
+    // A search text the filter cannot use is answered by the data module itself.
+    (void)m_dm.applyFilter(QStringLiteral("Klient_"));
     ui::succeeded(this, m_clients->refresh());
 }
 
 void TFKlient::search(const QString &text)
 {
-    m_state->text = text;
+    m_state.clientSearchText = text;
     if (!m_clients || !m_clients->isActive())
         return;
     if (!ui::succeeded(this, ui::FieldLink::postPending(m_clients)))
         return;
-    // The filter of Klient_ reads the page's search text, which is this text now.
-    // A value the filter refuses is refused by the locate below too, which says so once.
-    if (m_state->filterOn)
-        (void)ClientSearch::applyFilter(*m_clients, *m_state);
+    // The filter of Klient_ reads the page's search text, which is this text now. A text it
+    // cannot use has been answered by the data module; the row stays where it was.
+    if (m_state.clientSearchOn && !m_dm.applyFilter(QStringLiteral("Klient_")))
+        return;
     auto moved = ClientSearch::locate(*m_clients, m_switch->text(), text);
     if (!moved) {
         ui::showError(this, moved.error());

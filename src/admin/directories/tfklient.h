@@ -1,7 +1,5 @@
 #pragma once
 
-#include "clientsearchstate.h"
-
 #include <QDialog>
 
 class QLineEdit;
@@ -9,7 +7,8 @@ class QPushButton;
 
 namespace kestrel::data {
 class TDM_DB;
-}
+struct FilterState;
+} // namespace kestrel::data
 namespace kestrel::engine {
 class Table;
 }
@@ -22,12 +21,13 @@ namespace kestrel::directories {
 
 /// The client directory "Клиенты": a compact list of `Klient_` and the client picker of the
 /// whole program. "Выбор" sets the choice flag and closes; the opener then reads `Klient_`'s
-/// current row. Searches and the word filter work on the client page's search state.
+/// current row. Searches and the word filter work on the client search of the data module's
+/// filter state, which the client page and the filter of `Klient_` share.
 class TFKlient : public QDialog
 {
     Q_OBJECT
 public:
-    TFKlient(data::TDM_DB &dm, ClientSearchState *state, QWidget *parent = nullptr);
+    explicit TFKlient(data::TDM_DB &dm, QWidget *parent = nullptr);
 
     bool chosen() const { return m_chosen; }
     /// The word-filter button's caption (the menu item copies it to the client page).
@@ -53,7 +53,7 @@ protected:
 
 private:
     data::TDM_DB &m_dm;
-    ClientSearchState *m_state;
+    data::FilterState &m_state;
     engine::Table *m_clients;
     bool m_chosen = false;
     bool m_filterOwn = false;

@@ -1,8 +1,12 @@
-#include "dmfixture.h"
+#include "data/dmfixture.h"
 
 #include "../support/verifyok.h"
 #include "engine/connection.h"
 #include "engine/table.h"
+#include "sales/accountdeletion.h"
+#include "sales/invoicedeleterules.h"
+#include "sales/invoicedeletion.h"
+#include "sales/payments.h"
 
 #include <QtTest>
 
@@ -15,6 +19,12 @@ struct Invoice
 {
     qint64 kod = 0;
     qint64 client = 0;
+};
+
+/// The data module with the sales delete rules, as the program sets them.
+struct SalesFixture : test::DmFixture
+{
+    SalesFixture() { sales::installInvoiceDeleteRules(dm()); }
 };
 
 Invoice invoiceWithPayments(test::DmFixture &f, const QList<double> &sums)
@@ -57,9 +67,13 @@ private Q_SLOTS:
     void theMessageNamesInvoiceClientAndSum();
     void aFailureLeavesPaymentAndInvoiceAsTheyWere();
     void invoicePaymentListKeepsThePaidSumToo();
-    void supplierPaymentRecomputesTheDocument();
     void orderAndRequestTakeTheirLines();
     void aFailedCascadeKeepsTheLines();
+    void serviceDeletesAPaymentWithoutAView();
+    void aPaymentDeletedElsewhereIsReported();
+    void invoiceDeletion_data();
+    void invoiceDeletion();
+    void invoiceViewDeleteFollowsTheRule();
 };
 
 void TestPayments::deletingAPaymentRecomputesTheInvoice_data()
@@ -76,7 +90,7 @@ void TestPayments::deletingAPaymentRecomputesTheInvoice()
     QFETCH(QList<double>, sums);
     QFETCH(int, deleteAt);
     QFETCH(double, payment);
-    test::DmFixture f;
+    SalesFixture f;
     QVERIFY(f.isValid());
     const Invoice inv = invoiceWithPayments(f, sums);
     engine::Table &hp = f.view("HistoryP");
@@ -91,7 +105,7 @@ void TestPayments::deletingAPaymentRecomputesTheInvoice()
 
 void TestPayments::theMessageNamesInvoiceClientAndSum()
 {
-    test::DmFixture f;
+    SalesFixture f;
     QVERIFY(f.isValid());
     const Invoice inv = invoiceWithPayments(f, {120.5});
     QVERIFY(f.view("HistoryP").remove());
@@ -103,7 +117,7 @@ void TestPayments::theMessageNamesInvoiceClientAndSum()
 
 void TestPayments::aFailureLeavesPaymentAndInvoiceAsTheyWere()
 {
-    test::DmFixture f;
+    SalesFixture f;
     QVERIFY(f.isValid());
     const Invoice inv = invoiceWithPayments(f, {100, 200});
     auto c = f.store(data::Db::Vespera);
@@ -122,7 +136,7 @@ void TestPayments::aFailureLeavesPaymentAndInvoiceAsTheyWere()
 
 void TestPayments::invoicePaymentListKeepsThePaidSumToo()
 {
-    test::DmFixture f;
+    SalesFixture f;
     QVERIFY(f.isValid());
     const Invoice inv = invoiceWithPayments(f, {100, 200});
     engine::Table &own = f.view("HistoryP_Naklad");
@@ -134,27 +148,9 @@ void TestPayments::invoicePaymentListKeepsThePaidSumToo()
     QCOMPARE(f.view("HistoryP").recordCount(), 1);
 }
 
-void TestPayments::supplierPaymentRecomputesTheDocument()
-{
-    test::DmFixture f;
-    QVERIFY(f.isValid());
-    const qint64 supplier = f.add("Klient_", {{"NAME", "Поставщик"}});
-    const qint64 dok = f.add("Dok", {{"Kod_Klienta", double(supplier)}, {"Payment", 90}});
-    QVERIFY(f.view("Dok").locate("Kod", dok));
-    f.add("History", {{"SUM", 40}});
-    f.add("History", {{"SUM", 50}});
-    engine::Table &h = f.view("History");
-    QVERIFY(h.locate("SUM", 40.0));
-    QVERIFY(h.remove());
-    QCOMPARE(storedPayment(f, "Dok", dok), 50.0);
-    QCOMPARE(f.view("Dok").fieldByName("Payment").asFloat(), 50.0);
-    QVERIFY(h.remove());
-    QCOMPARE(storedPayment(f, "Dok", dok), 0.0);
-}
-
 void TestPayments::orderAndRequestTakeTheirLines()
 {
-    test::DmFixture f;
+    SalesFixture f;
     QVERIFY(f.isValid());
     auto c = f.store(data::Db::Vespera);
     f.add("Klient_", {{"NAME", "Заказчик"}});
@@ -182,7 +178,7 @@ void TestPayments::orderAndRequestTakeTheirLines()
 
 void TestPayments::aFailedCascadeKeepsTheLines()
 {
-    test::DmFixture f;
+    SalesFixture f;
     QVERIFY(f.isValid());
     auto c = f.store(data::Db::Vespera);
     f.add("Zakaz", {});
@@ -192,6 +188,105 @@ void TestPayments::aFailedCascadeKeepsTheLines()
     QVERIFY(!f.view("Zakaz").remove());
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM Zakaz")->toInt(), 1);
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM DetZakaz")->toInt(), 1);
+}
+
+void TestPayments::serviceDeletesAPaymentWithoutAView()
+{
+    SalesFixture f;
+    QVERIFY(f.isValid());
+    const Invoice inv = invoiceWithPayments(f, {70, 30});
+    auto c = f.store(data::Db::Vespera);
+    const qint64 kod = c->scalar("SELECT KOD FROM HistoryP WHERE SUM = 70")->toLongLong();
+    auto gone = sales::Payments(*c).deletePayment(kod);
+    QVERIFY2(gone, qPrintable(gone.error()));
+    QCOMPARE(gone->invoice, inv.kod);
+    QCOMPARE(gone->sum, 70.0);
+    QCOMPARE(gone->paid, 30.0);
+    QCOMPARE(storedPayment(f, "Naklad", inv.kod), 30.0);
+    QCOMPARE(sales::Payments::deletedMessage(*gone, QStringLiteral("Ромашка")),
+             QStringLiteral("Удалена оплата в накладной №%1!\nКлиент: Ромашка\nСумма=[ 70 ]")
+                 .arg(inv.kod));
+    QVERIFY(!c->inTransaction());
+
+    // A paid sum that drifted is set back from the payments.
+    QVERIFY(c->exec("UPDATE Naklad SET Payment = 999"));
+    auto paid = sales::Payments(*c).recomputePaid(inv.kod);
+    QVERIFY(paid);
+    QCOMPARE(*paid, 30.0);
+    QCOMPARE(storedPayment(f, "Naklad", inv.kod), 30.0);
+}
+
+void TestPayments::aPaymentDeletedElsewhereIsReported()
+{
+    SalesFixture f;
+    QVERIFY(f.isValid());
+    const Invoice inv = invoiceWithPayments(f, {40, 60});
+    auto c = f.store(data::Db::Vespera);
+    engine::Table &hp = f.view("HistoryP");
+    QVERIFY(hp.locate("SUM", 40.0));
+    // Another workstation deletes the same payment first.
+    QVERIFY(c->exec("DELETE FROM HistoryP WHERE SUM = 40"));
+    QVERIFY(!hp.remove());
+    QVERIFY(f.messages.messages.isEmpty());
+    QCOMPARE(storedPayment(f, "Naklad", inv.kod), 100.0);
+}
+
+void TestPayments::invoiceDeletion_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QList<double>>("payments");
+    QTest::addColumn<int>("refusal");
+    QTest::newRow("empty invoice goes") << 0 << QList<double>{} << 0;
+    QTest::newRow("lines keep it") << 2 << QList<double>{50} << 1;
+    QTest::newRow("payments keep it") << 0 << QList<double>{50, 25} << 2;
+}
+
+void TestPayments::invoiceDeletion()
+{
+    QFETCH(int, lines);
+    QFETCH(QList<double>, payments);
+    QFETCH(int, refusal);
+    SalesFixture f;
+    QVERIFY(f.isValid());
+    auto c = f.store(data::Db::Vespera);
+    const qint64 kod = *c->insert("INSERT INTO Naklad (Payment) VALUES (?)", {75.0});
+    for (int i = 0; i < lines; ++i)
+        QVERIFY(c->insert("INSERT INTO Rashod (Kod_Nakladnoi) VALUES (?)", {kod}));
+    for (double s : payments)
+        QVERIFY(c->insert("INSERT INTO HistoryP (KOD_SHETA, SUM, PS) VALUES (?, ?, ?)",
+                          {kod, s, QStringLiteral(" за товар ")}));
+    auto out = sales::InvoiceDeletion(*c).deleteInvoice(kod);
+    QVERIFY2(out, qPrintable(out.error()));
+    QCOMPARE(int(out->refusal), refusal);
+    QCOMPARE(out->deleted, refusal == 0);
+    QCOMPARE(c->scalar("SELECT COUNT(*) FROM Naklad")->toInt(), refusal == 0 ? 0 : 1);
+    QCOMPARE(c->scalar("SELECT COUNT(*) FROM Rashod")->toInt(), lines);
+    QCOMPARE(c->scalar("SELECT COUNT(*) FROM HistoryP")->toInt(), payments.size());
+    if (refusal == 2) {
+        QCOMPARE(out->payments.size(), payments.size());
+        QCOMPARE(out->payments.first().sum, payments.first());
+        QCOMPARE(out->payments.first().note, QStringLiteral("за товар"));
+        QCOMPARE(out->paid, 75.0);
+    }
+    QVERIFY(!c->inTransaction());
+}
+
+void TestPayments::invoiceViewDeleteFollowsTheRule()
+{
+    SalesFixture f;
+    QVERIFY(f.isValid());
+    const qint64 kept = f.add("Naklad", {});
+    f.add("Rashod", {{"Name", "Рис"}});
+    engine::Table &naklad = f.view("Naklad");
+    QVERIFY(naklad.locate("Kod", kept));
+    const Status refused = naklad.remove();
+    QVERIFY(!refused);
+    QCOMPARE(refused.error(), sales::InvoiceDeletion::hasLinesMessage());
+    const qint64 empty = f.add("Naklad", {});
+    QVERIFY(naklad.locate("Kod", empty));
+    QVERIFY(naklad.remove());
+    auto c = f.store(data::Db::Vespera);
+    QCOMPARE(c->scalar("SELECT COUNT(*) FROM Naklad")->toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPayments)

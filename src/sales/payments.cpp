@@ -1,0 +1,66 @@
+#include "payments.h"
+
+#include "data/documentsql.h"
+
+#include "engine/connection.h"
+
+namespace kestrel::sales {
+
+using engine::Connection;
+
+Payments::Payments(Connection &working)
+    : m_conn(working)
+{}
+
+Result<DeletedPayment> Payments::deletePayment(qint64 kod)
+{
+    engine::Transaction tx(m_conn);
+    if (!tx.status())
+        return Result<DeletedPayment>::failure(tx.status().error());
+    auto row = m_conn.select(
+        QStringLiteral("SELECT \"KOD_SHETA\", \"SUM\" FROM \"HistoryP\" WHERE \"KOD\" = ?"), {kod});
+    if (!row)
+        return Result<DeletedPayment>::failure(row.error());
+    if (row->isEmpty())
+        return Result<DeletedPayment>::failure(
+            QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
+    DeletedPayment gone;
+    gone.invoice = row->first().value(0).toLongLong();
+    gone.sum = row->first().value(1).toDouble();
+    if (Status s = data::documentsql::write(
+            m_conn, QStringLiteral("DELETE FROM \"HistoryP\" WHERE \"KOD\" = ?"), {kod});
+        !s)
+        return Result<DeletedPayment>::failure(s.error());
+    auto paid = data::documentsql::recomputePaid(m_conn, QStringLiteral("Naklad"),
+                                                 QStringLiteral("HistoryP"), gone.invoice);
+    if (!paid)
+        return Result<DeletedPayment>::failure(paid.error());
+    gone.paid = *paid;
+    if (Status s = tx.commit(); !s)
+        return Result<DeletedPayment>::failure(s.error());
+    return gone;
+}
+
+Result<double> Payments::recomputePaid(qint64 invoice)
+{
+    engine::Transaction tx(m_conn);
+    if (!tx.status())
+        return Result<double>::failure(tx.status().error());
+    auto paid = data::documentsql::recomputePaid(m_conn, QStringLiteral("Naklad"),
+                                                 QStringLiteral("HistoryP"), invoice);
+    if (!paid)
+        return paid;
+    if (Status s = tx.commit(); !s)
+        return Result<double>::failure(s.error());
+    return paid;
+}
+
+QString Payments::deletedMessage(const DeletedPayment &payment, const QString &clientName)
+{
+    return QStringLiteral("Удалена оплата в накладной №") +
+           data::documentsql::shortNumber(double(payment.invoice)) + QStringLiteral("!\nКлиент: ") +
+           clientName + QStringLiteral("\nСумма=[ ") + data::documentsql::shortNumber(payment.sum) +
+           QStringLiteral(" ]");
+}
+
+} // namespace kestrel::sales

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/result.h"
+
+#include <QString>
+
+namespace kestrel::engine {
+class Connection;
+}
+
+namespace kestrel::sales {
+
+/// A client payment that was deleted, as the operator is told about it.
+struct DeletedPayment
+{
+    qint64 invoice = 0; ///< `KOD_SHETA`: the invoice the payment was booked against
+    double sum = 0;     ///< `SUM` of the payment
+    double paid = 0;    ///< the invoice's `Payment` after the delete
+};
+
+/// Client payments of sales invoices (`HistoryP`) and the paid sum they make (`Naklad.Payment`).
+///
+/// Each command is one `BEGIN IMMEDIATE` transaction of the working store, its reads inside it.
+/// The paid sum is always recomputed from the payments that remain, never adjusted by a
+/// difference, so it cannot drift from them. Shows nothing: callers tell the operator after
+/// the command returned.
+class Payments
+{
+public:
+    explicit Payments(engine::Connection &working);
+
+    /// Deletes payment `kod` and sets its invoice's `Payment` to the sum of the payments left
+    /// (0 when none is left). A failure leaves the payment and the invoice as they were.
+    Result<DeletedPayment> deletePayment(qint64 kod);
+    /// Sets `Payment` of invoice `invoice` to the sum of its payments and returns it.
+    Result<double> recomputePaid(qint64 invoice);
+
+    /// "Удалена оплата в накладной №" + invoice + "!" ... with the client's name and the sum.
+    static QString deletedMessage(const DeletedPayment &payment, const QString &clientName);
+
+private:
+    engine::Connection &m_conn;
+};
+
+} // namespace kestrel::sales

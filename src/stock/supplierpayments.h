@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/result.h"
+
+namespace kestrel::engine {
+class Connection;
+}
+
+namespace kestrel::stock {
+
+/// Payments to suppliers of receipt documents (`History`) and the paid sum they make
+/// (`Dok.Payment`). Each command is one `BEGIN IMMEDIATE` transaction of the working store;
+/// the paid sum is always recomputed from the payments that remain.
+class SupplierPayments
+{
+public:
+    explicit SupplierPayments(engine::Connection &working);
+
+    /// Deletes payment `kod` and sets its document's `Payment` to the sum of the payments
+    /// left; returns the document's code. A failure leaves both as they were.
+    Result<qint64> deletePayment(qint64 kod);
+    /// Sets `Payment` of document `dok` to the sum of its payments and returns it.
+    Result<double> recomputePaid(qint64 dok);
+
+private:
+    engine::Connection &m_conn;
+};
+
+} // namespace kestrel::stock
