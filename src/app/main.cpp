@@ -1,36 +1,9 @@
-#include "dialogstartupui.h"
-#include "formbd.h"
-#include "platform/singleinstance.h"
-#include "shell/mainform.h"
-#include "startup.h"
+#include "program.h"
 
 #include <QApplication>
-
-using namespace kestrel;
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-
-    // A second copy asks the running one to come forward and ends before it opens anything.
-    platform::SingleInstance guard(QStringLiteral("Kestrel-2003+XP"));
-    if (!guard.isPrimary())
-        return 0;
-
-    app::DialogStartUpUi ui;
-    app::StartUp startUp(ui);
-    QObject::connect(&guard, &platform::SingleInstance::raiseRequested, &application, [&startUp] {
-        if (app::TMainForm *main = startUp.mainForm(); main && main->isVisible()) {
-            main->bringToFront();
-        } else if (app::TFormBD *catalogue = startUp.catalogue();
-                   catalogue && catalogue->isVisible()) {
-            catalogue->raise();
-            catalogue->activateWindow();
-        }
-    });
-
-    if (!startUp.run())
-        return 0;
-    startUp.mainForm()->show();
-    return application.exec();
+    return kestrel::app::runProgram(application);
 }

@@ -1,13 +1,17 @@
 #include "startup.h"
 
+#include "choicewindows.h"
 #include "data/datamodule.h"
 #include "engine/session.h"
 #include "formbd.h"
 #include "formbdlink.h"
 #include "formopen.h"
+#include "operatormessages.h"
 #include "platform/paths.h"
+#include "sales/invoicedeleterules.h"
 #include "shell/mainform.h"
 #include "startupui.h"
+#include "stock/receiptdeleterules.h"
 #include "tablemaintenancepass.h"
 
 #include <QGuiApplication>
@@ -43,6 +47,8 @@ StartUp::~StartUp()
     // The window goes before the data module it is bound to.
     m_mainForm.reset();
     m_dataModule.reset();
+    m_choices.reset();
+    m_messages.reset();
     m_splash.reset();
     m_catalogueLink.reset();
     m_catalogue.reset();
@@ -75,6 +81,7 @@ bool StartUp::run()
     setInfo(QStringLiteral("Подключение баз данных..."));
     setGauge(3);
     m_dataModule = std::make_unique<data::TDM_DB>();
+    wireDataModule();
     if (Status s = m_dataModule->connectDatabases(m_catalogue->workingDirectory(),
                                                   m_catalogue->referencePath());
         !s)
@@ -87,6 +94,21 @@ bool StartUp::run()
     m_splash->hide();
     m_splash.reset();
     return true;
+}
+
+// The data module reaches the operator through message boxes and choice windows over the main
+// window, and deletes that change other rows through the document services of sales and stock.
+void StartUp::wireDataModule()
+{
+    m_messages = std::make_unique<OperatorMessages>();
+    m_messages->setParent(m_mainForm.get());
+    m_choices = std::make_unique<ChoiceWindows>(*m_dataModule);
+    m_choices->setParent(m_mainForm.get());
+    m_dataModule->setMessages(m_messages.get());
+    m_dataModule->setChoices(m_choices.get());
+    m_dataModule->setCurrentWarehouse(m_catalogue->tag());
+    sales::installInvoiceDeleteRules(*m_dataModule);
+    stock::installReceiptDeleteRules(*m_dataModule);
 }
 
 bool StartUp::chooseDatabase()

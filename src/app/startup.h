@@ -14,7 +14,9 @@ class TMainForm;
 
 namespace kestrel::app {
 
+class ChoiceWindows;
 class FormBDLink;
+class OperatorMessages;
 class StartUpUi;
 class TFormBD;
 class TForm_Open;
@@ -49,6 +51,7 @@ private:
     bool chooseDatabase();
     bool checkDirectories();
     bool runMaintenance();
+    void wireDataModule();
     void setGauge(int value);
     void setInfo(const QString &text);
     void message(const QString &text);
@@ -59,6 +62,8 @@ private:
     std::unique_ptr<TForm_Open> m_splash;
     std::unique_ptr<TMainForm> m_mainForm;
     std::unique_ptr<data::TDM_DB> m_dataModule;
+    std::unique_ptr<OperatorMessages> m_messages;
+    std::unique_ptr<ChoiceWindows> m_choices;
     std::unique_ptr<Progress> m_progress;
     bool m_reportsMode = false;
 };

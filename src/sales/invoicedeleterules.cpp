@@ -37,17 +37,23 @@ QString clientNameOfInvoice(data::TDM_DB &dm, engine::Connection &working, qint6
 
 void installInvoiceDeleteRules(data::TDM_DB &dm)
 {
-    const auto payment = [&dm](Table &t) -> Result<QString> {
-        auto conn = t.connection();
-        if (!conn)
-            return notOpen(t);
-        auto gone = Payments(*conn).deletePayment(t.fieldByName(QStringLiteral("KOD")).asInteger());
-        if (!gone)
-            return Result<QString>::failure(gone.error());
-        return Payments::deletedMessage(*gone, clientNameOfInvoice(dm, *conn, gone->invoice));
+    // The client page's list tells what was deleted; the invoice's own list deletes silently.
+    const auto payment = [&dm](bool tell) {
+        return [&dm, tell](Table &t) -> Result<QString> {
+            auto conn = t.connection();
+            if (!conn)
+                return notOpen(t);
+            auto gone =
+                Payments(*conn).deletePayment(t.fieldByName(QStringLiteral("KOD")).asInteger());
+            if (!gone)
+                return Result<QString>::failure(gone.error());
+            if (!tell)
+                return QString();
+            return Payments::deletedMessage(*gone, clientNameOfInvoice(dm, *conn, gone->invoice));
+        };
     };
-    dm.setDeleteRule(QStringLiteral("HistoryP"), payment);
-    dm.setDeleteRule(QStringLiteral("HistoryP_Naklad"), payment);
+    dm.setDeleteRule(QStringLiteral("HistoryP"), payment(true));
+    dm.setDeleteRule(QStringLiteral("HistoryP_Naklad"), payment(false));
 
     dm.setDeleteRule(QStringLiteral("Naklad"), [](Table &t) -> Result<QString> {
         auto conn = t.connection();

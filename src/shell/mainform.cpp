@@ -748,6 +748,9 @@ void TMainForm::attach(data::TDM_DB &dm, CatalogueLink *catalogue)
 {
     m_dm = &dm;
     m_catalogue = catalogue;
+    // The journal names the open warehouse and the operation of this window.
+    m_dm->setCurrentWarehouse(m_tag);
+    m_dm->setOperationLabel(m_operationLabel);
     m_menus->refresh();
     bindPages();
 }
@@ -796,6 +799,32 @@ void TMainForm::showLogo()
 }
 
 // ---- routines other windows call ------------------------------------------------------------
+
+void TMainForm::setOperationLabel(const QString &text)
+{
+    m_operationLabel = text;
+    if (m_dm)
+        m_dm->setOperationLabel(text);
+}
+
+Status TMainForm::changeInvoice(const QString &label,
+                                const std::function<Status(engine::Table &)> &change)
+{
+    engine::Table *naklad = m_dm ? m_dm->table(QStringLiteral("Naklad")) : nullptr;
+    if (!naklad || !naklad->isActive() || naklad->isEmpty())
+        return Status::failure(QStringLiteral("Нет накладной для изменения"));
+    setOperationLabel(label);
+    m_dm->setJournalTag(QStringLiteral("Naklad"), 1);
+    Status s = naklad->edit();
+    if (s)
+        s = change(*naklad);
+    if (s)
+        s = naklad->post();
+    if (!s)
+        naklad->cancel();
+    m_dm->setJournalTag(QStringLiteral("Naklad"), 0);
+    return s;
+}
 
 bool TMainForm::checkOperator(double documentOperator, double currentUser)
 {
@@ -1059,6 +1088,7 @@ void TMainForm::changeDatabase()
     journal(QStringLiteral("Переход в БД:<") + caption + QStringLiteral(">{") + now() +
             QStringLiteral("}[") + m_dm->currentUserName() + u']');
     m_tag = m_catalogue->tag();
+    m_dm->setCurrentWarehouse(m_tag);
 
     class Progress : public data::OpenProgress
     {

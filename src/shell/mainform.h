@@ -29,6 +29,9 @@ class QToolButton;
 namespace kestrel::data {
 class TDM_DB;
 }
+namespace kestrel::engine {
+class Table;
+}
 
 namespace kestrel::ui {
 class CommandMenus;
@@ -94,9 +97,15 @@ public:
     void setPeriodStart(const QDate &d) { m_periodStart = d; }
     void setPeriodEnd(const QDate &d) { m_periodEnd = d; }
 
-    /// `OperationLabel`: the operation in progress, for the journal.
+    /// `OperationLabel`: the operation in progress, for the journal (the data module writes it).
     QString operationLabel() const { return m_operationLabel; }
-    void setOperationLabel(const QString &text) { m_operationLabel = text; }
+    void setOperationLabel(const QString &text);
+    /// A journalled change of the current invoice header: `OperationLabel` := `label`, the
+    /// journal tag of `Naklad` 1 while `change` edits the row, then the row is posted (or
+    /// cancelled when anything failed) and the tag cleared, so the data module writes the old
+    /// and new header to `Gurnal` when the journal option is on.
+    Status changeInvoice(const QString &label,
+                         const std::function<Status(engine::Table &)> &change);
 
     /// True when the document's operator is the current user; otherwise tells the operator
     /// "Документ введен другим оператором!".

@@ -28,19 +28,4 @@ bool GoodsSearch::locateName(engine::Table &tovar, const QString &text)
     return found;
 }
 
-Status GoodsSearch::setWordFilter(engine::Table &tovar, bool on, const QString &text)
-{
-    if (!on) {
-        tovar.setSqlFilter(QString(), {});
-        return tovar.setFiltered(false);
-    }
-    // An empty text is contained in no name: the list is empty, as the operator expects
-    // from a filter with nothing typed.
-    if (text.isEmpty())
-        tovar.setSqlFilter(QStringLiteral("0"), {});
-    else
-        tovar.setSqlFilter(QStringLiteral("instr(upper(Name), ?) > 0"), {text.toUpper()});
-    return tovar.setFiltered(true);
-}
-
 } // namespace kestrel::stock

@@ -11,7 +11,8 @@ class Table;
 namespace kestrel::stock {
 
 /// The searches of the goods directory over a goods view. Everything typed goes to the
-/// engine as a bound value.
+/// engine as a bound value. The word filter of `Tovar` is the data module's, driven by the
+/// goods search of its `FilterState`.
 class GoodsSearch
 {
 public:
@@ -22,9 +23,6 @@ public:
     /// Moves to the first goods whose name begins with the text (letter case ignored) and
     /// refreshes the view; false when nothing matches (the row stays).
     static bool locateName(engine::Table &tovar, const QString &text);
-    /// The word filter: on, only goods whose name contains the text (letter case ignored)
-    /// are shown, none for an empty text; off, every goods.
-    static Status setWordFilter(engine::Table &tovar, bool on, const QString &text);
 };
 
 } // namespace kestrel::stock

@@ -25,7 +25,7 @@ namespace kestrel::stock {
 
 namespace {
 
-const QStringList kListFields = {"Kod_Tovar", "Name", "Date_Open", "Date_Close",
+const QStringList kListFields = {"Kod_Tovar", "Name",    "Date_Open", "Date_Close",
                                  "Num",       "Reg_Num", "Fab"};
 
 // A label that reports clicks.
@@ -55,6 +55,8 @@ TFormSert::TFormSert(data::TDM_DB &dm, CertificateTarget target, QWidget *parent
     setObjectName(QStringLiteral("FormSert"));
     setWindowTitle(QStringLiteral("Сертификат"));
     setProperty("tag", int(target));
+    // New certificate rows take the goods of the card or of the receipt line, as opened.
+    dm.controlState().certificateFromCard = target == CertificateTarget::StockCard;
     engine::DataSource *ds = dm.sourceOf(QStringLiteral("Sertif_Detail"));
 
     auto *tabs = new QTabWidget(this);
@@ -95,8 +97,8 @@ TFormSert::TFormSert(data::TDM_DB &dm, CertificateTarget target, QWidget *parent
     searchRow->addWidget(m_searchEdit, 1);
     listLayout->addLayout(searchRow);
     m_list->setObjectName(QStringLiteral("DBGridList"));
-    m_list->setToolTip(QStringLiteral(
-        "Двойной щелчок мышью по строке таблицы - выбор для записи в сертификат!"));
+    m_list->setToolTip(
+        QStringLiteral("Двойной щелчок мышью по строке таблицы - выбор для записи в сертификат!"));
     m_list->setColumnCount(kListFields.size());
     m_list->setHorizontalHeaderLabels({QStringLiteral("Код"), QStringLiteral("Кем выдан"),
                                        QStringLiteral("Начало"), QStringLiteral("Конец"),

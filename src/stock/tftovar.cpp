@@ -7,12 +7,12 @@
 #include "goodswindowsettings.h"
 #include "pricecolourdelegate.h"
 #include "reportviewer.h"
-#include "ui/fci.h"
 #include "tformtovarsert.h"
 #include "tftovaredit.h"
 #include "tqrlkod.h"
 #include "tqrlkodp.h"
 #include "tqrlkodputout.h"
+#include "ui/fci.h"
 
 #include "data/datamodule.h"
 #include "data/options.h"
@@ -50,18 +50,32 @@ struct GoodsColumn
 
 // The goods grid in the order of the directory's field list.
 const GoodsColumn kGoodsColumns[] = {
-    {"Kod", "Код", 6},           {"Kateg_Tovara", "Категория", 6}, {"Name", "Наименование", 34},
-    {"Ed_Izm", "Ед. изм.", 6},    {"In_Pack", "I Упаковка", 7},    {"In_Pack2", "II Упаковка", 7},
-    {"NDS", "НДС", 5},            {"ProcPlus", "% наценки", 6},    {"Skid", "Скидки", 5},
-    {"Artikul", "Артикул", 12},   {"Knz", "КНЗ", 5},               {"Min", "Минимум", 6},
-    {"Ci", "в единице", 6},       {"Cena1", "Цена I", 9},          {"Cena2", "Цена II", 9},
-    {"Cena3", "Цена III", 9},     {"Cena4", "В валюте", 8},        {"CenaGosReestr", "Цена ГР", 8},
-    {"DateReg", "Дата регистрации", 10}, {"MinMet", "Отметки", 6}, {"KolPut", "Остаток", 8},
-    {"KolOut", "Выбрать", 7},     {"Fab", "Производитель", 20},
+    {"Kod", "Код", 6},
+    {"Kateg_Tovara", "Категория", 6},
+    {"Name", "Наименование", 34},
+    {"Ed_Izm", "Ед. изм.", 6},
+    {"In_Pack", "I Упаковка", 7},
+    {"In_Pack2", "II Упаковка", 7},
+    {"NDS", "НДС", 5},
+    {"ProcPlus", "% наценки", 6},
+    {"Skid", "Скидки", 5},
+    {"Artikul", "Артикул", 12},
+    {"Knz", "КНЗ", 5},
+    {"Min", "Минимум", 6},
+    {"Ci", "в единице", 6},
+    {"Cena1", "Цена I", 9},
+    {"Cena2", "Цена II", 9},
+    {"Cena3", "Цена III", 9},
+    {"Cena4", "В валюте", 8},
+    {"CenaGosReestr", "Цена ГР", 8},
+    {"DateReg", "Дата регистрации", 10},
+    {"MinMet", "Отметки", 6},
+    {"KolPut", "Остаток", 8},
+    {"KolOut", "Выбрать", 7},
+    {"Fab", "Производитель", 20},
 };
 
-QSpinBox *spin(QWidget *parent, const char *name, int min, int max, int value,
-               const QString &hint)
+QSpinBox *spin(QWidget *parent, const char *name, int min, int max, int value, const QString &hint)
 {
     auto *s = new QSpinBox(parent);
     s->setObjectName(QLatin1String(name));
@@ -98,7 +112,7 @@ TFTovar::TFTovar(data::TDM_DB &dm, int catalogueKod, WorkingPeriod *period, QWid
     buildUi();
     loadSettings();
     const int tag = dm.sourceOf(QStringLiteral("KategTovar"))->property(kModeProperty).toInt();
-    setLinkMode(tag == 1 ? LinkMode::Independent
+    setLinkMode(tag == 1   ? LinkMode::Independent
                 : tag == 2 ? LinkMode::CategoryFollowsGoods
                            : LinkMode::GoodsFollowCategory);
     m_loading = false;
@@ -131,7 +145,8 @@ void TFTovar::buildUi()
     m_nameEdit->setPlaceholderText(QStringLiteral("Поиск по наименованию"));
     // Codes grow past ten thousand in a real directory; the box takes any code.
     m_codeSpin = spin(top, "SpinEdit2", 1, 99999999, 1, QStringLiteral("Поиск по коду"));
-    m_wordButton = button(top, "ButtonWord", QStringLiteral("Выкл."), QStringLiteral("Поиск по слову"));
+    m_wordButton =
+        button(top, "ButtonWord", QStringLiteral("Выкл."), QStringLiteral("Поиск по слову"));
     QPushButton *sert = button(top, "ButtonSert", QStringLiteral("Сертификаты"));
     auto *priceLabel = new QLabel(QStringLiteral("Цена N"), top);
     priceLabel->setObjectName(QStringLiteral("LabelCena"));
@@ -175,9 +190,8 @@ void TFTovar::buildUi()
     QPushButton *prihod = button(second, "ButtonPrihod", QStringLiteral("Приход"));
     QPushButton *rashod = button(second, "ButtonRashod", QStringLiteral("Расход"));
     QPushButton *karta = button(second, "ButtonKarta", QStringLiteral("Карта"));
-    QPushButton *dollar =
-        button(second, "ButtonCurrency", QStringLiteral("$"),
-               QStringLiteral("Пересчет по курсу и % если Цена ГР>0"));
+    QPushButton *dollar = button(second, "ButtonCurrency", QStringLiteral("$"),
+                                 QStringLiteral("Пересчет по курсу и % если Цена ГР>0"));
     dollar->setMaximumWidth(30);
     const int defaults[3] = {100, 110, 120};
     const char *percentNames[3] = {"SpinEdit4", "SpinEdit5", "SpinEdit6"};
@@ -203,7 +217,8 @@ void TFTovar::buildUi()
     row2->addSpacing(12);
     row2->addWidget(dollar);
     for (int i = 0; i < 3; ++i) {
-        m_percent[i] = spin(second, percentNames[i], 0, 1000, defaults[i], QStringLiteral("% от $"));
+        m_percent[i] =
+            spin(second, percentNames[i], 0, 1000, defaults[i], QStringLiteral("% от $"));
         row2->addWidget(m_percent[i]);
     }
     row2->addWidget(rateLabel);
@@ -367,8 +382,8 @@ void TFTovar::setLinkMode(LinkMode mode)
 
 void TFTovar::followGoods()
 {
-    if (m_mode != LinkMode::CategoryFollowsGoods || !m_tovar || m_tovar->isEmpty() ||
-        !m_category || !m_category->isActive())
+    if (m_mode != LinkMode::CategoryFollowsGoods || !m_tovar || m_tovar->isEmpty() || !m_category ||
+        !m_category->isActive())
         return;
     const double kateg = m_tovar->fieldByName(QStringLiteral("Kateg_Tovara")).asFloat();
     if (m_category->fieldByName(QStringLiteral("KOD")).asFloat() != kateg)
@@ -450,7 +465,7 @@ void TFTovar::toggleWordFilter()
         return;
     m_wordFilter = !m_wordFilter;
     m_wordButton->setText(m_wordFilter ? QStringLiteral("Вкл.") : QStringLiteral("Выкл."));
-    if (Status s = GoodsSearch::setWordFilter(*m_tovar, m_wordFilter, m_nameEdit->text()); !s)
+    if (Status s = applyWordFilter(m_wordFilter, m_nameEdit->text()); !s)
         ui::showError(this, s.error());
 }
 
@@ -459,7 +474,7 @@ void TFTovar::searchName(const QString &text)
     if (!m_tovar || m_loading)
         return;
     if (m_wordFilter) {
-        ui::succeeded(this, GoodsSearch::setWordFilter(*m_tovar, true, text));
+        ui::succeeded(this, applyWordFilter(true, text));
         return;
     }
     if (!ui::succeeded(this, ui::FieldLink::postPending(m_tovar)))
@@ -517,10 +532,9 @@ void TFTovar::printSales()
     if (m_tovar->isEmpty())
         return;
     TQRLKod report;
-    if (Status s = report.open(QStringLiteral("Vespera"),
-                               m_tovar->fieldByName(QStringLiteral("Kod")).asInteger(),
-                               m_tovar->fieldByName(QStringLiteral("Name")).asString(),
-                               m_from->date(), m_to->date());
+    if (Status s = report.open(
+            QStringLiteral("Vespera"), m_tovar->fieldByName(QStringLiteral("Kod")).asInteger(),
+            m_tovar->fieldByName(QStringLiteral("Name")).asString(), m_from->date(), m_to->date());
         !s) {
         ui::showError(this, s.error());
         return;
@@ -584,8 +598,8 @@ bool TFTovar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_categoryGrid && event->type() == QEvent::FocusIn && !m_loading) {
         if (m_mode != LinkMode::GoodsFollowCategory && !m_category->isEmpty())
-            GoodsSearch::locateCategory(*m_tovar,
-                                        int(m_category->fieldByName(QStringLiteral("KOD")).asFloat()));
+            GoodsSearch::locateCategory(
+                *m_tovar, int(m_category->fieldByName(QStringLiteral("KOD")).asFloat()));
     }
     if (watched->objectName() == QStringLiteral("LabelKateg") &&
         event->type() == QEvent::MouseButtonRelease) {
@@ -600,6 +614,16 @@ void TFTovar::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+Status TFTovar::applyWordFilter(bool on, const QString &text)
+{
+    // The filter of `Tovar` is the data module's: the window writes its search into the
+    // shared filter state.
+    data::FilterState &state = m_dm.filterState();
+    state.goodsSearchOn = on;
+    state.goodsSearchText = text;
+    return m_dm.applyFilter(QStringLiteral("Tovar"));
+}
+
 void TFTovar::done(int result)
 {
     if (m_tovar) {
@@ -608,7 +632,7 @@ void TFTovar::done(int result)
             return;
         // The word filter belongs to this window: the shared view shows every goods again.
         if (m_wordFilter)
-            ui::succeeded(this, GoodsSearch::setWordFilter(*m_tovar, false, QString()));
+            ui::succeeded(this, applyWordFilter(false, QString()));
         ui::succeeded(this, m_tovar->refresh());
     }
     QDialog::done(result);

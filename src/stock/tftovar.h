@@ -2,6 +2,8 @@
 
 #include "workingperiod.h"
 
+#include "engine/result.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -84,6 +86,8 @@ private:
     void searchCategory(int category);
     void periodChanged();
     void followGoods();
+
+    Status applyWordFilter(bool on, const QString &text);
 
     data::TDM_DB &m_dm;
     int m_catalogueKod;

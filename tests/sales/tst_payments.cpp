@@ -146,6 +146,8 @@ void TestPayments::invoicePaymentListKeepsThePaidSumToo()
     QVERIFY(own.remove());
     QCOMPARE(storedPayment(f, "Naklad", inv.kod), 100.0);
     QCOMPARE(f.view("HistoryP").recordCount(), 1);
+    // Only the client page's list tells what it deleted.
+    QVERIFY(f.messages.messages.isEmpty());
 }
 
 void TestPayments::orderAndRequestTakeTheirLines()

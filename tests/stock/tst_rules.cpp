@@ -120,10 +120,12 @@ void TestRules::remainders()
     QVERIFY(f.isValid());
     QCOMPARE(*stock::GoodsRemainder::remainderOf("Vespera", f.goodsNails), 15.0);
     QCOMPARE(*stock::GoodsRemainder::remainderOf("Vespera", f.goodsScrews), 0.0);
-    test::ShopFixture::insert(*f.vado(), "UPDATE Tovar SET KolPut = 7 WHERE Kod = ?", {f.goodsScrews});
+    test::ShopFixture::insert(*f.vado(), "UPDATE Tovar SET KolPut = 7 WHERE Kod = ?",
+                              {f.goodsScrews});
     QVERIFY(stock::GoodsRemainder::refreshAll("Vado", "Vespera"));
     auto kolPut = [&](qint64 kod) {
-        return test::ShopFixture::scalar(*f.vado(), "SELECT KolPut FROM Tovar WHERE Kod = ?", {kod});
+        return test::ShopFixture::scalar(*f.vado(), "SELECT KolPut FROM Tovar WHERE Kod = ?",
+                                         {kod});
     };
     QCOMPARE(kolPut(f.goodsNails).toDouble(), 15.0);
     QCOMPARE(kolPut(f.goodsScrews).toDouble(), 0.0); // only exhausted cards
@@ -136,7 +138,7 @@ void TestRules::wordFilter_data()
     QTest::addColumn<int>("shown");
     QTest::newRow("case ignored") << "гвоз" << 1;
     QTest::newRow("inside the name") << "ПВА" << 1;
-    QTest::newRow("empty text shows nothing") << "" << 0;
+    QTest::newRow("empty text is in every name") << "" << 3;
     QTest::newRow("like characters are plain") << "%" << 0;
 }
 
@@ -146,13 +148,17 @@ void TestRules::wordFilter()
     QFETCH(int, shown);
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    engine::Table tovar;
-    tovar.setDatabaseName("Vado");
-    tovar.setTableName("Tovar.DB");
-    QVERIFY(tovar.open());
-    QVERIFY(stock::GoodsSearch::setWordFilter(tovar, true, text));
+    engine::Table &tovar = *f.dm().table(QStringLiteral("Tovar"));
+    // Every category at once: the rule of the filter is under test, not the category link.
+    tovar.setMasterSource(nullptr);
+    QVERIFY(tovar.refresh());
+    data::FilterState &state = f.dm().filterState();
+    state.goodsSearchOn = true;
+    state.goodsSearchText = text;
+    QVERIFY(f.dm().applyFilter(QStringLiteral("Tovar")));
     QCOMPARE(tovar.recordCount(), shown);
-    QVERIFY(stock::GoodsSearch::setWordFilter(tovar, false, text));
+    state.goodsSearchOn = false;
+    QVERIFY(f.dm().applyFilter(QStringLiteral("Tovar")));
     QCOMPARE(tovar.recordCount(), 3);
 }
 
