@@ -13,6 +13,7 @@
 #include "ui/fci.h"
 
 #include "data/datamodule.h"
+#include "data/rowstate.h"
 #include "engine/datasource.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -770,6 +771,13 @@ void TMainForm::bindPages()
     if (engine::DataSource *kateg = m_dm->source(QStringLiteral("DSKateg")))
         connect(kateg, &engine::DataSource::rowChanged, this, &TMainForm::categoryMoved,
                 Qt::UniqueConnection);
+    // The lock an agent commission puts on the current invoice shows over its lines.
+    if (data::RowState *invoice = m_dm->rowState(QStringLiteral("DSNaklad"))) {
+        const auto showLock = [this, invoice] { m_lockText->setText(invoice->lockText); };
+        disconnect(invoice, nullptr, m_lockText, nullptr); // bound again after a switch
+        connect(invoice, &data::RowState::changed, m_lockText, showLock);
+        showLock();
+    }
     showLogo();
 }
 
@@ -813,6 +821,9 @@ Status TMainForm::changeInvoice(const QString &label,
     engine::Table *naklad = m_dm ? m_dm->table(QStringLiteral("Naklad")) : nullptr;
     if (!naklad || !naklad->isActive() || naklad->isEmpty())
         return Status::failure(QStringLiteral("Нет накладной для изменения"));
+    if (const data::RowState *invoice = m_dm->rowState(QStringLiteral("DSNaklad"));
+        invoice && invoice->locked)
+        return Status::failure(invoice->lockText);
     setOperationLabel(label);
     m_dm->setJournalTag(QStringLiteral("Naklad"), 1);
     Status s = naklad->edit();
