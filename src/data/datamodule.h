@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -218,6 +219,8 @@ private:
     QHash<QString, int> m_journalTags;
     QHash<QString, RowState *> m_rowStates;
     QHash<QString, DeleteRule> m_deleteRules;
+    QSet<QString> m_deleteTellers; ///< views whose delete tells the rule's text afterwards
+    QString m_deleteMessage;       ///< the text of the delete just stored
     qint64 m_pendingSellerSystem =
         0; ///< `System` of the numbering row made for a seller being entered
     bool m_sellerInserting = false;

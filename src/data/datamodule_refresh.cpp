@@ -10,6 +10,7 @@
 #include "engine/table.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kestrel::data {
 
@@ -76,6 +77,15 @@ void TDM_DB::installDeleteRule(const QString &view)
         return;
     }
     t->beforeDelete = [this, view](Table &row) -> Status { return runDeleteRule(view, row); };
+    // What the rule has to tell waits until the view has moved on from the deleted row.
+    if (!m_deleteTellers.contains(view)) {
+        m_deleteTellers.insert(view);
+        chain(t->afterDelete, [this](Table &) {
+            const QString text = std::exchange(m_deleteMessage, QString());
+            if (!text.isEmpty())
+                tell(text);
+        });
+    }
 }
 
 Status TDM_DB::runDeleteRule(const QString &view, Table &t)
@@ -90,8 +100,7 @@ Status TDM_DB::runDeleteRule(const QString &view, Table &t)
     auto told = rule(t);
     if (!told)
         return Status::failure(told.error());
-    if (!told->isEmpty())
-        tell(*told);
+    m_deleteMessage = *told;
     return {};
 }
 
@@ -175,8 +184,6 @@ void TDM_DB::installRefreshChains()
 
     // Deletes that change other rows run the rule of the subsystem that owns them; the views
     // showing those rows follow.
-    for (const QString &view : ruledDeleteViews())
-        installDeleteRule(view);
     const QList<QPair<QString, QStringList>> afterRuledDeletes = {
         {"HistoryP", {"HistoryP_Naklad", "Naklad_K", "Naklad"}},
         {"HistoryP_Naklad", {"HistoryP", "HistorypKlient_", "Naklad_K", "Naklad"}},
@@ -194,6 +201,9 @@ void TDM_DB::installRefreshChains()
                 refreshView(f);
         });
     }
+    // The rules' texts come last, over views that show the change.
+    for (const QString &view : ruledDeleteViews())
+        installDeleteRule(view);
 }
 
 } // namespace kestrel::data
