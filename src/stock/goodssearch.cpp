@@ -18,10 +18,9 @@ bool GoodsSearch::locateName(engine::Table &tovar, const QString &text)
 {
     if (text.isEmpty())
         return false;
-    const bool found =
-        tovar.locate(QStringLiteral("Name"), text,
-                     engine::Table::LocateOptions(engine::Table::CaseInsensitive |
-                                                  engine::Table::PartialKey));
+    const bool found = tovar.locate(
+        QStringLiteral("Name"), text,
+        engine::Table::LocateOptions(engine::Table::CaseInsensitive | engine::Table::PartialKey));
     // The row is found; a failed re-read of its neighbours only leaves the page as it was.
     if (found)
         (void)tovar.refresh();

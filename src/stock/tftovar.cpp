@@ -566,7 +566,8 @@ void TFTovar::toggleCategoryOrder()
 
 void TFTovar::editCategories()
 {
-    ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("Kateg")), QStringLiteral("Категория"), this);
+    ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("Kateg")), QStringLiteral("Категория"),
+                            this);
     ui::succeeded(this, m_category->refresh());
 }
 

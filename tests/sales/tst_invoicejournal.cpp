@@ -1,4 +1,5 @@
 #include "salesfixture.h"
+#include "support/verifyok.h"
 
 #include "data/datamodule.h"
 #include "data/options.h"
@@ -35,8 +36,9 @@ struct Journalled
         auto kod = working->insert("INSERT INTO Naklad (N_SHET, KodPoruch, Met) VALUES (4, ?, 1)",
                                    {kodPoruch});
         engine::Table &naklad = *fx.dm().table(QStringLiteral("Naklad"));
-        naklad.refresh();
-        naklad.locate(QStringLiteral("Kod"), *kod);
+        if (!CHECKED_OK(naklad.refresh()))
+            return 0;
+        (void)naklad.locate(QStringLiteral("Kod"), *kod); // compared by the caller
         return *kod;
     }
 
