@@ -1,4 +1,4 @@
-#include "salesfixture.h"
+#include "sales/salesfixture.h"
 #include "support/verifyok.h"
 
 #include "data/datamodule.h"
@@ -6,7 +6,7 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
-#include "sales/mainform.h"
+#include "shell/mainform.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -18,7 +18,7 @@ namespace {
 struct Journalled
 {
     test::SalesFixture fx;
-    sales::TMainForm form;
+    shell::TMainForm form;
     std::shared_ptr<engine::Connection> working;
 
     explicit Journalled(bool journalOn)
