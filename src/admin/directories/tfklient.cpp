@@ -160,8 +160,7 @@ void TFKlient::toggleFilter()
         m_state.clientSearchOn = false;
     }
     m_state.clientSearchLabel = m_switch->text();
-    // A search text the filter cannot use is answered by the data module itself.
-    (void)m_dm.applyFilter(QStringLiteral("Klient_"));
+    (void)applyClientFilter();
     ui::succeeded(this, m_clients->refresh());
 }
 
@@ -173,8 +172,8 @@ void TFKlient::search(const QString &text)
     if (!ui::succeeded(this, ui::FieldLink::postPending(m_clients)))
         return;
     // The filter of Klient_ reads the page's search text, which is this text now. A text it
-    // cannot use has been answered by the data module; the row stays where it was.
-    if (m_state.clientSearchOn && !m_dm.applyFilter(QStringLiteral("Klient_")))
+    // cannot use keeps the row where it was.
+    if (m_state.clientSearchOn && !applyClientFilter())
         return;
     auto moved = ClientSearch::locate(*m_clients, m_switch->text(), text);
     if (!moved) {
@@ -182,6 +181,16 @@ void TFKlient::search(const QString &text)
         return;
     }
     ui::succeeded(this, m_clients->refresh());
+}
+
+bool TFKlient::applyClientFilter()
+{
+    const Status s = m_dm.applyFilter(QStringLiteral("Klient_"));
+    // A search text the filter cannot use the data module answers itself; anything else is
+    // said here.
+    if (!s && s.error() != ClientSearch::badValueMessage())
+        ui::showError(this, s.error());
+    return s.ok();
 }
 
 void TFKlient::done(int result)

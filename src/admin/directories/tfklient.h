@@ -52,6 +52,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// Sets the filter of `Klient_` from the search state; false when it could not.
+    bool applyClientFilter();
+
     data::TDM_DB &m_dm;
     data::FilterState &m_state;
     engine::Table *m_clients;
