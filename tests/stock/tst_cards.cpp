@@ -1,0 +1,492 @@
+#include "receiptfixture.h"
+
+#include "engine/connection.h"
+#include "stock/stockcards.h"
+
+#include <QProcess>
+#include <QtTest>
+#include <numeric>
+
+using namespace kestrel;
+using stock::CardPlaces;
+using stock::StockCards;
+
+namespace {
+
+QString fieldOf(test::ReceiptFixture &f, const QString &table, const QString &field, qint64 kod)
+{
+    return f
+        .value(f.vespera(),
+               QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Kod = ?").arg(field, table), {kod})
+        .toString();
+}
+
+// Makes the store refuse updates of one row of a table: a failure in the middle of a command.
+void breakUpdates(test::ReceiptFixture &f, const QString &table, qint64 kod)
+{
+    QVERIFY(f.vespera().exec(QStringLiteral("CREATE TRIGGER broken BEFORE UPDATE ON \"%1\" WHEN "
+                                            "OLD.Kod = %2 BEGIN SELECT RAISE(ABORT, 'сбой "
+                                            "диска'); END")
+                                 .arg(table)
+                                 .arg(kod)));
+}
+
+} // namespace
+
+class TestCards : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void foldLegacyPlaces_data();
+    void foldLegacyPlaces();
+    void writeOff_data();
+    void writeOff();
+    void writeOffCopiesCardAndInvoice();
+    void legacyCardIsFoldedOnWriteOff();
+    void lastQuantityMark();
+    void manufacturingLocksTheInvoice();
+    void writeOffGoods_data();
+    void writeOffGoods();
+    void writeOffGoodsFailingHalfwayWritesNothing();
+    void writeOffNestsInTheCallersTransaction();
+    void returnLine();
+    void returnLineRefusals_data();
+    void returnLineRefusals();
+    void transferRemainder();
+    void cleanUp_data();
+    void cleanUp();
+    void accountingPrice();
+    void replaceGoods();
+    void twoWorkstationsShareACard();
+};
+
+void TestCards::foldLegacyPlaces_data()
+{
+    QTest::addColumn<CardPlaces>("before");
+    QTest::addColumn<CardPlaces>("after");
+    CardPlaces fresh;
+    fresh.cenaPokup = 2;
+    fresh.kolN2 = 5;
+    fresh.sumN2 = 25; // valued at the sale price
+    fresh.ostKolN2 = 5;
+    fresh.ostSumN2 = 25;
+    CardPlaces freshAfter = fresh;
+    freshAfter.sumN2 = 10;
+    freshAfter.ostSumN2 = 10;
+    QTest::newRow("a card of this program: only the sums move to Cena_Pokup")
+        << fresh << freshAfter;
+
+    CardPlaces legacy;
+    legacy.cenaPokup = 3;
+    legacy.old = true;
+    legacy.kolN1 = 1;
+    legacy.sumN1 = 9;
+    legacy.beginKolN1 = 2;
+    legacy.beginKolN2 = 10;
+    legacy.beginSumN2 = 99;
+    legacy.rashodKolN1 = 1;
+    legacy.rashodKolN2 = 2;
+    legacy.ostKolN1 = 2;
+    legacy.ostKolN2 = 8;
+    CardPlaces folded;
+    folded.cenaPokup = 3;
+    folded.kolN2 = 13;
+    folded.sumN2 = 39;
+    folded.rashodKolN2 = 3;
+    folded.rashodSumN2 = 9;
+    folded.ostKolN2 = 10;
+    folded.ostSumN2 = 30;
+    QTest::newRow("a legacy card: both places and the opening balance in one") << legacy << folded;
+}
+
+void TestCards::foldLegacyPlaces()
+{
+    QFETCH(CardPlaces, before);
+    QFETCH(CardPlaces, after);
+    const double remainder = before.remainder();
+    StockCards::foldLegacyPlaces(before);
+    QCOMPARE(before.remainder(), remainder);
+    QCOMPARE(before.kolN2, after.kolN2);
+    QCOMPARE(before.sumN2, after.sumN2);
+    QCOMPARE(before.rashodKolN2, after.rashodKolN2);
+    QCOMPARE(before.rashodSumN2, after.rashodSumN2);
+    QCOMPARE(before.ostKolN2, after.ostKolN2);
+    QCOMPARE(before.ostSumN2, after.ostSumN2);
+    for (double zero : {before.kolN1, before.sumN1, before.beginKolN1, before.beginSumN1,
+                        before.beginKolN2, before.beginSumN2, before.rashodKolN1,
+                        before.rashodSumN1, before.ostKolN1, before.ostSumN1})
+        QCOMPARE(zero, 0.0);
+    QVERIFY(!before.old);
+}
+
+void TestCards::writeOff_data()
+{
+    QTest::addColumn<double>("remainder");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("left");
+    QTest::newRow("3 of 3 empties the card") << 3.0 << 3.0 << true << 0.0;
+    QTest::newRow("a part") << 5.0 << 2.5 << true << 2.5;
+    QTest::newRow("4 of 3 refused") << 3.0 << 4.0 << false << 3.0;
+    QTest::newRow("0 refused") << 3.0 << 0.0 << false << 3.0;
+    QTest::newRow("negative refused") << 3.0 << -1.0 << false << 3.0;
+}
+
+void TestCards::writeOff()
+{
+    QFETCH(double, remainder);
+    QFETCH(double, quantity);
+    QFETCH(bool, accepted);
+    QFETCH(double, left);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, remainder);
+    const QStringList before = f.snapshot();
+    StockCards cards(f.vespera());
+    auto line = cards.writeOff(f.invoice, card, quantity);
+    QCOMPARE(line.ok(), accepted);
+    auto p = cards.places(card);
+    QVERIFY(p);
+    QCOMPARE(p->remainder(), left);
+    if (!accepted) {
+        QCOMPARE(line.error(), QStringLiteral("Ошибка в кол-ве товара!"));
+        QCOMPARE(f.snapshot(), before);
+        return;
+    }
+    QCOMPARE(p->rashodKolN2, quantity);
+    QCOMPARE(p->ostKolN2, remainder - quantity);
+    QCOMPARE(p->ostSumN2, (remainder - quantity) * 2);
+    QCOMPARE(p->rashodSumN2, quantity * 2);
+    QCOMPARE(f.number(QStringLiteral("SELECT Kol FROM Rashod WHERE Kod = ?"), {*line}), quantity);
+}
+
+void TestCards::writeOffCopiesCardAndInvoice()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5, 2, 5);
+    StockCards cards(f.vespera(), {false, QStringLiteral("[X]"), 7});
+    auto line = cards.writeOff(f.invoice, card, 2, 0.2);
+    QVERIFY2(line, qPrintable(line.error()));
+    const QList<QPair<QString, QString>> expected{{"Kod_Tovar", QString::number(card)},
+                                                  {"Kod_Tovar1", QString::number(f.goodsNails)},
+                                                  {"Kod_Nakladnoi", QString::number(f.invoice)},
+                                                  {"Kod_klienta", QString::number(f.otherSupplier)},
+                                                  {"N_Nakladnoi", "41"},
+                                                  {"Data", "2024-03-05"},
+                                                  {"Name", "Гвозди 100"},
+                                                  {"Cena_Prodagi", "5"},
+                                                  {"CenaSkid", "5"},
+                                                  {"SUM_Prodag", "10"},
+                                                  {"Cena_Pokup", "2"},
+                                                  {"SUM_Pokup", "4"},
+                                                  {"Cena", "1.8"},
+                                                  {"Sum", "3.6"},
+                                                  {"PAK", "0.2"},
+                                                  {"Sklad", "1"},
+                                                  {"Ci", "шт"},
+                                                  {"Operator", "7"}};
+    for (const auto &[field, value] : expected)
+        QCOMPARE(fieldOf(f, QStringLiteral("Rashod"), field, *line), value);
+}
+
+void TestCards::legacyCardIsFoldedOnWriteOff()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.insert(
+        f.vespera(),
+        QStringLiteral("INSERT INTO Karta (Kod_Tovar, NAME, Kod_Kategorii, Cena_Pokup, "
+                       "BeginOstatok_Kol_SkladN2, Kol_SkladN2, Ostatok_Kol_SkladN2, Old) VALUES "
+                       "(?, 'Гвозди 100', 1, 2, 10, 0, 10, 1)"),
+        {double(f.goodsNails)});
+    StockCards cards(f.vespera());
+    QVERIFY(cards.writeOff(f.invoice, card, 2));
+    auto p = cards.places(card);
+    QCOMPARE(p->kolN2, 10.0);
+    QCOMPARE(p->rashodKolN2, 2.0);
+    QCOMPARE(p->ostKolN2, 8.0);
+    QCOMPARE(p->beginKolN2, 0.0);
+    QVERIFY(!p->old);
+}
+
+void TestCards::lastQuantityMark()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 a = f.card(f.goodsNails, 2);
+    const qint64 b = f.card(f.goodsNails, 1);
+    StockCards cards(f.vespera(), {true, QStringLiteral("[X]"), 0});
+    auto first = cards.writeOff(f.invoice, a, 2);
+    auto last = cards.writeOff(f.invoice, b, 1);
+    QVERIFY(first && last);
+    QCOMPARE(fieldOf(f, "Rashod", "Name", *first), QStringLiteral("Гвозди 100"));
+    QCOMPARE(fieldOf(f, "Rashod", "Name", *last), QStringLiteral("[X]Гвозди 100"));
+}
+
+void TestCards::manufacturingLocksTheInvoice()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    StockCards cards(f.vespera());
+    auto line = cards.writeOff(f.invoice, card, 1);
+    QVERIFY(line);
+    f.insert(f.vespera(), "INSERT INTO ProdCust (Nakladnaj, Met_Raznoski) VALUES (?, 1)",
+             {double(f.invoice)});
+    const QStringList before = f.snapshot();
+    QCOMPARE(
+        cards.writeOff(f.invoice, card, 1).error(),
+        QStringLiteral("Данная накладная задействована в производстве изменения недопустимы!"));
+    QCOMPARE(cards.returnLine(*line).error(), QStringLiteral("Товар отправлен в производство!"));
+    QCOMPARE(f.snapshot(), before);
+}
+
+void TestCards::writeOffGoods_data()
+{
+    QTest::addColumn<QList<double>>("remainders");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<QList<double>>("lines");
+    QTest::newRow("7 over 5 and 4") << QList<double>{5, 4} << 7.0 << QList<double>{5, 2};
+    QTest::newRow("exactly the first card") << QList<double>{5, 4} << 5.0 << QList<double>{5};
+    QTest::newRow("all of it") << QList<double>{5, 4} << 9.0 << QList<double>{5, 4};
+    QTest::newRow("7 over 3 and 3 refused") << QList<double>{3, 3} << 7.0 << QList<double>{};
+    QTest::newRow("an empty card is passed over") << QList<double>{0, 4} << 3.0 << QList<double>{3};
+}
+
+void TestCards::writeOffGoods()
+{
+    QFETCH(QList<double>, remainders);
+    QFETCH(double, quantity);
+    QFETCH(QList<double>, lines);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    // Another goods item sorts first and has plenty: it must never be taken.
+    f.card(f.goodsGlue, 100, 1, 1, QStringLiteral("Аа клей"), 0);
+    for (double r : remainders)
+        f.card(f.goodsNails, r);
+    const QStringList before = f.snapshot();
+    StockCards cards(f.vespera());
+    auto made = cards.writeOffGoods(f.invoice, f.goodsNails, quantity);
+    if (lines.isEmpty()) {
+        QCOMPARE(made.error(),
+                 QStringLiteral("Недостаточно компонента Гвозди 100с кодом %1").arg(f.goodsNails));
+        QCOMPARE(f.snapshot(), before);
+        return;
+    }
+    QVERIFY2(made, qPrintable(made.error()));
+    QCOMPARE(made->size(), lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QCOMPARE(f.number("SELECT Kol FROM Rashod WHERE Kod = ?", {made->at(i)}), lines[i]);
+    QCOMPARE(f.number("SELECT COUNT(*) FROM Rashod WHERE Kod_Tovar1 = ?", {double(f.goodsGlue)}),
+             0.0);
+    QCOMPARE(*cards.goodsRemainder(f.goodsNails),
+             std::accumulate(remainders.begin(), remainders.end(), 0.0) - quantity);
+}
+
+void TestCards::writeOffGoodsFailingHalfwayWritesNothing()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    f.card(f.goodsNails, 5);
+    const qint64 second = f.card(f.goodsNails, 4);
+    breakUpdates(f, QStringLiteral("Karta"), second);
+    const QStringList before = f.snapshot();
+    StockCards cards(f.vespera());
+    auto made = cards.writeOffGoods(f.invoice, f.goodsNails, 7);
+    QVERIFY(!made);
+    QVERIFY2(made.error().contains(QStringLiteral("сбой диска")), qPrintable(made.error()));
+    QCOMPARE(f.snapshot(), before);
+}
+
+void TestCards::writeOffNestsInTheCallersTransaction()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    const QStringList before = f.snapshot();
+    StockCards cards(f.vespera());
+    {
+        engine::Transaction outer(f.vespera());
+        QVERIFY(outer.status());
+        QVERIFY(cards.writeOff(f.invoice, card, 2));
+        // The caller's totals fail: the write-off goes with them.
+    }
+    QCOMPARE(f.snapshot(), before);
+    {
+        engine::Transaction outer(f.vespera());
+        QVERIFY(cards.writeOff(f.invoice, card, 2));
+        QVERIFY(!cards.writeOff(f.invoice, card, 9));
+        // A refused part makes the whole command fail at its commit.
+        QVERIFY(!outer.commit());
+    }
+    QCOMPARE(f.snapshot(), before);
+}
+
+void TestCards::returnLine()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    StockCards cards(f.vespera());
+    auto line = cards.writeOff(f.invoice, card, 2);
+    QVERIFY(line);
+    f.insert(f.vespera(), "INSERT INTO Sklad_R (KodPrihoda, Kol, Move_) VALUES (?, 1, 0)",
+             {double(*line)});
+    QVERIFY(cards.returnLine(*line));
+    auto p = cards.places(card);
+    QCOMPARE(p->remainder(), 5.0);
+    QCOMPARE(p->rashodKolN2, 0.0);
+    QCOMPARE(p->ostSumN2, 10.0);
+    QCOMPARE(f.number("SELECT COUNT(*) FROM Rashod"), 0.0);
+    QCOMPARE(f.number("SELECT COUNT(*) FROM Sklad_R"), 0.0);
+}
+
+void TestCards::returnLineRefusals_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("card deleted") << "card"
+                                  << "Товар не найден на складе!";
+    QTest::newRow("forwarded part sent")
+        << "forwarded"
+        << "Товар разнесен на другие склады -\nДля возврата верните товар с других "
+           "складов!";
+}
+
+void TestCards::returnLineRefusals()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, message);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    StockCards cards(f.vespera());
+    auto line = cards.writeOff(f.invoice, card, 2);
+    QVERIFY(line);
+    f.insert(f.vespera(), "INSERT INTO Sklad_R (KodPrihoda, Kol, Move_) VALUES (?, 1, ?)",
+             {double(*line), situation == u"forwarded" ? 1 : 0});
+    if (situation == u"card")
+        QVERIFY(f.vespera().exec("DELETE FROM Karta"));
+    const QStringList before = f.snapshot();
+    QCOMPARE(cards.returnLine(*line).error(), message);
+    QCOMPARE(f.snapshot(), before);
+}
+
+void TestCards::transferRemainder()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 10);
+    QVERIFY(f.vespera().exec("UPDATE Karta SET Data = '2024-03-01', Data_Max = '2025-06-30', "
+                             "Orig_pak = 10.7 WHERE Kod = ?",
+                             {card}));
+    StockCards cards(f.vespera());
+    QVERIFY(cards.writeOff(f.invoice, card, 4));
+    auto fresh = cards.transferRemainder(card);
+    QVERIFY2(fresh, qPrintable(fresh.error()));
+    auto oldCard = cards.places(card);
+    QCOMPARE(oldCard->remainder(), 0.0);
+    QCOMPARE(oldCard->kolN2, 4.0);
+    QCOMPARE(f.number("SELECT Kol_All FROM Karta WHERE Kod = ?", {card}), 4.0);
+    QCOMPARE(fieldOf(f, "Karta", "Met_Raznoski", card), QStringLiteral("0"));
+    auto newCard = cards.places(*fresh);
+    QCOMPARE(newCard->kolN2, 6.0);
+    QCOMPARE(newCard->ostKolN2, 6.0);
+    QCOMPARE(newCard->rashodKolN2, 0.0);
+    QCOMPARE(f.number("SELECT Kol_All FROM Karta WHERE Kod = ?", {*fresh}), 6.0);
+    QCOMPARE(f.number("SELECT Orig_pak FROM Karta WHERE Kod = ?", {*fresh}), 10.0);
+    // Dates are copied as dates: a missing one stays missing.
+    QCOMPARE(fieldOf(f, "Karta", "Data", *fresh), QStringLiteral("2024-03-01"));
+    QCOMPARE(fieldOf(f, "Karta", "Data_Max", *fresh), QStringLiteral("2025-06-30"));
+    QVERIFY(f.value(f.vespera(), "SELECT Data_Min FROM Karta WHERE Kod = ?", {*fresh}).isNull());
+    QCOMPARE(*cards.goodsRemainder(f.goodsNails), 6.0);
+    QVERIFY(StockCards::accountingPriceEditable(*newCard));
+}
+
+void TestCards::cleanUp_data()
+{
+    QTest::addColumn<double>("remainder");
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("0.5 for 4.99") << 0.5 << 4.99 << true;
+    QTest::newRow("0.5 for 5.00") << 0.5 << 5.0 << false;
+    QTest::newRow("one whole unit") << 1.0 << 1.0 << false;
+}
+
+void TestCards::cleanUp()
+{
+    QFETCH(double, remainder);
+    QFETCH(double, sum);
+    QFETCH(bool, accepted);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, remainder);
+    QVERIFY(
+        f.vespera().exec("UPDATE Karta SET Ostatok_Sum_SkladN2 = ? WHERE Kod = ?", {sum, card}));
+    StockCards cards(f.vespera());
+    Status s = cards.cleanUp(card);
+    QCOMPARE(s.ok(), accepted);
+    auto p = cards.places(card);
+    QCOMPARE(p->remainder(), accepted ? 0.0 : remainder);
+    QCOMPARE(p->ostSumN2, accepted ? 0.0 : sum);
+    if (!accepted)
+        QCOMPARE(s.error(),
+                 QStringLiteral("Остаток подчистить нельзя! Сумма>=5руб. или кол-во>=1!"));
+}
+
+void TestCards::accountingPrice()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    StockCards cards(f.vespera());
+    QVERIFY(cards.setAccountingPrice(card, 3));
+    QCOMPARE(f.number("SELECT Sum_All FROM Karta WHERE Kod = ?", {card}), 15.0);
+    QCOMPARE(f.number("SELECT Ostatok_Sum_SkladN2 FROM Karta WHERE Kod = ?", {card}), 15.0);
+    QVERIFY(cards.writeOff(f.invoice, card, 1));
+    QVERIFY(!StockCards::accountingPriceEditable(*cards.places(card)));
+    QVERIFY(!cards.setAccountingPrice(card, 4));
+    QCOMPARE(f.number("SELECT Cena_Pokup FROM Karta WHERE Kod = ?", {card}), 3.0);
+}
+
+void TestCards::replaceGoods()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    StockCards cards(f.vespera());
+    QVERIFY(cards.replaceGoods(card, f.goodsGlue));
+    QCOMPARE(fieldOf(f, "Karta", "NAME", card), QStringLiteral("Клей ПВА"));
+    QCOMPARE(fieldOf(f, "Karta", "Kod_Tovar", card), QString::number(f.goodsGlue));
+    QCOMPARE(fieldOf(f, "Karta", "Ci", card), QStringLiteral("л"));
+    QCOMPARE(cards.replaceGoods(card, 999).error(),
+             QStringLiteral("Товар не найден в справочнике!"));
+}
+
+void TestCards::twoWorkstationsShareACard()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    QList<QProcess *> peers;
+    for (int i = 0; i < 2; ++i) {
+        auto *p = new QProcess(this);
+        p->start(QStringLiteral(STOCK_PEER),
+                 {f.workingDir(), QString::number(f.invoice), QString::number(card), "3"});
+        peers << p;
+    }
+    QStringList answers;
+    for (QProcess *p : peers) {
+        QVERIFY(p->waitForFinished(30000));
+        answers << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+    }
+    answers.sort();
+    QCOMPARE(answers, (QStringList{"ok", "Ошибка в кол-ве товара!"}));
+    StockCards cards(f.vespera());
+    QCOMPARE(cards.places(card)->remainder(), 2.0);
+    QCOMPARE(f.number("SELECT SUM(Kol) FROM Rashod"), 3.0);
+}
+
+QTEST_GUILESS_MAIN(TestCards)
+#include "tst_cards.moc"
