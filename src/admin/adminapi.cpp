@@ -112,6 +112,11 @@ bool changeSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
                       QStringLiteral("Подтвердите пароль"), {}, InputBox::Echo::Password);
     if (!second || *first != *second)
         return false;
+    // An empty password would let anyone through the supervisor's questions.
+    if (first->isEmpty()) {
+        ui::showError(parent, QStringLiteral("Пароль не может быть пустым!"));
+        return false;
+    }
     engine::Table *system = supervisorRow(dm);
     if (!system)
         return false;

@@ -322,6 +322,75 @@ Status ReceiptRules::recalculateDocument(qint64 dok)
     return tx.commit();
 }
 
+Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double sum,
+                                        const QString &text)
+{
+    if (sum == 0)
+        return fail<qint64>(QStringLiteral("Сумма оплаты не введена!"));
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return fail<qint64>(tx.status());
+    auto supplier = supplierOf(dok);
+    if (!supplier)
+        return fail<qint64>(supplier.error());
+    auto kod = sql::insert(m_conn, QStringLiteral("History"),
+                           {{QStringLiteral("KOD_SHETA"), double(dok)},
+                            {QStringLiteral("KOD_PLAT"), double(*supplier)},
+                            {QStringLiteral("DATA"), date.toString(QStringLiteral("yyyy-MM-dd"))},
+                            {QStringLiteral("TIME"), sql::now()},
+                            {QStringLiteral("SUM"), sum},
+                            {QStringLiteral("PS"), text},
+                            {QStringLiteral("Operator"), m_options.operatorKod}});
+    if (!kod)
+        return kod;
+    if (Status s =
+            sql::exec(m_conn,
+                      QStringLiteral("UPDATE Dok SET Payment = (SELECT COALESCE(SUM(SUM), 0) "
+                                     "FROM History WHERE KOD_SHETA = Dok.Kod) WHERE Kod = ?"),
+                      {dok});
+        !s)
+        return fail<qint64>(s);
+    if (Status s = tx.commit(); !s)
+        return fail<qint64>(s);
+    return kod;
+}
+
+Status ReceiptRules::deletePayment(qint64 payment)
+{
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return tx.status();
+    auto r =
+        sql::row(m_conn, QStringLiteral("SELECT KOD_SHETA FROM History WHERE KOD = ?"), {payment});
+    if (!r)
+        return Status::failure(r.error());
+    if (r->isEmpty())
+        return Status::failure(QStringLiteral("Оплата не найдена!"));
+    if (Status s =
+            sql::exec(m_conn, QStringLiteral("DELETE FROM History WHERE KOD = ?"), {payment});
+        !s)
+        return s;
+    if (Status s =
+            sql::exec(m_conn,
+                      QStringLiteral("UPDATE Dok SET Payment = (SELECT COALESCE(SUM(SUM), 0) "
+                                     "FROM History WHERE KOD_SHETA = Dok.Kod) WHERE Kod = ?"),
+                      {r->value(QStringLiteral("KOD_SHETA"))});
+        !s)
+        return s;
+    return tx.commit();
+}
+
+Status ReceiptRules::setLineDetails(qint64 line, const QVariantMap &fields)
+{
+    static const QStringList editable{"Artikul",  "No",       "KodTD",      "Country",
+                                      "Data_Max", "Data_Min", "Kol_SkladN1"};
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (!editable.contains(it.key()))
+            return Status::failure(QStringLiteral("Поле %1 здесь не меняется").arg(it.key()));
+    }
+    return sql::update(m_conn, QStringLiteral("Detail"), line, fields);
+}
+
 // ---- lines ----------------------------------------------------------------------------------
 
 Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWarehouses)

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 namespace kestrel::engine {
 class Connection;
@@ -98,6 +99,15 @@ public:
     /// The supplier-side twin of the invoice's client total: `Prihod` += delta when the option
     /// is on.
     Status adjustSupplierPurchases(qint64 supplier, double delta);
+
+    /// A payment to the supplier: the `History` row and the document's paid sum in one
+    /// commit. A sum of 0 is refused, so no empty payment is ever kept.
+    Result<qint64> addPayment(qint64 dok, const QDate &date, double sum, const QString &text);
+    /// Deletes a payment and recomputes its document's paid sum.
+    Status deletePayment(qint64 payment);
+    /// The editable texts of a line (article, sales-tax mark, customs number, country, dates,
+    /// order number) by field name; other fields are refused.
+    Status setLineDetails(qint64 line, const QVariantMap &fields);
 
     // ---- lines ------------------------------------------------------------------------------
     /// A new line of goods `goods` with last-receipt prices and its lots (one per warehouse of

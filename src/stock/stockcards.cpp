@@ -512,6 +512,17 @@ Status StockCards::setAccountingPrice(qint64 card, double price)
     return tx.commit();
 }
 
+Status StockCards::editDetails(qint64 card, const QVariantMap &fields)
+{
+    static const QStringList editable{"Nds",  "Ci",      "Orig_pak", "Data_Max", "Data_Min", "No",
+                                      "Cena", "N_Zakaz", "Country",  "KodTD",    "Artikul"};
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        if (!editable.contains(it.key()))
+            return Status::failure(QStringLiteral("Поле %1 здесь не меняется").arg(it.key()));
+    }
+    return sql::update(m_conn, QStringLiteral("Karta"), card, fields);
+}
+
 Status StockCards::replaceGoods(qint64 card, qint64 goods)
 {
     if (Status s = sql::attachReference(m_conn); !s)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 namespace kestrel::engine {
 class Connection;
@@ -84,6 +85,10 @@ public:
     Status setAccountingPrice(qint64 card, double price);
     /// Gives the card another goods item of the directory (`Vado.Tovar.Kod`).
     Status replaceGoods(qint64 card, qint64 goods);
+
+    /// The fields of the card window that are free to edit (VAT, unit, package, dates, tax
+    /// mark, purchase price, order, country, customs number, article); other fields refused.
+    Status editDetails(qint64 card, const QVariantMap &fields);
 
     /// The remainder of goods over all its cards.
     Result<double> goodsRemainder(qint64 goods);

@@ -1,8 +1,11 @@
 #include "stockcommands.h"
 
+#include "receiptwindow.h"
 #include "stockapi.h"
+#include "stockwindow.h"
 
 #include "ui/commandregistry.h"
+#include "ui/windowopener.h"
 
 namespace kestrel::stock {
 
@@ -16,6 +19,37 @@ void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, 
                   .order = order,
                   .caption = QString::fromUtf8(caption),
                   .enabled = false});
+}
+
+// The receipt window over the command's context; the supplier of "Смена клиента" is chosen in
+// the client directory, which the directories area registers as "TFKlient" (an argument,
+// the current supplier, asks for its choice mode).
+void openReceiptWindow(const ui::CommandContext &c)
+{
+    if (!c.dm)
+        return;
+    ReceiptWindow w(*c.dm, c.catalogueKod, c.parent);
+    w.hooks().pickSupplier = [&c](QWidget *, qint64 current, qint64 *kod) {
+        const ui::WindowResult chosen = c.open(QStringLiteral("TFKlient"), QVariant(current));
+        bool ok = false;
+        *kod = chosen.text.toLongLong(&ok);
+        return chosen.accepted && ok;
+    };
+    if (c.windows)
+        c.windows->exec(w);
+    else
+        w.exec();
+}
+
+void openStockWindow(const ui::CommandContext &c)
+{
+    if (!c.dm)
+        return;
+    StockWindow w(*c.dm, c.catalogueKod, c.parent);
+    if (c.windows)
+        c.windows->exec(w);
+    else
+        w.exec();
 }
 
 } // namespace
@@ -62,8 +96,16 @@ void registerCommands(ui::CommandRegistry &r)
     later(r, "NByKodKarta", "MenuByKod", 30, "Карточка товара");
 
     // Режимы: the receipt, stock card, markdown and manufacturing windows.
-    later(r, "NPrihodWindow", "MenuModes", 20, "Ввод товара");
-    later(r, "NSkladWindow", "MenuModes", 30, "Складские карты");
+    r.addCommand({.id = QStringLiteral("NPrihodWindow"),
+                  .menu = QStringLiteral("MenuModes"),
+                  .order = 20,
+                  .caption = QStringLiteral("Ввод товара"),
+                  .run = [](const ui::CommandContext &c) { openReceiptWindow(c); }});
+    r.addCommand({.id = QStringLiteral("NSkladWindow"),
+                  .menu = QStringLiteral("MenuModes"),
+                  .order = 30,
+                  .caption = QStringLiteral("Складские карты"),
+                  .run = [](const ui::CommandContext &c) { openStockWindow(c); }});
     later(r, "NGroup", "MenuModes", 40, "Группа");
     later(r, "NZavod", "MenuModes", 80, "Завод (комплектация)");
 

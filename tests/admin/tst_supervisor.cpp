@@ -12,10 +12,12 @@
 #include "platform/passwordhash.h"
 #include "ui/dbgrid.h"
 
+#include "ui/messages.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
 #include <QtTest>
 
 #include <deque>
@@ -167,6 +169,7 @@ void TestSupervisor::change_data()
     QTest::newRow("repetition cancelled") << "Boss" << S("Новый1") << S() << false;
     QTest::newRow("new one cancelled") << "Boss" << S() << S() << false;
     QTest::newRow("current password wrong") << "Wrong" << S("Новый1") << S("Новый1") << false;
+    QTest::newRow("empty new password refused") << "Boss" << S("") << S("") << false;
 }
 
 void TestSupervisor::change()
@@ -179,7 +182,16 @@ void TestSupervisor::change()
     f.addSeller(QStringLiteral("Boss")); // kept readable by an older installation
     f.open();
     Answers answers({current, first, second});
+    QStringList shown;
+    ui::MessageHandler old =
+        ui::setMessageHandler([&shown](ui::MessageKind, const QString &, const QString &text) {
+            shown << text;
+            return true;
+        });
     QCOMPARE(admin::changeSupervisorPassword(f.dm(), nullptr), changed);
+    ui::setMessageHandler(old);
+    if (first && first->isEmpty())
+        QCOMPARE(shown, QStringList{QStringLiteral("Пароль не может быть пустым!")});
 
     if (current == QStringLiteral("Boss") && first) {
         QCOMPARE(answers.asked.size(), 3);

@@ -2,6 +2,8 @@
 
 #include "directoriesapi.h"
 
+#include "data/datamodule.h"
+#include "engine/table.h"
 #include "ui/commandregistry.h"
 
 namespace kestrel::directories {
@@ -15,12 +17,22 @@ void registerCommands(ui::CommandRegistry &r)
             result.accepted = pickSeller(*q.dm, q.parent, &kod);
         return result;
     });
+    // With an argument (the client to start on) the directory is a choice: its result text is
+    // the chosen client's code.
     r.addWindow(QStringLiteral("TFKlient"), [](const ui::WindowRequest &q) {
         ui::WindowResult result;
-        if (q.dm) {
-            result.accepted = true;
-            result.text = runClientDirectory(*q.dm, q.parent);
+        if (!q.dm)
+            return result;
+        if (q.argument.isValid()) {
+            if (engine::Table *k = q.dm->table(QStringLiteral("Klient_")))
+                (void)k->locate(QStringLiteral("Kod"), q.argument.toDouble()); // else: the top
+            qint64 kod = 0;
+            result.accepted = pickClient(*q.dm, q.parent, &kod);
+            result.text = QString::number(kod);
+            return result;
         }
+        result.accepted = true;
+        result.text = runClientDirectory(*q.dm, q.parent);
         return result;
     });
     r.addCommand(

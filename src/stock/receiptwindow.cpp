@@ -1,0 +1,1132 @@
+// The receipt window, established name TFPrihod.
+#include "receiptwindow.h"
+
+#include "payerwindow.h"
+#include "paymenthistorywindow.h"
+#include "stockapi.h"
+#include "stockcards.h"
+
+#include "admin/adminapi.h"
+#include "admin/inputbox.h"
+#include "data/datamodule.h"
+#include "data/options.h"
+#include "engine/datasource.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "ui/dbgrid.h"
+#include "ui/dbnavigator.h"
+#include "ui/messages.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kestrel::stock {
+
+namespace {
+
+// The line editor's fields in the order Enter walks them, with their captions.
+struct LineField
+{
+    const char *field;
+    const char *caption;
+    bool number;
+};
+
+const QList<LineField> kLineFields{
+    {"Orig_pak", "В упаковке", true},
+    {"Begin_kol", "Упаковок (ед.товара)", true},
+    {"Rashod_Sum_SkladN1", "Покупка", true},
+    {"Cena_Prodag", "Продажа", true},
+    {"Cena_Pokup", "БухУчета", true},
+    {"No", "НСП", false},
+    {"KodTD", "Код ГТД", false},
+    {"Artikul", "Артикул", false},
+    {"Country", "Страна", false},
+    {"Data_Max", "Годнен до", false},
+    {"Data_Min", "Предупреждать с", false},
+    {"Kol_SkladN1", "№ заказа", false},
+};
+
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 15);
+}
+
+double parsed(const QString &text)
+{
+    return QString(text).replace(u',', u'.').trimmed().toDouble();
+}
+
+QString dateOrEmpty(const QVariant &v)
+{
+    const QDate d = v.toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+} // namespace
+
+ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_catalogueKod(catalogueKod)
+{
+    setObjectName(QStringLiteral("TFPrihod"));
+    setWindowTitle(QStringLiteral("Kestrel 2000+  П  Р  И  Х  О  Д"));
+    resize(1000, 720);
+
+    m_hooks.pickGoods = [this](QWidget *p, bool multi, QList<qint64> *goods) {
+        GoodsPick pick;
+        pick.catalogueKod = m_catalogueKod;
+        pick.multiSelect = multi;
+        qint64 kod = 0;
+        if (!pickGoods(m_dm, p, &kod, pick, goods))
+            return false;
+        if (goods->isEmpty())
+            goods->append(kod);
+        return true;
+    };
+    m_hooks.supervisorPassword = [this](QWidget *p) {
+        return admin::askSupervisorPassword(m_dm, p);
+    };
+    m_hooks.changePassword = [this](QWidget *p) {
+        return admin::changeSupervisorPassword(m_dm, p);
+    };
+    m_hooks.askText = [](QWidget *p, const QString &title, const QString &label, QString *text) {
+        auto answer = admin::InputBox::ask(p, title, label, *text);
+        if (!answer)
+            return false;
+        *text = *answer;
+        return true;
+    };
+    m_hooks.askDate = [](QWidget *p, QDate *date) {
+        QDialog d(p);
+        d.setWindowTitle(QStringLiteral("Календарь"));
+        auto *layout = new QVBoxLayout(&d);
+        auto *calendar = new QCalendarWidget(&d);
+        calendar->setObjectName(QStringLiteral("Calendar"));
+        calendar->setSelectedDate(date->isValid() ? *date : QDate::currentDate());
+        layout->addWidget(calendar);
+        auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        connect(box, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        connect(box, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        layout->addWidget(box);
+        if (d.exec() != QDialog::Accepted)
+            return false;
+        *date = calendar->selectedDate();
+        return true;
+    };
+    m_hooks.payer = [](QWidget *p, QDate *date, double *sum, QString *text) {
+        PayerWindow w(p);
+        if (w.exec() != QDialog::Accepted)
+            return false;
+        *date = w.date();
+        *sum = w.sum();
+        *text = w.text();
+        return true;
+    };
+
+    auto *layout = new QVBoxLayout(this);
+    buildMenu(layout);
+    auto *top = new QHBoxLayout;
+    m_docLabel = new QLabel(this);
+    m_docLabel->setObjectName(QStringLiteral("LabelDok"));
+    top->addWidget(m_docLabel, 1);
+    auto *seekLabel = new QLabel(QStringLiteral(">>Имя==>"), this);
+    seekLabel->setObjectName(QStringLiteral("LabelDetSeek"));
+    top->addWidget(seekLabel);
+    auto *seek = new QLineEdit(this);
+    seek->setObjectName(QStringLiteral("EditSeek"));
+    seek->setToolTip(QStringLiteral("поиск строки"));
+    connect(seek, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (engine::Table *d = view("Detail"); d && !text.isEmpty())
+            d->locate(QStringLiteral("NAME"), text,
+                      engine::Table::CaseInsensitive | engine::Table::PartialKey);
+    });
+    top->addWidget(seek);
+    layout->addLayout(top);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->addTab(buildSupplierPage(), QStringLiteral("&Клиент"));
+    m_pages->addTab(buildDocumentsPage(), QStringLiteral("Доку&менты"));
+    m_pages->addTab(buildContentsPage(), QStringLiteral("Содержание документа"));
+    m_pages->addTab(buildLinePage(), QStringLiteral("Строка документа"));
+    m_pages->addTab(buildAgentPage(), QStringLiteral("Агент"));
+    layout->addWidget(m_pages, 1);
+    m_sums = new QLabel(this);
+    m_sums->setObjectName(QStringLiteral("LabelSums"));
+    layout->addWidget(m_sums);
+    layout->addWidget(buildBottom());
+
+    for (const char *v : {"Dok", "Detail", "TableSklad", "Klient_"}) {
+        if (engine::DataSource *s = m_dm.sourceOf(QLatin1String(v))) {
+            connect(s, &engine::DataSource::rowChanged, this, [this] {
+                loadLine();
+                updateStates();
+            });
+        }
+    }
+    if (engine::Table *d = view("Detail"))
+        (void)d->refresh(); // a stale page only shows old lines; the views re-read on change
+    loadLine();
+    updateStates();
+}
+
+ReceiptWindow::~ReceiptWindow() = default;
+
+engine::Table *ReceiptWindow::view(const char *name) const
+{
+    return m_dm.table(QLatin1String(name));
+}
+
+engine::Connection *ReceiptWindow::connection() const
+{
+    auto c = engine::Session::instance().connection(QStringLiteral("Vespera"));
+    return c ? c->get() : nullptr;
+}
+
+ReceiptRules ReceiptWindow::rules() const
+{
+    const data::Options o(m_catalogueKod);
+    ReceiptOptions r;
+    r.lastPurchasePrice = o.checked(QStringLiteral("CheckBoxCenaPokup"));
+    r.lastSalePrice = o.checked(QStringLiteral("CheckBoxCenaProdagi"));
+    r.supplierTotals = o.checked(QStringLiteral("CheckBoxDokSumKlient"));
+    r.currentWarehouse = m_catalogueKod; // the open database's catalogue row is the warehouse
+    r.operatorKod = m_dm.currentUserKod().toInt();
+    return ReceiptRules(*connection(), r);
+}
+
+bool ReceiptWindow::report(const Status &s)
+{
+    if (s)
+        return true;
+    ui::showInfo(this, s.error(), QStringLiteral("Сообщение"));
+    return false;
+}
+
+QPushButton *ReceiptWindow::button(const QString &text, const QString &name, QWidget *parent,
+                                   void (ReceiptWindow::*slot)(), const QString &hint)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    if (slot)
+        connect(b, &QPushButton::clicked, this, slot);
+    return b;
+}
+
+void ReceiptWindow::buildMenu(QVBoxLayout *layout)
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *service = bar->addMenu(QStringLiteral("Сервис"));
+    service->setObjectName(QStringLiteral("N1"));
+    service
+        ->addAction(QStringLiteral("Редактирование цены закупки"), this,
+                    &ReceiptWindow::editPurchasePrice)
+        ->setObjectName(QStringLiteral("N2"));
+    // Opens the revaluation window of the recalculations once it exists.
+    service->addAction(QStringLiteral("Пересчет документов"))->setEnabled(false);
+    service->addAction(QStringLiteral("Пересчет нового прихода=>расхода"), this,
+                       [this] { recalculateSales(true); });
+    service->addAction(QStringLiteral("Пересчет старого прихода=>расхода"), this,
+                       [this] { recalculateSales(false); });
+    service->addAction(QStringLiteral("Пароль"), this, &ReceiptWindow::changePassword);
+    QMenu *buffer = bar->addMenu(QStringLiteral("Буффер"));
+    // The exchange buffer of other warehouses' lots.
+    buffer->addAction(QStringLiteral("Очистить"))->setEnabled(false);
+    buffer->addAction(QStringLiteral("Заархивировать"))->setEnabled(false);
+    QMenu *recalc = bar->addMenu(QStringLiteral("Пересчет"));
+    recalc->addAction(QStringLiteral("Текущего документа"), this,
+                      &ReceiptWindow::recalculateDocument);
+    layout->setMenuBar(bar);
+}
+
+ui::DBGrid *ReceiptWindow::documentsGrid(QWidget *parent, const QString &name)
+{
+    auto *g = new ui::DBGrid(parent);
+    g->setObjectName(name);
+    g->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
+    g->addColumn(QStringLiteral("Data"), QStringLiteral("Дата"), 10);
+    g->addColumn(QStringLiteral("N_nakladnoi"), QStringLiteral("№ документа"), 8);
+    g->addColumn(QStringLiteral("SUM_Sertifikat"), QStringLiteral("Сумма закупки"), 10);
+    g->addColumn(QStringLiteral("Sum_Prodagi"), QStringLiteral("Сумма продажи"), 10);
+    g->addColumn(QStringLiteral("Payment"), QStringLiteral("Оплата"), 10);
+    g->addColumn(QStringLiteral("SUM_Pokupki"), QStringLiteral("СУММА"), 10);
+    g->setReadOnly(true);
+    g->setDataSource(m_dm.sourceOf(QStringLiteral("Dok")));
+    return g;
+}
+
+ui::DBGrid *ReceiptWindow::linesGrid(QWidget *parent, const QString &name)
+{
+    auto *g = new ui::DBGrid(parent);
+    g->setObjectName(name);
+    g->addColumn(QStringLiteral("Kod_Tovar"), QStringLiteral("Код"), 6);
+    g->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 30);
+    g->addColumn(QStringLiteral("Kol_All"), QStringLiteral("Всего"), 7);
+    g->addColumn(QStringLiteral("Rashod_Sum_SkladN1"), QStringLiteral("Цена завода"), 9);
+    g->addColumn(QStringLiteral("Sum_SkladN2"), QStringLiteral("Сумма завода"), 10);
+    g->addColumn(QStringLiteral("Cena_Prodag"), QStringLiteral("Цена продажи"), 9);
+    g->addColumn(QStringLiteral("Sum_SkladN1"), QStringLiteral("Сумма продажи"), 10);
+    g->addColumn(QStringLiteral("Cena_Pokup"), QStringLiteral("Цена покупки"), 9);
+    g->addColumn(QStringLiteral("Sum_All"), QStringLiteral("Сумма покупки"), 10);
+    g->setReadOnly(true);
+    g->setDataSource(m_dm.sourceOf(QStringLiteral("Detail")));
+    return g;
+}
+
+QWidget *ReceiptWindow::buildSupplierPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *row = new QHBoxLayout;
+    auto *seekLabel = new QLabel(QStringLiteral(">>Имя==>"), page);
+    seekLabel->setObjectName(QStringLiteral("LabelSeek"));
+    row->addWidget(seekLabel);
+    auto *locate = new QLineEdit(page);
+    locate->setObjectName(QStringLiteral("E_Locate"));
+    connect(locate, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (engine::Table *k = view("Klient_"); k && !text.isEmpty())
+            k->locate(QStringLiteral("NAME"), text,
+                      engine::Table::CaseInsensitive | engine::Table::PartialKey);
+    });
+    row->addWidget(locate);
+    row->addWidget(button(QStringLiteral("Выкл."), QStringLiteral("Button28"), page, nullptr));
+    // The client card window belongs to the directories.
+    row->addWidget(
+        button(QStringLiteral("&О клиенте"), QStringLiteral("ButtonKlientInfo"), page, nullptr));
+    row->addWidget(button(QStringLiteral("Новая оплата"), QStringLiteral("ButtonNewPay"), page,
+                          &ReceiptWindow::newPayment));
+    row->addWidget(button(QStringLiteral("Список оплат"), QStringLiteral("ButtonPayList"), page,
+                          &ReceiptWindow::paymentList));
+    row->addStretch(1);
+    layout->addLayout(row);
+    auto *clients = new ui::DBGrid(page);
+    clients->setObjectName(QStringLiteral("DBGridKlient"));
+    clients->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
+    clients->addColumn(QStringLiteral("Tip"), QStringLiteral("Тип"), 4);
+    clients->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 40);
+    clients->setReadOnly(true);
+    clients->setDataSource(m_dm.sourceOf(QStringLiteral("Klient_")));
+    layout->addWidget(clients, 1);
+    auto *tabs = new QTabWidget(page);
+    tabs->setObjectName(QStringLiteral("PageControlKlient"));
+    auto *docs = new QWidget(tabs);
+    auto *docsLayout = new QVBoxLayout(docs);
+    docsLayout->addWidget(documentsGrid(docs, QStringLiteral("DBGridDokKlient")), 1);
+    docsLayout->addWidget(linesGrid(docs, QStringLiteral("DBGridDetailKlient")), 1);
+    tabs->addTab(docs, QStringLiteral("Накладные"));
+    auto *payments = new ui::DBGrid(tabs);
+    payments->setObjectName(QStringLiteral("DBGridHistoryKlient"));
+    payments->addColumn(QStringLiteral("KOD_SHETA"), QStringLiteral("Код счета"), 8);
+    payments->addColumn(QStringLiteral("DATA"), QStringLiteral("Дата"), 10);
+    payments->addColumn(QStringLiteral("SUM"), QStringLiteral("Сумма"), 10);
+    payments->addColumn(QStringLiteral("PS"), QStringLiteral("Содержание"), 30);
+    payments->setReadOnly(true);
+    payments->setDataSource(m_dm.sourceOf(QStringLiteral("HistoryKlient_")));
+    connect(payments, &ui::DBGrid::rowActivated, this, [this, tabs] {
+        engine::Table *h = view("HistoryKlient_");
+        engine::Table *d = view("Dok");
+        if (h && d && !h->isEmpty())
+            d->locate(QStringLiteral("Kod"), h->fieldByName(QStringLiteral("KOD_SHETA")).value());
+        tabs->setCurrentIndex(0);
+    });
+    tabs->addTab(payments, QStringLiteral("Список оплат клиенту"));
+    layout->addWidget(tabs, 2);
+    return page;
+}
+
+QWidget *ReceiptWindow::buildDocumentsPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *row = new QHBoxLayout;
+    row->addWidget(button(QStringLiteral("№"), QStringLiteral("ButtonNumber"), page,
+                          &ReceiptWindow::numberClicked, QStringLiteral("Смена № прихода")));
+    auto *date = button(QStringLiteral("Дата"), QStringLiteral("ButtonDate"), page, nullptr,
+                        QStringLiteral("Смена даты прихода"));
+    connect(date, &QPushButton::clicked, this, [this] { documentDateClicked(false); });
+    row->addWidget(date);
+    auto *created = button(QStringLiteral("Создан"), QStringLiteral("ButtonCreateDate"), page,
+                           nullptr, QStringLiteral("Смена даты создания"));
+    connect(created, &QPushButton::clicked, this, [this] { documentDateClicked(true); });
+    row->addWidget(created);
+    row->addWidget(button(QStringLiteral("+"), QStringLiteral("ButtonNewDok"), page,
+                          &ReceiptWindow::newDocument, QStringLiteral("Новый документ")));
+    row->addWidget(button(QStringLiteral("-"), QStringLiteral("ButtonDelDok"), page,
+                          &ReceiptWindow::deleteDocument, QStringLiteral("Удалить документ")));
+    // The note window and the journal print are further windows of this program.
+    row->addWidget(button(QStringLiteral("PS/Заказ"), QStringLiteral("ButtonPS"), page, nullptr));
+    row->addWidget(button(QStringLiteral("Журнал прихода"), QStringLiteral("ButtonBook"), page,
+                          nullptr, QStringLiteral("Расчеты с поставщиками")));
+    auto *both = new QCheckBox(QStringLiteral("Клиент+Документ"), page);
+    both->setObjectName(QStringLiteral("CheckBoxKlientDok"));
+    both->setChecked(true);
+    row->addWidget(both);
+    row->addWidget(button(QStringLiteral("Смена клиента"), QStringLiteral("ButtonChangeKlient"),
+                          page, &ReceiptWindow::changeSupplier));
+    m_oneWarehouse = new QCheckBox(QStringLiteral("Склад"), page);
+    m_oneWarehouse->setObjectName(QStringLiteral("CheckBox"));
+    m_oneWarehouse->setChecked(true);
+    connect(m_oneWarehouse, &QCheckBox::toggled, this, [this](bool on) {
+        m_oneWarehouse->setText(on ? QStringLiteral("Склад") : QStringLiteral("Склады"));
+    });
+    row->addWidget(m_oneWarehouse);
+    row->addStretch(1);
+    layout->addLayout(row);
+    layout->addWidget(documentsGrid(page, QStringLiteral("DBGridDok")), 1);
+    layout->addWidget(linesGrid(page, QStringLiteral("DBGridDetailDok")), 1);
+    return page;
+}
+
+QWidget *ReceiptWindow::buildContentsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheetContents"));
+    auto *layout = new QVBoxLayout(page);
+    auto *row = new QHBoxLayout;
+    row->addWidget(button(QStringLiteral("Приход"), QStringLiteral("ButtonReturnDok"), page,
+                          &ReceiptWindow::returnDocument, QStringLiteral("Вернуть со склада")));
+    row->addWidget(button(QStringLiteral("Склады"), QStringLiteral("ButtonSendDok"), page,
+                          &ReceiptWindow::sendDocument, QStringLiteral("Отправить на склад")));
+    row->addWidget(button(QStringLiteral("+"), QStringLiteral("ButtonNewLine"), page,
+                          &ReceiptWindow::newLine, QStringLiteral("Новая строка")));
+    row->addWidget(button(QStringLiteral("-"), QStringLiteral("ButtonDelLine"), page,
+                          &ReceiptWindow::deleteLine, QStringLiteral("Удалить строку")));
+    row->addWidget(button(QStringLiteral("Строку в PS"), QStringLiteral("ButtonLineToPS"), page,
+                          &ReceiptWindow::lineToNote));
+    m_noteQuantity = new QCheckBox(QStringLiteral("кол-во"), page);
+    m_notePrice = new QCheckBox(QStringLiteral("цена"), page);
+    m_noteSum = new QCheckBox(QStringLiteral("сумма"), page);
+    m_noteQuantity->setObjectName(QStringLiteral("CheckBoxPSKol"));
+    m_notePrice->setObjectName(QStringLiteral("CheckBoxPSCena"));
+    m_noteSum->setObjectName(QStringLiteral("CheckBoxPSSum"));
+    for (QCheckBox *c : {m_noteQuantity, m_notePrice, m_noteSum}) {
+        c->setChecked(true);
+        row->addWidget(c);
+    }
+    row->addStretch(1);
+    layout->addLayout(row);
+    m_lock = new QLabel(page);
+    m_lock->setObjectName(QStringLiteral("StaticTextLock"));
+    m_lock->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    layout->addWidget(m_lock);
+    layout->addWidget(linesGrid(page, QStringLiteral("DBGridDetail")), 1);
+    return page;
+}
+
+QWidget *ReceiptWindow::buildLinePage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *row = new QHBoxLayout;
+    row->addWidget(button(QStringLiteral("Приход (...)"), QStringLiteral("ButtonReturnLine"), page,
+                          &ReceiptWindow::returnLine, QStringLiteral("Вернуть со склада")));
+    row->addWidget(button(QStringLiteral("Склады (...)"), QStringLiteral("ButtonSendLine"), page,
+                          &ReceiptWindow::sendLine, QStringLiteral("Отправить на склад")));
+    row->addWidget(button(QStringLiteral("+"), QStringLiteral("ButtonNewLine2"), page,
+                          &ReceiptWindow::newLine, QStringLiteral("Новая строка")));
+    row->addWidget(button(QStringLiteral("-"), QStringLiteral("ButtonDelLine2"), page,
+                          &ReceiptWindow::deleteLine, QStringLiteral("Удалить строку")));
+    // Sales of the lot, the exchange buffer and certificates open further windows.
+    row->addWidget(
+        button(QStringLiteral("Расход товара"), QStringLiteral("ButtonRashod"), page, nullptr));
+    row->addWidget(
+        button(QStringLiteral("В буффер обмена"), QStringLiteral("ButtonBuffer"), page, nullptr));
+    auto *sertif =
+        button(QStringLiteral("Сертификат"), QStringLiteral("ButtonSertif"), page, nullptr);
+    connect(sertif, &QPushButton::clicked, this, [this] {
+        runCertificates(m_dm, this, m_catalogueKod, CertificateTarget::ReceiptLine);
+    });
+    row->addWidget(sertif);
+    row->addStretch(1);
+    layout->addLayout(row);
+
+    auto *editor = new QWidget(page);
+    editor->setObjectName(QStringLiteral("PanelLine"));
+    auto *grid = new QGridLayout(editor);
+    int i = 0;
+    auto place = [&](const QString &field, const QString &caption, bool readOnly) {
+        auto *label = new QLabel(caption, editor);
+        auto *edit = new QLineEdit(editor);
+        edit->setObjectName(QStringLiteral("DBEdit") + field);
+        edit->setReadOnly(readOnly);
+        label->setBuddy(edit);
+        grid->addWidget(label, i / 3, (i % 3) * 2);
+        grid->addWidget(edit, i / 3, (i % 3) * 2 + 1);
+        m_lineEdits.insert(field, edit);
+        ++i;
+        if (!readOnly)
+            edit->installEventFilter(this);
+        connect(edit, &QLineEdit::editingFinished, this, [this, field] {
+            if (!m_loading && m_lineEdits.value(field)->text() != m_loaded.value(field))
+                lineFieldLeft();
+        });
+    };
+    place(QStringLiteral("Orig_pak"), QStringLiteral("В упаковке"), false);
+    place(QStringLiteral("Rashod_Sum_SkladN1"), QStringLiteral("Покупка"), false);
+    place(QStringLiteral("Sum_SkladN2"), QStringLiteral("Сумма"), false);
+    place(QStringLiteral("Begin_kol"), QStringLiteral("Упаковок (ед.товара)"), false);
+    place(QStringLiteral("Cena_Prodag"), QStringLiteral("Продажа"), false);
+    place(QStringLiteral("Sum_SkladN1"), QStringLiteral("Сумма"), false);
+    place(QStringLiteral("Kol_All"), QStringLiteral("Всего"), true);
+    place(QStringLiteral("Cena_Pokup"), QStringLiteral("БухУчета"), false);
+    place(QStringLiteral("Sum_All"), QStringLiteral("Сумма"), true);
+    place(QStringLiteral("Artikul"), QStringLiteral("Артикул"), false);
+    place(QStringLiteral("No"), QStringLiteral("НСП"), false);
+    place(QStringLiteral("Kol_SkladN1"), QStringLiteral("№ заказа"), false);
+    place(QStringLiteral("Country"), QStringLiteral("Страна"), false);
+    place(QStringLiteral("KodTD"), QStringLiteral("Код ГТД"), false);
+    ++i;
+    place(QStringLiteral("Data_Max"), QStringLiteral("Годнен до"), false);
+    place(QStringLiteral("Data_Min"), QStringLiteral("Предупреждать с"), false);
+    layout->addWidget(editor);
+
+    auto *lots = new ui::DBGrid(page);
+    lots->setObjectName(QStringLiteral("DBGridSklad"));
+    lots->addColumn(QStringLiteral("Kol"), QStringLiteral("Кол-во"), 8);
+    lots->addColumn(QStringLiteral("CenaProdag"), QStringLiteral("Цена"), 9);
+    lots->addColumn(QStringLiteral("Sklad"), QStringLiteral("Склад"), 6);
+    lots->addColumn(QStringLiteral("Kod"), QStringLiteral("№/стикер"), 8);
+    lots->addColumn(QStringLiteral("Move_"), QStringLiteral("<=---=>"), 6);
+    lots->setDataSource(m_dm.sourceOf(QStringLiteral("TableSklad")));
+    layout->addWidget(lots, 1);
+
+    auto *monitorRow = new QHBoxLayout;
+    m_lotNavigator = new ui::DBNavigator(page);
+    m_lotNavigator->setObjectName(QStringLiteral("DBNavigatorSklad"));
+    m_lotNavigator->setToolTip(QStringLiteral("Панель управления таблицой"));
+    m_lotNavigator->setVisibleButtons(ui::DBNavigator::First | ui::DBNavigator::Prior |
+                                      ui::DBNavigator::Next | ui::DBNavigator::Last |
+                                      ui::DBNavigator::Edit | ui::DBNavigator::Post |
+                                      ui::DBNavigator::Cancel | ui::DBNavigator::Refresh);
+    m_lotNavigator->setDataSource(m_dm.sourceOf(QStringLiteral("TableSklad")));
+    connect(m_lotNavigator, &ui::DBNavigator::clicked, this, [this](ui::DBNavigator::Button b) {
+        if (b == ui::DBNavigator::Post)
+            postLot();
+    });
+    monitorRow->addWidget(m_lotNavigator);
+    m_monitor = new QLabel(page);
+    m_monitor->setObjectName(QStringLiteral("LabelMonitor"));
+    monitorRow->addWidget(m_monitor, 1);
+    monitorRow->addWidget(button(QStringLiteral("База (.)"), QStringLiteral("ButtonLotReturn"),
+                                 page, &ReceiptWindow::lotReturn,
+                                 QStringLiteral("Вернуть со склада ")));
+    monitorRow->addWidget(button(QStringLiteral("Склад (.)"), QStringLiteral("ButtonLotSend"), page,
+                                 &ReceiptWindow::lotSend, QStringLiteral("Отправить на склад")));
+    m_info = new QLabel(page);
+    m_info->setObjectName(QStringLiteral("LabelInfo"));
+    m_info->setToolTip(QStringLiteral("изменить данные"));
+    m_info->installEventFilter(this);
+    monitorRow->addWidget(m_info);
+    layout->addLayout(monitorRow);
+    layout->addWidget(
+        new QLabel(QStringLiteral("М о н и т о р  перемещения информации между складами !"), page));
+    return page;
+}
+
+QWidget *ReceiptWindow::buildAgentPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *row = new QHBoxLayout;
+    // These four print the commission's papers once their forms exist; nothing is attached.
+    for (const auto &[text, name] : QList<QPair<QString, QString>>{
+             {QStringLiteral("Счет-фактура"), QStringLiteral("ButtonAgentSF")},
+             {QStringLiteral("Накладная"), QStringLiteral("ButtonAgentNaklad")},
+             {QStringLiteral("ОТЧЕТ  АГЕНТА"), QStringLiteral("ButtonAgentReport")},
+             {QStringLiteral("ПОРУЧЕНИЕ"), QStringLiteral("ButtonAgentPoruch")}})
+        row->addWidget(button(text, name, page, nullptr));
+    row->addStretch(1);
+    layout->addLayout(row);
+    auto *commissions = new ui::DBGrid(page);
+    commissions->setObjectName(QStringLiteral("DBGridPorucDok"));
+    commissions->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
+    commissions->addColumn(QStringLiteral("Data"), QStringLiteral("Дата"), 10);
+    commissions->addColumn(QStringLiteral("SumSkid"), QStringLiteral("Сумма"), 10);
+    commissions->addColumn(QStringLiteral("Kod_Klienta"), QStringLiteral("Код агента"), 8);
+    commissions->setReadOnly(true);
+    commissions->setDataSource(m_dm.sourceOf(QStringLiteral("PorucDok")));
+    layout->addWidget(commissions, 1);
+    return page;
+}
+
+QWidget *ReceiptWindow::buildBottom()
+{
+    auto *panel = new QWidget(this);
+    auto *row = new QHBoxLayout(panel);
+    for (const auto &[text, name] : QList<QPair<QString, QString>>{
+             {QStringLiteral("Обо&рот"), QStringLiteral("ButtonOborot")},
+             {QStringLiteral("&База"), QStringLiteral("ButtonBase")},
+             {QStringLiteral("&Склад"), QStringLiteral("ButtonTrassa")},
+             {QStringLiteral("&Общая"), QStringLiteral("ButtonAllSklad")},
+             {QStringLiteral("&По складу №"), QStringLiteral("ButtonOneSklad")}})
+        row->addWidget(button(text, name, panel, nullptr));
+    auto *warehouse = new QSpinBox(panel);
+    warehouse->setObjectName(QStringLiteral("SpinEditSklad"));
+    warehouse->setToolTip(QStringLiteral("Код склада"));
+    warehouse->setRange(1, 10);
+    row->addWidget(warehouse);
+    row->addWidget(
+        button(QStringLiteral("С&тикер"), QStringLiteral("ButtonStiker"), panel, nullptr));
+    auto *period = new QCheckBox(QStringLiteral("фильтр за период  с"), panel);
+    period->setObjectName(QStringLiteral("CheckBoxPeriod"));
+    row->addWidget(period);
+    row->addStretch(1);
+    auto *exit = new QPushButton(QStringLiteral("ВЫХОД"), panel);
+    exit->setObjectName(QStringLiteral("ButtonExit"));
+    connect(exit, &QPushButton::clicked, this, &QDialog::close);
+    row->addWidget(exit);
+    return panel;
+}
+
+// ---- current rows ---------------------------------------------------------------------------
+
+namespace {
+qint64 keyOf(engine::Table *t, const char *field = "Kod")
+{
+    if (!t || !t->isActive() || t->isEmpty())
+        return 0;
+    return t->fieldByName(QLatin1String(field)).asInteger();
+}
+} // namespace
+
+qint64 ReceiptWindow::currentSupplier() const
+{
+    return keyOf(view("Klient_"));
+}
+
+qint64 ReceiptWindow::currentDocument() const
+{
+    return keyOf(view("Dok"));
+}
+
+qint64 ReceiptWindow::currentLine() const
+{
+    return currentDocument() ? keyOf(view("Detail")) : 0;
+}
+
+qint64 ReceiptWindow::currentLot() const
+{
+    return currentLine() ? keyOf(view("TableSklad")) : 0;
+}
+
+QString ReceiptWindow::monitorText() const
+{
+    return m_monitor->text();
+}
+
+void ReceiptWindow::setMonitor(const QString &text)
+{
+    m_monitor->setText(text);
+}
+
+void ReceiptWindow::refreshViews(qint64 dok, qint64 line)
+{
+    for (const char *v : {"Klient_", "Dok", "Detail", "TableSklad", "History", "HistoryKlient_",
+                          "PSDok", "Karta", "KartaOborot", "PorucDok"}) {
+        if (engine::Table *t = view(v); t && t->isActive())
+            (void)t->refresh(); // a view that cannot re-read keeps its rows until the next one
+    }
+    if (dok)
+        view("Dok")->locate(QStringLiteral("Kod"), double(dok));
+    if (line)
+        view("Detail")->locate(QStringLiteral("Kod"), double(line));
+    loadLine();
+    updateStates();
+}
+
+void ReceiptWindow::loadLine()
+{
+    m_loading = true;
+    engine::Table *d = view("Detail");
+    const bool has = currentLine() != 0;
+    for (auto it = m_lineEdits.begin(); it != m_lineEdits.end(); ++it) {
+        QString text;
+        if (has) {
+            const QVariant v = d->fieldByName(it.key()).value();
+            static const QStringList numbers{"Orig_pak",           "Begin_kol",   "Kol_All",
+                                             "Rashod_Sum_SkladN1", "Sum_SkladN2", "Cena_Prodag",
+                                             "Sum_SkladN1",        "Cena_Pokup",  "Sum_All"};
+            if (it.key().startsWith(QLatin1String("Data_")))
+                text = dateOrEmpty(v);
+            else if (v.isNull())
+                text = numbers.contains(it.key()) ? QStringLiteral("0") : QString();
+            else if (v.typeId() == QMetaType::Double)
+                text = numberText(v);
+            else
+                text = v.toString();
+        }
+        it.value()->setText(text);
+        m_loaded.insert(it.key(), text);
+    }
+    m_saleBySum = m_purchaseBySum = false;
+    m_loading = false;
+}
+
+void ReceiptWindow::updateStates()
+{
+    const qint64 dok = currentDocument();
+    const qint64 line = currentLine();
+    engine::Table *d = view("Dok");
+    engine::Table *l = view("Detail");
+    const bool distributed = line && l->fieldByName(QStringLiteral("Old")).asBool();
+    const bool received = dok && d->fieldByName(QStringLiteral("Kod_Prodavca")).asFloat() > 0;
+    m_pages->setTabEnabled(2, dok != 0);
+    m_pages->setTabEnabled(3, dok != 0);
+    for (const char *name : {"ButtonDelDok", "ButtonChangeKlient", "ButtonNewPay"}) {
+        if (auto *b = findChild<QPushButton *>(QLatin1String(name)))
+            b->setEnabled(dok != 0);
+    }
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonNewDok")))
+        b->setEnabled(currentSupplier() != 0);
+    for (const char *name :
+         {"ButtonSendLine", "ButtonReturnLine", "ButtonSendDok", "ButtonReturnDok", "ButtonDelLine",
+          "ButtonDelLine2", "ButtonLineToPS", "ButtonLotSend", "ButtonLotReturn"}) {
+        if (auto *b = findChild<QPushButton *>(QLatin1String(name)))
+            b->setEnabled(line != 0);
+    }
+    for (QLineEdit *e : std::as_const(m_lineEdits))
+        e->setEnabled(line != 0 && !distributed && !received);
+    if (!line) {
+        m_monitor->setText(QStringLiteral("НЕТ Товара для распределения между складами!"));
+        m_monitor->setStyleSheet(QStringLiteral("color: black"));
+    } else if (distributed) {
+        m_monitor->setText(QStringLiteral("Товар распределен между складами!"));
+        m_monitor->setStyleSheet(QStringLiteral("background: palette(tooltip-base)"));
+    } else if (!m_monitor->text().startsWith(QStringLiteral("У Вас"))) {
+        m_monitor->setText(QStringLiteral("Распределите товар между складами!!!"));
+        m_monitor->setStyleSheet(QStringLiteral("background: yellow"));
+    }
+    m_info->setText(line ? (distributed ? QStringLiteral("<СКЛАД>") : QStringLiteral("<ПРИХОД>"))
+                         : QString());
+    const double poruch = dok ? d->fieldByName(QStringLiteral("KodPoruch")).asFloat() : 0;
+    m_lock->setText(poruch > 0 ? QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [") +
+                                     QString::number(qint64(poruch)) + u']'
+                               : QString());
+    if (dok) {
+        m_docLabel->setText(
+            QStringLiteral("Дата %1  № %2")
+                .arg(d->fieldByName(QStringLiteral("Data"))
+                         .value()
+                         .toDate()
+                         .toString(QStringLiteral("dd.MM.yyyy")),
+                     QString::number(d->fieldByName(QStringLiteral("N_nakladnoi")).asInteger())));
+        const QLocale ru(QLocale::Russian, QLocale::Russia);
+        m_sums->setText(
+            QStringLiteral("Закупка: %1    Продажа: %2")
+                .arg(
+                    ru.toString(d->fieldByName(QStringLiteral("SUM_Sertifikat")).asFloat(), 'f', 2),
+                    ru.toString(d->fieldByName(QStringLiteral("Sum_Prodagi")).asFloat(), 'f', 2)));
+    } else {
+        m_docLabel->clear();
+        m_sums->clear();
+    }
+}
+
+LineInput ReceiptWindow::lineInput() const
+{
+    LineInput in;
+    in.origPak = parsed(m_lineEdits.value(QStringLiteral("Orig_pak"))->text());
+    in.beginKol = parsed(m_lineEdits.value(QStringLiteral("Begin_kol"))->text());
+    in.purchasePrice = parsed(m_lineEdits.value(QStringLiteral("Rashod_Sum_SkladN1"))->text());
+    in.purchaseSum = parsed(m_lineEdits.value(QStringLiteral("Sum_SkladN2"))->text());
+    in.salePrice = parsed(m_lineEdits.value(QStringLiteral("Cena_Prodag"))->text());
+    in.saleSum = parsed(m_lineEdits.value(QStringLiteral("Sum_SkladN1"))->text());
+    in.cenaPokup = parsed(m_lineEdits.value(QStringLiteral("Cena_Pokup"))->text());
+    in.saleSumEdited = m_saleBySum;
+    in.purchaseSumEdited = m_purchaseBySum;
+    return in;
+}
+
+void ReceiptWindow::lineFieldLeft()
+{
+    const qint64 line = currentLine();
+    if (!line)
+        return;
+    // The texts go as they are; the numbers run the recalculation.
+    QVariantMap details;
+    for (const char *f : {"Artikul", "No", "KodTD", "Country", "Kol_SkladN1"}) {
+        const QString key = QLatin1String(f);
+        if (m_lineEdits.value(key)->text() != m_loaded.value(key))
+            details.insert(key, m_lineEdits.value(key)->text());
+    }
+    for (const char *f : {"Data_Max", "Data_Min"}) {
+        const QString key = QLatin1String(f);
+        const QString text = m_lineEdits.value(key)->text();
+        if (text == m_loaded.value(key))
+            continue;
+        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+        if (!text.isEmpty() && !d.isValid()) {
+            ui::showError(this, QStringLiteral("'%1' - неправильная дата").arg(text));
+            loadLine();
+            return;
+        }
+        details.insert(key, d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")))
+                                        : QVariant());
+    }
+    ReceiptRules r = rules();
+    if (!details.isEmpty() && !report(r.setLineDetails(line, details)))
+        return;
+    bool numbers = false;
+    for (const char *f : {"Orig_pak", "Begin_kol", "Rashod_Sum_SkladN1", "Sum_SkladN2",
+                          "Cena_Prodag", "Sum_SkladN1", "Cena_Pokup"})
+        numbers = numbers ||
+                  m_lineEdits.value(QLatin1String(f))->text() != m_loaded.value(QLatin1String(f));
+    if (numbers && !report(Status::from(r.recalculateLine(line, lineInput()))))
+        return;
+    refreshViews(currentDocument(), line);
+    // A single unsent lot now holds the line's quantity and price: it waits for its post.
+    engine::Table *lots = view("TableSklad");
+    if (lots && !lots->isEmpty() && !lots->fieldByName(QStringLiteral("Move_")).asBool() &&
+        lots->fieldByName(QStringLiteral("Kol")).asFloat() > 0)
+        (void)lots->edit(); // browsing on is harmless when the lot cannot be put into edit
+}
+
+bool ReceiptWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_info) {
+        undistribute();
+        return true;
+    }
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && event->type() == QEvent::FocusIn && currentLine() &&
+        !view("Detail")->fieldByName(QStringLiteral("Old")).asBool()) {
+        if (edit == m_lineEdits.value(QStringLiteral("Sum_SkladN1")))
+            m_saleBySum = true;
+        if (edit == m_lineEdits.value(QStringLiteral("Sum_SkladN2")))
+            m_purchaseBySum = true;
+    }
+    if (edit && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            static const QHash<QString, QString> next{{"Orig_pak", "Begin_kol"},
+                                                      {"Begin_kol", "Rashod_Sum_SkladN1"},
+                                                      {"Rashod_Sum_SkladN1", "Cena_Prodag"},
+                                                      {"Cena_Prodag", "Cena_Pokup"},
+                                                      {"Cena_Pokup", "No"},
+                                                      {"No", "KodTD"},
+                                                      {"KodTD", "Artikul"},
+                                                      {"Artikul", "Country"},
+                                                      {"Country", "Data_Max"},
+                                                      {"Data_Max", "Data_Min"},
+                                                      {"Data_Min", "Kol_SkladN1"},
+                                                      {"Sum_SkladN2", "Cena_Prodag"},
+                                                      {"Sum_SkladN1", "Cena_Pokup"}};
+            const QString field = m_lineEdits.key(edit);
+            if (QLineEdit *to = m_lineEdits.value(next.value(field))) {
+                to->setFocus();
+                to->selectAll();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReceiptWindow::closeEvent(QCloseEvent *event)
+{
+    if (engine::Table *d = view("Dok"))
+        (void)d->refresh(); // closing must not fail over a stale page
+    QDialog::closeEvent(event);
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void ReceiptWindow::newDocument()
+{
+    const qint64 supplier = currentSupplier();
+    if (!supplier)
+        return;
+    QDate date = QDate::currentDate();
+    if (m_hooks.askDate && !m_hooks.askDate(this, &date))
+        date = QDate::currentDate();
+    QString number;
+    if (m_hooks.askText)
+        m_hooks.askText(this, QStringLiteral("Ввод или смена номера"), QStringLiteral("№"),
+                        &number);
+    auto dok = rules().newDocument(supplier, date, number);
+    if (!report(Status::from(dok)))
+        return;
+    refreshViews(*dok);
+    newLine();
+}
+
+void ReceiptWindow::deleteDocument()
+{
+    const qint64 dok = currentDocument();
+    if (!dok || !ui::confirm(this, QStringLiteral("Удалить накладную?")))
+        return;
+    ReceiptRules r = rules();
+    if (view("Detail") && !view("Detail")->isEmpty()) {
+        ui::showInfo(this, QStringLiteral("В документе имеются строки!"),
+                     QStringLiteral("Информация!"));
+        m_pages->setCurrentIndex(2);
+        return;
+    }
+    auto paid = r.paymentCount(dok);
+    if (!report(Status::from(paid)))
+        return;
+    if (*paid > 0 &&
+        !ui::confirm(this, QStringLiteral("В документе имеются оплаты! Удалить накладную вместе "
+                                          "с оплатами?")))
+        return;
+    if (report(r.deleteDocument(dok, stock::PaymentsOnDelete::DeleteWithDocument)))
+        refreshViews();
+}
+
+void ReceiptWindow::newLine()
+{
+    const qint64 dok = currentDocument();
+    if (!dok)
+        return;
+    engine::Table *d = view("Dok");
+    if (d->fieldByName(QStringLiteral("Operator")).asInteger() != m_dm.currentUserKod().toInt()) {
+        report(Status::failure(ReceiptRules::otherOperatorError()));
+        return;
+    }
+    const bool multi =
+        data::Options(m_catalogueKod).checked(QStringLiteral("CheckBoxMultiSelectPrihod"));
+    QList<qint64> goods;
+    if (!m_hooks.pickGoods || !m_hooks.pickGoods(this, multi, &goods))
+        return;
+    ReceiptRules r = rules();
+    qint64 line = 0;
+    for (qint64 g : std::as_const(goods)) {
+        auto made = r.insertDetail(dok, g, !m_oneWarehouse->isChecked());
+        if (!report(Status::from(made)))
+            break;
+        line = *made;
+    }
+    refreshViews(dok, line);
+    if (line && m_oneWarehouse->isChecked())
+        (void)ui::succeeded(this,
+                            bindCertificates(m_dm, m_catalogueKod, CertificateTarget::ReceiptLine));
+    m_pages->setCurrentIndex(3);
+    m_lineEdits.value(QStringLiteral("Begin_kol"))->setFocus();
+}
+
+void ReceiptWindow::deleteLine()
+{
+    const qint64 line = currentLine();
+    if (line && report(rules().deleteLine(line)))
+        refreshViews(currentDocument());
+}
+
+void ReceiptWindow::lotSend()
+{
+    const qint64 lot = currentLot();
+    if (!lot)
+        return;
+    if (report(Status::from(rules().lotSend(lot))))
+        refreshViews(currentDocument(), currentLine());
+}
+
+void ReceiptWindow::lotReturn()
+{
+    const qint64 lot = currentLot();
+    if (!lot)
+        return;
+    if (report(rules().lotReturn(lot)))
+        refreshViews(currentDocument(), currentLine());
+}
+
+void ReceiptWindow::sendLine()
+{
+    if (const qint64 line = currentLine(); line && report(rules().sendLine(line)))
+        refreshViews(currentDocument(), line);
+}
+
+void ReceiptWindow::returnLine()
+{
+    if (const qint64 line = currentLine(); line && report(rules().returnLine(line)))
+        refreshViews(currentDocument(), line);
+}
+
+void ReceiptWindow::sendDocument()
+{
+    if (const qint64 dok = currentDocument(); dok && report(rules().sendDocument(dok)))
+        refreshViews(dok, currentLine());
+}
+
+void ReceiptWindow::returnDocument()
+{
+    if (const qint64 dok = currentDocument(); dok && report(rules().returnDocument(dok)))
+        refreshViews(dok, currentLine());
+}
+
+void ReceiptWindow::postLot()
+{
+    const qint64 line = currentLine();
+    if (!line)
+        return;
+    auto d = rules().checkDistribution(line);
+    if (!d) {
+        report(Status::from(d));
+        refreshViews(currentDocument(), line);
+        return;
+    }
+    if (d->state == Distribution::State::Exceeded)
+        ui::showInfo(this, d->text, QStringLiteral("Сообщение"));
+    refreshViews(currentDocument(), line);
+    if (!d->text.isEmpty() && d->state != Distribution::State::Exceeded)
+        setMonitor(d->text);
+}
+
+void ReceiptWindow::undistribute()
+{
+    const qint64 line = currentLine();
+    if (!line || !ui::confirm(this, QStringLiteral("Редактировать?")))
+        return;
+    if (report(rules().undistribute(line)))
+        refreshViews(currentDocument(), line);
+}
+
+void ReceiptWindow::changeSupplier()
+{
+    const qint64 dok = currentDocument();
+    if (!dok || !m_hooks.pickSupplier)
+        return;
+    if (view("Dok")->fieldByName(QStringLiteral("Operator")).asInteger() !=
+        m_dm.currentUserKod().toInt()) {
+        report(Status::failure(ReceiptRules::otherOperatorError()));
+        return;
+    }
+    // Nothing is written before "Выбор": a cancelled choice leaves both suppliers as they were.
+    qint64 kod = 0;
+    if (!m_hooks.pickSupplier(this, currentSupplier(), &kod) || kod == 0)
+        return;
+    if (report(rules().changeSupplier(dok, kod))) {
+        view("Klient_")->locate(QStringLiteral("Kod"), double(kod));
+        refreshViews(dok);
+    }
+}
+
+void ReceiptWindow::newPayment()
+{
+    const qint64 dok = currentDocument();
+    if (!dok || !m_hooks.payer)
+        return;
+    QDate date = QDate::currentDate();
+    double sum = 0;
+    QString text;
+    // The row is written only when the payer window closes with a sum.
+    if (!m_hooks.payer(this, &date, &sum, &text) || sum == 0)
+        return;
+    if (report(Status::from(rules().addPayment(dok, date, sum, text))))
+        refreshViews(dok);
+}
+
+void ReceiptWindow::paymentList()
+{
+    const qint64 dok = currentDocument();
+    if (!dok)
+        return;
+    PaymentHistoryWindow w(m_dm, rules(), this);
+    w.exec();
+    refreshViews(dok);
+}
+
+void ReceiptWindow::lineToNote()
+{
+    const qint64 line = currentLine();
+    if (!line)
+        return;
+    NoteParts parts{m_noteQuantity->isChecked(), m_notePrice->isChecked(), m_noteSum->isChecked()};
+    if (report(rules().lineToNote(line, parts)))
+        refreshViews(currentDocument(), line);
+}
+
+void ReceiptWindow::recalculateDocument()
+{
+    if (const qint64 dok = currentDocument(); dok && report(rules().recalculateDocument(dok)))
+        refreshViews(dok, currentLine());
+}
+
+void ReceiptWindow::recalculateSales(bool fromLots)
+{
+    ReceiptRules r = rules();
+    auto n = fromLots ? r.recalculateSalesFromLots() : r.recalculateSalesFromLines();
+    setWindowTitle(QStringLiteral("Kestrel-2000+ ПРИХОД"));
+    if (report(Status::from(n)))
+        refreshViews(currentDocument(), currentLine());
+}
+
+void ReceiptWindow::editPurchasePrice()
+{
+    const qint64 line = currentLine();
+    if (!line || !m_hooks.supervisorPassword || !m_hooks.supervisorPassword(this))
+        return;
+    QString price =
+        numberText(view("Detail")->fieldByName(QStringLiteral("Rashod_Sum_SkladN1")).value());
+    if (!m_hooks.askText || !m_hooks.askText(this, QStringLiteral("Редактирование цены закупки"),
+                                             QStringLiteral("Введите новую цену"), &price))
+        return;
+    bool ok = false;
+    const double value = QString(price).replace(u',', u'.').toDouble(&ok);
+    if (!ok) {
+        ui::showError(this, QStringLiteral("'%1' - неправильное число").arg(price));
+        return;
+    }
+    if (report(Status::from(rules().setPurchasePrice(line, value))))
+        refreshViews(currentDocument(), line);
+}
+
+void ReceiptWindow::documentDateClicked(bool createDate)
+{
+    const qint64 dok = currentDocument();
+    if (!dok || !m_hooks.askDate)
+        return;
+    if (view("Dok")->fieldByName(QStringLiteral("Operator")).asInteger() !=
+        m_dm.currentUserKod().toInt()) {
+        report(Status::failure(ReceiptRules::otherOperatorError()));
+        return;
+    }
+    QDate date =
+        view("Dok")
+            ->fieldByName(createDate ? QStringLiteral("CreateDate") : QStringLiteral("Data"))
+            .value()
+            .toDate();
+    if (!m_hooks.askDate(this, &date))
+        return;
+    ReceiptRules r = rules();
+    if (report(createDate ? r.setCreateDate(dok, date) : r.setDate(dok, date)))
+        refreshViews(dok, currentLine());
+}
+
+void ReceiptWindow::numberClicked()
+{
+    const qint64 dok = currentDocument();
+    if (!dok || !m_hooks.askText)
+        return;
+    QString number =
+        QString::number(view("Dok")->fieldByName(QStringLiteral("N_nakladnoi")).asInteger());
+    if (!m_hooks.askText(this, QStringLiteral("Ввод или смена номера"), QStringLiteral("№"),
+                         &number))
+        return;
+    if (report(rules().setNumber(dok, number)))
+        refreshViews(dok, currentLine());
+}
+
+void ReceiptWindow::changePassword()
+{
+    if (m_hooks.changePassword)
+        m_hooks.changePassword(this);
+}
+
+} // namespace kestrel::stock

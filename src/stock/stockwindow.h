@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+namespace kestrel::engine {
+class Connection;
+}
+
+namespace kestrel::stock {
+
+/// The stock card window (`TFCklad`): every card of the working database to browse and search,
+/// and the current card's fields, with the card commands of `StockCards` (remainder transfer,
+/// clean-up, accounting price, goods replacement).
+class StockWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<bool(QWidget *parent)> passwordWindow; ///< "Товар" asks it first
+        std::function<bool(QWidget *parent, qint64 *goods)> pickGoods;
+    };
+
+    StockWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent = nullptr);
+
+    Hooks &hooks() { return m_hooks; }
+
+    void transferRemainder();
+    void cleanUp();
+    void replaceGoods();
+    qint64 currentCard() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildBrowsePage();
+    QWidget *buildEditPage();
+    void search(const QString &text);
+    void loadCard();
+    void fieldLeft(const QString &field);
+    void accountingPriceLeft();
+    void refresh(qint64 card);
+    engine::Connection *connection() const;
+
+    data::TDM_DB &m_dm;
+    int m_catalogueKod;
+    Hooks m_hooks;
+    QTabWidget *m_pages = nullptr;
+    QCheckBox *m_byName = nullptr;
+    QLineEdit *m_search = nullptr;
+    QHash<QString, QLineEdit *> m_fields;
+    QHash<QString, QString> m_loaded;
+    bool m_loading = false;
+};
+
+} // namespace kestrel::stock

@@ -1,0 +1,276 @@
+// The receipt and stock windows on the demo installation, opened from the main window.
+#include "sales/salesfixture.h"
+#include "support/verifyok.h"
+
+#include "data/datamodule.h"
+#include "data/options.h"
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
+#include "setup/installer.h"
+#include "shell/fakewindows.h"
+#include "shell/mainform.h"
+#include "stock/receiptwindow.h"
+#include "stock/stockcards.h"
+#include "stock/stockwindow.h"
+#include "ui/dbnavigator.h"
+#include "ui/messages.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kestrel;
+
+namespace {
+
+void save(QWidget &w, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
+    QVERIFY(w.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/") + name));
+}
+
+void click(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(b, name);
+    QVERIFY2(b->isEnabled(), name);
+    b->click();
+}
+
+void type(QWidget &w, const QString &field, const QString &text)
+{
+    auto *e = w.findChild<QLineEdit *>(QStringLiteral("DBEdit") + field);
+    QVERIFY2(e, qPrintable(field));
+    e->setFocus();
+    e->setText(text);
+    Q_EMIT e->editingFinished();
+}
+
+} // namespace
+
+class TestReceiptWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void receiptToStockAndBack();
+
+private:
+    double number(const QString &sql, const QVariantList &params = {});
+
+    QTemporaryDir m_root;
+    std::unique_ptr<test::ScopedDataRoot> m_scope;
+    std::unique_ptr<data::TDM_DB> m_dm;
+    std::shared_ptr<engine::Connection> m_vespera;
+    std::shared_ptr<engine::Connection> m_vado;
+    QStringList m_messages;
+};
+
+void TestReceiptWindow::initTestCase()
+{
+    m_scope = std::make_unique<test::ScopedDataRoot>(m_root.path());
+    setup::InstallOptions options;
+    options.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
+    options.demo = true;
+    options.adminPassword = QStringLiteral("4711");
+    setup::Installer installer(options);
+    installer.setOutput([](const QString &) {});
+    Status s = installer.run();
+    QVERIFY2(s, qPrintable(s.error()));
+    m_dm = std::make_unique<data::TDM_DB>();
+    s = m_dm->connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir());
+    QVERIFY2(s, qPrintable(s.error()));
+    m_dm->openAll(nullptr, 1);
+    m_vespera = *engine::Session::instance().connection(QStringLiteral("Vespera"));
+    m_vado = *engine::Session::instance().connection(QStringLiteral("Vado"));
+    QVERIFY(m_dm->table(QStringLiteral("User"))
+                ->locate(QStringLiteral("Name"), QStringLiteral("Администратор")));
+    // The supplier's purchase total follows the documents.
+    auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxDokSumKlientChecked"), true));
+    ui::setMessageHandler([this](ui::MessageKind, const QString &, const QString &text) {
+        m_messages << text;
+        return true;
+    });
+}
+
+void TestReceiptWindow::cleanupTestCase()
+{
+    ui::setMessageHandler({});
+    m_dm.reset();
+    m_vespera.reset();
+    m_vado.reset();
+    m_scope.reset();
+}
+
+double TestReceiptWindow::number(const QString &sql, const QVariantList &params)
+{
+    auto v = m_vespera->scalar(sql, params);
+    if (!v)
+        qWarning("%s: %s", qPrintable(sql), qPrintable(v.error()));
+    return v ? v->toDouble() : 0;
+}
+
+void TestReceiptWindow::receiptToStockAndBack()
+{
+    shell::TMainForm main;
+    test::FakeCatalogue catalogue;
+    test::FakeWindows windows;
+    main.setWindowOpener(&windows);
+    main.attach(*m_dm, &catalogue);
+    main.setTag(1); // as the start-up does for the chosen catalogue row
+    // "Вво&д товара" opens the receipt window over the open database; the test then works
+    // in a window of its own, as the one shown modally would be.
+    QString shownWith;
+    windows.m_exec = [&shownWith](QDialog &d) {
+        if (auto *r = qobject_cast<stock::ReceiptWindow *>(&d))
+            shownWith = r->windowTitle();
+        return int(QDialog::Rejected);
+    };
+    click(main, "ButtonPrihodWindow");
+    QCOMPARE(windows.m_shownDialogs, QStringList{QStringLiteral("TFPrihod")});
+    QCOMPARE(shownWith, QStringLiteral("Kestrel 2000+  П  Р  И  Х  О  Д"));
+    auto receipt = std::make_unique<stock::ReceiptWindow>(*m_dm, main.currentWarehouse());
+    stock::ReceiptWindow &w = *receipt;
+    w.resize(1100, 760);
+    w.show();
+
+    // A supplier and goods of the demo firm.
+    const qint64 supplier = m_vado->scalar("SELECT MIN(Kod) FROM Klient_")->toLongLong();
+    const double prihodBefore =
+        m_vado->scalar("SELECT COALESCE(Prihod, 0) FROM Klient_ WHERE Kod = ?", {supplier})
+            ->toDouble();
+    const qint64 goods =
+        m_vado->scalar("SELECT MIN(Kod) FROM Tovar WHERE In_Pack > 0 AND Ed_Izm <> ''")
+            ->toLongLong();
+    QVERIFY(supplier > 0 && goods > 0);
+    QVERIFY(
+        m_dm->table(QStringLiteral("Klient_"))->locate(QStringLiteral("Kod"), double(supplier)));
+    w.hooks().askDate = [](QWidget *, QDate *d) {
+        *d = QDate(2026, 12, 1);
+        return true;
+    };
+    w.hooks().askText = [](QWidget *, const QString &, const QString &, QString *text) {
+        *text = QStringLiteral("555");
+        return true;
+    };
+    w.hooks().pickGoods = [goods](QWidget *, bool, QList<qint64> *picked) {
+        *picked = {goods};
+        return true;
+    };
+
+    // A document and its line.
+    auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(1);
+    click(w, "ButtonNewDok");
+    const qint64 dok = w.currentDocument();
+    QVERIFY(dok > 0);
+    QCOMPARE(number("SELECT N_nakladnoi FROM Dok WHERE Kod = ?", {dok}), 555.0);
+    const qint64 line = w.currentLine();
+    QVERIFY(line > 0);
+    QCOMPARE(pages->currentIndex(), 3);
+    const double pack = number("SELECT Orig_pak FROM Detail WHERE Kod = ?", {line});
+    type(w, "Begin_kol", "2");
+    type(w, "Rashod_Sum_SkladN1", "10");
+    type(w, "Cena_Prodag", "15");
+    type(w, "Cena_Pokup", "10");
+    const double kolAll = 2 * pack;
+    QCOMPARE(number("SELECT Kol_All FROM Detail WHERE Kod = ?", {line}), kolAll);
+    QCOMPARE(number("SELECT Sum_SkladN2 FROM Detail WHERE Kod = ?", {line}), kolAll * 10);
+    QCOMPARE(number("SELECT SUM_Sertifikat FROM Dok WHERE Kod = ?", {dok}), kolAll * 10);
+    const qint64 lot = w.currentLot();
+    QVERIFY(lot > 0);
+    QCOMPARE(number("SELECT Kol FROM Sklad WHERE Kod = ?", {lot}), kolAll);
+    save(w, QStringLiteral("stock_receipt_line.png"));
+
+    // The lot is posted: distributed, sent, its card made.
+    auto *nav = w.findChild<ui::DBNavigator *>(QStringLiteral("DBNavigatorSklad"));
+    nav->click(ui::DBNavigator::Post);
+    QCOMPARE(w.monitorText(), QStringLiteral("Товар распределен между складами!"));
+    QCOMPARE(number("SELECT Move_ FROM Sklad WHERE Kod = ?", {lot}), 1.0);
+    const qint64 card = qint64(number("SELECT Kod FROM Karta WHERE KodPrihoda = ?", {lot}));
+    QVERIFY(card > 0);
+    QCOMPARE(number("SELECT Ostatok_Kol_SkladN2 FROM Karta WHERE Kod = ?", {card}), kolAll);
+
+    // Part of it is sold; the lot cannot come back until the sale is returned.
+    const qint64 invoice = qint64(number("SELECT MIN(Kod) FROM Naklad"));
+    QVERIFY(invoice > 0);
+    stock::StockCards stockCards(*m_vespera);
+    auto sale = stockCards.writeOff(invoice, card, 1);
+    QVERIFY2(sale, qPrintable(sale.error()));
+    m_messages.clear();
+    click(w, "ButtonLotReturn");
+    QCOMPARE(m_messages,
+             QStringList{"Товар уже отпускался со склада! Произведите возврат из расхода!"});
+    QVERIFY(number("SELECT COUNT(*) FROM Karta WHERE Kod = ?", {card}) == 1);
+    QVERIFY(stockCards.returnLine(*sale));
+    QCOMPARE(number("SELECT COUNT(*) FROM Rashod WHERE Kod = ?", {*sale}), 0.0);
+    m_messages.clear();
+    click(w, "ButtonLotReturn");
+    QCOMPARE(m_messages, QStringList{});
+    QCOMPARE(number("SELECT COUNT(*) FROM Karta WHERE Kod = ?", {card}), 0.0);
+    QCOMPARE(number("SELECT Move_ FROM Sklad WHERE Kod = ?", {lot}), 0.0);
+
+    // Screenshots of the five pages.
+    const QStringList shots{"stock_receipt_supplier.png", "stock_receipt_documents.png",
+                            "stock_receipt_contents.png", "stock_receipt_line_page.png",
+                            "stock_receipt_agent.png"};
+    for (int i = 0; i < shots.size(); ++i) {
+        pages->setCurrentIndex(i);
+        save(w, shots[i]);
+    }
+
+    // Sent again, part sold, and the remainder moved to a new card in the stock window.
+    pages->setCurrentIndex(3);
+    click(w, "ButtonLotSend");
+    const qint64 again = qint64(number("SELECT Kod FROM Karta WHERE KodPrihoda = ?", {lot}));
+    QVERIFY(again > 0);
+    auto sold = stockCards.writeOff(invoice, again, 1);
+    QVERIFY(sold);
+    VERIFY_OK(m_dm->table(QStringLiteral("KartaOborot"))->refresh());
+    QVERIFY(
+        m_dm->table(QStringLiteral("KartaOborot"))->locate(QStringLiteral("Kod"), double(again)));
+    click(main, "ButtonSklad");
+    QCOMPARE(windows.m_shownDialogs.value(1), QStringLiteral("TFCklad"));
+    auto cards = std::make_unique<stock::StockWindow>(*m_dm, main.currentWarehouse());
+    stock::StockWindow &k = *cards;
+    k.resize(1000, 640);
+    k.show();
+    QCOMPARE(k.currentCard(), again);
+    auto *cardPages = k.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    save(k, QStringLiteral("stock_cards_browse.png"));
+    cardPages->setCurrentIndex(1);
+    save(k, QStringLiteral("stock_cards_edit.png"));
+    m_messages.clear();
+    click(k, "ButtonCopy");
+    QCOMPARE(m_messages.value(1),
+             QStringLiteral("Остаток перенесен! Незабудьте пересчитать суммы и "
+                            "выставить даты min и max!"));
+    const qint64 fresh = k.currentCard();
+    QVERIFY(fresh != again);
+
+    // What the tables hold.
+    QCOMPARE(number("SELECT Kod_Klienta FROM Dok WHERE Kod = ?", {dok}), double(supplier));
+    QCOMPARE(number("SELECT COUNT(*) FROM Detail WHERE Nakladnaj = ?", {dok}), 1.0);
+    QCOMPARE(number("SELECT Old FROM Detail WHERE Kod = ?", {line}), 1.0);
+    QCOMPARE(number("SELECT Move_ FROM Sklad WHERE Kod = ?", {lot}), 1.0);
+    QCOMPARE(number("SELECT Ostatok_Kol_SkladN2 FROM Karta WHERE Kod = ?", {again}), 0.0);
+    QCOMPARE(number("SELECT Kol_All FROM Karta WHERE Kod = ?", {again}), 1.0);
+    QCOMPARE(number("SELECT Ostatok_Kol_SkladN2 FROM Karta WHERE Kod = ?", {fresh}), kolAll - 1);
+    QCOMPARE(number("SELECT KodPrihoda FROM Karta WHERE Kod = ?", {fresh}), double(lot));
+    QCOMPARE(number("SELECT Kol FROM Rashod WHERE Kod = ?", {*sold}), 1.0);
+    QCOMPARE(number("SELECT Kod_Tovar FROM Rashod WHERE Kod = ?", {*sold}), double(again));
+    QCOMPARE(m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble(),
+             prihodBefore + kolAll * 10);
+}
+
+QTEST_MAIN(TestReceiptWindow)
+#include "tst_receiptwindow.moc"
