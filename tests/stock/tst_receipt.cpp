@@ -104,6 +104,7 @@ private Q_SLOTS:
     void recalculateSalesFromLots();
     void recalculateSalesFromLines();
     void commissions();
+    void payments();
     void failureAfterTheFirstWriteChangesNothing_data();
     void failureAfterTheFirstWriteChangesNothing();
 };
@@ -730,6 +731,27 @@ void TestReceipt::commissions()
     QCOMPARE(f.number("SELECT KodPoruch FROM Dok"), 0.0);
 }
 
+void TestReceipt::payments()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 dok = f.document(f.supplier);
+    ReceiptRules rules(f.vespera(), options());
+    const QStringList before = f.snapshot();
+    // No empty payment is ever kept.
+    QCOMPARE(rules.addPayment(dok, QDate(2024, 3, 2), 0, "").error(),
+             QStringLiteral("Сумма оплаты не введена!"));
+    QCOMPARE(f.snapshot(), before);
+    auto first = rules.addPayment(dok, QDate(2024, 3, 2), 40, "аванс");
+    auto second = rules.addPayment(dok, QDate(2024, 3, 3), 2.5, "");
+    QVERIFY(first && second);
+    QCOMPARE(f.number("SELECT Payment FROM Dok WHERE Kod = ?", {dok}), 42.5);
+    QCOMPARE(f.number("SELECT KOD_PLAT FROM History WHERE KOD = ?", {*first}), double(f.supplier));
+    QVERIFY(rules.deletePayment(*first));
+    QCOMPARE(f.number("SELECT Payment FROM Dok WHERE Kod = ?", {dok}), 2.5);
+    QCOMPARE(f.number("SELECT COUNT(*) FROM History"), 1.0);
+}
+
 void TestReceipt::failureAfterTheFirstWriteChangesNothing_data()
 {
     QTest::addColumn<QString>("command");
@@ -780,6 +802,10 @@ void TestReceipt::failureAfterTheFirstWriteChangesNothing()
         s = Status::from(rules.recalculateLine(r.line, LineInput{2, 5, 4, 40, 6, 60, 4}));
     else if (command == u"insertDetail")
         s = Status::from(rules.insertDetail(r.dok, f.goodsGlue, true));
+    else if (command == u"addPayment")
+        s = Status::from(rules.addPayment(r.dok, QDate(2024, 3, 2), 10, ""));
+    else if (command == u"checkDistribution")
+        s = Status::from(rules.checkDistribution(r.line));
     else
         s = rules.deleteDocument(empty, stock::PaymentsOnDelete::DeleteWithDocument);
     QVERIFY(!s);

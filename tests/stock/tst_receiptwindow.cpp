@@ -219,6 +219,21 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(number("SELECT COUNT(*) FROM Karta WHERE Kod = ?", {card}), 0.0);
     QCOMPARE(number("SELECT Move_ FROM Sklad WHERE Kod = ?", {lot}), 0.0);
 
+    // "Смена клиента" cancelled in the client directory changes nothing.
+    const double prihodNow =
+        m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble();
+    bool asked = false;
+    w.hooks().pickSupplier = [&](QWidget *, qint64 current, qint64 *) {
+        asked = current == supplier;
+        return false;
+    };
+    pages->setCurrentIndex(1);
+    click(w, "ButtonChangeKlient");
+    QVERIFY(asked);
+    QCOMPARE(number("SELECT Kod_Klienta FROM Dok WHERE Kod = ?", {dok}), double(supplier));
+    QCOMPARE(m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble(),
+             prihodNow);
+
     // Screenshots of the five pages.
     const QStringList shots{"stock_receipt_supplier.png", "stock_receipt_documents.png",
                             "stock_receipt_contents.png", "stock_receipt_line_page.png",
