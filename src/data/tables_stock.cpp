@@ -8,8 +8,10 @@
 // - Atom, AtomCust, Molekula: `KodInstrukz` ("large object") is a binary value (def::blob);
 //   `KolNal` of Molekula comes last.
 // - KartaDay: the key is the auto-increment `KodCopy`; `Kod` is a plain floating number.
-// Index added beyond the named ones, so that the card views' order has an index:
-// - Karta "KategName" (Kod_Kategorii, NAME).
+// Indexes added beyond the named ones, so that the card views' order has an index and the
+// stock rules find a goods item's cards and earlier receipts without reading the whole table:
+// - Karta "KategName" (Kod_Kategorii, NAME);
+// - Karta "KodTovar" and Detail "KodTovar" (Kod_Tovar).
 #include "tabledefs.h"
 
 namespace kestrel::data::detail {
@@ -112,7 +114,8 @@ QList<TableDef> stockTables()
                    QList<FieldDef>{def::autoinc("Kod")} + cardFields(false),
                    {"Kod"},
                    {def::index("kodprihoda_", {"KodPrihoda"}),
-                    def::index("KategName", {"Kod_Kategorii", "NAME"})}};
+                    def::index("KategName", {"Kod_Kategorii", "NAME"}),
+                    def::index("KodTovar", {"Kod_Tovar"})}};
     karta.fields += {def::flt("Country"), def::str("KodTD", 25), def::str("Artikul", 25)};
 
     TableDef kartaDay{
@@ -194,7 +197,7 @@ QList<TableDef> stockTables()
           def::smallint("Operator"),
           def::flt("KodOut")},
          {"Kod"},
-         {def::index("KodDok", {"Nakladnaj"})}},
+         {def::index("KodDok", {"Nakladnaj"}), def::index("KodTovar", {"Kod_Tovar"})}},
 
         // Sklad: lots, the parts of a receipt line per warehouse.
         {"Sklad",

@@ -3,6 +3,8 @@
 
 #include "payerwindow.h"
 #include "paymenthistorywindow.h"
+#include "receiptprintout.h"
+#include "reportviewer.h"
 #include "stockapi.h"
 #include "stockcards.h"
 
@@ -372,8 +374,11 @@ QWidget *ReceiptWindow::buildDocumentsPage()
                           &ReceiptWindow::deleteDocument, QStringLiteral("Удалить документ")));
     // The note window and the journal print are further windows of this program.
     row->addWidget(button(QStringLiteral("PS/Заказ"), QStringLiteral("ButtonPS"), page, nullptr));
-    row->addWidget(button(QStringLiteral("Журнал прихода"), QStringLiteral("ButtonBook"), page,
-                          nullptr, QStringLiteral("Расчеты с поставщиками")));
+    auto *book = button(QStringLiteral("Журнал прихода"), QStringLiteral("ButtonBook"), page,
+                        nullptr, QStringLiteral("Расчеты с поставщиками"));
+    connect(book, &QPushButton::clicked, this,
+            [this] { print([](ReceiptPrintout &p) { return p.journal(); }); });
+    row->addWidget(book);
     auto *both = new QCheckBox(QStringLiteral("Клиент+Документ"), page);
     both->setObjectName(QStringLiteral("CheckBoxKlientDok"));
     both->setChecked(true);
@@ -570,13 +575,22 @@ QWidget *ReceiptWindow::buildBottom()
 {
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
-    for (const auto &[text, name] : QList<QPair<QString, QString>>{
-             {QStringLiteral("Обо&рот"), QStringLiteral("ButtonOborot")},
-             {QStringLiteral("&База"), QStringLiteral("ButtonBase")},
-             {QStringLiteral("&Склад"), QStringLiteral("ButtonTrassa")},
-             {QStringLiteral("&Общая"), QStringLiteral("ButtonAllSklad")},
-             {QStringLiteral("&По складу №"), QStringLiteral("ButtonOneSklad")}})
+    // "Обо&рот", "&База" and "&Общая" print once their forms exist.
+    for (const auto &[text, name] :
+         QList<QPair<QString, QString>>{{QStringLiteral("Обо&рот"), QStringLiteral("ButtonOborot")},
+                                        {QStringLiteral("&База"), QStringLiteral("ButtonBase")}})
         row->addWidget(button(text, name, panel, nullptr));
+    auto *trassa = button(QStringLiteral("&Склад"), QStringLiteral("ButtonTrassa"), panel, nullptr);
+    connect(trassa, &QPushButton::clicked, this, [this] {
+        if (const qint64 dok = currentDocument())
+            print([&](ReceiptPrintout &p) { return p.trassa(dok, m_catalogueKod); });
+    });
+    row->addWidget(trassa);
+    row->addWidget(
+        button(QStringLiteral("&Общая"), QStringLiteral("ButtonAllSklad"), panel, nullptr));
+    auto *one =
+        button(QStringLiteral("&По складу №"), QStringLiteral("ButtonOneSklad"), panel, nullptr);
+    row->addWidget(one);
     auto *warehouse = new QSpinBox(panel);
     warehouse->setObjectName(QStringLiteral("SpinEditSklad"));
     warehouse->setToolTip(QStringLiteral("Код склада"));
@@ -634,6 +648,13 @@ QString ReceiptWindow::monitorText() const
 void ReceiptWindow::setMonitor(const QString &text)
 {
     m_monitor->setText(text);
+}
+
+void ReceiptWindow::print(const std::function<Status(ReceiptPrintout &)> &fill)
+{
+    ReceiptPrintout p;
+    if (report(fill(p)))
+        ReportViewer::show(p.layout(), this);
 }
 
 void ReceiptWindow::refreshViews(qint64 dok, qint64 line)

@@ -34,6 +34,8 @@ namespace kestrel::stock {
 /// It binds grids to the data module's views and runs every change through `ReceiptRules`
 /// and `StockCards`, refreshing the views after the command has committed; questions are
 /// asked before a command, messages shown after it.
+class ReceiptPrintout;
+
 class ReceiptWindow : public QDialog
 {
     Q_OBJECT
@@ -112,6 +114,7 @@ private:
     /// Shows a refusal; true when the command went through.
     bool report(const Status &s);
     void refreshViews(qint64 dok = 0, qint64 line = 0);
+    void print(const std::function<Status(ReceiptPrintout &)> &fill);
     void loadLine();
     void lineFieldLeft();
     LineInput lineInput() const;

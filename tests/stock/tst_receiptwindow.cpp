@@ -13,6 +13,7 @@
 #include "shell/fakewindows.h"
 #include "shell/mainform.h"
 #include "stock/receiptwindow.h"
+#include "stock/reportviewer.h"
 #include "stock/stockcards.h"
 #include "stock/stockwindow.h"
 #include "ui/dbnavigator.h"
@@ -233,6 +234,15 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(number("SELECT Kod_Klienta FROM Dok WHERE Kod = ?", {dok}), double(supplier));
     QCOMPARE(m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble(),
              prihodNow);
+
+    // "&Склад" prints the document's warehouse paper.
+    QStringList printed;
+    auto oldViewer = stock::ReportViewer::setHook(
+        [&printed](const reports::Document &d, QWidget *) { printed = d.texts(); });
+    click(w, "ButtonTrassa");
+    stock::ReportViewer::setHook(oldViewer);
+    QVERIFY(printed.contains(QStringLiteral("Приложение \"Приход товара на Центральный склад\"")));
+    QVERIFY(printed.contains(QStringLiteral("ИТОГО")));
 
     // Screenshots of the five pages.
     const QStringList shots{"stock_receipt_supplier.png", "stock_receipt_documents.png",

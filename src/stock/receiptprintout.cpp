@@ -1,0 +1,310 @@
+#include "receiptprintout.h"
+
+#include "reports/displayformat.h"
+#include "reports/reportelement.h"
+
+#include <QDateTime>
+
+namespace kestrel::stock {
+
+using reports::DisplayFormat;
+using reports::ReportElement;
+
+QString ReceiptPrintout::warehouseTitle(int warehouse)
+{
+    return warehouse == 1
+               ? QStringLiteral("Приложение \"Приход товара на Центральный склад\"")
+               : QStringLiteral("Приложение \"Приход товара на склад N %1\"").arg(warehouse - 1);
+}
+
+Status ReceiptPrintout::open(const QString &sql, const QVariantMap &params)
+{
+    m_query.setDatabaseName(QStringLiteral("Vespera"));
+    m_query.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        m_query.setParam(it.key(), it.value().toDouble());
+    if (Status s = m_query.open(); !s)
+        return s;
+    m_report.setSource(&m_source);
+    return {};
+}
+
+void ReceiptPrintout::build(const QStringList &heading, const QList<Column> &columns,
+                            bool landscape)
+{
+    if (landscape)
+        m_report.pageSetup().orientation = reports::PageSetup::Orientation::Landscape;
+    const double width = landscape ? 277 : 190;
+    m_report.setTitle(m_form);
+    reports::ReportBand &t = m_report.titleBand();
+    double y = 0;
+    for (int i = 0; i < heading.size(); ++i) {
+        auto label = ReportElement::label({0, y, width, 6}, heading[i]);
+        if (i == 0)
+            label.setBold().setFontSize(12).setAlignment(Qt::AlignCenter);
+        t.add(label.setName(QStringLiteral("QRLabel%1").arg(i + 1)));
+        y += 6.5;
+    }
+    t.setHeight(y + 2);
+    reports::ReportBand &head = m_report.columnHeader();
+    reports::ReportBand &detail = m_report.detail();
+    reports::ReportBand &summary = m_report.summary();
+    // The columns share the page's width in the proportions given.
+    double given = 0;
+    for (const Column &c : columns)
+        given += c.width;
+    const double scale = given > 0 ? width / given : 1;
+    double x = 0;
+    double firstTotal = -1;
+    int n = 0;
+    for (Column c : columns) {
+        c.width *= scale;
+        ++n;
+        head.add(ReportElement::label({x, 0, c.width, 8}, c.caption)
+                     .setName(QStringLiteral("QRLabelHead%1").arg(n))
+                     .setBold()
+                     .setFrame()
+                     .setWordWrap()
+                     .setFontSize(8)
+                     .setAlignment(Qt::AlignCenter));
+        const bool number = c.decimals >= 0;
+        const int align =
+            number ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (c.field == u"[LINE]")
+            detail.add(ReportElement::expression({x, 0, c.width, 5}, c.field)
+                           .setName(QStringLiteral("QRSysData%1").arg(n))
+                           .setFrame()
+                           .setFontSize(8)
+                           .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+        else
+            detail.add(
+                ReportElement::field({x, 0, c.width, 5}, c.field,
+                                     number ? DisplayFormat::number(c.decimals) : DisplayFormat())
+                    .setFrame()
+                    .setFontSize(8)
+                    .setZeroBlank(number)
+                    .setAlignment(align));
+        if (c.total) {
+            if (firstTotal < 0)
+                firstTotal = x;
+            summary.add(
+                ReportElement::sum({x, 1, c.width, 6}, c.field, DisplayFormat::number(c.decimals))
+                    .setBold()
+                    .setFontSize(8)
+                    .setZeroBlank()
+                    .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        x += c.width;
+    }
+    head.setHeight(8);
+    detail.setHeight(5);
+    summary.add(
+        ReportElement::label({0, 1, firstTotal > 0 ? firstTotal : 40, 6}, QStringLiteral("ИТОГО"))
+            .setBold()
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+    summary.setHeight(9);
+    m_report.pageFooter().add(
+        ReportElement::expression({width - 40, 0, 40, 5}, QStringLiteral("Стр. № [PAGE]"))
+            .setName(QStringLiteral("QRSysDataPage"))
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter)
+            .setFontSize(8));
+    m_report.pageFooter().setHeight(6);
+}
+
+namespace {
+// The header of the document the warehouse papers print.
+const QString kDocumentSql = QStringLiteral(
+    "SELECT Dok.Kod AS Kod, Dok.N_nakladnoi AS N, Dok.Data AS Data, K.Kod AS KlientKod, "
+    "K.NAME AS Klient FROM Dok LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta "
+    "WHERE Dok.Kod = :Dok");
+
+QStringList documentLines(qint64 dok)
+{
+    engine::Query q(QStringLiteral("Vespera"));
+    q.setSql(kDocumentSql);
+    q.setParam(QStringLiteral("Dok"), double(dok));
+    if (!q.open() || q.eof())
+        return {};
+    return {QStringLiteral("Код накладной %1   № %2   от %3")
+                .arg(q.value("Kod").toLongLong())
+                .arg(q.value("N").toLongLong())
+                .arg(q.value("Data").toDate().toString(QStringLiteral("dd.MM.yyyy"))),
+            QStringLiteral("Поставщик: %1 %2")
+                .arg(q.value("KlientKod").toLongLong())
+                .arg(q.asString("Klient"))};
+}
+} // namespace
+
+Status ReceiptPrintout::trassa(qint64 dok, int currentWarehouse)
+{
+    m_form = QStringLiteral("TQRLTrassa");
+    if (Status s =
+            open(QStringLiteral("SELECT Kod_Tovar, NAME, Ci, Begin_kol, Orig_pak, Kol_All, "
+                                "Rashod_Sum_SkladN1 AS Cena, Kol_All * Rashod_Sum_SkladN1 AS "
+                                "SumZakup, Cena_Prodag, Sum_SkladN1 FROM Detail WHERE Nakladnaj = "
+                                ":Dok ORDER BY Kod"),
+                 {{QStringLiteral("Dok"), double(dok)}});
+        !s)
+        return s;
+    QStringList heading{warehouseTitle(currentWarehouse)};
+    heading += documentLines(dok);
+    heading << QStringLiteral("Отпечатано ") +
+                   QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    build(heading,
+          {{QStringLiteral("N"), QStringLiteral("[LINE]"), 8, 0},
+           {QStringLiteral("Код товара"), QStringLiteral("Kod_Tovar"), 14, 0},
+           {QStringLiteral("Наименование товара"), QStringLiteral("NAME"), 52},
+           {QStringLiteral("Ед. изм."), QStringLiteral("Ci"), 10},
+           {QStringLiteral("Уп-вок"), QStringLiteral("Begin_kol"), 12, 0, true},
+           {QStringLiteral("В уп-вке"), QStringLiteral("Orig_pak"), 12, 0},
+           {QStringLiteral("Кол-во"), QStringLiteral("Kol_All"), 14, 0, true},
+           {QStringLiteral("Закупка"), QStringLiteral("Cena"), 15, 2},
+           {QStringLiteral("Сумма"), QStringLiteral("SumZakup"), 18, 2, true},
+           {QStringLiteral("Цена продажи"), QStringLiteral("Cena_Prodag"), 15, 2},
+           {QStringLiteral("Сумма"), QStringLiteral("Sum_SkladN1"), 20, 2, true}},
+          true);
+    m_report.summary().add(
+        ReportElement::label({0, 10, 190, 6}, QStringLiteral("Сдал ________________        "
+                                                             "Принял ________________")));
+    m_report.summary().setHeight(18);
+    return {};
+}
+
+Status ReceiptPrintout::oneWarehouse(qint64 dok, int warehouse)
+{
+    m_form = QStringLiteral("TQROneSklad");
+    if (warehouse < 1)
+        return Status::failure(QStringLiteral("Код склада должен быть >0!"));
+    if (Status s = open(
+            QStringLiteral("SELECT d.Kod_Tovar AS Kod_Tovar, d.NAME AS NAME, d.Ci AS Ci, s.Kol "
+                           "AS Kol, d.Rashod_Sum_SkladN1 AS Cena, s.Kol * d.Rashod_Sum_SkladN1 "
+                           "AS SumZakup, s.CenaProdag AS CenaProdag, s.Kol * s.CenaProdag AS "
+                           "SumProdag, CASE WHEN s.Move_ = 1 THEN '+' ELSE '-' END AS Na "
+                           "FROM Sklad s JOIN Detail d ON d.Kod = s.KodPrihoda WHERE "
+                           "d.Nakladnaj = :Nkod AND s.Sklad = :NSklad AND s.Kol > 0 "
+                           "ORDER BY d.Kod, s.Kod"),
+            {{QStringLiteral("Nkod"), double(dok)}, {QStringLiteral("NSklad"), double(warehouse)}});
+        !s)
+        return s;
+    QStringList heading{warehouseTitle(warehouse)};
+    heading += documentLines(dok);
+    build(heading,
+          {{QStringLiteral("N"), QStringLiteral("[LINE]"), 8, 0},
+           {QStringLiteral("Код това-ра"), QStringLiteral("Kod_Tovar"), 14, 0},
+           {QStringLiteral("Наименование товара"), QStringLiteral("NAME"), 56},
+           {QStringLiteral("Ед. изм."), QStringLiteral("Ci"), 10},
+           {QStringLiteral("Количество"), QStringLiteral("Kol"), 16, 0, true},
+           {QStringLiteral("Цена покупки"), QStringLiteral("Cena"), 16, 2},
+           {QStringLiteral("Сумма покупки"), QStringLiteral("SumZakup"), 20, 2, true},
+           {QStringLiteral("Цена продажи"), QStringLiteral("CenaProdag"), 16, 2},
+           {QStringLiteral("Сумма продажи"), QStringLiteral("SumProdag"), 22, 2, true},
+           {QStringLiteral("на скл аде"), QStringLiteral("Na"), 12}},
+          true);
+    return {};
+}
+
+Status ReceiptPrintout::salesOfDocument(qint64 nakladnaj, qint64 lot)
+{
+    m_form = QStringLiteral("TQRLPrihRas");
+    // One row per line that has sales: what was received, what its lots have sold, what is left.
+    if (Status s = open(
+            QStringLiteral("SELECT d.NAME AS NAME, d.Kol_All AS Kol_All, d.Rashod_Sum_SkladN1 AS "
+                           "Cena, d.Sum_SkladN2 AS Sum_SkladN2, SUM(r.Kol) AS SumRashodKol, "
+                           "SUM(r.Kol) * d.Rashod_Sum_SkladN1 AS SumRashod, d.Kol_All - "
+                           "SUM(r.Kol) AS Ost, (d.Kol_All - SUM(r.Kol)) * d.Rashod_Sum_SkladN1 "
+                           "AS SumOst FROM Detail d JOIN Sklad s ON s.KodPrihoda = d.Kod JOIN "
+                           "Rashod r ON r.KodPrihoda = s.Kod WHERE d.Nakladnaj = :NN GROUP BY "
+                           "d.Kod, d.NAME, d.Kol_All, d.Rashod_Sum_SkladN1, d.Sum_SkladN2 "
+                           "ORDER BY d.Kod"),
+            {{QStringLiteral("NN"), double(nakladnaj)}});
+        !s)
+        return s;
+    engine::Query head(QStringLiteral("Vespera"));
+    head.setSql(QStringLiteral(
+        "SELECT Dok.N_nakladnoi AS N, Dok.Data AS Data, Dok.Payment AS Payment, K.NAME AS Klient, "
+        "M.Name AS Met, B.Name AS Sklad FROM Dok LEFT JOIN :Vado:Klient_.DB K ON K.Kod = "
+        "Dok.Kod_Klienta LEFT JOIN :Vado:Met.DB M ON M.Kod = Dok.Met LEFT JOIN Sklad S ON S.Kod = "
+        ":Lot LEFT JOIN :Vado:Box.DB B ON B.Kod = S.Sklad WHERE Dok.Kod = :NN"));
+    head.setParam(QStringLiteral("NN"), double(nakladnaj));
+    head.setParam(QStringLiteral("Lot"), double(lot));
+    QStringList heading{QStringLiteral("Расход товара")};
+    if (head.open() && !head.eof()) {
+        heading << QStringLiteral("Клиент %1").arg(head.asString("Klient"))
+                << QStringLiteral("№ счета %1   Дата %2   Оплачено %3   Тип счёта %4")
+                       .arg(head.value("N").toLongLong())
+                       .arg(head.value("Data").toDate().toString(QStringLiteral("dd.MM.yyyy")))
+                       .arg(QString::number(head.asFloat("Payment"), 'f', 2).replace(u'.', u','))
+                       .arg(head.asString("Met"))
+                << QStringLiteral("Код прихода %1   Склад назначения %2")
+                       .arg(lot)
+                       .arg(head.asString("Sklad"));
+    }
+    build(heading,
+          {{QStringLiteral("Товар"), QStringLiteral("NAME"), 80},
+           {QStringLiteral("Кол-во разноски"), QStringLiteral("Kol_All"), 24, 0},
+           {QStringLiteral("Цена завода"), QStringLiteral("Cena"), 24, 2},
+           {QStringLiteral("Сумма прихода"), QStringLiteral("Sum_SkladN2"), 28, 2, true},
+           {QStringLiteral("Кол-во расхода"), QStringLiteral("SumRashodKol"), 24, 0},
+           {QStringLiteral("Сумма расхода"), QStringLiteral("SumRashod"), 28, 2, true},
+           {QStringLiteral("Кол-во остатка"), QStringLiteral("Ost"), 24, 0},
+           {QStringLiteral("Сумма остатка"), QStringLiteral("SumOst"), 28, 2, true}},
+          true);
+    return {};
+}
+
+Status ReceiptPrintout::journal(const QString &period)
+{
+    m_form = QStringLiteral("TQRBookDok");
+    if (Status s = open(
+            QStringLiteral("SELECT K.NAME AS Klient, P.Ps AS Ps, Dok.Kod AS Kod, Dok.N_nakladnoi "
+                           "AS N, Dok.Data AS Data, Dok.SUM_Sertifikat AS Zakup, "
+                           "Dok.Sum_Prodagi AS Prodag, Dok.Sum_Prodagi - Dok.SUM_Sertifikat AS "
+                           "Dohod, M.Name AS Met FROM Dok LEFT JOIN :Vado:Klient_.DB K ON K.Kod "
+                           "= Dok.Kod_Klienta LEFT JOIN PSDok P ON P.Kod_Shet = Dok.Kod LEFT "
+                           "JOIN :Vado:Met.DB M ON M.Kod = Dok.Met ORDER BY Dok.Data, Dok.Kod"),
+            {});
+        !s)
+        return s;
+    build({period.isEmpty() ? QStringLiteral("ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ по всей БД")
+                            : QStringLiteral("ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ ") + period},
+          {{QStringLiteral("Поставщик"), QStringLiteral("Klient"), 60},
+           {QStringLiteral("Примечание"), QStringLiteral("Ps"), 50},
+           {QStringLiteral("Код док."), QStringLiteral("Kod"), 16, 0},
+           {QStringLiteral("№ док."), QStringLiteral("N"), 16, 0},
+           {QStringLiteral("Дата"), QStringLiteral("Data"), 20},
+           {QStringLiteral("Сумма закупки"), QStringLiteral("Zakup"), 26, 2, true},
+           {QStringLiteral("Сумма продажи"), QStringLiteral("Prodag"), 26, 2, true},
+           {QStringLiteral("Доход предпологаемый"), QStringLiteral("Dohod"), 28, 2, true},
+           {QStringLiteral("Тип оплаты"), QStringLiteral("Met"), 30}},
+          true);
+    return {};
+}
+
+Status ReceiptPrintout::stickers(qint64 dok)
+{
+    m_form = QStringLiteral("TQRStiker");
+    if (Status s = open(QStringLiteral("SELECT s.Kod AS Kod, d.NAME AS NAME, s.CenaProdag AS "
+                                       "CenaProdag FROM Sklad s JOIN Detail d ON d.Kod = "
+                                       "s.KodPrihoda WHERE d.Nakladnaj = :Dok ORDER BY s.Kod"),
+                        {{QStringLiteral("Dok"), double(dok)}});
+        !s)
+        return s;
+    m_report.setTitle(m_form);
+    reports::ReportBand &detail = m_report.detail();
+    detail.add(ReportElement::frame({0, 0, 62, 24}).setName(QStringLiteral("QRShape1")));
+    detail.add(ReportElement::field({2, 2, 58, 9}, QStringLiteral("Kod"), DisplayFormat::number(0))
+                   .setName(QStringLiteral("QRDBTextKod"))
+                   .setBold()
+                   .setFontSize(16)
+                   .setAlignment(Qt::AlignCenter));
+    detail.add(ReportElement::field({2, 12, 58, 5}, QStringLiteral("NAME"))
+                   .setName(QStringLiteral("QRDBTextName"))
+                   .setFontSize(7));
+    detail.add(
+        ReportElement::field({2, 17, 58, 5}, QStringLiteral("CenaProdag"), DisplayFormat::money())
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+    detail.setHeight(26);
+    return {};
+}
+
+} // namespace kestrel::stock

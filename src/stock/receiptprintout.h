@@ -1,0 +1,60 @@
+#pragma once
+
+#include "reports/querysource.h"
+
+#include "engine/query.h"
+#include "reports/report.h"
+
+#include <QString>
+
+namespace kestrel::stock {
+
+/// The printed papers of a receipt document, each a banded report over one query of the
+/// working database: "Склад" (`TQRLTrassa`), "По складу №" (`TQROneSklad`), "Расход товара"
+/// (`TQRLPrihRas`), the receipt journal (`TQRBookDok`) and the lot stickers (`TQRStiker`).
+/// The queries read their own rows and never re-link or filter the data module's views.
+class ReceiptPrintout
+{
+public:
+    ReceiptPrintout() = default;
+    ReceiptPrintout(const ReceiptPrintout &) = delete;
+    ReceiptPrintout &operator=(const ReceiptPrintout &) = delete;
+
+    /// The heading of the warehouse papers: the central warehouse for 1, "склад N" with the
+    /// number less one otherwise.
+    static QString warehouseTitle(int warehouse);
+
+    Status trassa(qint64 dok, int currentWarehouse);
+    /// Refuses a warehouse code below 1 with "Код склада должен быть >0!".
+    Status oneWarehouse(qint64 dok, int warehouse);
+    /// The sales of the lines of document `nakladnaj`; `lot` names the current lot.
+    Status salesOfDocument(qint64 nakladnaj, qint64 lot);
+    /// Every receipt document by date; `period` is the journal's period text, empty for all.
+    Status journal(const QString &period = {});
+    /// The lot codes of a document, three stickers across.
+    Status stickers(qint64 dok);
+
+    QString formName() const { return m_form; }
+    reports::Report &report() { return m_report; }
+    reports::Document layout() { return m_report.layout(); }
+    int rowCount() const { return m_query.recordCount(); }
+
+private:
+    struct Column
+    {
+        QString caption;
+        QString field;
+        double width;
+        int decimals = -1; ///< -1: text; else a number with that many decimals
+        bool total = false;
+    };
+    Status open(const QString &sql, const QVariantMap &params);
+    void build(const QStringList &heading, const QList<Column> &columns, bool landscape);
+
+    QString m_form;
+    engine::Query m_query;
+    reports::QuerySource m_source{m_query};
+    reports::Report m_report;
+};
+
+} // namespace kestrel::stock
