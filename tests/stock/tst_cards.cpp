@@ -1,7 +1,11 @@
 #include "receiptfixture.h"
 
 #include "engine/connection.h"
+#include "stock/quantitydialog.h"
 #include "stock/stockcards.h"
+#include "ui/messages.h"
+
+#include <QLineEdit>
 
 #include <QProcess>
 #include <QtTest>
@@ -58,6 +62,8 @@ private Q_SLOTS:
     void accountingPrice();
     void replaceGoods();
     void twoWorkstationsShareACard();
+    void quantityDialog_data();
+    void quantityDialog();
 };
 
 void TestCards::foldLegacyPlaces_data()
@@ -488,5 +494,47 @@ void TestCards::twoWorkstationsShareACard()
     QCOMPARE(f.number("SELECT SUM(Kol) FROM Rashod"), 3.0);
 }
 
-QTEST_GUILESS_MAIN(TestCards)
+void TestCards::quantityDialog_data()
+{
+    QTest::addColumn<bool>("packages");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("quantity");
+    QTest::addColumn<double>("pak");
+    QTest::newRow("3 of 5") << false << "3" << true << 3.0 << 0.0;
+    QTest::newRow("all 5") << false << "5" << true << 5.0 << 0.0;
+    QTest::newRow("a comma") << false << "2,5" << true << 2.5 << 0.0;
+    QTest::newRow("6 of 5") << false << "6" << false << 0.0 << 0.0;
+    QTest::newRow("zero") << false << "0" << false << 0.0 << 0.0;
+    QTest::newRow("not a number") << false << "abc" << false << 0.0 << 0.0;
+    QTest::newRow("2 packages of 2") << true << "2" << true << 4.0 << 2.0;
+    QTest::newRow("3 packages of 2 exceed 5") << true << "3" << false << 0.0 << 0.0;
+}
+
+void TestCards::quantityDialog()
+{
+    QFETCH(bool, packages);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, quantity);
+    QFETCH(double, pak);
+    QStringList shown;
+    auto old = ui::setMessageHandler([&](ui::MessageKind, const QString &title, const QString &t) {
+        shown << title + u':' + t;
+        return true;
+    });
+    stock::QuantityDialog d(
+        QStringLiteral("Гвозди 100"), [] { return 5.0; }, packages, 2);
+    d.findChild<QLineEdit *>(QStringLiteral("EditKol"))->setText(typed);
+    QCOMPARE(d.choose(), accepted);
+    ui::setMessageHandler(old);
+    QCOMPARE(d.quantity(), quantity);
+    QCOMPARE(d.packages(), pak);
+    if (!accepted) {
+        QCOMPARE(shown, QStringList{"Сообщение:Ошибка в кол-ве товара!"});
+        QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("EditKol"))->text(), QStringLiteral("0"));
+    }
+}
+
+QTEST_MAIN(TestCards)
 #include "tst_cards.moc"
