@@ -22,6 +22,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -186,7 +187,12 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
     updateStates();
 }
 
-ReceiptWindow::~ReceiptWindow() = default;
+ReceiptWindow::~ReceiptWindow()
+{
+    auto *period = findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
+    if (engine::Table *d = view("Dok"); d && period && period->isChecked())
+        (void)d->setFiltered(false); // switching a filter off only re-reads; nothing to report
+}
 
 engine::Table *ReceiptWindow::view(const char *name) const
 {
@@ -601,6 +607,37 @@ QWidget *ReceiptWindow::buildBottom()
     auto *period = new QCheckBox(QStringLiteral("фильтр за период  с"), panel);
     period->setObjectName(QStringLiteral("CheckBoxPeriod"));
     row->addWidget(period);
+    auto *from = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), panel);
+    from->setObjectName(QStringLiteral("DateTimePicker1"));
+    auto *to = new QDateEdit(QDate::currentDate(), panel);
+    to->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit *d : {from, to}) {
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setCalendarPopup(true);
+    }
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("по"), panel));
+    row->addWidget(to);
+    // The dates go to the view as bound values of its filter, never as text.
+    auto apply = [this, period, from, to] {
+        engine::Table *d = view("Dok");
+        if (!d)
+            return;
+        const QString iso = QStringLiteral("yyyy-MM-dd");
+        d->setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
+                        {from->date().toString(iso), to->date().toString(iso)});
+        if (ui::succeeded(this, d->setFiltered(period->isChecked())))
+            refreshViews(currentDocument());
+    };
+    connect(period, &QCheckBox::toggled, this, apply);
+    connect(from, &QDateEdit::dateChanged, this, [period, apply] {
+        if (period->isChecked())
+            apply();
+    });
+    connect(to, &QDateEdit::dateChanged, this, [period, apply] {
+        if (period->isChecked())
+            apply();
+    });
     row->addStretch(1);
     auto *exit = new QPushButton(QStringLiteral("ВЫХОД"), panel);
     exit->setObjectName(QStringLiteral("ButtonExit"));
@@ -862,6 +899,9 @@ bool ReceiptWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ReceiptWindow::closeEvent(QCloseEvent *event)
 {
+    // The shared view leaves the window as it came: without the period filter.
+    if (auto *period = findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod")))
+        period->setChecked(false);
     if (engine::Table *d = view("Dok"))
         (void)d->refresh(); // closing must not fail over a stale page
     QDialog::closeEvent(event);

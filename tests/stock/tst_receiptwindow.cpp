@@ -19,6 +19,8 @@
 #include "ui/dbnavigator.h"
 #include "ui/messages.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -234,6 +236,20 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(number("SELECT Kod_Klienta FROM Dok WHERE Kod = ?", {dok}), double(supplier));
     QCOMPARE(m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble(),
              prihodNow);
+
+    // The period filter shows only documents of its dates.
+    auto *period = w.findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
+    auto *from = w.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+    auto *to = w.findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"));
+    QVERIFY(period && from && to);
+    from->setDate(QDate(2026, 11, 1));
+    to->setDate(QDate(2026, 11, 30));
+    period->setChecked(true);
+    QCOMPARE(w.currentDocument(), 0);
+    to->setDate(QDate(2026, 12, 31));
+    QCOMPARE(w.currentDocument(), dok);
+    period->setChecked(false);
+    QCOMPARE(w.currentDocument(), dok);
 
     // "&Склад" prints the document's warehouse paper.
     QStringList printed;
