@@ -135,6 +135,66 @@ QStringList documentLines(qint64 dok)
 }
 } // namespace
 
+Status ReceiptPrintout::base(qint64 dok)
+{
+    m_form = QStringLiteral("TQRLPrihod");
+    if (Status s = open(QStringLiteral("SELECT NAME, Ci, Kol_All, Cena_Prodag, Sum_SkladN1 FROM "
+                                       "Detail WHERE Nakladnaj = :Dok ORDER BY Kod"),
+                        {{QStringLiteral("Dok"), double(dok)}});
+        !s)
+        return s;
+    QStringList heading{QStringLiteral("Контрольный лист Агента")};
+    heading += documentLines(dok);
+    build(heading,
+          {{QStringLiteral("N"), QStringLiteral("[LINE]"), 8, 0},
+           {QStringLiteral("Наименование товара"), QStringLiteral("NAME"), 90},
+           {QStringLiteral("Ед. изм."), QStringLiteral("Ci"), 14},
+           {QStringLiteral("Кол-во"), QStringLiteral("Kol_All"), 20, 0},
+           {QStringLiteral("Цена продажи"), QStringLiteral("Cena_Prodag"), 26, 2},
+           {QStringLiteral("Сумма"), QStringLiteral("Sum_SkladN1"), 32, 2, true}},
+          false);
+    return {};
+}
+
+Status ReceiptPrintout::turnover(qint64 supplier, const QDate &from, const QDate &to)
+{
+    m_form = QStringLiteral("TQRLPrihodOborot");
+    const bool period = from.isValid() && to.isValid();
+    m_query.setDatabaseName(QStringLiteral("Vespera"));
+    m_query.setSql(
+        QStringLiteral("SELECT Kod, Data, N_nakladnoi, SUM_Sertifikat, Sum_Prodagi, "
+                       "Payment, SUM_Pokupki FROM Dok WHERE Kod_Klienta = :K") +
+        (period ? QStringLiteral(" AND Data >= :DateBegin AND Data <= :DateEnd") : QString()) +
+        QStringLiteral(" ORDER BY Data, Kod"));
+    m_query.setParam(QStringLiteral("K"), double(supplier));
+    if (period) {
+        m_query.setParam(QStringLiteral("DateBegin"), from);
+        m_query.setParam(QStringLiteral("DateEnd"), to);
+    }
+    if (Status s = m_query.open(); !s)
+        return s;
+    m_report.setSource(&m_source);
+    // QRL_Begin and QRL_End: the two dates, or "по всей БД" and nothing.
+    auto shortDate = [](const QDate &d) {
+        return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
+    };
+    const QString begin = period ? shortDate(from) : QStringLiteral("по всей БД");
+    const QString end = period ? shortDate(to) : QString();
+    build({QStringLiteral("Оборот по документам прихода"),
+           period ? QStringLiteral("с %1 по %2").arg(begin, end) : begin},
+          {{QStringLiteral("Код"), QStringLiteral("Kod"), 16, 0},
+           {QStringLiteral("Дата"), QStringLiteral("Data"), 24},
+           {QStringLiteral("№ документа"), QStringLiteral("N_nakladnoi"), 22, 0},
+           {QStringLiteral("Сумма закупки"), QStringLiteral("SUM_Sertifikat"), 28, 2, true},
+           {QStringLiteral("Сумма продажи"), QStringLiteral("Sum_Prodagi"), 28, 2, true},
+           {QStringLiteral("Оплата"), QStringLiteral("Payment"), 28, 2, true},
+           {QStringLiteral("СУММА"), QStringLiteral("SUM_Pokupki"), 28, 2, true}},
+          false);
+    if (ReportElement *b = m_report.element(QStringLiteral("QRLabel2")))
+        b->setName(QStringLiteral("QRL_Begin"));
+    return {};
+}
+
 Status ReceiptPrintout::trassa(qint64 dok, int currentWarehouse)
 {
     m_form = QStringLiteral("TQRLTrassa");

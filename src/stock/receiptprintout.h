@@ -5,6 +5,7 @@
 #include "engine/query.h"
 #include "reports/report.h"
 
+#include <QDate>
 #include <QString>
 
 namespace kestrel::stock {
@@ -24,6 +25,11 @@ public:
     /// number less one otherwise.
     static QString warehouseTitle(int warehouse);
 
+    /// "&База": the purchase control list of a document (`TQRLPrihod`).
+    Status base(qint64 dok);
+    /// "Обо&рот": the supplier's documents with their sums (`TQRLPrihodOborot`), within the
+    /// period when both dates are valid, else over the whole database.
+    Status turnover(qint64 supplier, const QDate &from, const QDate &to);
     Status trassa(qint64 dok, int currentWarehouse);
     /// Refuses a warehouse code below 1 with "Код склада должен быть >0!".
     Status oneWarehouse(qint64 dok, int warehouse);

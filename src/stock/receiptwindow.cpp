@@ -581,17 +581,22 @@ QWidget *ReceiptWindow::buildBottom()
 {
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
-    // "Обо&рот", "&База" and "&Общая" print once their forms exist.
-    for (const auto &[text, name] :
-         QList<QPair<QString, QString>>{{QStringLiteral("Обо&рот"), QStringLiteral("ButtonOborot")},
-                                        {QStringLiteral("&База"), QStringLiteral("ButtonBase")}})
-        row->addWidget(button(text, name, panel, nullptr));
+    auto *turnover =
+        button(QStringLiteral("Обо&рот"), QStringLiteral("ButtonOborot"), panel, nullptr);
+    row->addWidget(turnover);
+    auto *base = button(QStringLiteral("&База"), QStringLiteral("ButtonBase"), panel, nullptr);
+    connect(base, &QPushButton::clicked, this, [this] {
+        if (const qint64 dok = currentDocument())
+            print([&](ReceiptPrintout &p) { return p.base(dok); });
+    });
+    row->addWidget(base);
     auto *trassa = button(QStringLiteral("&Склад"), QStringLiteral("ButtonTrassa"), panel, nullptr);
     connect(trassa, &QPushButton::clicked, this, [this] {
         if (const qint64 dok = currentDocument())
             print([&](ReceiptPrintout &p) { return p.trassa(dok, m_catalogueKod); });
     });
     row->addWidget(trassa);
+    // "&Общая" prints once its form with the lots under each line exists.
     row->addWidget(
         button(QStringLiteral("&Общая"), QStringLiteral("ButtonAllSklad"), panel, nullptr));
     auto *one =
@@ -630,6 +635,13 @@ QWidget *ReceiptWindow::buildBottom()
             refreshViews(currentDocument());
     };
     connect(period, &QCheckBox::toggled, this, apply);
+    connect(turnover, &QPushButton::clicked, this, [this, period, from, to] {
+        const qint64 supplier = currentSupplier();
+        const bool on = period->isChecked();
+        print([&](ReceiptPrintout &p) {
+            return p.turnover(supplier, on ? from->date() : QDate(), on ? to->date() : QDate());
+        });
+    });
     connect(from, &QDateEdit::dateChanged, this, [period, apply] {
         if (period->isChecked())
             apply();

@@ -113,6 +113,13 @@ void TestReceiptPrints::printouts_data()
                                                "Поставщик", "Сумма закупки", "Поставщик-1",
                                                "ИТОГО"};
     QTest::newRow("TQRStiker") << "TQRStiker" << QStringList{"Гвозди 100", "Клей ПВА"};
+    QTest::newRow("TQRLPrihod") << "TQRLPrihod"
+                                << QStringList{"Контрольный лист Агента", "Цена продажи",
+                                               "Гвозди 100", "ИТОГО", "86,00"};
+    QTest::newRow("TQRLPrihodOborot whole database")
+        << "TQRLPrihodOborot" << QStringList{"по всей БД", "Сумма закупки", "58,00", "ИТОГО"};
+    QTest::newRow("TQRLPrihodOborot period")
+        << "TQRLPrihodOborot period" << QStringList{"с 1.3.2024 по 31.3.2024", "58,00"};
 }
 
 void TestReceiptPrints::printouts()
@@ -132,10 +139,16 @@ void TestReceiptPrints::printouts()
         s = p.salesOfDocument(m_dok, m_lot);
     else if (form == u"TQRBookDok")
         s = p.journal();
+    else if (form == u"TQRLPrihod")
+        s = p.base(m_dok);
+    else if (form == u"TQRLPrihodOborot")
+        s = p.turnover(f.supplier, {}, {});
+    else if (form == u"TQRLPrihodOborot period")
+        s = p.turnover(f.supplier, QDate(2024, 3, 1), QDate(2024, 3, 31));
     else
         s = p.stickers(m_dok);
     QVERIFY2(s, qPrintable(s.error()));
-    QCOMPARE(p.formName(), form);
+    QCOMPARE(p.formName(), form.section(u' ', 0, 0));
     const QString text = pdfText(p, f.workingDir());
     for (const QString &t : texts)
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in:\n") + text));
