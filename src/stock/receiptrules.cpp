@@ -692,6 +692,35 @@ Status ReceiptRules::undistribute(qint64 line)
     return tx.commit();
 }
 
+Result<QString> ReceiptRules::note(qint64 dok)
+{
+    auto r =
+        sql::row(m_conn, QStringLiteral("SELECT Ps FROM PSDok WHERE Kod_Shet = ? ORDER BY Kod"),
+                 {double(dok)});
+    if (!r)
+        return fail<QString>(r.error());
+    return r->value(QStringLiteral("Ps")).toString();
+}
+
+Status ReceiptRules::setNote(qint64 dok, const QString &text)
+{
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return tx.status();
+    auto n = m_conn.write(QStringLiteral("UPDATE PSDok SET Ps = ? WHERE Kod_Shet = ?"),
+                          {text, double(dok)});
+    if (!n)
+        return Status::failure(n.error());
+    if (*n == 0) {
+        auto kod =
+            sql::insert(m_conn, QStringLiteral("PSDok"),
+                        {{QStringLiteral("Kod_Shet"), double(dok)}, {QStringLiteral("Ps"), text}});
+        if (!kod)
+            return Status::failure(kod.error());
+    }
+    return tx.commit();
+}
+
 QString ReceiptRules::noteText(const QString &name, double kolAll, double price, double sum,
                                const NoteParts &parts)
 {

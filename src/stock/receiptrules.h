@@ -125,6 +125,9 @@ public:
     Status undistribute(qint64 line);
     /// "Строку в PS": the line as text appended to the document's note.
     Status lineToNote(qint64 line, const NoteParts &parts);
+    /// The document's note (`PSDok.Ps`); a document without one gets its row.
+    Result<QString> note(qint64 dok);
+    Status setNote(qint64 dok, const QString &text);
     static QString noteText(const QString &name, double kolAll, double price, double sum,
                             const NoteParts &parts);
 

@@ -3,6 +3,7 @@
 
 #include "payerwindow.h"
 #include "paymenthistorywindow.h"
+#include "receiptnotewindow.h"
 #include "receiptprintout.h"
 #include "reportviewer.h"
 #include "stockapi.h"
@@ -128,6 +129,13 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
         if (d.exec() != QDialog::Accepted)
             return false;
         *date = calendar->selectedDate();
+        return true;
+    };
+    m_hooks.note = [](QWidget *p, QString *text) {
+        ReceiptNoteWindow w(*text, p);
+        if (w.exec() != QDialog::Accepted)
+            return false;
+        *text = w.text();
         return true;
     };
     m_hooks.payer = [](QWidget *p, QDate *date, double *sum, QString *text) {
@@ -378,8 +386,8 @@ QWidget *ReceiptWindow::buildDocumentsPage()
                           &ReceiptWindow::newDocument, QStringLiteral("Новый документ")));
     row->addWidget(button(QStringLiteral("-"), QStringLiteral("ButtonDelDok"), page,
                           &ReceiptWindow::deleteDocument, QStringLiteral("Удалить документ")));
-    // The note window and the journal print are further windows of this program.
-    row->addWidget(button(QStringLiteral("PS/Заказ"), QStringLiteral("ButtonPS"), page, nullptr));
+    row->addWidget(button(QStringLiteral("PS/Заказ"), QStringLiteral("ButtonPS"), page,
+                          &ReceiptWindow::editNote));
     auto *book = button(QStringLiteral("Журнал прихода"), QStringLiteral("ButtonBook"), page,
                         nullptr, QStringLiteral("Расчеты с поставщиками"));
     connect(book, &QPushButton::clicked, this,
@@ -1113,6 +1121,20 @@ void ReceiptWindow::paymentList()
     PaymentHistoryWindow w(m_dm, rules(), this);
     w.exec();
     refreshViews(dok);
+}
+
+void ReceiptWindow::editNote()
+{
+    const qint64 dok = currentDocument();
+    if (!dok || !m_hooks.note)
+        return;
+    ReceiptRules r = rules();
+    auto text = r.note(dok);
+    if (!report(Status::from(text)))
+        return;
+    QString edited = *text;
+    if (m_hooks.note(this, &edited) && report(r.setNote(dok, edited)))
+        refreshViews(dok, currentLine());
 }
 
 void ReceiptWindow::lineToNote()

@@ -54,6 +54,8 @@ public:
         std::function<bool(QWidget *parent, QDate *date)> askDate;
         /// The payer window: true with a sum, date and text when it was closed with "ОК".
         std::function<bool(QWidget *parent, QDate *date, double *sum, QString *text)> payer;
+        /// The note window: true with the edited text when closed with "ОК".
+        std::function<bool(QWidget *parent, QString *text)> note;
     };
 
     ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent = nullptr);
@@ -78,6 +80,7 @@ public:
     void newPayment();
     void paymentList();
     void lineToNote();
+    void editNote();
     void recalculateDocument();
     void recalculateSales(bool fromLots);
     void editPurchasePrice();

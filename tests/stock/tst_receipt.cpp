@@ -654,6 +654,13 @@ void TestReceipt::lineToNote()
     QVERIFY(rules.lineToNote(r.line, {false, false, true}));
     QCOMPARE(f.value(f.vespera(), "SELECT Ps FROM PSDok").toString(),
              QStringLiteral("Гвозди 100 10 x 3 = 30 Гвозди 100 = 30"));
+    // The note window's text replaces the note; a document without one gets its row.
+    QVERIFY(rules.setNote(r.dok, QStringLiteral("Заказ 12")));
+    QCOMPARE(*rules.note(r.dok), QStringLiteral("Заказ 12"));
+    const qint64 other = f.document(f.supplier);
+    QCOMPARE(*rules.note(other), QString());
+    QVERIFY(rules.setNote(other, QStringLiteral("новый")));
+    QCOMPARE(f.number("SELECT COUNT(*) FROM PSDok"), 2.0);
 }
 
 void TestReceipt::priceEdit()

@@ -237,6 +237,16 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble(),
              prihodNow);
 
+    // "PS/Заказ" keeps the note the window closes with.
+    w.hooks().note = [](QWidget *, QString *text) {
+        *text += QStringLiteral("Заказ 7");
+        return true;
+    };
+    pages->setCurrentIndex(1);
+    click(w, "ButtonPS");
+    QCOMPARE(m_vespera->scalar("SELECT Ps FROM PSDok WHERE Kod_Shet = ?", {dok})->toString(),
+             QStringLiteral("Заказ 7"));
+
     // The period filter shows only documents of its dates.
     auto *period = w.findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
     auto *from = w.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
