@@ -4,11 +4,13 @@
 #include "reports/reportelement.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 namespace kestrel::stock {
 
 using reports::DisplayFormat;
 using reports::ReportElement;
+using reports::ReportGroup;
 
 QString ReceiptPrintout::warehouseTitle(int warehouse)
 {
@@ -227,6 +229,86 @@ Status ReceiptPrintout::trassa(qint64 dok, int currentWarehouse)
         ReportElement::label({0, 10, 190, 6}, QStringLiteral("Сдал ________________        "
                                                              "Принял ________________")));
     m_report.summary().setHeight(18);
+    return {};
+}
+
+Status ReceiptPrintout::allWarehouses(qint64 dok, int currentWarehouse)
+{
+    m_form = QStringLiteral("TQRAllSklad");
+    // One row per lot with a quantity, carrying its line; a line without such lots still
+    // prints once. The lot view of the data module is left as it is.
+    if (Status s = open(
+            QStringLiteral("SELECT DENSE_RANK() OVER (ORDER BY d.Kod) AS N, d.Kod AS LineKod, "
+                           "d.Kod_Tovar AS Kod_Tovar, d.NAME AS NAME, d.Ci AS Ci, d.Kol_All AS "
+                           "Kol_All, d.Rashod_Sum_SkladN1 AS Cena, d.Sum_SkladN2 AS SumZakup, "
+                           "d.Cena_Prodag AS Cena_Prodag, d.Sum_SkladN1 AS Sum_SkladN1, B.Name "
+                           "AS Sklad, s.Kol AS LotKol, s.CenaProdag AS LotCena, s.Kol * "
+                           "s.CenaProdag AS LotSum FROM Detail d LEFT JOIN Sklad s ON "
+                           "s.KodPrihoda = d.Kod AND s.Kol > 0 LEFT JOIN :Vado:Box.DB B ON "
+                           "B.Kod = s.Sklad WHERE d.Nakladnaj = :Dok ORDER BY d.Kod, s.Kod"),
+            {{QStringLiteral("Dok"), double(dok)}});
+        !s)
+        return s;
+    QStringList heading{warehouseTitle(currentWarehouse)};
+    heading += documentLines(dok);
+    build(heading,
+          {{QStringLiteral("N"), QStringLiteral("N"), 8, 0},
+           {QStringLiteral("Код товара"), QStringLiteral("Kod_Tovar"), 16, 0},
+           {QStringLiteral("Наименование товара"), QStringLiteral("NAME"), 70},
+           {QStringLiteral("Ед. изм."), QStringLiteral("Ci"), 12},
+           {QStringLiteral("Количество"), QStringLiteral("Kol_All"), 20, 0},
+           {QStringLiteral("Цена покупки"), QStringLiteral("Cena"), 20, 2},
+           {QStringLiteral("Сумма покупки"), QStringLiteral("SumZakup"), 24, 2},
+           {QStringLiteral("Цена продажи"), QStringLiteral("Cena_Prodag"), 20, 2},
+           {QStringLiteral("Сумма продажи"), QStringLiteral("Sum_SkladN1"), 24, 2}},
+          false);
+    // The line's own cells print once, in its group header; its lots print under it.
+    ReportGroup &line = m_report.addGroup(QStringLiteral("LineKod"));
+    for (const ReportElement &e : m_report.detail().elements())
+        line.header().add(e);
+    line.header().setHeight(m_report.detail().height());
+    m_report.detail().elements().clear();
+    m_report.detail().add(ReportElement::field({60, 0, 50, 4.5}, QStringLiteral("Sklad"))
+                              .setName(QStringLiteral("QRDBTextSklad"))
+                              .setFontSize(7));
+    m_report.detail().add(
+        ReportElement::field({110, 0, 25, 4.5}, QStringLiteral("LotKol"), DisplayFormat::number(0))
+            .setName(QStringLiteral("QRDBTextLotKol"))
+            .setFontSize(7)
+            .setZeroBlank()
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+    m_report.detail().add(
+        ReportElement::field({135, 0, 25, 4.5}, QStringLiteral("LotCena"), DisplayFormat::money())
+            .setName(QStringLiteral("QRDBTextLotCena"))
+            .setFontSize(7)
+            .setZeroBlank()
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+    m_report.detail().add(
+        ReportElement::field({160, 0, 30, 4.5}, QStringLiteral("LotSum"), DisplayFormat::money())
+            .setName(QStringLiteral("QRDBTextLotSum"))
+            .setFontSize(7)
+            .setZeroBlank()
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+    m_report.detail().setHeight(4.5);
+    // The totals are the document's, read once: summing the rows would count a line per lot.
+    engine::Query totals(QStringLiteral("Vespera"));
+    totals.setSql(QStringLiteral("SELECT COALESCE(SUM(Sum_SkladN2), 0) AS Zakup, "
+                                 "COALESCE(SUM(Sum_SkladN1), 0) AS Prodag FROM Detail WHERE "
+                                 "Nakladnaj = :Dok"));
+    totals.setParam(QStringLiteral("Dok"), double(dok));
+    if (Status s = totals.open(); !s)
+        return s;
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    m_report.summary().add(
+        ReportElement::label({120, 1, 30, 6}, ru.toString(totals.asFloat("Zakup"), 'f', 2))
+            .setName(QStringLiteral("QRLabelZakup"))
+            .setBold()
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
+    m_report.summary().add(
+        ReportElement::label({160, 1, 30, 6}, ru.toString(totals.asFloat("Prodag"), 'f', 2))
+            .setName(QStringLiteral("QRLabelProdag"))
+            .setBold()
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
     return {};
 }
 

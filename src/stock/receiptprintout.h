@@ -31,6 +31,8 @@ public:
     /// period when both dates are valid, else over the whole database.
     Status turnover(qint64 supplier, const QDate &from, const QDate &to);
     Status trassa(qint64 dok, int currentWarehouse);
+    /// "&Общая": every line with its lots under it (`TQRAllSklad`); lots with a quantity only.
+    Status allWarehouses(qint64 dok, int currentWarehouse);
     /// Refuses a warehouse code below 1 with "Код склада должен быть >0!".
     Status oneWarehouse(qint64 dok, int warehouse);
     /// The sales of the lines of document `nakladnaj`; `lot` names the current lot.

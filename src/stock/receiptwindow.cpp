@@ -604,9 +604,12 @@ QWidget *ReceiptWindow::buildBottom()
             print([&](ReceiptPrintout &p) { return p.trassa(dok, m_catalogueKod); });
     });
     row->addWidget(trassa);
-    // "&Общая" prints once its form with the lots under each line exists.
-    row->addWidget(
-        button(QStringLiteral("&Общая"), QStringLiteral("ButtonAllSklad"), panel, nullptr));
+    auto *all = button(QStringLiteral("&Общая"), QStringLiteral("ButtonAllSklad"), panel, nullptr);
+    connect(all, &QPushButton::clicked, this, [this] {
+        if (const qint64 dok = currentDocument())
+            print([&](ReceiptPrintout &p) { return p.allWarehouses(dok, m_catalogueKod); });
+    });
+    row->addWidget(all);
     auto *one =
         button(QStringLiteral("&По складу №"), QStringLiteral("ButtonOneSklad"), panel, nullptr);
     row->addWidget(one);

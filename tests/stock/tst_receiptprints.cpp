@@ -113,6 +113,13 @@ void TestReceiptPrints::printouts_data()
                                                "Поставщик", "Сумма закупки", "Поставщик-1",
                                                "ИТОГО"};
     QTest::newRow("TQRStiker") << "TQRStiker" << QStringList{"Гвозди 100", "Клей ПВА"};
+    QTest::newRow("TQRAllSklad") << "TQRAllSklad" << QStringList{"Центральный склад",
+                                                                 "Количество",
+                                                                 "Гвозди 100",
+                                                                 "Основной склад",
+                                                                 "ИТОГО",
+                                                                 "58,00",
+                                                                 "86,00"};
     QTest::newRow("TQRLPrihod") << "TQRLPrihod"
                                 << QStringList{"Контрольный лист Агента", "Цена продажи",
                                                "Гвозди 100", "ИТОГО", "86,00"};
@@ -139,6 +146,8 @@ void TestReceiptPrints::printouts()
         s = p.salesOfDocument(m_dok, m_lot);
     else if (form == u"TQRBookDok")
         s = p.journal();
+    else if (form == u"TQRAllSklad")
+        s = p.allWarehouses(m_dok, 1);
     else if (form == u"TQRLPrihod")
         s = p.base(m_dok);
     else if (form == u"TQRLPrihodOborot")
