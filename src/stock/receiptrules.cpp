@@ -1027,6 +1027,46 @@ Result<int> ReceiptRules::recalculateSalesFromLines()
 
 // ---- commissions ----------------------------------------------------------------------------
 
+Result<qint64> ReceiptRules::newCommission()
+{
+    return sql::insert(m_conn, QStringLiteral("PorucDok"),
+                       {{QStringLiteral("Data"), sql::today()},
+                        {QStringLiteral("SumSkid"), 0.0},
+                        {QStringLiteral("Kod_Klienta"), 0.0}});
+}
+
+Status ReceiptRules::deleteCommission(qint64 commission)
+{
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return tx.status();
+    auto n = sql::number(m_conn, QStringLiteral("SELECT COUNT(*) FROM Dok WHERE KodPoruch = ?"),
+                         {double(commission)});
+    if (!n)
+        return Status::failure(n.error());
+    if (*n > 0)
+        return Status::failure(QStringLiteral("В поручении имеются накладные!"));
+    if (Status s =
+            sql::exec(m_conn, QStringLiteral("DELETE FROM PorucDok WHERE Kod = ?"), {commission});
+        !s)
+        return s;
+    return tx.commit();
+}
+
+Status ReceiptRules::setCommissionAgent(qint64 commission, qint64 agent)
+{
+    return sql::update(m_conn, QStringLiteral("PorucDok"), commission,
+                       {{QStringLiteral("Kod_Klienta"), double(agent)}});
+}
+
+Result<qint64> ReceiptRules::commissionOf(qint64 dok)
+{
+    auto n = sql::number(m_conn, QStringLiteral("SELECT KodPoruch FROM Dok WHERE Kod = ?"), {dok});
+    if (!n)
+        return fail<qint64>(n.error());
+    return qint64(*n);
+}
+
 Status ReceiptRules::addToCommission(qint64 dok, qint64 commission)
 {
     Transaction tx(m_conn);

@@ -159,6 +159,13 @@ public:
     Result<int> recalculateSalesFromLines();
 
     // ---- commissions ------------------------------------------------------------------------
+    /// A new commission dated now; returns `PorucDok.Kod`.
+    Result<qint64> newCommission();
+    /// Deletes a commission that holds no documents ("В поручении имеются накладные!").
+    Status deleteCommission(qint64 commission);
+    Status setCommissionAgent(qint64 commission, qint64 agent);
+    /// The commission a document is in, 0 for none.
+    Result<qint64> commissionOf(qint64 dok);
     /// Puts the document into the commission (moving it out of another one).
     Status addToCommission(qint64 dok, qint64 commission);
     Status removeFromCommission(qint64 dok);

@@ -573,15 +573,95 @@ QWidget *ReceiptWindow::buildAgentPage()
         row->addWidget(button(text, name, page, nullptr));
     row->addStretch(1);
     layout->addLayout(row);
+    auto *commissionRow = new QHBoxLayout;
+    auto *add =
+        button(QStringLiteral("Добавить"), QStringLiteral("ButtonAddPoruch"), page, nullptr);
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (!ui::confirm(this, QStringLiteral("Добавить поручение?")))
+            return;
+        ReceiptRules r = rules();
+        auto kod = r.newCommission();
+        if (!report(Status::from(kod)))
+            return;
+        qint64 agent = 0;
+        if (m_hooks.pickSupplier && m_hooks.pickSupplier(this, 0, &agent) && agent)
+            (void)report(r.setCommissionAgent(*kod, agent)); // the message says it all
+        refreshViews(currentDocument());
+    });
+    commissionRow->addWidget(add);
+    auto *del = button(QStringLiteral("Удалить"), QStringLiteral("ButtonDelPoruch"), page, nullptr);
+    connect(del, &QPushButton::clicked, this, [this] {
+        engine::Table *p = view("PorucDok");
+        if (!p || p->isEmpty() || !ui::confirm(this, QStringLiteral("Удалить поручение?")))
+            return;
+        if (report(rules().deleteCommission(p->fieldByName(QStringLiteral("Kod")).asInteger())))
+            refreshViews(currentDocument());
+    });
+    commissionRow->addWidget(del);
+    auto *addDok =
+        button(QStringLiteral("Добавить"), QStringLiteral("ButtonAddDokPoruch"), page, nullptr);
+    connect(addDok, &QPushButton::clicked, this, [this] {
+        engine::Table *p = view("PorucDok");
+        engine::Table *free = view("DokFree");
+        if (!p || p->isEmpty() || !free || free->isEmpty())
+            return;
+        const qint64 commission = p->fieldByName(QStringLiteral("Kod")).asInteger();
+        const qint64 dok = free->fieldByName(QStringLiteral("Kod")).asInteger();
+        ReceiptRules r = rules();
+        auto current = r.commissionOf(dok);
+        if (!report(Status::from(current)))
+            return;
+        if (*current == commission) {
+            ui::showInfo(this, QStringLiteral("Накладная уже находится в этом поручении"));
+            return;
+        }
+        if (*current != 0 &&
+            !ui::confirm(this, QStringLiteral("Переместить накладную в текущее поручение?")))
+            return;
+        if (report(r.addToCommission(dok, commission)))
+            refreshViews(currentDocument());
+    });
+    commissionRow->addWidget(addDok);
+    auto *delDok =
+        button(QStringLiteral("Удалить"), QStringLiteral("ButtonDelDokPoruch"), page, nullptr);
+    connect(delDok, &QPushButton::clicked, this, [this] {
+        engine::Table *inside = view("DokPoruc");
+        if (!inside || inside->isEmpty() ||
+            !ui::confirm(this, QStringLiteral("Удалить накладную из поручения?")))
+            return;
+        if (report(rules().removeFromCommission(
+                inside->fieldByName(QStringLiteral("Kod")).asInteger())))
+            refreshViews(currentDocument());
+    });
+    commissionRow->addWidget(delDok);
+    commissionRow->addStretch(1);
+    layout->addLayout(commissionRow);
     auto *commissions = new ui::DBGrid(page);
     commissions->setObjectName(QStringLiteral("DBGridPorucDok"));
     commissions->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
     commissions->addColumn(QStringLiteral("Data"), QStringLiteral("Дата"), 10);
-    commissions->addColumn(QStringLiteral("SumSkid"), QStringLiteral("Сумма"), 10);
-    commissions->addColumn(QStringLiteral("Kod_Klienta"), QStringLiteral("Код агента"), 8);
+    commissions->addColumn(QStringLiteral("KodPoruch"), QStringLiteral("Код поручения"), 12);
+    commissions->addColumn(QStringLiteral("SumSkid"), QStringLiteral("Сумма"), 12);
+    commissions->addColumn(QStringLiteral("Kod_Klienta"), QStringLiteral("Код агента"), 10);
     commissions->setReadOnly(true);
     commissions->setDataSource(m_dm.sourceOf(QStringLiteral("PorucDok")));
     layout->addWidget(commissions, 1);
+    auto *lists = new QHBoxLayout;
+    for (const auto &[name, source] : QList<QPair<QString, QString>>{
+             {QStringLiteral("DBGridDokFree"), QStringLiteral("DokFree")},
+             {QStringLiteral("DBGridDokPoruc"), QStringLiteral("DokPoruc")}}) {
+        auto *g = new ui::DBGrid(page);
+        g->setObjectName(name);
+        g->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
+        g->addColumn(QStringLiteral("Data"), QStringLiteral("Дата"), 10);
+        g->addColumn(QStringLiteral("N_nakladnoi"), QStringLiteral("№ документа"), 12);
+        g->addColumn(QStringLiteral("SUM_Sertifikat"), QStringLiteral("Сумма закупки"), 14);
+        g->addColumn(QStringLiteral("KodPoruch"), QStringLiteral("Поручение"), 10);
+        g->setReadOnly(true);
+        g->setDataSource(m_dm.sourceOf(source));
+        lists->addWidget(g, 1);
+    }
+    layout->addLayout(lists, 1);
     return page;
 }
 
@@ -720,7 +800,7 @@ void ReceiptWindow::print(const std::function<Status(ReceiptPrintout &)> &fill)
 void ReceiptWindow::refreshViews(qint64 dok, qint64 line)
 {
     for (const char *v : {"Klient_", "Dok", "Detail", "TableSklad", "History", "HistoryKlient_",
-                          "PSDok", "Karta", "KartaOborot", "PorucDok"}) {
+                          "PSDok", "Karta", "KartaOborot", "PorucDok", "DokFree", "DokPoruc"}) {
         if (engine::Table *t = view(v); t && t->isActive())
             (void)t->refresh(); // a view that cannot re-read keeps its rows until the next one
     }

@@ -736,6 +736,19 @@ void TestReceipt::commissions()
     QVERIFY(rules.removeFromCommission(r.dok));
     QCOMPARE(f.number("SELECT SumSkid FROM PorucDok WHERE Kod = ?", {second}), 0.0);
     QCOMPARE(f.number("SELECT KodPoruch FROM Dok"), 0.0);
+    // A commission with documents stays; an empty one goes.
+    auto fresh = rules.newCommission();
+    QVERIFY(fresh);
+    QVERIFY(rules.setCommissionAgent(*fresh, f.otherSupplier));
+    QCOMPARE(f.number("SELECT Kod_Klienta FROM PorucDok WHERE Kod = ?", {*fresh}),
+             double(f.otherSupplier));
+    QVERIFY(rules.addToCommission(r.dok, *fresh));
+    QCOMPARE(*rules.commissionOf(r.dok), *fresh);
+    QCOMPARE(rules.deleteCommission(*fresh).error(),
+             QStringLiteral("В поручении имеются накладные!"));
+    QVERIFY(rules.removeFromCommission(r.dok));
+    QVERIFY(rules.deleteCommission(*fresh));
+    QCOMPARE(f.number("SELECT COUNT(*) FROM PorucDok WHERE Kod = ?", {*fresh}), 0.0);
 }
 
 void TestReceipt::payments()
