@@ -1,7 +1,9 @@
 #include "receiptrules.h"
 
+#include "receiptdeletion.h"
 #include "stockcards.h"
 #include "stocksql.h"
+#include "supplierpayments.h"
 
 #include "engine/connection.h"
 
@@ -175,18 +177,18 @@ Status ReceiptRules::deleteDocument(qint64 dok, PaymentsOnDelete payments)
     if (!lines)
         return Status::failure(lines.error());
     if (*lines > 0)
-        return Status::failure(QStringLiteral("В документе имеются строки!"));
+        return Status::failure(ReceiptDeletion::hasLinesMessage());
     auto paid = paymentCount(dok);
     if (!paid)
         return Status::failure(paid.error());
     if (*paid > 0 && payments == PaymentsOnDelete::Keep)
         return Status::failure(QStringLiteral("В документе имеются оплаты!"));
-    if (Status s =
-            sql::exec(m_conn, QStringLiteral("DELETE FROM History WHERE KOD_SHETA = ?"), {dok});
-        !s)
-        return s;
-    if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Dok WHERE Kod = ?"), {dok}); !s)
-        return s;
+    // The document service deletes the header with its payments, nesting in this commit.
+    auto deleted = ReceiptDeletion(m_conn).deleteReceipt(dok);
+    if (!deleted)
+        return Status::failure(deleted.error());
+    if (*deleted == ReceiptDeletion::Outcome::HasLines)
+        return Status::failure(ReceiptDeletion::hasLinesMessage());
     return tx.commit();
 }
 
@@ -357,27 +359,8 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
 
 Status ReceiptRules::deletePayment(qint64 payment)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto r =
-        sql::row(m_conn, QStringLiteral("SELECT KOD_SHETA FROM History WHERE KOD = ?"), {payment});
-    if (!r)
-        return Status::failure(r.error());
-    if (r->isEmpty())
-        return Status::failure(QStringLiteral("Оплата не найдена!"));
-    if (Status s =
-            sql::exec(m_conn, QStringLiteral("DELETE FROM History WHERE KOD = ?"), {payment});
-        !s)
-        return s;
-    if (Status s =
-            sql::exec(m_conn,
-                      QStringLiteral("UPDATE Dok SET Payment = (SELECT COALESCE(SUM(SUM), 0) "
-                                     "FROM History WHERE KOD_SHETA = Dok.Kod) WHERE Kod = ?"),
-                      {r->value(QStringLiteral("KOD_SHETA"))});
-        !s)
-        return s;
-    return tx.commit();
+    // The payment service deletes the row and recomputes the document's paid sum.
+    return Status::from(SupplierPayments(m_conn).deletePayment(payment));
 }
 
 Status ReceiptRules::setLineDetails(qint64 line, const QVariantMap &fields)
