@@ -1,11 +1,19 @@
 #include "stockcommands.h"
 
+#include "receiptprintout.h"
 #include "receiptwindow.h"
+#include "reportviewer.h"
 #include "stockapi.h"
 #include "stockwindow.h"
 
+#include "data/datamodule.h"
+#include "engine/table.h"
 #include "ui/commandregistry.h"
+#include "ui/messages.h"
 #include "ui/windowopener.h"
+
+#include <functional>
+#include <tuple>
 
 namespace kestrel::stock {
 
@@ -19,6 +27,14 @@ void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, 
                   .order = order,
                   .caption = QString::fromUtf8(caption),
                   .enabled = false});
+}
+
+// The code of the current row of a data-module view, 0 without one.
+qint64 currentKod(const ui::CommandContext &c, const char *view)
+{
+    engine::Table *t = c.dm ? c.dm->table(QLatin1String(view)) : nullptr;
+    return t && t->isActive() && !t->isEmpty() ? t->fieldByName(QStringLiteral("Kod")).asInteger()
+                                               : 0;
 }
 
 // The receipt window over the command's context; the supplier of "Смена клиента" is chosen in
@@ -70,12 +86,40 @@ void registerCommands(ui::CommandRegistry &r)
                .parent = QStringLiteral("MenuDocuments"),
                .order = 50,
                .title = QStringLiteral("В приходе")});
-    later(r, "NPrihodBase", "MenuVPrihode", 10, "База (накладная по закупке)");
-    later(r, "NPrihodSklad", "MenuVPrihode", 20, "Склад (накладная по продаже)");
-    later(r, "NPrihodAll", "MenuVPrihode", 30, "Общая (с разноской по складам)");
+    using Fill = std::function<Status(ReceiptPrintout &, const ui::CommandContext &)>;
+    const QList<std::tuple<const char *, int, const char *, Fill>> prints{
+        {"NPrihodBase", 10, "База (накладная по закупке)",
+         [](ReceiptPrintout &p, const ui::CommandContext &c) {
+             return p.base(currentKod(c, "Dok"));
+         }},
+        {"NPrihodSklad", 20, "Склад (накладная по продаже)",
+         [](ReceiptPrintout &p, const ui::CommandContext &c) {
+             return p.trassa(currentKod(c, "Dok"), c.catalogueKod);
+         }},
+        {"NPrihodAll", 30, "Общая (с разноской по складам)",
+         [](ReceiptPrintout &p, const ui::CommandContext &c) {
+             return p.allWarehouses(currentKod(c, "Dok"), c.catalogueKod);
+         }},
+        {"NPrihodRashod", 50, "Расход товара (с документа)",
+         [](ReceiptPrintout &p, const ui::CommandContext &c) {
+             return p.salesOfDocument(currentKod(c, "Dok"), currentKod(c, "TableSklad"));
+         }},
+        {"NPrihodRaschet", 60, "Расчеты с поставщиками",
+         [](ReceiptPrintout &p, const ui::CommandContext &) { return p.journal(); }},
+    };
+    for (const auto &[id, order, caption, fill] : prints) {
+        r.addCommand({.id = QString::fromLatin1(id),
+                      .menu = QStringLiteral("MenuVPrihode"),
+                      .order = order,
+                      .caption = QString::fromUtf8(caption),
+                      .run = [fill](const ui::CommandContext &c) {
+                          ReceiptPrintout p;
+                          if (c.dm && ui::succeeded(c.parent, fill(p, c)))
+                              ReportViewer::show(p.layout(), c.parent);
+                      }});
+    }
+    // The warehouse code comes from the main window's spin box, which no command reaches yet.
     later(r, "NPrihodRaspr", "MenuVPrihode", 40, "По складу распределение ");
-    later(r, "NPrihodRashod", "MenuVPrihode", 50, "Расход товара (с документа)");
-    later(r, "NPrihodRaschet", "MenuVPrihode", 60, "Расчеты с поставщиками");
     // The purchasing department's agent papers are switched off in this program for good.
     r.addMenu({.id = QStringLiteral("MenuAgentZakup"),
                .parent = QStringLiteral("MenuVPrihode"),
