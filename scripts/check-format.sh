@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Fails, listing them, when clang-format (with the repository's .clang-format) would change any
+# tracked C++ file. `scripts/check-format.sh --fix` formats those files instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fix=false
+if [[ "${1:-}" == "--fix" ]]; then
+    fix=true
+elif [[ $# -gt 0 ]]; then
+    echo "usage: scripts/check-format.sh [--fix]" >&2
+    exit 2
+fi
+
+if ! command -v clang-format >/dev/null; then
+    echo "check-format: clang-format is not installed (scripts/deps.sh installs it)" >&2
+    exit 2
+fi
+
+# One clang-format per file, several at a time; each prints its file's name when the
+# formatted text differs from what is on disk.
+mapfile -t unformatted < <(
+    git ls-files -z -- '*.cpp' '*.h' '*.hpp' '*.cc' |
+        xargs -0 -r -P "$(nproc)" -n 8 sh -c '
+            for f in "$@"; do
+                [ -f "$f" ] || continue
+                clang-format --style=file "$f" | cmp -s - "$f" || printf "%s\n" "$f"
+            done' check-format |
+        sort
+)
+
+if ((${#unformatted[@]} == 0)); then
+    exit 0
+fi
+if $fix; then
+    clang-format -i --style=file "${unformatted[@]}"
+    printf 'formatted: %s\n' "${unformatted[@]}"
+    exit 0
+fi
+echo "clang-format would change these files (scripts/check-format.sh --fix formats them):"
+printf '  %s\n' "${unformatted[@]}"
+exit 1
