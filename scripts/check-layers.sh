@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails on an #include in src/ that goes against the layers of docs/architecture.md, naming
 # the file, the line and the rule. The tables below are the rules: edit them, not the code.
+#
+#   scripts/check-layers.sh [tree]     the tree holding src/; the repository by default
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 # ---- the layers ------------------------------------------------------------------------------
 # Every folder under src/ with the layers it may include besides itself. A file belongs to the
