@@ -4,6 +4,7 @@
 #include "dmfixture.h"
 #include "namechecker.h"
 
+#include "data/names.h"
 #include "data/tables.h"
 #include "data/views.h"
 #include "engine/table.h"
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void everyNameInTheSourcesIsInTheModel();
     void aMisspeltNameIsCaught_data();
     void aMisspeltNameIsCaught();
+    void generatedConstantsNameTheModel();
 
 private:
     NameChecker::Model m_model;
@@ -139,6 +141,19 @@ void TestNames::aMisspeltNameIsCaught()
     QFETCH(QStringList, problems);
     NameChecker checker(m_model);
     QCOMPARE(checker.check(QStringLiteral("x.cpp"), source), problems);
+}
+
+void TestNames::generatedConstantsNameTheModel()
+{
+    // A misspelt constant does not compile; these are the texts the constants stand for.
+    using namespace kestrel::data;
+    QCOMPARE(names::view::KartaOborot, QStringLiteral("KartaOborot"));
+    QCOMPARE(names::field::Tovar::Cena1, QStringLiteral("Cena1"));
+    QVERIFY(findView(names::view::Klient_Nakl));
+    QCOMPARE(findView(names::view::Tovar_R)->table, QStringLiteral("Tovar"));
+    QVERIFY(findTable(Db::Vado, QStringLiteral("Tovar"))->field(names::field::Tovar::Kateg_Tovara));
+    QVERIFY(m_model.viewFields.value(names::view::Naklad)
+                .contains(names::field::Naklad::SumSkid.toLower()));
 }
 
 QTEST_GUILESS_MAIN(TestNames)
