@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Fails, listing them, when clang-format (with the repository's .clang-format) would change any
-# tracked C++ file. `scripts/check-format.sh --fix` formats those files instead.
+# tracked C++ file. `--fix` formats those files instead.
+#
+#   scripts/check-format.sh [--fix] [tree]     the git tree to check; the repository by default
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 fix=false
 if [[ "${1:-}" == "--fix" ]]; then
     fix=true
-elif [[ $# -gt 0 ]]; then
-    echo "usage: scripts/check-format.sh [--fix]" >&2
+    shift
+fi
+if [[ $# -gt 1 ]]; then
+    echo "usage: scripts/check-format.sh [--fix] [tree]" >&2
     exit 2
 fi
+cd "${1:-$(dirname "$0")/..}"
 
 if ! command -v clang-format >/dev/null; then
     echo "check-format: clang-format is not installed (scripts/deps.sh installs it)" >&2
