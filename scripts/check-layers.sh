@@ -31,6 +31,10 @@ SUBSYSTEM_MAY_INCLUDE="base platform engine data ui reports"
 # Folders that must not see Qt Widgets: the core that tests drive without windows.
 NO_WIDGETS=(base platform engine data setup)
 
+# The one folder that talks to the store's C library.
+STORE_HEADERS="sqlite3.h libpq-fe.h"
+STORE_FOLDER=engine
+
 # Includes that go against the rules today and are on their way out, one per line:
 # "<folder of the including file> <included path>   why it is still here".
 EXCEPTIONS=(
@@ -97,6 +101,9 @@ while IFS= read -r file; do
         [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]+)[\"\>] ]] || continue
         kind=${BASH_REMATCH[1]} inc=${BASH_REMATCH[2]}
         if [[ "$kind" == "<" ]]; then
+            if [[ " $STORE_HEADERS " == *" $inc "* && "$from" != "$STORE_FOLDER" ]]; then
+                fail "$file:$n: <$inc>: only $STORE_FOLDER talks to the store"
+            fi
             name=${inc#QtWidgets/}
             if $no_widgets && [[ -n "$widgets_dir" && "$name" == Q* && -e "$widgets_dir/$name" ]]; then
                 fail "$file:$n: <$inc>: $from must not use Qt Widgets"

@@ -13,7 +13,8 @@ put() { # file, lines...
     printf '%s\n' "$@" >"$tree/$f"
 }
 put src/base/result.h '#pragma once'
-put src/engine/table.cpp '#include "table.h"' '#include "base/result.h"' '#include <QString>'
+put src/engine/table.cpp '#include "table.h"' '#include "base/result.h"' '#include <QString>' \
+    '#include <sqlite3.h>'
 put src/engine/table.h '#pragma once'
 put src/ui/messages.h '#pragma once' '#include "engine/table.h"'
 put src/stock/stockapi.h '#pragma once' '#include "ui/messages.h"'
@@ -29,7 +30,7 @@ fi
 
 put src/engine/value.cpp '#include "ui/messages.h"' '#include <QWidget>'
 put src/sales/lines.cpp '// a comment' '#include "stock/goodswindow.h"'
-put src/data/views.cpp '#include "../stock/stockapi.h"'
+put src/data/views.cpp '#include "../stock/stockapi.h"' '#include <sqlite3.h>'
 put src/transfer/move.cpp '#include "engine/table.h"'
 if out=$("$check" "$tree"); then
     echo "includes against the layers went through"
@@ -37,10 +38,11 @@ if out=$("$check" "$tree"); then
 fi
 expected='src/transfer: folder not in the layer table of scripts/check-layers.sh
 src/data/views.cpp:1: "../stock/stockapi.h": data may not include stock (it may include: base platform engine)
+src/data/views.cpp:2: <sqlite3.h>: only engine talks to the store
 src/engine/value.cpp:1: "ui/messages.h": engine may not include ui (it may include: base platform)
 src/engine/value.cpp:2: <QWidget>: engine must not use Qt Widgets
 src/sales/lines.cpp:2: "stock/goodswindow.h": sales reaches stock only through stock/stockapi.h
-5 include(s) against the layers (docs/architecture.md, scripts/check-layers.sh)'
+6 include(s) against the layers (docs/architecture.md, scripts/check-layers.sh)'
 if [[ "$out" != "$expected" ]]; then
     echo "expected:"
     echo "$expected"
