@@ -17,7 +17,8 @@ declare -A MAY_INCLUDE=(
     [data]="base platform engine"
     [ui]="base platform engine data"
     [reports]="base platform engine ui"
-    [setup]="base platform engine data"
+    # The installation tool writes its demo documents through the subsystems' services.
+    [setup]="base platform engine data stock sales cash directories admin/directories admin"
     [shell]="*"
     [app]="*"
 )
