@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev libgl1-mesa-dev
   libsqlite3-dev sqlite3 libsodium-dev libbenchmark-dev
-  fonts-dejavu-core poppler-utils xvfb xauth arj
+  fonts-dejavu-core poppler-utils xvfb xauth arj clang-format
 )
 
 missing=()

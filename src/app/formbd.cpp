@@ -1,5 +1,6 @@
 #include "formbd.h"
 
+#include "data/schemaupgrades.h"
 #include "dbutil/formdbutil.h"
 
 #include "engine/datasource.h"
@@ -198,6 +199,13 @@ void TFormBD::buildControls()
     connect(m_buttonReg, &QPushButton::clicked, this, &TFormBD::buttonRegClick);
     connect(m_button4, &QPushButton::clicked, this, &TFormBD::button4Click);
     connect(m_regIdx, &QCheckBox::toggled, this, &TFormBD::checkBoxRegIdxClick);
+}
+
+Status TFormBD::upgradeCatalogue()
+{
+    if (!m_box->isActive() || !m_box->connection())
+        return Status::failure(QStringLiteral("Таблица расположения БД не открыта"));
+    return data::upgradeStore(*m_box->connection(), data::Db::Catalogue);
 }
 
 Status TFormBD::openCatalogue()

@@ -70,6 +70,9 @@ public:
 
     /// Opens the catalogue table; the caption becomes the first row's directory.
     Status openCatalogue();
+    /// Brings the catalogue's store to the program's schema version, or refuses one that a
+    /// newer program wrote.
+    Status upgradeCatalogue();
     engine::Table *catalogueTable() const { return m_box; }
     engine::DataSource *catalogueSource() const { return m_dsBox; }
 

@@ -84,8 +84,13 @@ bool StartUp::run()
     wireDataModule();
     if (Status s = m_dataModule->connectDatabases(m_catalogue->workingDirectory(),
                                                   m_catalogue->referencePath());
-        !s)
+        !s) {
+        // Nothing is opened on stores that cannot be reached or brought to this program's
+        // schema version (one written by a newer program is refused).
         message(s.error());
+        m_splash.reset();
+        return false;
+    }
     m_dataModule->openAll(m_progress.get(), m_catalogue->tag());
     m_catalogueLink = std::make_unique<FormBDLink>(*m_catalogue);
     m_mainForm->attach(*m_dataModule, m_catalogueLink.get());
@@ -117,6 +122,11 @@ bool StartUp::chooseDatabase()
     if (!m_catalogue->openCatalogue()) {
         message(QStringLiteral("Ошибка открытия таблицы расположения БД -!") +
                 TFormBD::catalogueDirectory() + u'\\' + TFormBD::catalogueFileName());
+        m_catalogue.reset();
+        return false;
+    }
+    if (Status s = m_catalogue->upgradeCatalogue(); !s) {
+        message(s.error());
         m_catalogue.reset();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "datamodule.h"
 
 #include "options.h"
+#include "schemaupgrades.h"
 
 #include "engine/datasource.h"
 #include "engine/query.h"
@@ -93,6 +94,23 @@ Status TDM_DB::connectDatabases(const QString &workingDir, const QString &refere
         if (!c)
             return Status::failure(c.error());
     }
+    return upgradeStores();
+}
+
+Status TDM_DB::upgradeStores()
+{
+    engine::Session &session = engine::Session::instance();
+    for (const Db db : {Db::Vespera, Db::Vado, Db::BuhBRD, Db::Account}) {
+        const QString name = dbName(db);
+        // BuhBRD and Account are reached only once an installation has named them.
+        if (!session.isAliasDefined(name))
+            continue;
+        auto c = session.connection(name);
+        if (!c)
+            return Status::failure(c.error());
+        if (Status s = upgradeStore(**c, db); !s)
+            return s;
+    }
     return {};
 }
 
@@ -124,6 +142,9 @@ Status TDM_DB::reopenAll(const QString &workingDir, const QString &referenceDir,
 {
     closeAll();
     Status s = connectDatabases(workingDir, referenceDir);
+    // A store this program may not use (written by a newer one) stays closed.
+    if (!s)
+        return s;
     openAll(progress, catalogueKod);
     return s;
 }

@@ -60,7 +60,8 @@ public:
     ~TDM_DB() override;
 
     /// Points `Vespera` at the working directory and `Vado` at the reference directory and
-    /// connects both. The directories are program paths ("C:\Dazud.Db\Sklad1").
+    /// connects both, upgrading every store of an older schema version (`upgradeStores`). The
+    /// directories are program paths ("C:\Dazud.Db\Sklad1").
     Status connectDatabases(const QString &workingDir, const QString &referenceDir);
 
     /// Opens every view in declaration order, reporting each through `progress` (may be
@@ -68,6 +69,10 @@ public:
     /// and left closed. Then the certificate views are linked by the option of the catalogue
     /// database `catalogueKod`.
     void openAll(OpenProgress *progress, int catalogueKod);
+
+    /// Brings every store of the run (Vespera, Vado, BuhBRD, Account) to the program's schema
+    /// version, or fails on one that a newer program wrote; `connectDatabases` does it too.
+    Status upgradeStores();
 
     /// Closes every view, re-points the databases and opens everything again (a switch to
     /// another working database).

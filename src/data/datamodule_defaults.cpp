@@ -304,8 +304,8 @@ Status TDM_DB::fillProductionOrder()
         {"Graf", "Graf"},
         {"NoNum", "NoNum"},
         {"Cleng", "Cleng"}};
-    for (Status s = components->first(); s && !components->eof() && !components->isEmpty();
-         s = components->next()) {
+    Status read = components->first();
+    for (; read && !components->eof() && !components->isEmpty(); read = components->next()) {
         for (const char *target : {"AtomCust", "Molekula"}) {
             Table *t = table(QLatin1String(target));
             if (!t || !t->isActive())
@@ -325,7 +325,7 @@ Status TDM_DB::fillProductionOrder()
         if (components->eof())
             break;
     }
-    return {};
+    return read; // a read that failed half-way is the caller's to hear
 }
 
 Status TDM_DB::addGoodsToOrder()

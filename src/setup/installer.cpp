@@ -7,6 +7,7 @@
 #include "rowinserter.h"
 #include "stockgenerator.h"
 
+#include "data/schemaupgrades.h"
 #include "data/tables.h"
 #include "engine/session.h"
 #include "platform/passwordhash.h"
@@ -229,6 +230,10 @@ Status Installer::prepareDatabases()
 
 Status Installer::createTables(Connection &c, int db, const QString &label)
 {
+    // An existing store is brought to this program's version first (one a newer program wrote
+    // is refused); whatever tables and indexes it lacks after that are added below.
+    if (Status s = data::upgradeStore(c, Db(db)); !s)
+        return s;
     int created = 0;
     int indexes = 0;
     const QList<engine::TableDef> &defs = data::tablesOf(Db(db));
@@ -260,7 +265,7 @@ Status Installer::createTables(Connection &c, int db, const QString &label)
     if (indexes > 0)
         text += QStringLiteral(", добавлено индексов %1").arg(indexes);
     say(text);
-    return {};
+    return engine::setStoredSchemaVersion(c, data::kSchemaVersion);
 }
 
 Status Installer::writeRegistry(const QString &catalogueAdminPassword)

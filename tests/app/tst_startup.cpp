@@ -6,9 +6,11 @@
 #include "app/startupui.h"
 #include "app/tablemaintenancepass.h"
 #include "data/datamodule.h"
+#include "data/schemaupgrades.h"
 #include "data/tables.h"
 #include "engine/connection.h"
 #include "engine/maintenance.h"
+#include "engine/schemaversion.h"
 #include "engine/table.h"
 #include "platform/paths.h"
 #include "shell/mainform.h"
@@ -117,6 +119,9 @@ private Q_SLOTS:
     void tableThatCannotBeOpened_data();
     void tableThatCannotBeOpened();
     void gaugeDuringTheDataModule();
+    void anInstallationOfThePreviousVersionIsUpgraded();
+    void aStoreOfANewerProgramEndsTheStartUp_data();
+    void aStoreOfANewerProgramEndsTheStartUp();
 };
 
 void TestStartUp::startsOnAStandardInstallation()
@@ -457,6 +462,62 @@ void TestStartUp::gaugeDuringTheDataModule()
     QVERIFY(at > 0);
     QCOMPARE(ui.gauges.mid(0, at + 1), (QList<int>{0, 0, 1, 2, 2, 3}));
     QCOMPARE(ui.gauges.value(at + 2), 4);
+}
+
+void TestStartUp::anInstallationOfThePreviousVersionIsUpgraded()
+{
+    // The fixture writes today's tables and no version, as the previous program did.
+    test::Installation inst;
+    inst.createStandard();
+    inst.createCatalogue({{QStringLiteral("Склад 1"), test::Installation::workingDir()}});
+    ScriptedUi ui;
+    ui.choose = [](app::TFormBD &f) { ScriptedUi::press(f, "Button1"); };
+    app::StartUp startUp(ui);
+    QVERIFY(startUp.run());
+    QCOMPARE(ui.messages, QStringList());
+    for (const QString &dir : {test::Installation::workingDir(), test::Installation::referenceDir(),
+                               test::Installation::buhDir(), test::Installation::accountDir(),
+                               app::TFormBD::catalogueDirectory()})
+        QCOMPARE(*engine::storedSchemaVersion(*inst.connection(dir)), data::kSchemaVersion);
+}
+
+void TestStartUp::aStoreOfANewerProgramEndsTheStartUp_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<bool>("catalogueChosen");
+    QTest::newRow("catalogue") << app::TFormBD::catalogueDirectory() << false;
+    QTest::newRow("working database") << test::Installation::workingDir() << true;
+    QTest::newRow("reference directory") << test::Installation::referenceDir() << true;
+    QTest::newRow("cash documents") << test::Installation::buhDir() << true;
+}
+
+void TestStartUp::aStoreOfANewerProgramEndsTheStartUp()
+{
+    QFETCH(QString, dir);
+    QFETCH(bool, catalogueChosen);
+    test::Installation inst;
+    inst.createStandard();
+    inst.createCatalogue({{QStringLiteral("Склад 1"), test::Installation::workingDir()}});
+    const int newer = data::kSchemaVersion + 1;
+    VERIFY_OK(engine::setStoredSchemaVersion(*inst.connection(dir), newer));
+    ScriptedUi ui;
+    bool shown = false;
+    ui.choose = [&shown](app::TFormBD &f) {
+        shown = true;
+        ScriptedUi::press(f, "Button1");
+    };
+    app::StartUp startUp(ui);
+    QVERIFY(!startUp.run());
+    QCOMPARE(shown, catalogueChosen);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(
+        ui.messages[0].contains(QStringLiteral("записана более новой версией программы (версия "
+                                               "структуры %1")
+                                    .arg(newer)),
+        qPrintable(ui.messages[0]));
+    if (startUp.dataModule())
+        QVERIFY(!startUp.dataModule()->table(QStringLiteral("Naklad"))->isActive());
+    QCOMPARE(*engine::storedSchemaVersion(*inst.connection(dir)), newer);
 }
 
 QTEST_MAIN(TestStartUp)

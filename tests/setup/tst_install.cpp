@@ -1,5 +1,6 @@
 #include "setup/installer.h"
 
+#include "data/schemaupgrades.h"
 #include "data/tables.h"
 #include "engine/session.h"
 #include "platform/passwordhash.h"
@@ -90,6 +91,7 @@ private slots:
     void adminPasswordOption();
     void secondInstallRefusesAndChangesNothing();
     void forceOnlyAddsWhatIsMissing();
+    void forceRefusesAStoreOfANewerProgram();
     void referenceLists();
     void demoFirm();
     void demoIsConsistent();
@@ -202,6 +204,8 @@ void TestInstall::everyTableAndIndex()
     }
     QVERIFY(tables > 0);
     QCOMPARE(c->tableNames().size(), tables);
+    QCOMPARE(scalar(db, QStringLiteral("PRAGMA user_version")).toInt(),
+             kestrel::data::kSchemaVersion);
 }
 
 void TestInstall::catalogueHasTheFirstWarehouse()
@@ -414,6 +418,23 @@ void TestInstall::forceOnlyAddsWhatIsMissing()
                  .openKey(kInstallKey, false)
                  .readString(QStringLiteral("CatalogueAdminHash")),
              hash);
+}
+
+void TestInstall::forceRefusesAStoreOfANewerProgram()
+{
+    QVERIFY(install({}));
+    const int newer = kestrel::data::kSchemaVersion + 1;
+    QVERIFY(db(Db::Vado)->exec(QStringLiteral("PRAGMA user_version = %1").arg(newer)));
+    m_installer.reset();
+    Session::instance().closeUnused();
+
+    InstallOptions force;
+    force.force = true;
+    const Status s = install(force);
+    QVERIFY(!s);
+    QVERIFY2(s.error().contains(QStringLiteral("записана более новой версией программы")),
+             qPrintable(s.error()));
+    QCOMPARE(scalar(Db::Vado, QStringLiteral("PRAGMA user_version")).toInt(), newer);
 }
 
 void TestInstall::referenceLists()

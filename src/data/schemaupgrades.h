@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/result.h"
+#include "data/database.h"
+#include "engine/schemaversion.h"
+
+#include <QList>
+
+namespace kestrel::engine {
+class Connection;
+}
+
+namespace kestrel::data {
+
+/// The version of the table structure this program reads and writes. Version 1 is the tables
+/// of tables_*.cpp as they stood when stores began to keep their version; each later version
+/// adds one step to `schemaSteps`.
+constexpr int kSchemaVersion = 1;
+
+/// The numbered steps that bring an older store of `db` up to `kSchemaVersion`, in order.
+QList<engine::SchemaStep> schemaSteps(Db db);
+
+/// Upgrades the store of `db` to `kSchemaVersion` in one transaction, or refuses a store that
+/// a newer program wrote (a clear Russian message; the store is left untouched).
+Status upgradeStore(engine::Connection &c, Db db);
+
+} // namespace kestrel::data

@@ -1,0 +1,79 @@
+// Stores keep their schema version; the data module upgrades a store written by the previous
+// version of the program when it connects, and refuses one that a newer program wrote.
+#include "dmfixture.h"
+
+#include "../support/verifyok.h"
+#include "data/schemaupgrades.h"
+#include "engine/connection.h"
+#include "engine/schemaversion.h"
+#include "engine/table.h"
+
+#include <QTest>
+
+using namespace kestrel;
+using data::Db;
+
+namespace {
+
+const QString kWorking = QStringLiteral("C:\\Dazud.Db\\Sklad1");
+const QString kReference = QStringLiteral("C:\\Dazud.Db\\Db");
+const QList<Db> kStores{Db::Vespera, Db::Vado, Db::BuhBRD, Db::Account};
+
+} // namespace
+
+class TestSchema : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void stepsAreNumberedUpToTheProgramsVersion();
+    void aStoreOfThePreviousVersionIsUpgradedWithItsRows();
+    void aNewerStoreIsRefusedAndNothingOpensOnIt();
+};
+
+void TestSchema::stepsAreNumberedUpToTheProgramsVersion()
+{
+    for (const Db db : kStores) {
+        const QList<engine::SchemaStep> steps = data::schemaSteps(db);
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(steps[i].version, i + 1);
+        QCOMPARE(steps.size(), data::kSchemaVersion);
+    }
+}
+
+void TestSchema::aStoreOfThePreviousVersionIsUpgradedWithItsRows()
+{
+    // The fixture builds today's tables with no version kept, as the previous version of the
+    // program did, and connects the data module to them.
+    test::DmFixture f;
+    QVERIFY(f.isValid());
+    for (const Db db : kStores)
+        QCOMPARE(*engine::storedSchemaVersion(*f.store(db)), data::kSchemaVersion);
+
+    // Once more with a row in it, through a switch of the working database.
+    VERIFY_OK(f.store(Db::Vado)->insert(QStringLiteral("INSERT INTO Klient_ (NAME) VALUES (?)"),
+                                        {QStringLiteral("Ромашка")}));
+    VERIFY_OK(engine::setStoredSchemaVersion(*f.store(Db::Vado), 0));
+    VERIFY_OK(f.dm().reopenAll(kWorking, kReference, nullptr, 1));
+    QCOMPARE(*engine::storedSchemaVersion(*f.store(Db::Vado)), data::kSchemaVersion);
+    engine::Table &clients = f.view(QStringLiteral("Klient_S"));
+    QVERIFY(clients.isActive());
+    QVERIFY(clients.locate(QStringLiteral("NAME"), QStringLiteral("Ромашка")));
+}
+
+void TestSchema::aNewerStoreIsRefusedAndNothingOpensOnIt()
+{
+    test::DmFixture f;
+    QVERIFY(f.isValid());
+    VERIFY_OK(engine::setStoredSchemaVersion(*f.store(Db::Vado), data::kSchemaVersion + 1));
+    const Status s = f.dm().reopenAll(kWorking, kReference, nullptr, 1);
+    QVERIFY(!s);
+    QVERIFY2(s.error().contains(QStringLiteral("записана более новой версией программы")),
+             qPrintable(s.error()));
+    QVERIFY2(s.error().contains(QStringLiteral("установите новую версию программы")),
+             qPrintable(s.error()));
+    QCOMPARE(*engine::storedSchemaVersion(*f.store(Db::Vado)), data::kSchemaVersion + 1);
+    QVERIFY(!f.view(QStringLiteral("Tovar")).isActive());
+}
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# scripts/check-layers.sh over small trees: one that keeps the layers passes, one with an include
+# of each kind against them fails and names each.
+set -euo pipefail
+check=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+put() { # file, lines...
+    mkdir -p "$tree/$(dirname "$1")"
+    local f=$1
+    shift
+    printf '%s\n' "$@" >"$tree/$f"
+}
+put src/base/result.h '#pragma once'
+put src/engine/table.cpp '#include "table.h"' '#include "base/result.h"' '#include <QString>' \
+    '#include <sqlite3.h>'
+put src/engine/table.h '#pragma once'
+put src/ui/messages.h '#pragma once' '#include "engine/table.h"'
+put src/stock/stockapi.h '#pragma once' '#include "ui/messages.h"'
+put src/stock/goodswindow.h '#pragma once'
+put src/sales/invoice.cpp '#include "stock/stockapi.h"' '#include "../ui/messages.h"'
+put src/shell/mainform.cpp '#include "stock/goodswindow.h"' '#include "sales/invoice.h"'
+
+if ! out=$("$check" "$tree"); then
+    echo "a tree that keeps the layers was refused:"
+    echo "$out"
+    exit 1
+fi
+
+put src/engine/value.cpp '#include "ui/messages.h"' '#include <QWidget>'
+put src/sales/lines.cpp '// a comment' '#include "stock/goodswindow.h"'
+put src/data/views.cpp '#include "../stock/stockapi.h"' '#include <sqlite3.h>'
+put src/transfer/move.cpp '#include "engine/table.h"'
+if out=$("$check" "$tree"); then
+    echo "includes against the layers went through"
+    exit 1
+fi
+expected='src/transfer: folder not in the layer table of scripts/check-layers.sh
+src/data/views.cpp:1: "../stock/stockapi.h": data may not include stock (it may include: base platform engine)
+src/data/views.cpp:2: <sqlite3.h>: only engine talks to the store
+src/engine/value.cpp:1: "ui/messages.h": engine may not include ui (it may include: base platform)
+src/engine/value.cpp:2: <QWidget>: engine must not use Qt Widgets
+src/sales/lines.cpp:2: "stock/goodswindow.h": sales reaches stock only through stock/stockapi.h
+6 include(s) against the layers (docs/architecture.md, scripts/check-layers.sh)'
+if [[ "$out" != "$expected" ]]; then
+    echo "expected:"
+    echo "$expected"
+    echo "got:"
+    echo "$out"
+    exit 1
+fi
