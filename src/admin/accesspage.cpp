@@ -2,7 +2,7 @@
 
 #include "accessstring.h"
 #include "adminapi.h"
-#include "inputbox.h"
+#include "ui/inputbox.h"
 #include "userpassword.h"
 
 #include "data/datamodule.h"
@@ -335,7 +335,7 @@ void AccessPage::renameUser()
         return;
     if (!askSupervisorPassword(m_dm, this))
         return;
-    const auto name = InputBox::ask(this, QStringLiteral("Редактирование имени оператора"),
+    const auto name = ui::InputBox::ask(this, QStringLiteral("Редактирование имени оператора"),
                                     QStringLiteral("Введите имя"),
                                     user->fieldByName(QStringLiteral("Name")).asString());
     if (!name)

@@ -4,7 +4,7 @@
 #include "formadmcfg.h"
 #include "formpassword.h"
 #include "fpassword.h"
-#include "inputbox.h"
+#include "ui/inputbox.h"
 #include "logincheck.h"
 #include "supervisorpassword.h"
 
@@ -83,8 +83,8 @@ void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
 bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
 {
     const auto typed =
-        InputBox::ask(parent, QStringLiteral("Контроль"), QStringLiteral("Введите пароль"), {},
-                      InputBox::Echo::Password);
+        ui::InputBox::ask(parent, QStringLiteral("Контроль"), QStringLiteral("Введите пароль"), {},
+                      ui::InputBox::Echo::Password);
     engine::Table *system = supervisorRow(dm);
     return typed && system && SupervisorPassword::matches(*system, *typed);
 }
@@ -103,13 +103,13 @@ bool changeSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
     if (!askSupervisorPassword(dm, parent))
         return false;
     const auto first =
-        InputBox::ask(parent, QStringLiteral("Изменение пароля"), QStringLiteral("Введите пароль"),
-                      {}, InputBox::Echo::Password);
+        ui::InputBox::ask(parent, QStringLiteral("Изменение пароля"), QStringLiteral("Введите пароль"),
+                      {}, ui::InputBox::Echo::Password);
     if (!first)
         return false;
     const auto second =
-        InputBox::ask(parent, QStringLiteral("Повторение пароля"),
-                      QStringLiteral("Подтвердите пароль"), {}, InputBox::Echo::Password);
+        ui::InputBox::ask(parent, QStringLiteral("Повторение пароля"),
+                      QStringLiteral("Подтвердите пароль"), {}, ui::InputBox::Echo::Password);
     if (!second || *first != *second)
         return false;
     // An empty password would let anyone through the supervisor's questions.

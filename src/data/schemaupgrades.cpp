@@ -1,15 +1,54 @@
 #include "schemaupgrades.h"
 
+#include "data/tables.h"
+#include "engine/connection.h"
+
 namespace kestrel::data {
+
+namespace {
+
+// Creates the index `index` of `table` from its definition unless the store already has it
+// (a store made by `kestrel-setup` of this version has it from the start).
+Status addIndexOnce(engine::Connection &c, Db db, const QString &table, const QString &index)
+{
+    const engine::TableDef *def = findTable(db, table);
+    if (!def)
+        return {};
+    for (const engine::IndexDef &ix : def->indexes) {
+        if (ix.name.compare(index, Qt::CaseInsensitive) != 0)
+            continue;
+        auto stored = c.tableDef(def->name);
+        if (!stored)
+            return Status::failure(stored.error());
+        for (const engine::IndexDef &have : stored->indexes)
+            if (have.name.compare(ix.name, Qt::CaseInsensitive) == 0)
+                return {};
+        return c.createIndex(def->name, ix);
+    }
+    return {};
+}
+
+} // namespace
 
 QList<engine::SchemaStep> schemaSteps(Db db)
 {
-    Q_UNUSED(db);
     return {
         // Version 1: the tables as they stood before versions were kept. A store of version 0
         // has them all already, so the step only has the store marked.
         {1, QStringLiteral("таблицы первой версии"), [](engine::Connection &) { return Status(); }},
-        // A new version goes here: {2, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 2: the goods code indexes of cards and receipt lines, which the automatic
+        // write-off and a new receipt line seek along instead of reading whole tables.
+        {2, QStringLiteral("индексы кода товара в картах и строках прихода"),
+         [db](engine::Connection &c) -> Status {
+             if (db != Db::Vespera)
+                 return {};
+             if (Status s =
+                     addIndexOnce(c, db, QStringLiteral("Karta"), QStringLiteral("KodTovar"));
+                 !s)
+                 return s;
+             return addIndexOnce(c, db, QStringLiteral("Detail"), QStringLiteral("KodTovar"));
+         }},
+        // A new version goes here: {3, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }

@@ -10,7 +10,7 @@
 #include "stockcards.h"
 
 #include "admin/adminapi.h"
-#include "admin/inputbox.h"
+#include "ui/inputbox.h"
 #include "data/datamodule.h"
 #include "data/options.h"
 #include "engine/datasource.h"
@@ -108,7 +108,7 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
         return admin::changeSupervisorPassword(m_dm, p);
     };
     m_hooks.askText = [](QWidget *p, const QString &title, const QString &label, QString *text) {
-        auto answer = admin::InputBox::ask(p, title, label, *text);
+        auto answer = ui::InputBox::ask(p, title, label, *text);
         if (!answer)
             return false;
         *text = *answer;

@@ -5,7 +5,7 @@
 #include "admin/accesspage.h"
 #include "admin/adminapi.h"
 #include "admin/fpassword.h"
-#include "admin/inputbox.h"
+#include "ui/inputbox.h"
 #include "admin/supervisorpassword.h"
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -23,7 +23,7 @@
 #include <deque>
 
 using namespace kestrel;
-using admin::InputBox;
+using ui::InputBox;
 
 namespace {
 

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void stepsAreNumberedUpToTheProgramsVersion();
     void aStoreOfThePreviousVersionIsUpgradedWithItsRows();
     void aNewerStoreIsRefusedAndNothingOpensOnIt();
+    void versionOneGainsTheGoodsCodeIndexes();
 };
 
 void TestSchema::stepsAreNumberedUpToTheProgramsVersion()
@@ -73,6 +74,29 @@ void TestSchema::aNewerStoreIsRefusedAndNothingOpensOnIt()
              qPrintable(s.error()));
     QCOMPARE(*engine::storedSchemaVersion(*f.store(Db::Vado)), data::kSchemaVersion + 1);
     QVERIFY(!f.view(QStringLiteral("Tovar")).isActive());
+}
+
+void TestSchema::versionOneGainsTheGoodsCodeIndexes()
+{
+    // A working store of version 1 was made before cards and receipt lines had their goods
+    // code index; the upgrade adds both, once, and keeps the rows.
+    test::DmFixture f;
+    QVERIFY(f.isValid());
+    VERIFY_OK(f.store(Db::Vespera)->exec(QStringLiteral("DROP INDEX \"Karta.KodTovar\"")));
+    VERIFY_OK(f.store(Db::Vespera)->exec(QStringLiteral("DROP INDEX \"Detail.KodTovar\"")));
+    VERIFY_OK(engine::setStoredSchemaVersion(*f.store(Db::Vespera), 1));
+    VERIFY_OK(f.dm().reopenAll(kWorking, kReference, nullptr, 1));
+    // The switch connects afresh.
+    engine::Connection &working = *f.store(Db::Vespera);
+    QCOMPARE(*engine::storedSchemaVersion(working), data::kSchemaVersion);
+    for (const QString &table : {QStringLiteral("Karta"), QStringLiteral("Detail")}) {
+        auto def = working.tableDef(table);
+        QVERIFY2(def.ok(), qPrintable(def.error()));
+        bool found = false;
+        for (const engine::IndexDef &ix : def->indexes)
+            found = found || ix.name == u"KodTovar";
+        QVERIFY2(found, qPrintable(table));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

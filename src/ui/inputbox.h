@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace kestrel::admin {
+namespace kestrel::ui {
 
 /// A small modal question for one line of text: a title, a prompt, the line (masked with
 /// "*" where it takes a password), "ОК" and "Отмена".
@@ -30,4 +30,4 @@ public:
     static Answerer setAnswerer(Answerer answerer);
 };
 
-} // namespace kestrel::admin
+} // namespace kestrel::ui

@@ -1,4 +1,4 @@
-#include "inputbox.h"
+#include "ui/inputbox.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace kestrel::admin {
+namespace kestrel::ui {
 
 namespace {
 InputBox::Answerer &answerer()
@@ -58,4 +58,4 @@ InputBox::Answerer InputBox::setAnswerer(Answerer a)
     return old;
 }
 
-} // namespace kestrel::admin
+} // namespace kestrel::ui
