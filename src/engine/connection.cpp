@@ -277,13 +277,29 @@ Status Connection::step(sqlite3_stmt *st, bool *hasRow)
     return err;
 }
 
+Status Connection::noted(Status s)
+{
+    if (!s)
+        markFailed(s.error());
+    return s;
+}
+
+void Connection::markFailed(const QString &error)
+{
+    if (m_depth == 0)
+        return;
+    if (!m_failed)
+        m_firstError = error;
+    m_failed = true;
+}
+
 Status Connection::exec(const QString &sql, const QVariantList &params)
 {
     auto st = prepare(sql);
     if (!st)
-        return Status::failure(st.error());
+        return noted(Status::failure(st.error()));
     if (Status s = bindAll(*st, params); !s)
-        return s;
+        return noted(s);
     bool row = false;
     Status s;
     do {
@@ -291,7 +307,7 @@ Status Connection::exec(const QString &sql, const QVariantList &params)
     } while (s && row);
     sqlite3_reset(*st);
     sqlite3_clear_bindings(*st);
-    return s;
+    return noted(s);
 }
 
 Result<int> Connection::write(const QString &sql, const QVariantList &params)
@@ -326,9 +342,9 @@ Status Connection::forEach(const QString &sql, const QVariantList &params,
 {
     auto st = prepare(sql);
     if (!st)
-        return Status::failure(st.error());
+        return noted(Status::failure(st.error()));
     if (Status s = bindAll(*st, params); !s)
-        return s;
+        return noted(s);
     const int n = sqlite3_column_count(*st);
     if (columns) {
         columns->clear();
@@ -356,7 +372,7 @@ Status Connection::forEach(const QString &sql, const QVariantList &params,
     // Resetting at once releases the read lock, so other workstations can write.
     sqlite3_reset(*st);
     sqlite3_clear_bindings(*st);
-    return s;
+    return noted(s);
 }
 
 Result<QList<QVariantList>> Connection::select(const QString &sql, const QVariantList &params,
@@ -406,6 +422,7 @@ Status Connection::begin()
         if (Status s = beginImmediate(); !s)
             return s;
         m_failed = false;
+        m_firstError.clear();
     }
     ++m_depth;
     return {};
@@ -415,21 +432,28 @@ Status Connection::commit()
 {
     if (m_depth == 0)
         return Status::failure(QStringLiteral("Транзакция не начата"));
+    // A nested part learns at once that its work will not be kept.
     if (--m_depth > 0)
-        return {};
+        return m_failed ? Status::failure(m_firstError) : Status();
     if (m_failed) {
-        // The failure being reported is the one that matters; SQLite may have rolled back
-        // already, and then ROLLBACK itself fails with nothing left to undo.
-        (void)exec(QStringLiteral("ROLLBACK"));
-        m_failed = false;
-        return Status::failure(QStringLiteral("Операция отменена: часть изменений не записана"));
+        const QString first = m_firstError;
+        endAfterFailure();
+        return Status::failure(first);
     }
     Status s = exec(QStringLiteral("COMMIT"));
-    if (!s) {
-        (void)exec(QStringLiteral("ROLLBACK")); // the failed COMMIT is what the caller hears
-        invalidateSchema();
-    }
+    if (!s)
+        endAfterFailure();
     return s;
+}
+
+void Connection::endAfterFailure()
+{
+    // The failure being reported is the one that matters; SQLite may have rolled back
+    // already, and then ROLLBACK itself fails with nothing left to undo.
+    (void)exec(QStringLiteral("ROLLBACK"));
+    m_failed = false;
+    m_firstError.clear();
+    invalidateSchema();
 }
 
 void Connection::rollback()
@@ -437,13 +461,11 @@ void Connection::rollback()
     if (m_depth == 0)
         return;
     if (--m_depth > 0) {
-        m_failed = true; // the outermost commit must not keep half of the work
+        // The outermost commit must not keep half of the work.
+        markFailed(QStringLiteral("Операция отменена: часть изменений не записана"));
         return;
     }
-    // Nothing to report to: a ROLLBACK fails only when SQLite has ended the transaction itself.
-    (void)exec(QStringLiteral("ROLLBACK"));
-    m_failed = false;
-    invalidateSchema();
+    endAfterFailure();
 }
 
 QString Connection::storedName(const QString &table)

@@ -69,10 +69,19 @@ public:
     /// Write transactions. They nest: only the outermost begin and commit reach the store.
     /// `begin` takes the write lock at once (waiting for other workstations up to the busy
     /// timeout), so checks made inside the transaction hold until it commits.
+    ///
+    /// A transaction is all or nothing: once any statement inside it fails (or a nested part
+    /// rolls back, or `markFailed` is called), the outermost `commit` rolls everything back and
+    /// returns the first error, whether or not the caller looked at the failed statement.
     Status begin();
     Status commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    /// True once the open transaction can no longer commit.
+    bool transactionFailed() const { return m_depth > 0 && m_failed; }
+    /// Marks the open transaction failed with an error that did not come from a statement (a
+    /// refused post, a lost update); nothing happens outside a transaction.
+    void markFailed(const QString &error);
 
     /// Structure of the store.
     bool tableExists(const QString &table);
@@ -100,12 +109,15 @@ private:
     Status step(sqlite3_stmt *st, bool *hasRow);
     QString lastError() const;
     Status beginImmediate();
+    Status noted(Status s);
+    void endAfterFailure();
 
     sqlite3 *m_db = nullptr;
     QString m_dir;
     Options m_opts;
     int m_depth = 0;
-    bool m_failed = false; ///< a nested part of the open transaction failed
+    bool m_failed = false; ///< a part of the open transaction failed
+    QString m_firstError;  ///< what failed first; the outermost commit returns it
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, TableDef> m_defs;
     QHash<QString, QString> m_attached; ///< schema -> directory

@@ -1178,6 +1178,25 @@ QVariant Table::oldValue(int index) const
 
 Status Table::post()
 {
+    return keptInTransaction(postBuffer());
+}
+
+Status Table::remove()
+{
+    return keptInTransaction(removeCurrent());
+}
+
+Status Table::keptInTransaction(Status s)
+{
+    // A refused post inside a transaction refuses the whole of it, even when the caller goes
+    // on without looking: a write-off must never commit its line without its card.
+    if (!s && m_conn)
+        m_conn->markFailed(s.error());
+    return s;
+}
+
+Status Table::postBuffer()
+{
     if (m_state != State::Edit && m_state != State::Insert)
         return m_state == State::Inactive
                    ? Status::failure(QStringLiteral("Таблица %1 не открыта").arg(storedName()))
@@ -1278,7 +1297,7 @@ void Table::cancel()
     Q_EMIT rowChanged();
 }
 
-Status Table::remove()
+Status Table::removeCurrent()
 {
     if (m_readOnly)
         return Status::failure(
