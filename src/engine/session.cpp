@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "platform/filemodes.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 
@@ -97,6 +98,17 @@ QString Session::resolveDirectory(const QString &databaseOrDirectory) const
 
 Result<std::shared_ptr<Connection>> Session::connection(const QString &databaseOrDirectory)
 {
+    return connect(databaseOrDirectory, false);
+}
+
+Result<std::shared_ptr<Connection>> Session::createStore(const QString &databaseOrDirectory)
+{
+    return connect(databaseOrDirectory, true);
+}
+
+Result<std::shared_ptr<Connection>> Session::connect(const QString &databaseOrDirectory,
+                                                     bool create)
+{
     using R = Result<std::shared_ptr<Connection>>;
     const QString dir = resolveDirectory(databaseOrDirectory);
     if (dir.isEmpty()) {
@@ -110,7 +122,11 @@ Result<std::shared_ptr<Connection>> Session::connection(const QString &databaseO
         if (auto c = it->lock())
             return c;
     }
-    auto c = Connection::open(key, m_options);
+    if (create && !platform::FileModes::makeDataDirectory(key))
+        return R::failure(QStringLiteral("Не удается создать каталог %1").arg(key));
+    Connection::Options opts = m_options;
+    opts.create = create;
+    auto c = Connection::open(key, opts);
     if (!c)
         return c;
     m_connections.insert(key, *c);

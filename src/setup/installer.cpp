@@ -40,11 +40,7 @@ const QString kAdminName = u"Администратор"_s;
 
 Result<std::shared_ptr<Connection>> openDirectory(const QString &dir)
 {
-    const QString native = Paths::map(dir);
-    if (!QDir().mkpath(native))
-        return Result<std::shared_ptr<Connection>>::failure(
-            QStringLiteral("Не удается создать каталог %1").arg(native));
-    return engine::Session::instance().connection(native);
+    return engine::Session::instance().createStore(Paths::map(dir));
 }
 
 bool isEmpty(Connection &c, const QString &table)
