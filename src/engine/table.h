@@ -244,6 +244,7 @@ private:
     Status resolveOrder(const QStringList &fields);
     QString whereSql(QVariantList &params) const;
     QString keysetSql(const Record &from, bool forward, bool inclusive, QVariantList &params) const;
+    QVariant storedBytes(qint64 rowId, const QString &field) const;
     QList<Record> fetch(const Record *from, int count, bool forward, bool inclusive);
     bool accept(Record &r);
     void calculate(Record &r);
