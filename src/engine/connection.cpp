@@ -218,9 +218,15 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, c
     }
     // Reading the structure is what finds a file that is not a store, or a truncated one;
     // better here, once, than in every table that would open on it later.
-    if (auto n = c->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); !n)
-        return R::failure(storeFailure(path, n.error()));
+    if (Status s = c->verify(); !s)
+        return R::failure(s.error());
     return c;
+}
+
+Status Connection::verify()
+{
+    auto n = scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    return n ? Status() : Status::failure(storeFailure(storePath(), n.error()));
 }
 
 QString Connection::storeFailure(const QString &path, const QString &reason)

@@ -55,6 +55,9 @@ public:
     static void setWaitObserver(WaitObserver *observer);
     static WaitObserver *waitObserver();
 
+    /// Reads the store's structure: finds a file that is not a store, a truncated one, or one
+    /// another workstation keeps locked past the bound. Fails with the one message for it.
+    Status verify();
     /// Runs the store's own consistency check; fails with what it found.
     Status quickCheck();
 

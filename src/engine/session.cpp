@@ -11,7 +11,10 @@ namespace kestrel::engine {
 
 namespace {
 // The engine's configuration lives apart from the program's options.
+const QString EngineKey = QStringLiteral("Software\\Kestrel\\Engine");
 const QString AliasKey = QStringLiteral("Software\\Kestrel\\Engine\\Aliases");
+const QString WaitSecondsValue = QStringLiteral("WaitSeconds");
+constexpr int DefaultWaitSeconds = 10;
 } // namespace
 
 Session::Session() = default;
@@ -141,6 +144,20 @@ void Session::closeUnused()
         else
             ++it;
     }
+}
+
+void Session::loadWaitBound()
+{
+    int seconds = DefaultWaitSeconds;
+    auto key = platform::SettingsStore::instance().openKey(EngineKey, false);
+    if (key.isValid() && key.valueExists(WaitSecondsValue)) {
+        bool ok = false;
+        const int v = key.readString(WaitSecondsValue).trimmed().toInt(&ok);
+        // A nonsensical value keeps the default rather than waiting forever or not at all.
+        if (ok && v >= 1 && v <= 3600)
+            seconds = v;
+    }
+    m_options.busyTimeoutMs = seconds * 1000;
 }
 
 void Session::addPassword(const QString &password)

@@ -50,6 +50,10 @@ public:
     const QStringList &passwords() const { return m_passwords; }
 
     Connection::Options &options() { return m_options; }
+    /// Reads how long a statement may wait for another workstation, in seconds, from the
+    /// engine's configuration ("WaitSeconds" under the engine's key; 10 when not set) into
+    /// the options of connections opened from now on.
+    void loadWaitBound();
 
 private:
     QStringList configParams(const QString &name) const;

@@ -93,6 +93,18 @@ int main(int argc, char **argv)
         std::printf("done %d %d\n", refused, failed);
         return 0;
     }
+    if (cmd == "lockall") {
+        // Keeps everyone out of the store for n ms, readers too, as a long commit does.
+        auto conn = *Session::instance().connection(dir);
+        if (!conn->exec("BEGIN EXCLUSIVE")) {
+            std::printf("busy\n");
+            return 0;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        QThread::msleep(n);
+        return conn->exec("COMMIT") ? 0 : 4;
+    }
     if (cmd == "lockwrite") {
         // Holds the store's write lock for n ms, as a long write of another workstation.
         auto conn = *Session::instance().connection(dir);
