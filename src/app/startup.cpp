@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "engine/connection.h"
 #include "engine/session.h"
+#include "engine/tablelock.h"
 #include "formbd.h"
 #include "formbdlink.h"
 #include "formopen.h"
@@ -238,6 +239,10 @@ bool StartUp::checkStores()
     for (const QString &dir : std::as_const(dirs)) {
         auto c = session.connection(platform::Paths::map(dir));
         Status s = c ? (*c)->verify() : Status::failure(c.error());
+        if (s) {
+            if (Status l = engine::TableLock::prepareDirectory((*c)->directory()); !l)
+                s = Status::failure(engine::Connection::storeFailure((*c)->storePath(), l.error()));
+        }
         if (s && check)
             s = (*c)->quickCheck();
         if (!s) {

@@ -39,15 +39,22 @@ QString busyText(const QString &table)
 
 } // namespace
 
+Status TableLock::prepareDirectory(const QString &directory)
+{
+    const QString lockDir = QDir(directory).filePath(QStringLiteral(".kestrel-locks"));
+    if (!platform::FileModes::makeDataDirectory(lockDir) || !QFileInfo(lockDir).isWritable())
+        return Status::failure(
+            QStringLiteral("не удается создать каталог блокировок %1").arg(lockDir));
+    return {};
+}
+
 Status TableLock::acquire(const QString &directory, const QString &table, bool exclusive)
 {
     release();
     const QString lockDir = QDir(directory).filePath(QStringLiteral(".kestrel-locks"));
-    if (!platform::FileModes::makeDataDirectory(lockDir))
+    if (Status s = prepareDirectory(directory); !s)
         return Status::failure(
-            QStringLiteral(
-                "Не удается открыть таблицу %1: не удается создать каталог блокировок %2")
-                .arg(table, lockDir));
+            QStringLiteral("Не удается открыть таблицу %1: %2").arg(table, s.error()));
     const QString path = QDir(lockDir).filePath(table.toLower() + QStringLiteral(".lock"));
     auto &locks = heldLocks();
     auto it = locks.find(path);

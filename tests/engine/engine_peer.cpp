@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 using namespace kestrel::engine;
 
 int main(int argc, char **argv)
@@ -91,6 +93,18 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
         std::printf("done %d %d\n", refused, failed);
+        return 0;
+    }
+    if (cmd == "openas") {
+        // Opens the table as an ordinary user would (the superuser drops to that user id
+        // first) and prints what the engine said.
+        if (::geteuid() == 0 && (::setgid(gid_t(n)) != 0 || ::setuid(uid_t(n)) != 0))
+            return 5;
+        Table t;
+        t.setDatabaseName(dir);
+        t.setTableName("Tovar.DB");
+        const kestrel::Status s = t.open();
+        std::printf("%s\n", s ? "ok" : s.error().toUtf8().constData());
         return 0;
     }
     if (cmd == "lockall") {

@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -92,8 +93,9 @@ void TestStore::unusableStoreGivesOneMessage()
 {
     QFETCH(QString, damage);
     QFETCH(QString, reason);
-    if ((damage == "unreadable" || damage == "locks") && ::geteuid() == 0)
-        QSKIP("the superuser reads and writes whatever the rights say");
+    // Rights do not hold for the superuser: those cases are opened by a helper process that
+    // has dropped to an ordinary user id.
+    const bool asUser = damage == "unreadable" || damage == "locks";
     QTemporaryDir root;
     const QString dir = root.path() + "/db";
     const QString store = dir + "/kestrel.sqlite";
@@ -119,10 +121,29 @@ void TestStore::unusableStoreGivesOneMessage()
     } else if (damage == "locks") {
         QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0555) == 0);
     }
-    Table t;
-    t.setDatabaseName(dir);
-    t.setTableName("Tovar.DB");
-    const Status s = t.open();
+    Status s;
+    if (asUser && ::geteuid() == 0) {
+        constexpr int Nobody = 65534;
+        // Only the damage itself may stand in that user's way.
+        ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+        if (damage == "locks") {
+            ::chmod(QFile::encodeName(store).constData(), 0666);
+            ::chmod(QFile::encodeName(dir).constData(), 0755);
+        } else {
+            ::chmod(QFile::encodeName(dir).constData(), 0755);
+        }
+        QProcess peer;
+        peer.start(QStringLiteral(ENGINE_PEER), {"openas", dir, QString::number(Nobody)});
+        QVERIFY(peer.waitForFinished(20000));
+        QCOMPARE(peer.exitCode(), 0);
+        const QString said = QString::fromUtf8(peer.readAllStandardOutput()).trimmed();
+        s = said == u"ok" ? Status() : Status::failure(said);
+    } else {
+        Table t;
+        t.setDatabaseName(dir);
+        t.setTableName("Tovar.DB");
+        s = t.open();
+    }
     ::chmod(QFile::encodeName(dir).constData(), 0770);
     ::chmod(QFile::encodeName(store).constData(), 0660);
     QVERIFY(!s.ok());
