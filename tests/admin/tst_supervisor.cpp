@@ -280,7 +280,7 @@ void TestSupervisor::emptyPasswordIsNeverSet()
     const Status s = admin::SupervisorPassword::set(*system, QString());
     QVERIFY(!s.ok());
     QCOMPARE(s.error(), QStringLiteral("Пароль не может быть пустым"));
-    system->refresh();
+    QVERIFY(system->refresh().ok());
     QVERIFY(admin::SupervisorPassword::matches(*system, QStringLiteral("Boss")));
     QVERIFY(!admin::SupervisorPassword::matches(*system, QString()));
 }
