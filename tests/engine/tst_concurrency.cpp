@@ -1,7 +1,10 @@
 #include "fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -142,15 +145,27 @@ void verifyConsistent(Connection &c, double initial)
 
 void TestConcurrency::fourProcessesWriteOffWithoutLoss()
 {
-    EngineFixture fx;
-    fx.createGoods();
+    // What is checked here is locking and transactions, not the disk: on a memory file system
+    // the 8,000 commits take seconds instead of minutes of flushes, and a process that dies
+    // loses there exactly what it loses on a disk.
+    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                             ? QStringLiteral("/dev/shm")
+                             : QDir::tempPath();
+    QTemporaryDir root(base + QStringLiteral("/kestrel-writeoffs-XXXXXX"));
+    QVERIFY(root.isValid());
+    const QString dir = root.path() + QStringLiteral("/db");
+    auto created = Session::instance().createStore(dir);
+    QVERIFY2(created.ok(), qPrintable(created.error()));
+    Connection &conn = **created;
+    QVERIFY(conn.createTable(EngineFixture::goodsDef()).ok());
     // A little less stock than asked for, so that the last write-offs must be refused.
     constexpr int Peers = 4, Each = 2000, Stock = 7900;
-    fx.addGoods("Карта", 1, 10, Stock);
+    QVERIFY(
+        conn.write("INSERT INTO Tovar (Name, Kateg, Kol) VALUES ('Карта', 1, ?)", {Stock}).ok());
     QList<QProcess *> peers;
     for (int i = 0; i < Peers; ++i) {
         auto *p = new QProcess(this);
-        p->start(QStringLiteral(ENGINE_PEER), {"acked", fx.dir, QString::number(Each)});
+        p->start(QStringLiteral(ENGINE_PEER), {"acked", dir, QString::number(Each)});
         peers << p;
     }
     QSet<QString> acked;
@@ -161,11 +176,11 @@ void TestConcurrency::fourProcessesWriteOffWithoutLoss()
         acked += acknowledged(*p, &finished);
         QVERIFY(finished);
     }
-    const QSet<QString> stored = storedLines(*fx.conn);
+    const QSet<QString> stored = storedLines(conn);
     QCOMPARE(stored, acked);
     QCOMPARE(int(stored.size()), Stock);
-    verifyConsistent(*fx.conn, Stock);
-    QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(), 0.0);
+    verifyConsistent(conn, Stock);
+    QCOMPARE(conn.scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(), 0.0);
 }
 
 void TestConcurrency::killedMidWriteLosesNothingAcknowledged()
