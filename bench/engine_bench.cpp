@@ -72,7 +72,7 @@ struct WriteFixture
     std::shared_ptr<Connection> conn;
     WriteFixture()
     {
-        conn = *Session::instance().connection(tmp.path());
+        conn = *Session::instance().createStore(tmp.path());
         BENCH_OK(conn->createTable(cardDef("Karta")));
         BENCH_OK(conn->createTable(cardDef("Rashod")));
         BENCH_OK(conn->exec("INSERT INTO Karta (Kod_Tovara, Name, Kol) VALUES (1, 'Карта', 1e9)"));
@@ -181,7 +181,7 @@ QString millionDir()
 {
     const QString dir = benchRoot() + QStringLiteral("/rows-%1").arg(MillionRows);
     QDir().mkpath(dir);
-    auto conn = *Session::instance().connection(dir);
+    auto conn = *Session::instance().createStore(dir);
     if (conn->tableExists("Karta")) {
         auto n = conn->scalar("SELECT COUNT(*) FROM Karta");
         if (n && n->toInt() == MillionRows)

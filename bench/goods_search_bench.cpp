@@ -26,8 +26,8 @@ namespace {
 
 constexpr int kGoods = 100000;
 
-const char *const kWords[] = {"Гвозди", "Шурупы", "Клей", "Краска", "Лак", "Дюбель",
-                              "Саморез", "Грунт", "Шпатлевка", "Кабель", "Провод", "Лампа"};
+const char *const kWords[] = {"Гвозди",  "Шурупы", "Клей",      "Краска", "Лак",    "Дюбель",
+                              "Саморез", "Грунт",  "Шпатлевка", "Кабель", "Провод", "Лампа"};
 
 /// The installation of the run: reference and working databases with every table, 100,000
 /// goods in 50 categories, and the data module open over them.
@@ -49,7 +49,7 @@ private:
     {
         const QString native = platform::Paths::map(dir);
         QDir().mkpath(native);
-        auto c = engine::Session::instance().connection(native);
+        auto c = engine::Session::instance().createStore(native);
         if (!c)
             qFatal("cannot open %s", qPrintable(native));
         for (const engine::TableDef &t : data::tablesOf(db))

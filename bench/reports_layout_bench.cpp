@@ -148,7 +148,7 @@ struct GoodsStore
         qputenv("KESTREL_ROOT", root.path().toUtf8());
         dir = root.path() + QStringLiteral("/db");
         QDir().mkpath(dir);
-        auto conn = *kestrel::engine::Session::instance().connection(dir);
+        auto conn = *kestrel::engine::Session::instance().createStore(dir);
         using namespace kestrel::engine::def;
         kestrel::engine::TableDef d;
         d.name = QStringLiteral("Tovar");

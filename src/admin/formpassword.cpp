@@ -141,12 +141,23 @@ void TFormPassword::ok()
 {
     engine::Table *user = m_dm.table(QStringLiteral("User"));
     const QDateTime now = m_clock();
+    const QString who = m_dm.currentUserName();
+    // Every attempt is journalled, also one that comes before its pause is over; that one
+    // is not even checked.
+    if (const int wait = m_throttle.secondsToWait(who, now); wait > 0) {
+        m_dm.journalSingle(LoginCheck::attemptText(now, who));
+        ui::showInfo(this, LoginThrottle::waitText(wait), LoginCheck::refusalTitle());
+        m_password->setFocus();
+        return;
+    }
     if (user && LoginCheck::allows(*user, m_password->text(), now)) {
+        m_throttle.accepted(who);
         m_result = 1;
         done(QDialog::Accepted);
         return;
     }
-    m_dm.journalSingle(LoginCheck::attemptText(now, m_dm.currentUserName()));
+    m_throttle.refused(who, now);
+    m_dm.journalSingle(LoginCheck::attemptText(now, who));
     ui::showInfo(this, LoginCheck::refusalText(), LoginCheck::refusalTitle());
     m_password->setFocus();
 }

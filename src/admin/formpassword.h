@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QDialog>
 
+#include "loginthrottle.h"
+
 #include <functional>
 
 class QLineEdit;
@@ -58,6 +60,7 @@ private:
     std::function<QDateTime()> m_clock;
     int m_result = 0;
     qint64 m_tag = 0;
+    LoginThrottle m_throttle;
 };
 
 } // namespace kestrel::admin

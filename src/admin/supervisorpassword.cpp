@@ -8,9 +8,12 @@ namespace kestrel::admin {
 bool SupervisorPassword::matches(const QString &parol, const QString &parolHash,
                                  const QString &typed)
 {
+    // An empty password guards nothing: it is refused whatever is stored.
+    if (typed.isEmpty())
+        return false;
     if (platform::PasswordHash::isHash(parolHash))
         return platform::PasswordHash::verify(typed, parolHash);
-    return typed == parol;
+    return !parol.isEmpty() && typed == parol;
 }
 
 bool SupervisorPassword::matches(engine::Table &system, const QString &typed)
@@ -25,6 +28,8 @@ Status SupervisorPassword::set(engine::Table &system, const QString &password)
 {
     if (!system.isActive() || system.isEmpty())
         return Status::failure(QStringLiteral("Нет строки нумерации продавца"));
+    if (password.isEmpty())
+        return Status::failure(QStringLiteral("Пароль не может быть пустым"));
     const QString hash = platform::PasswordHash::hash(password);
     if (hash.isEmpty())
         return Status::failure(QStringLiteral("Не удалось сохранить пароль"));

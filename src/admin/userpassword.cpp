@@ -41,6 +41,9 @@ bool UserPassword::matches(const QVariant &kodModule, const QString &kodModuleHa
 {
     if (platform::PasswordHash::isHash(kodModuleHash))
         return platform::PasswordHash::verify(typed, kodModuleHash);
+    // A user with no password at all has none to give: an empty field must not become "0".
+    if (!kodModule.isValid() || kodModule.isNull() || kodModule.toString().trimmed().isEmpty())
+        return false;
     const QString legacy = shortestForm(kodModule);
     if (typed == legacy)
         return true;

@@ -1,12 +1,16 @@
 #include "program.h"
 
+#include "busywaitindicator.h"
 #include "dialogstartupui.h"
+#include "engine/connection.h"
 #include "formbd.h"
 #include "platform/singleinstance.h"
 #include "shell/mainform.h"
 #include "startup.h"
 
 #include <QApplication>
+
+#include <memory>
 
 namespace kestrel::app {
 
@@ -16,6 +20,13 @@ int runProgram(QApplication &application)
     platform::SingleInstance guard(QStringLiteral("Kestrel-2003+XP"));
     if (!guard.isPrimary())
         return 0;
+
+    // Every wait for another workstation shows itself and may be tried again.
+    BusyWaitIndicator waits;
+    engine::Connection::setWaitObserver(&waits);
+    // Whatever way this ends, no connection may call an indicator that is gone.
+    const std::unique_ptr<BusyWaitIndicator, void (*)(BusyWaitIndicator *)> uninstall(
+        &waits, [](BusyWaitIndicator *) { engine::Connection::setWaitObserver(nullptr); });
 
     DialogStartUpUi ui;
     StartUp startUp(ui);

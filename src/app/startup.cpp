@@ -2,7 +2,9 @@
 
 #include "choicewindows.h"
 #include "data/datamodule.h"
+#include "engine/connection.h"
 #include "engine/session.h"
+#include "engine/tablelock.h"
 #include "formbd.h"
 #include "formbdlink.h"
 #include "formopen.h"
@@ -14,6 +16,7 @@
 #include "stock/receiptdeleterules.h"
 #include "tablemaintenancepass.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace kestrel::app {
@@ -37,6 +40,56 @@ private:
     StartUp &m_owner;
 };
 
+// While start-up waits for another workstation the splash says so, instead of freezing with
+// its last line; the program's own indicator still shows the cursor and asks about retrying.
+class StartUp::Waiting : public engine::WaitObserver
+{
+public:
+    explicit Waiting(StartUp &owner)
+        : m_owner(owner)
+        , m_previous(engine::Connection::waitObserver())
+    {
+        engine::Connection::setWaitObserver(this);
+    }
+    ~Waiting() override { engine::Connection::setWaitObserver(m_previous); }
+
+    void waiting(qint64 elapsedMs, qint64 boundMs, const QString &holder) override
+    {
+        if (!m_shown) {
+            m_shown = true;
+            m_before = m_owner.m_splash ? m_owner.m_splash->info() : QString();
+            m_owner.setInfo(waitText());
+            if (!m_owner.m_splash)
+                m_owner.m_ui.progress(0, waitText());
+        }
+        if (m_previous)
+            m_previous->waiting(elapsedMs, boundMs, holder);
+        else
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    void waitEnded() override
+    {
+        if (m_shown) {
+            m_shown = false;
+            m_owner.setInfo(m_before);
+        }
+        if (m_previous)
+            m_previous->waitEnded();
+    }
+    bool tryAgain(const QString &message) override
+    {
+        return m_previous && m_previous->tryAgain(message);
+    }
+
+    static QString waitText() { return QStringLiteral("Ожидание базы данных…"); }
+
+private:
+    StartUp &m_owner;
+    engine::WaitObserver *m_previous;
+    bool m_shown = false;
+    QString m_before;
+};
+
 StartUp::StartUp(StartUpUi &ui)
     : m_ui(ui)
     , m_progress(std::make_unique<Progress>(*this))
@@ -57,10 +110,14 @@ StartUp::~StartUp()
 bool StartUp::run()
 {
     QGuiApplication::setApplicationDisplayName(applicationTitle());
+    engine::Session::instance().loadWaitBound();
+    const Waiting waiting(*this);
 
     if (!chooseDatabase())
         return false;
     if (!checkDirectories())
+        return false;
+    if (!checkStores())
         return false;
 
     m_splash = std::make_unique<TForm_Open>();
@@ -119,9 +176,11 @@ void StartUp::wireDataModule()
 bool StartUp::chooseDatabase()
 {
     m_catalogue = std::make_unique<TFormBD>();
-    if (!m_catalogue->openCatalogue()) {
+    if (Status s = m_catalogue->openCatalogue(); !s) {
+        // The reason goes on a line of its own after the message the operator knows.
         message(QStringLiteral("Ошибка открытия таблицы расположения БД -!") +
-                TFormBD::catalogueDirectory() + u'\\' + TFormBD::catalogueFileName());
+                TFormBD::catalogueDirectory() + u'\\' + TFormBD::catalogueFileName() + u'\n' +
+                s.error());
         m_catalogue.reset();
         return false;
     }
@@ -167,6 +226,43 @@ bool StartUp::checkDirectories()
     return true;
 }
 
+// Every store the data module will open is opened once here, so that a missing, damaged or
+// unreachable one gives one message with its file and the reason, and the program does not
+// run with its views closed. With the maintenance pass ticked the stores are checked too.
+bool StartUp::checkStores()
+{
+    engine::Session &session = engine::Session::instance();
+    QStringList dirs{m_catalogue->workingDirectory().trimmed(),
+                     m_catalogue->referencePath().trimmed()};
+    for (const QString &alias : {QStringLiteral("BuhBRD"), QStringLiteral("Account")}) {
+        if (!session.isAliasDefined(alias))
+            continue; // the maintenance pass and the data module say so themselves
+        const QString dir = session.aliasParams(alias).value(0).mid(5).left(255).trimmed();
+        if (!platform::Paths::isDirectory(dir)) {
+            message(QStringLiteral("Каталог БД <") + alias + QStringLiteral("> \"") + dir +
+                    QStringLiteral("\" не найден. Работа программы завершается."));
+            return false;
+        }
+        dirs.append(dir);
+    }
+    const bool check = m_catalogue->regenerateIndexes();
+    for (const QString &dir : std::as_const(dirs)) {
+        auto c = session.connection(platform::Paths::map(dir));
+        Status s = c ? (*c)->verify() : Status::failure(c.error());
+        if (s) {
+            if (Status l = engine::TableLock::prepareDirectory((*c)->directory()); !l)
+                s = Status::failure(engine::Connection::storeFailure((*c)->storePath(), l.error()));
+        }
+        if (s && check)
+            s = (*c)->quickCheck();
+        if (!s) {
+            message(s.error() + QStringLiteral("\nРабота программы завершается."));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool StartUp::runMaintenance()
 {
     const bool pack = m_catalogue->packTables();
@@ -177,8 +273,8 @@ bool StartUp::runMaintenance()
 
     const QString working = m_catalogue->workingDirectory();
     setGauge(0);
-    if (!TableMaintenancePass::run(working, pack, started))
-        message(QStringLiteral("Оказано в доступе к Таблицам БД-") + working);
+    if (Status s = TableMaintenancePass::run(working, pack, started); !s)
+        message(QStringLiteral("Оказано в доступе к Таблицам БД-") + working + u'\n' + s.error());
 
     engine::Session &session = engine::Session::instance();
     for (const QString &alias : {QStringLiteral("BuhBRD"), QStringLiteral("Account")}) {

@@ -47,9 +47,11 @@ public:
 
 private:
     class Progress;
+    class Waiting;
 
     bool chooseDatabase();
     bool checkDirectories();
+    bool checkStores();
     bool runMaintenance();
     void wireDataModule();
     void setGauge(int value);

@@ -142,7 +142,7 @@ Status StructureRepository::create(const QString &directory)
 {
     if (!QFileInfo(directory).isDir())
         return Status::failure(QStringLiteral("Каталог не найден: %1").arg(directory));
-    auto conn = Session::instance().connection(directory);
+    auto conn = Session::instance().createStore(directory);
     if (!conn)
         return Status::failure(conn.error());
     // Replacing a table someone has open would pull it from under them.
@@ -472,7 +472,8 @@ Result<QString> StructureRepository::createTable(qint64 tableKod, const QString 
         return R::failure(def.error());
     if (!QFileInfo(directory).isDir())
         return R::failure(QStringLiteral("Каталог не найден: %1").arg(directory));
-    auto conn = Session::instance().connection(directory);
+    // The utility's create command is one of the two places that may start a new store.
+    auto conn = Session::instance().createStore(directory);
     if (!conn)
         return R::failure(conn.error());
     TableLock lock;

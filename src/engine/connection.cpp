@@ -1,12 +1,16 @@
 #include "connection.h"
 
 #include "filterexpression.h"
+#include "platform/filemodes.h"
+#include "platform/lockholder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace kestrel::engine {
 
@@ -95,7 +99,62 @@ bool isBusy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+WaitObserver *g_observer = nullptr;
+
+// Past this the wait is long enough to say whom it is for.
+constexpr qint64 NameHolderAfterMs = 2000;
+constexpr qint64 NoticeEveryMs = 100;
+
 } // namespace
+
+void Connection::setWaitObserver(WaitObserver *observer)
+{
+    g_observer = observer;
+}
+
+WaitObserver *Connection::waitObserver()
+{
+    return g_observer;
+}
+
+// The store's busy handler: waits in short steps so that the observer hears from it while it
+// waits, and gives up once this statement has waited the bound in all.
+int Connection::busyWait(void *self, int count)
+{
+    auto *c = static_cast<Connection *>(self);
+    if (!c->m_wait.isValid()) {
+        c->m_wait.start();
+        c->m_nextNotice = 0;
+        c->m_holder.clear();
+    }
+    const qint64 elapsed = c->m_wait.elapsed();
+    const qint64 bound = c->m_opts.busyTimeoutMs;
+    if (elapsed >= bound)
+        return 0;
+    if (g_observer && elapsed >= c->m_nextNotice) {
+        if (elapsed >= NameHolderAfterMs && c->m_holder.isEmpty())
+            c->m_holder = platform::lockHolder(c->storePath());
+        g_observer->waiting(elapsed, bound, c->m_holder);
+        c->m_nextNotice = elapsed + NoticeEveryMs;
+    }
+    const qint64 step = count < 4 ? 2 << count : 25;
+    QThread::msleep(ulong(qMin(step, bound - elapsed)));
+    return 1;
+}
+
+bool Connection::mayWaitMore() const
+{
+    return !m_wait.isValid() || m_wait.elapsed() < m_opts.busyTimeoutMs;
+}
+
+void Connection::endWait()
+{
+    if (!m_wait.isValid())
+        return;
+    m_wait.invalidate();
+    if (g_observer)
+        g_observer->waitEnded();
+}
 
 Connection::~Connection()
 {
@@ -122,15 +181,26 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, c
     c->m_opts = opts;
     const QString path = c->storePath();
     if (!opts.create && !QFileInfo::exists(path))
-        return R::failure(QStringLiteral("В каталоге %1 нет базы данных").arg(directory));
-
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->m_db, flags, nullptr);
-    if (rc != SQLITE_OK)
         return R::failure(
-            describe(rc, c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db)) : path));
+            QStringLiteral("В каталоге %1 нет базы данных (файл %2 не найден)")
+                .arg(QDir::toNativeSeparators(c->m_dir), QString::fromLatin1(StoreFileName)));
 
-    sqlite3_busy_timeout(c->m_db, opts.busyTimeoutMs);
+    const bool creating = opts.create && !QFileInfo::exists(path);
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (opts.create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &c->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString detail = c->m_db ? QString::fromUtf8(sqlite3_errmsg(c->m_db)) : path;
+        if (const int sys = c->m_db ? sqlite3_system_errno(c->m_db) : 0; sys != 0)
+            detail += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(sys));
+        return R::failure(storeFailure(path, describe(rc, detail)));
+    }
+    // Journals take the rights of their store, so the group of the directory can work on
+    // both and nobody else on either.
+    if (creating)
+        platform::FileModes::shareWithGroup(path);
+
+    sqlite3_busy_handler(c->m_db, &Connection::busyWait, c.get());
     sqlite3_extended_result_codes(c->m_db, 1);
     sqlite3_create_function(c->m_db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             unicodeLower, nullptr, nullptr);
@@ -144,9 +214,43 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, c
          {QString(QStringLiteral("PRAGMA journal_mode=") + journal),
           QStringLiteral("PRAGMA synchronous=FULL"), QStringLiteral("PRAGMA foreign_keys=OFF")}) {
         if (Status s = c->exec(pragma); !s)
-            return R::failure(s.error());
+            return R::failure(storeFailure(path, s.error()));
     }
+    // Reading the structure is what finds a file that is not a store, or a truncated one;
+    // better here, once, than in every table that would open on it later.
+    if (Status s = c->verify(); !s)
+        return R::failure(s.error());
     return c;
+}
+
+Status Connection::verify()
+{
+    auto n = scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    return n ? Status() : Status::failure(storeFailure(storePath(), n.error()));
+}
+
+QString Connection::storeFailure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не удается открыть базу данных %1: %2").arg(path, reason);
+}
+
+Status Connection::quickCheck()
+{
+    QStringList problems;
+    Status s =
+        forEach(QStringLiteral("PRAGMA quick_check"), {}, [&problems](const QVariantList &r) {
+            const QString line = r.value(0).toString();
+            if (line != u"ok")
+                problems.append(line);
+            return problems.size() < 5;
+        });
+    if (!s)
+        return Status::failure(storeFailure(storePath(), s.error()));
+    if (!problems.isEmpty())
+        return Status::failure(storeFailure(
+            storePath(),
+            QStringLiteral("файл базы данных поврежден (%1)").arg(problems.join(u"; "))));
+    return {};
 }
 
 QString Connection::describe(int code, const QString &detail)
@@ -154,9 +258,7 @@ QString Connection::describe(int code, const QString &detail)
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral(
-                   "База данных занята другим пользователем, повторите операцию позже (%1)")
-            .arg(detail);
+        return QStringLiteral("База данных занята другим пользователем…");
     case SQLITE_READONLY:
         return QStringLiteral("База данных доступна только для чтения (%1)").arg(detail);
     case SQLITE_FULL:
@@ -191,13 +293,16 @@ Result<sqlite3_stmt *> Connection::prepare(const QString &sql)
     const QByteArray text = sql.toUtf8();
     int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
                                 &st, nullptr);
-    for (int tries = 0; isBusy(rc) && tries < 50; ++tries) {
+    while (isBusy(rc) && mayWaitMore()) {
         QThread::msleep(20);
         rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
                                 &st, nullptr);
     }
-    if (rc != SQLITE_OK)
-        return Result<sqlite3_stmt *>::failure(lastError() + QStringLiteral("\n") + sql);
+    if (rc != SQLITE_OK) {
+        m_lastCode = rc;
+        return Result<sqlite3_stmt *>::failure(
+            isBusy(rc) ? lastError() : lastError() + QStringLiteral("\n") + sql);
+    }
     if (m_cache.size() > 400) {
         for (sqlite3_stmt *old : std::as_const(m_cache))
             sqlite3_finalize(old);
@@ -259,8 +364,9 @@ Status Connection::bindAll(sqlite3_stmt *st, const QVariantList &params)
 Status Connection::step(sqlite3_stmt *st, bool *hasRow)
 {
     int rc = sqlite3_step(st);
-    // The busy handler already waited; a reader blocked by a writer's commit retries briefly.
-    for (int tries = 0; isBusy(rc) && tries < 20 && m_depth == 0; ++tries) {
+    // The busy handler already waited; a reader the store refused without waiting (a
+    // writer's commit was under way) tries again within what is left of the bound.
+    while (isBusy(rc) && m_depth == 0 && mayWaitMore()) {
         sqlite3_reset(st);
         QThread::msleep(25);
         rc = sqlite3_step(st);
@@ -272,18 +378,36 @@ Status Connection::step(sqlite3_stmt *st, bool *hasRow)
     *hasRow = false;
     if (rc == SQLITE_DONE)
         return {};
+    m_lastCode = rc;
     const Status err = Status::failure(lastError());
     sqlite3_reset(st);
     return err;
+}
+
+Status Connection::noted(Status s)
+{
+    endWait();
+    if (!s)
+        markFailed(s.error());
+    return s;
+}
+
+void Connection::markFailed(const QString &error)
+{
+    if (m_depth == 0)
+        return;
+    if (!m_failed)
+        m_firstError = error;
+    m_failed = true;
 }
 
 Status Connection::exec(const QString &sql, const QVariantList &params)
 {
     auto st = prepare(sql);
     if (!st)
-        return Status::failure(st.error());
+        return noted(Status::failure(st.error()));
     if (Status s = bindAll(*st, params); !s)
-        return s;
+        return noted(s);
     bool row = false;
     Status s;
     do {
@@ -291,7 +415,7 @@ Status Connection::exec(const QString &sql, const QVariantList &params)
     } while (s && row);
     sqlite3_reset(*st);
     sqlite3_clear_bindings(*st);
-    return s;
+    return noted(s);
 }
 
 Result<int> Connection::write(const QString &sql, const QVariantList &params)
@@ -326,9 +450,9 @@ Status Connection::forEach(const QString &sql, const QVariantList &params,
 {
     auto st = prepare(sql);
     if (!st)
-        return Status::failure(st.error());
+        return noted(Status::failure(st.error()));
     if (Status s = bindAll(*st, params); !s)
-        return s;
+        return noted(s);
     const int n = sqlite3_column_count(*st);
     if (columns) {
         columns->clear();
@@ -356,7 +480,7 @@ Status Connection::forEach(const QString &sql, const QVariantList &params,
     // Resetting at once releases the read lock, so other workstations can write.
     sqlite3_reset(*st);
     sqlite3_clear_bindings(*st);
-    return s;
+    return noted(s);
 }
 
 Result<QList<QVariantList>> Connection::select(const QString &sql, const QVariantList &params,
@@ -389,15 +513,14 @@ Result<QVariant> Connection::scalar(const QString &sql, const QVariantList &para
 
 Status Connection::beginImmediate()
 {
-    // BEGIN IMMEDIATE waits through the busy handler; a few more rounds cover a long
-    // commit of another workstation.
-    Status s;
-    for (int round = 0; round < 3; ++round) {
-        s = exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (s || !s.error().startsWith(QStringLiteral("База данных занята")))
+    // BEGIN IMMEDIATE waits through the busy handler up to the bound. No transaction is open
+    // yet, so the window layer may ask the operator whether to wait once more.
+    for (;;) {
+        m_lastCode = 0;
+        Status s = exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (s || !isBusy(m_lastCode) || !g_observer || !g_observer->tryAgain(s.error()))
             return s;
     }
-    return s;
 }
 
 Status Connection::begin()
@@ -406,6 +529,7 @@ Status Connection::begin()
         if (Status s = beginImmediate(); !s)
             return s;
         m_failed = false;
+        m_firstError.clear();
     }
     ++m_depth;
     return {};
@@ -415,21 +539,28 @@ Status Connection::commit()
 {
     if (m_depth == 0)
         return Status::failure(QStringLiteral("Транзакция не начата"));
+    // A nested part learns at once that its work will not be kept.
     if (--m_depth > 0)
-        return {};
+        return m_failed ? Status::failure(m_firstError) : Status();
     if (m_failed) {
-        // The failure being reported is the one that matters; SQLite may have rolled back
-        // already, and then ROLLBACK itself fails with nothing left to undo.
-        (void)exec(QStringLiteral("ROLLBACK"));
-        m_failed = false;
-        return Status::failure(QStringLiteral("Операция отменена: часть изменений не записана"));
+        const QString first = m_firstError;
+        endAfterFailure();
+        return Status::failure(first);
     }
     Status s = exec(QStringLiteral("COMMIT"));
-    if (!s) {
-        (void)exec(QStringLiteral("ROLLBACK")); // the failed COMMIT is what the caller hears
-        invalidateSchema();
-    }
+    if (!s)
+        endAfterFailure();
     return s;
+}
+
+void Connection::endAfterFailure()
+{
+    // The failure being reported is the one that matters; SQLite may have rolled back
+    // already, and then ROLLBACK itself fails with nothing left to undo.
+    (void)exec(QStringLiteral("ROLLBACK"));
+    m_failed = false;
+    m_firstError.clear();
+    invalidateSchema();
 }
 
 void Connection::rollback()
@@ -437,13 +568,11 @@ void Connection::rollback()
     if (m_depth == 0)
         return;
     if (--m_depth > 0) {
-        m_failed = true; // the outermost commit must not keep half of the work
+        // The outermost commit must not keep half of the work.
+        markFailed(QStringLiteral("Операция отменена: часть изменений не записана"));
         return;
     }
-    // Nothing to report to: a ROLLBACK fails only when SQLite has ended the transaction itself.
-    (void)exec(QStringLiteral("ROLLBACK"));
-    m_failed = false;
-    invalidateSchema();
+    endAfterFailure();
 }
 
 QString Connection::storedName(const QString &table)
@@ -635,6 +764,11 @@ Status Connection::attach(const QString &schema, const QString &directory)
     }
     if (!QFileInfo(directory).isDir())
         return Status::failure(QStringLiteral("Каталог базы данных не найден: %1").arg(directory));
+    // Attaching would make an empty store where there is none.
+    if (!QFileInfo::exists(QDir(dir).filePath(QString::fromLatin1(StoreFileName))))
+        return Status::failure(
+            QStringLiteral("В каталоге %1 нет базы данных (файл %2 не найден)")
+                .arg(QDir::toNativeSeparators(dir), QString::fromLatin1(StoreFileName)));
     Status s = exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)),
                     {QDir(dir).filePath(QString::fromLatin1(StoreFileName))});
     if (s)

@@ -2,7 +2,9 @@
 
 #include "base/result.h"
 #include "schema.h"
+#include "waitobserver.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -22,9 +24,10 @@ class Statement;
 ///
 /// Connections are shared by every table and query of a process that works on the same
 /// directory; they are handed out by `Session`. A connection is the only place that talks to
-/// SQLite: it prepares and caches statements, takes write locks with `BEGIN IMMEDIATE` and
-/// waits for other workstations with a busy timeout, and commits durably. It never holds a
-/// read lock between calls, so other processes can always write.
+/// SQLite: it prepares and caches statements, takes write locks with `BEGIN IMMEDIATE`, waits
+/// for other workstations at most a bounded time per statement (telling the process's
+/// `WaitObserver` while it does), and commits durably. It never holds a read lock between
+/// calls, so other processes can always write.
 class Connection
 {
 public:
@@ -32,17 +35,31 @@ public:
 
     struct Options
     {
+        /// The longest a statement waits for another workstation, in all; then it fails
+        /// with "База данных занята другим пользователем…".
         int busyTimeoutMs = 10000;
-        bool wal = false;   ///< write-ahead log (local disks only)
-        bool create = true; ///< create the store file when the directory has none
+        bool wal = false;    ///< write-ahead log (local disks only)
+        bool create = false; ///< create the store file when the directory has none
     };
 
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    /// Opens the store of an existing directory.
+    /// Opens the store of an existing directory. Unless `opts.create` is set, a directory
+    /// without a store, a file that is not a store and a store that cannot be read are refused
+    /// with one message naming the file and the reason.
     static Result<std::shared_ptr<Connection>> open(const QString &directory, const Options &opts);
+
+    /// The observer told about waits of every connection of the process (none by default).
+    static void setWaitObserver(WaitObserver *observer);
+    static WaitObserver *waitObserver();
+
+    /// Reads the store's structure: finds a file that is not a store, a truncated one, or one
+    /// another workstation keeps locked past the bound. Fails with the one message for it.
+    Status verify();
+    /// Runs the store's own consistency check; fails with what it found.
+    Status quickCheck();
 
     QString directory() const { return m_dir; }
     QString storePath() const;
@@ -69,10 +86,19 @@ public:
     /// Write transactions. They nest: only the outermost begin and commit reach the store.
     /// `begin` takes the write lock at once (waiting for other workstations up to the busy
     /// timeout), so checks made inside the transaction hold until it commits.
+    ///
+    /// A transaction is all or nothing: once any statement inside it fails (or a nested part
+    /// rolls back, or `markFailed` is called), the outermost `commit` rolls everything back and
+    /// returns the first error, whether or not the caller looked at the failed statement.
     Status begin();
     Status commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
+    /// True once the open transaction can no longer commit.
+    bool transactionFailed() const { return m_depth > 0 && m_failed; }
+    /// Marks the open transaction failed with an error that did not come from a statement (a
+    /// refused post, a lost update); nothing happens outside a transaction.
+    void markFailed(const QString &error);
 
     /// Structure of the store.
     bool tableExists(const QString &table);
@@ -92,6 +118,8 @@ public:
 
     /// A text for the last error of the store, in the words the user sees.
     static QString describe(int code, const QString &detail);
+    /// The one message for a store that cannot be used: its path and the reason.
+    static QString storeFailure(const QString &path, const QString &reason);
 
 private:
     Connection() = default;
@@ -100,12 +128,22 @@ private:
     Status step(sqlite3_stmt *st, bool *hasRow);
     QString lastError() const;
     Status beginImmediate();
+    Status noted(Status s);
+    void endAfterFailure();
+    static int busyWait(void *self, int count);
+    bool mayWaitMore() const;
+    void endWait();
 
     sqlite3 *m_db = nullptr;
     QString m_dir;
     Options m_opts;
     int m_depth = 0;
-    bool m_failed = false; ///< a nested part of the open transaction failed
+    bool m_failed = false; ///< a part of the open transaction failed
+    QString m_firstError;  ///< what failed first; the outermost commit returns it
+    int m_lastCode = 0;    ///< the store's code of the last failed statement
+    QElapsedTimer m_wait;  ///< runs while the current statement waits for another workstation
+    qint64 m_nextNotice = 0;
+    QString m_holder;
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, TableDef> m_defs;
     QHash<QString, QString> m_attached; ///< schema -> directory

@@ -2,6 +2,8 @@
 
 #include "value.h"
 
+#include <cmath>
+
 namespace kestrel::engine {
 
 QString quoteIdentifier(const QString &name)
@@ -196,7 +198,21 @@ private:
         return FilterSql{sql, {}};
     }
 
+    // Each "(" and "not" goes one call deeper; a text cannot be allowed to exhaust the stack.
+    static constexpr int MaxDepth = 200;
+
     Result<FilterSql> notExpr()
+    {
+        if (++m_depth > MaxDepth)
+            return fail(QStringLiteral("Слишком глубокая вложенность скобок в условии фильтра "
+                                       "(не более %1)")
+                            .arg(MaxDepth));
+        auto e = notExprInner();
+        --m_depth;
+        return e;
+    }
+
+    Result<FilterSql> notExprInner()
     {
         if (isWord("not")) {
             if (Status s = advance(); !s)
@@ -276,6 +292,11 @@ private:
             value = toStored(d, f->type == FieldType::String ? FieldType::Float : f->type);
             if (f->type == FieldType::String)
                 value = m_tok.text;
+            // "Kol>2.5" on an integer field compares with the number as written.
+            const bool integer = f->type == FieldType::SmallInt || f->type == FieldType::Integer ||
+                                 f->type == FieldType::AutoInc;
+            if (integer && value.isNull() && std::isfinite(d))
+                value = d;
         } else if (isWord("true") || isWord("false")) {
             value = qlonglong(isWord("true") ? 1 : 0);
         } else {
@@ -293,6 +314,7 @@ private:
     const TableDef &m_table;
     Token m_tok;
     QVariantList m_params;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "platform/filemodes.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 
@@ -10,7 +11,10 @@ namespace kestrel::engine {
 
 namespace {
 // The engine's configuration lives apart from the program's options.
+const QString EngineKey = QStringLiteral("Software\\Kestrel\\Engine");
 const QString AliasKey = QStringLiteral("Software\\Kestrel\\Engine\\Aliases");
+const QString WaitSecondsValue = QStringLiteral("WaitSeconds");
+constexpr int DefaultWaitSeconds = 10;
 } // namespace
 
 Session::Session() = default;
@@ -97,6 +101,17 @@ QString Session::resolveDirectory(const QString &databaseOrDirectory) const
 
 Result<std::shared_ptr<Connection>> Session::connection(const QString &databaseOrDirectory)
 {
+    return connect(databaseOrDirectory, false);
+}
+
+Result<std::shared_ptr<Connection>> Session::createStore(const QString &databaseOrDirectory)
+{
+    return connect(databaseOrDirectory, true);
+}
+
+Result<std::shared_ptr<Connection>> Session::connect(const QString &databaseOrDirectory,
+                                                     bool create)
+{
     using R = Result<std::shared_ptr<Connection>>;
     const QString dir = resolveDirectory(databaseOrDirectory);
     if (dir.isEmpty()) {
@@ -110,7 +125,11 @@ Result<std::shared_ptr<Connection>> Session::connection(const QString &databaseO
         if (auto c = it->lock())
             return c;
     }
-    auto c = Connection::open(key, m_options);
+    if (create && !platform::FileModes::makeDataDirectory(key))
+        return R::failure(QStringLiteral("Не удается создать каталог %1").arg(key));
+    Connection::Options opts = m_options;
+    opts.create = create;
+    auto c = Connection::open(key, opts);
     if (!c)
         return c;
     m_connections.insert(key, *c);
@@ -125,6 +144,20 @@ void Session::closeUnused()
         else
             ++it;
     }
+}
+
+void Session::loadWaitBound()
+{
+    int seconds = DefaultWaitSeconds;
+    auto key = platform::SettingsStore::instance().openKey(EngineKey, false);
+    if (key.isValid() && key.valueExists(WaitSecondsValue)) {
+        bool ok = false;
+        const int v = key.readString(WaitSecondsValue).trimmed().toInt(&ok);
+        // A nonsensical value keeps the default rather than waiting forever or not at all.
+        if (ok && v >= 1 && v <= 3600)
+            seconds = v;
+    }
+    m_options.busyTimeoutMs = seconds * 1000;
 }
 
 void Session::addPassword(const QString &password)

@@ -36,8 +36,11 @@ public:
     QString resolveDirectory(const QString &databaseOrDirectory) const;
 
     /// A shared connection to the store of a database (alias or directory). The directory must
-    /// exist; the store file is created in it when missing.
+    /// exist and hold a store: opening never creates one.
     Result<std::shared_ptr<Connection>> connection(const QString &databaseOrDirectory);
+    /// Creates the store of a database directory when it has none (the directory is made
+    /// too) and returns its connection. Only installing and the table utility make stores.
+    Result<std::shared_ptr<Connection>> createStore(const QString &databaseOrDirectory);
     /// Drops the cached connections (used when aliases are re-pointed).
     void closeUnused();
 
@@ -47,9 +50,14 @@ public:
     const QStringList &passwords() const { return m_passwords; }
 
     Connection::Options &options() { return m_options; }
+    /// Reads how long a statement may wait for another workstation, in seconds, from the
+    /// engine's configuration ("WaitSeconds" under the engine's key; 10 when not set) into
+    /// the options of connections opened from now on.
+    void loadWaitBound();
 
 private:
     QStringList configParams(const QString &name) const;
+    Result<std::shared_ptr<Connection>> connect(const QString &databaseOrDirectory, bool create);
 
     QMap<QString, QStringList> m_aliases; ///< run-time names, keys upper-cased
     QMap<QString, QString> m_aliasNames;  ///< upper-cased -> as defined

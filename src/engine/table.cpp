@@ -103,11 +103,10 @@ Status Field::setValue(const QVariant &v) const
     if (!calculated && t->m_state != Table::State::Edit && t->m_state != Table::State::Insert)
         return Status::failure(
             QStringLiteral("Таблица %1 не в режиме редактирования").arg(t->storedName()));
-    QVariant normal = fromStored(toStored(v, f.type), f.type);
-    if (v.isValid() && !v.isNull() && normal.isNull() &&
-        !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-        return Status::failure(
-            QStringLiteral("Неверное значение «%1» для поля %2").arg(v.toString(), f.name));
+    auto stored = storedValue(v, f);
+    if (!stored)
+        return Status::failure(stored.error());
+    QVariant normal = fromStored(*stored, f.type);
     Record &r = t->m_calcTarget ? *t->m_calcTarget : t->m_current;
     if (r.values.size() < t->m_fields.size())
         r.values.resize(t->m_fields.size());
@@ -518,13 +517,23 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
         QString col;
         QVariant v;
         bool desc;
+        QString mark = QStringLiteral("?");
     };
     QList<Part> keys;
     for (const OrderPart &p : m_order) {
         const FieldDef &f = m_fields[p.field];
-        keys.append(
-            {quoteIdentifier(f.name) + (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()),
-             toStored(from.values.value(p.field), f.type), p.desc});
+        Part part{quoteIdentifier(f.name) +
+                      (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()),
+                  toStored(from.values.value(p.field), f.type), p.desc};
+        // Text that was not valid UTF-8 in the store (an old import) reads with replacement
+        // characters, which sort elsewhere than the stored bytes: the bound must be the bytes.
+        if (part.v.typeId() == QMetaType::QString && part.v.toString().contains(QChar(0xFFFD))) {
+            if (auto raw = storedBytes(from.rowId, f.name); raw.isValid()) {
+                part.v = raw;
+                part.mark = QStringLiteral("CAST(? AS TEXT)");
+            }
+        }
+        keys.append(part);
     }
     keys.append({QStringLiteral("rowid"), from.rowId, false});
 
@@ -543,10 +552,10 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
             if (up)
                 term = k.col + QStringLiteral(" IS NOT NULL");
         } else if (up) {
-            term = k.col + QLatin1String(cmp) + u'?';
+            term = k.col + QLatin1String(cmp) + k.mark;
             termParams.append(k.v);
         } else {
-            term = u'(' + k.col + QLatin1String(cmp) + QStringLiteral("? OR ") + k.col +
+            term = u'(' + k.col + QLatin1String(cmp) + k.mark + QStringLiteral(" OR ") + k.col +
                    QStringLiteral(" IS NULL)");
             termParams.append(k.v);
         }
@@ -558,7 +567,7 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
         if (k.v.isNull()) {
             equalPrefix += k.col + QStringLiteral(" IS NULL AND ");
         } else {
-            equalPrefix += k.col + QStringLiteral("=? AND ");
+            equalPrefix += k.col + u'=' + k.mark + QStringLiteral(" AND ");
             prefixParams.append(k.v);
         }
     }
@@ -570,11 +579,21 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
     if (!k0.v.isNull() && keys.size() > 1) {
         const bool up = forward != k0.desc;
         if (up) {
-            sql = k0.col + QStringLiteral(">=? AND ") + sql;
+            sql = k0.col + QStringLiteral(">=") + k0.mark + QStringLiteral(" AND ") + sql;
             params.prepend(k0.v);
         }
     }
     return sql;
+}
+
+QVariant Table::storedBytes(qint64 rowId, const QString &field) const
+{
+    if (rowId == 0 || !m_conn)
+        return {};
+    auto raw = m_conn->scalar(QStringLiteral("SELECT CAST(%1 AS BLOB) FROM %2 WHERE rowid=?")
+                                  .arg(quoteIdentifier(field), quoteIdentifier(m_def.name)),
+                              {rowId});
+    return raw && raw->typeId() == QMetaType::QByteArray ? *raw : QVariant();
 }
 
 Record Table::readRow(const QVariantList &row) const
@@ -972,7 +991,9 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
                 // LIKE folds ASCII case on its own; keep case-sensitive matches exact.
                 conds.append(options.testFlag(CaseInsensitive)
                                  ? lhs + QStringLiteral(" LIKE ? ESCAPE '\\'")
-                                 : QStringLiteral("substr(%1,1,%2)=?").arg(col).arg(v.size()));
+                                 : QStringLiteral("substr(%1,1,%2)=?")
+                                       .arg(col)
+                                       .arg(v.toUcs4().size())); // the store counts code points
                 condParams.append(options.testFlag(CaseInsensitive) ? escapeLike(v) + u'%' : v);
             } else {
                 conds.append(lhs + QStringLiteral("=?"));
@@ -988,7 +1009,7 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
     }
     // A prefix search on the first free key of the order is a seek into the index: the rows
     // it can match stand together, between the prefix and the prefix followed by the last
-    // character there is.
+    // character there is (U+10FFFF: names may hold characters above U+FFFF).
     const int lead =
         (m_master ? int(m_masterFields.size()) : 0) + (m_hasRange ? int(m_range.size()) : 0);
     if (names.size() == 1 && lead < m_order.size() && calcConds.isEmpty()) {
@@ -1002,7 +1023,8 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
                                 (part.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString());
             conds.append(col + QStringLiteral(">=? AND ") + col + QStringLiteral("<?"));
             condParams.append(values.first().toString());
-            condParams.append(QString(values.first().toString() + QChar(0xFFFF)));
+            static const QString Last = QString::fromUcs4(U"\U0010FFFF", 1);
+            condParams.append(QString(values.first().toString() + Last));
         }
     }
     // The locate condition rides on the view's own conditions for its fetches.
@@ -1178,6 +1200,25 @@ QVariant Table::oldValue(int index) const
 
 Status Table::post()
 {
+    return keptInTransaction(postBuffer());
+}
+
+Status Table::remove()
+{
+    return keptInTransaction(removeCurrent());
+}
+
+Status Table::keptInTransaction(Status s)
+{
+    // A refused post inside a transaction refuses the whole of it, even when the caller goes
+    // on without looking: a write-off must never commit its line without its card.
+    if (!s && m_conn)
+        m_conn->markFailed(s.error());
+    return s;
+}
+
+Status Table::postBuffer()
+{
     if (m_state != State::Edit && m_state != State::Insert)
         return m_state == State::Inactive
                    ? Status::failure(QStringLiteral("Таблица %1 не открыта").arg(storedName()))
@@ -1278,7 +1319,7 @@ void Table::cancel()
     Q_EMIT rowChanged();
 }
 
-Status Table::remove()
+Status Table::removeCurrent()
 {
     if (m_readOnly)
         return Status::failure(

@@ -200,6 +200,7 @@ public:
     Status append();
     Status insert() { return append(); }
     Status edit();
+    /// Inside a transaction, a post or delete that fails marks the transaction failed.
     Status post();
     void cancel();
     Status remove();
@@ -237,9 +238,13 @@ private:
         QString resultField;
     };
 
+    Status postBuffer();
+    Status removeCurrent();
+    Status keptInTransaction(Status s);
     Status resolveOrder(const QStringList &fields);
     QString whereSql(QVariantList &params) const;
     QString keysetSql(const Record &from, bool forward, bool inclusive, QVariantList &params) const;
+    QVariant storedBytes(qint64 rowId, const QString &field) const;
     QList<Record> fetch(const Record *from, int count, bool forward, bool inclusive);
     bool accept(Record &r);
     void calculate(Record &r);

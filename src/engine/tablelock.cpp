@@ -1,7 +1,13 @@
 #include "tablelock.h"
 
+#include "platform/filemodes.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,11 +39,22 @@ QString busyText(const QString &table)
 
 } // namespace
 
+Status TableLock::prepareDirectory(const QString &directory)
+{
+    const QString lockDir = QDir(directory).filePath(QStringLiteral(".kestrel-locks"));
+    if (!platform::FileModes::makeDataDirectory(lockDir) || !QFileInfo(lockDir).isWritable())
+        return Status::failure(
+            QStringLiteral("не удается создать каталог блокировок %1").arg(lockDir));
+    return {};
+}
+
 Status TableLock::acquire(const QString &directory, const QString &table, bool exclusive)
 {
     release();
     const QString lockDir = QDir(directory).filePath(QStringLiteral(".kestrel-locks"));
-    QDir().mkpath(lockDir);
+    if (Status s = prepareDirectory(directory); !s)
+        return Status::failure(
+            QStringLiteral("Не удается открыть таблицу %1: %2").arg(table, s.error()));
     const QString path = QDir(lockDir).filePath(table.toLower() + QStringLiteral(".lock"));
     auto &locks = heldLocks();
     auto it = locks.find(path);
@@ -48,11 +65,14 @@ Status TableLock::acquire(const QString &directory, const QString &table, bool e
         m_key = path;
         return {};
     }
-    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const bool existed = QFileInfo::exists(path);
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
     if (fd < 0)
         return Status::failure(
-            QStringLiteral("Не удается открыть таблицу %1: нет доступа к каталогу %2")
-                .arg(table, directory));
+            QStringLiteral("Не удается открыть таблицу %1: нет доступа к каталогу %2 (%3)")
+                .arg(table, lockDir, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!existed)
+        platform::FileModes::shareWithGroup(path);
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         ::close(fd);
         return Status::failure(busyText(table));

@@ -20,6 +20,9 @@ public:
     TableLock &operator=(const TableLock &) = delete;
 
     Status acquire(const QString &directory, const QString &table, bool exclusive);
+    /// Makes the directory's lock folder when missing; fails with the one message for a
+    /// directory whose tables could not be opened for want of it.
+    static Status prepareDirectory(const QString &directory);
     void release();
     bool isHeld() const { return !m_key.isEmpty(); }
 

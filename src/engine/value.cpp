@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <cmath>
+#include <limits>
+
 namespace kestrel::engine {
 
 namespace {
@@ -63,6 +66,114 @@ QDate parseDate(const QString &text)
     return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
 }
 
+namespace {
+
+const QDate FirstDate(1800, 1, 1);
+const QDate LastDate(9999, 12, 31);
+
+bool isFloating(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// Why an integer field cannot hold the value, or empty when it can.
+QString integerProblem(const QVariant &v, FieldType t, qlonglong *out)
+{
+    const qlonglong low = t == FieldType::SmallInt ? -32768 : std::numeric_limits<qlonglong>::min();
+    const qlonglong high = t == FieldType::SmallInt ? 32767 : std::numeric_limits<qlonglong>::max();
+    bool ok = false;
+    qlonglong n = 0;
+    if (!isFloating(v)) {
+        n = v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok)
+                                             : v.toLongLong(&ok);
+        if (v.typeId() == QMetaType::ULongLong && v.toULongLong() > quint64(high))
+            ok = false, n = 0;
+    }
+    if (!ok) {
+        const double d = v.typeId() == QMetaType::QString
+                             ? QString(v.toString()).replace(u',', u'.').trimmed().toDouble(&ok)
+                             : v.toDouble(&ok);
+        if (!ok)
+            return QStringLiteral("не число");
+        if (!std::isfinite(d))
+            return QStringLiteral("не конечное число");
+        // The range test is made on the double: converting one beyond the 64-bit range is
+        // undefined and gave the smallest integer.
+        if (d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            return QStringLiteral("вне пределов целого числа");
+        if (d != std::trunc(d))
+            return QStringLiteral("дробное значение для целого поля");
+        n = qlonglong(d);
+    }
+    if (n < low || n > high)
+        return QStringLiteral("вне пределов от %1 до %2").arg(low).arg(high);
+    *out = n;
+    return {};
+}
+
+QString floatProblem(const QVariant &v, double *out)
+{
+    bool ok = false;
+    const double d = v.typeId() == QMetaType::QString
+                         ? QString(v.toString()).replace(u',', u'.').trimmed().toDouble(&ok)
+                         : v.toDouble(&ok);
+    if (!ok)
+        return QStringLiteral("не число");
+    if (!std::isfinite(d))
+        return QStringLiteral("не конечное число");
+    *out = d;
+    return {};
+}
+
+} // namespace
+
+Result<QVariant> storedValue(const QVariant &v, const FieldDef &f)
+{
+    using R = Result<QVariant>;
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    auto refuse = [&](const QString &why) {
+        return R::failure(QStringLiteral("Значение «%1» не подходит для поля %2: %3")
+                              .arg(v.toString(), f.name, why));
+    };
+    switch (f.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QVariant();
+        qlonglong n = 0;
+        if (const QString why = integerProblem(v, f.type, &n); !why.isEmpty())
+            return refuse(why);
+        return QVariant(n);
+    }
+    case FieldType::Float:
+    case FieldType::Money: {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QVariant();
+        double d = 0;
+        if (const QString why = floatProblem(v, &d); !why.isEmpty())
+            return refuse(why);
+        return QVariant(d);
+    }
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
+                        : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
+                                                             : QDate();
+        if (d.isValid() && (d < FirstDate || d > LastDate))
+            return refuse(QStringLiteral("дата вне пределов от 01.01.1800 до 31.12.9999"));
+        break;
+    }
+    default:
+        break;
+    }
+    const QVariant stored = toStored(v, f.type);
+    if (stored.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+        return refuse(QStringLiteral("неверное значение"));
+    return stored;
+}
+
 QVariant toStored(const QVariant &v, FieldType t)
 {
     if (!v.isValid() || v.isNull())
@@ -74,21 +185,13 @@ QVariant toStored(const QVariant &v, FieldType t)
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc: {
-        bool ok = false;
-        const qlonglong n = v.toLongLong(&ok);
-        if (ok)
-            return n;
-        const double d = v.toDouble(&ok);
-        return ok ? QVariant(qlonglong(std::llround(d))) : QVariant();
+        qlonglong n = 0;
+        return integerProblem(v, t, &n).isEmpty() ? QVariant(n) : QVariant();
     }
     case FieldType::Float:
     case FieldType::Money: {
-        if (v.typeId() == QMetaType::QString) {
-            bool ok = false;
-            const double d = QString(v.toString()).replace(u',', u'.').trimmed().toDouble(&ok);
-            return ok ? QVariant(d) : QVariant();
-        }
-        return v.toDouble();
+        double d = 0;
+        return floatProblem(v, &d).isEmpty() ? QVariant(d) : QVariant();
     }
     case FieldType::Bcd:
         return v.toString().replace(u',', u'.');
@@ -98,7 +201,8 @@ QVariant toStored(const QVariant &v, FieldType t)
         const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
                                                              : parseDate(v.toString());
-        return d.isValid() ? QVariant(d.toString(IsoDate)) : QVariant();
+        return d.isValid() && d >= FirstDate && d <= LastDate ? QVariant(d.toString(IsoDate))
+                                                              : QVariant();
     }
     case FieldType::Time: {
         const QTime tm = v.typeId() == QMetaType::QTime ? v.toTime()
@@ -112,7 +216,9 @@ QVariant toStored(const QVariant &v, FieldType t)
                        : v.typeId() == QMetaType::QDate
                            ? v.toDate().startOfDay()
                            : QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
-        return dt.isValid() ? QVariant(dt.toString(IsoDateTime)) : QVariant();
+        return dt.isValid() && dt.date() >= FirstDate && dt.date() <= LastDate
+                   ? QVariant(dt.toString(IsoDateTime))
+                   : QVariant();
     }
     case FieldType::Graphic:
     case FieldType::Blob:

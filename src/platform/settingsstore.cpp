@@ -1,8 +1,11 @@
 #include "platform/settingsstore.h"
 
+#include "platform/filemodes.h"
 #include "platform/paths.h"
 #include "platform/registrynames.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace kestrel::platform {
@@ -57,6 +60,15 @@ void SettingsStore::followDataRoot()
 
 void SettingsStore::open(const QString &filePath)
 {
+    // The file is made first, private to its user: it names every directory and alias of the
+    // installation. Rewrites keep the rights of the file they replace.
+    if (!QFileInfo::exists(filePath) && FileModes::makeDataDirectory(QFileInfo(filePath).path())) {
+        QFile file(filePath);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            file.close();
+            FileModes::makePrivate(filePath);
+        }
+    }
     // Keys opened earlier keep the settings object they were opened on.
     m_settings = std::make_shared<QSettings>(filePath, QSettings::IniFormat);
 }

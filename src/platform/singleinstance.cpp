@@ -1,14 +1,18 @@
 #include "platform/singleinstance.h"
 
+#include "platform/filemodes.h"
 #include "platform/paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -45,13 +49,44 @@ QString instanceName(const QString &applicationId)
            QString::fromLatin1(rootHash.left(12));
 }
 
+// A directory only this user may write to: in a shared temporary directory another local
+// user could make the lock file first and so keep the program from ever starting.
+bool isPrivateDirectory(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    struct stat st = {};
+    return !dir.isEmpty() && ::stat(QFile::encodeName(dir).constData(), &st) == 0 &&
+           S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 022) == 0;
+#else
+    return QFileInfo(dir).isDir();
+#endif
+}
+
 } // namespace
+
+QString SingleInstance::lockDirectory()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (isPrivateDirectory(runtime))
+        return runtime;
+    const QString root = Paths::dataRoot();
+    FileModes::makeDataDirectory(root);
+    return root;
+}
 
 SingleInstance::SingleInstance(const QString &applicationId, QObject *parent)
     : QObject(parent)
     , m_name(instanceName(applicationId))
-    , m_lock(QDir::tempPath() + QLatin1Char('/') + m_name + QStringLiteral(".lock"))
+    , m_lock(lockDirectory() + QLatin1Char('/') + m_name + QStringLiteral(".lock"))
 {
+    // The socket goes beside the lock where its path fits the socket address; a plain name
+    // lives in the temporary directory.
+    const QString socketPath =
+        lockDirectory() + QLatin1Char('/') + m_name + QStringLiteral(".sock");
+    if (QFile::encodeName(socketPath).size() < 100)
+        m_socket = socketPath;
+    else
+        m_socket = m_name;
     // Only a lock whose process is gone is stale; a long-running copy keeps its lock.
     m_lock.setStaleLockTime(0);
 }
@@ -82,11 +117,11 @@ bool SingleInstance::isPrimary()
 void SingleInstance::listen()
 {
     // We hold the lock, so a socket under our name is left over from a crashed copy.
-    QLocalServer::removeServer(m_name);
+    QLocalServer::removeServer(m_socket);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
-    if (!m_server->listen(m_name))
+    if (!m_server->listen(m_socket))
         qWarning("single-instance server %s: %s", qPrintable(m_name),
                  qPrintable(m_server->errorString()));
 }
@@ -109,7 +144,7 @@ void SingleInstance::sendRaise()
     // The first copy may be between taking the lock and listening; give it a moment.
     for (int attempt = 0; attempt < 10; ++attempt) {
         QLocalSocket socket;
-        socket.connectToServer(m_name);
+        socket.connectToServer(m_socket);
         if (socket.waitForConnected(500)) {
             socket.write(kRaiseMessage);
             socket.waitForBytesWritten(1000);

@@ -12,10 +12,10 @@ namespace kestrel::platform {
 
 /// Makes sure one copy of the program runs per user and data root.
 ///
-/// The first copy holds a lock file in the temporary directory and listens on a local
-/// socket; a later copy finds the lock taken, asks the first copy to raise its window and
-/// must then end without opening anything. A lock or socket left behind by a copy that
-/// crashed is taken over.
+/// The first copy holds a lock file where only its user can write (the user's runtime
+/// directory, else the data root) and listens on a local socket; a later copy finds the lock taken,
+/// asks the first copy to raise its window and must then end without opening anything. A lock or
+/// socket left behind by a copy that crashed is taken over.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,11 @@ public:
 
     /// The name of the lock and of the local socket.
     QString serverName() const { return m_name; }
+    /// The lock file's path.
+    QString lockFilePath() const { return m_lock.fileName(); }
+    /// Where the lock lives: the user's runtime directory when it is the user's own, else the
+    /// data root.
+    static QString lockDirectory();
 
 signals:
     /// Another copy was started and asks this one to come to the front.
@@ -43,6 +48,7 @@ private:
     void acceptConnections();
 
     QString m_name;
+    QString m_socket;
     QLockFile m_lock;
     QLocalServer *m_server = nullptr;
     bool m_decided = false;

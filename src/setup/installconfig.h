@@ -15,7 +15,10 @@ public:
     /// Reads the file; fails with a text for the user when it is missing or incomplete.
     static Result<InstallConfig> load(const QString &filePath);
 
+    /// Empty when the file gives none.
     const QString &catalogueAdminPassword() const { return m_catalogueAdminPassword; }
+    /// Printable ASCII, at most 128 characters; `where` names the source in the message.
+    static Status checkCataloguePassword(const QString &password, const QString &where);
 
 private:
     QString m_catalogueAdminPassword;

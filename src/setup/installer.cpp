@@ -41,11 +41,7 @@ const QString kAdminName = u"Администратор"_s;
 
 Result<std::shared_ptr<Connection>> openDirectory(const QString &dir)
 {
-    const QString native = Paths::map(dir);
-    if (!QDir().mkpath(native))
-        return Result<std::shared_ptr<Connection>>::failure(
-            QStringLiteral("Не удается создать каталог %1").arg(native));
-    return engine::Session::instance().connection(native);
+    return engine::Session::instance().createStore(Paths::map(dir));
 }
 
 bool isEmpty(Connection &c, const QString &table)
@@ -114,6 +110,12 @@ Status Installer::run()
     if (!m_options.adminPassword.isEmpty() && !isShortestNumber(m_options.adminPassword))
         return Status::failure(u"Пароль администратора должен быть числом без ведущих нулей "
                                u"(не более 15 цифр)"_s);
+    if (!m_options.cataloguePassword.isEmpty()) {
+        if (Status c = InstallConfig::checkCataloguePassword(m_options.cataloguePassword, {}); !c)
+            return c;
+    }
+    if (m_options.supervisorPassword.size() > 128)
+        return Status::failure(u"Пароль супервизора длиннее 128 знаков"_s);
     if (!(m_options.scale > 0 && m_options.scale <= 1))
         return Status::failure(u"Доля размера должна быть больше 0 и не больше 1"_s);
 
@@ -130,13 +132,16 @@ Status Installer::run()
     m_db = std::make_unique<Databases>();
     Status s = prepareDatabases();
     if (s)
-        s = writeRegistry(config->catalogueAdminPassword());
+        s = writeRegistry(m_options.cataloguePassword.isEmpty() ? config->catalogueAdminPassword()
+                                                                : m_options.cataloguePassword);
     if (s)
         s = fillReferenceLists();
     if (s)
         s = createAdministrator();
     if (s && (m_options.demo || m_options.size == InstallOptions::Size::Large))
         s = fillSample();
+    if (s)
+        s = setSupervisorPassword();
     m_db.reset();
     engine::Session::instance().closeUnused();
     if (!s)
@@ -148,6 +153,11 @@ Status Installer::run()
         else
             say(QStringLiteral("Администратор: %1").arg(m_adminName));
     }
+    // Shown this once; the installation keeps only the hashes.
+    if (!m_madeUpCataloguePassword.isEmpty())
+        say(QStringLiteral("Администратор каталога, пароль: %1").arg(m_madeUpCataloguePassword));
+    if (!m_madeUpSupervisorPassword.isEmpty())
+        say(QStringLiteral("Пароль супервизора: %1").arg(m_madeUpSupervisorPassword));
     say(u"Установка завершена."_s);
     return {};
 }
@@ -275,10 +285,48 @@ Status Installer::writeRegistry(const QString &catalogueAdminPassword)
         return Status::failure(u"Не удается открыть раздел реестра "_s + kInstallKey);
     if (key.valueExists(u"CatalogueAdminHash"_s))
         return {};
-    const QString hash = platform::PasswordHash::hash(catalogueAdminPassword);
+    QString password = catalogueAdminPassword;
+    if (password.isEmpty()) {
+        password = madeUpPassword();
+        m_madeUpCataloguePassword = password;
+    }
+    const QString hash = platform::PasswordHash::hash(password);
     if (hash.isEmpty() || !key.writeString(u"CatalogueAdminHash"_s, hash))
         return Status::failure(u"Не удается сохранить пароль администратора каталога"_s);
     return {};
+}
+
+QString Installer::madeUpPassword()
+{
+    // Letters and digits that cannot be mistaken for one another when read off a screen.
+    static const QString alphabet = u"abcdefghjkmnpqrstuvwxyz23456789"_s;
+    QString out;
+    for (int i = 0; i < 8; ++i)
+        out += alphabet.at(int(QRandomGenerator::system()->bounded(alphabet.size())));
+    return out;
+}
+
+Status Installer::setSupervisorPassword()
+{
+    // Every seller's numbering row that has no password yet gets one; rows an older
+    // installation protected keep theirs.
+    Connection &c = *m_db->vado;
+    const QString empty = u"COALESCE(Parol,'')='' AND COALESCE(ParolHash,'')=''"_s;
+    auto missing = c.scalar(u"SELECT COUNT(*) FROM \"system\" WHERE "_s + empty);
+    if (!missing)
+        return Status::failure(missing.error());
+    if (missing->toInt() == 0)
+        return {};
+    QString password = m_options.supervisorPassword;
+    if (password.isEmpty()) {
+        password = madeUpPassword();
+        m_madeUpSupervisorPassword = password;
+    }
+    const QString hash = platform::PasswordHash::hash(password);
+    if (hash.isEmpty())
+        return Status::failure(u"Не удается вычислить хеш пароля супервизора"_s);
+    auto n = c.write(u"UPDATE \"system\" SET ParolHash=? WHERE "_s + empty, {hash});
+    return Status::from(n);
 }
 
 Status Installer::fillReferenceLists()

@@ -37,6 +37,9 @@ public:
     const QString &adminName() const { return m_adminName; }
     /// The password made up for the administrator; empty when given or not created.
     const QString &madeUpAdminPassword() const { return m_madeUpPassword; }
+    /// The catalogue administrator's and the supervisor's passwords made up in this run.
+    const QString &madeUpCataloguePassword() const { return m_madeUpCataloguePassword; }
+    const QString &madeUpSupervisorPassword() const { return m_madeUpSupervisorPassword; }
 
     /// The directory names the installation uses, as the program writes them.
     static QString catalogueDir();
@@ -55,6 +58,8 @@ private:
     Status writeRegistry(const QString &catalogueAdminPassword);
     Status fillReferenceLists();
     Status createAdministrator();
+    Status setSupervisorPassword();
+    static QString madeUpPassword();
     Status fillSample();
     void say(const QString &text);
 
@@ -64,6 +69,8 @@ private:
     bool m_refusedExisting = false;
     QString m_adminName;
     QString m_madeUpPassword;
+    QString m_madeUpCataloguePassword;
+    QString m_madeUpSupervisorPassword;
     int m_adminKod = 1;
 };
 

@@ -1,5 +1,6 @@
 // kestrel-setup: creates an installation of Kestrel under the data root, optionally with the
 // sample firm or the large database of a busy shop.
+#include "platform/filemodes.h"
 #include "setup/installer.h"
 
 #include <QCommandLineParser>
@@ -11,6 +12,8 @@ using kestrel::setup::InstallOptions;
 
 int main(int argc, char *argv[])
 {
+    // Nothing the installation makes is for users outside the data root's group.
+    kestrel::platform::FileModes::restrictNewFiles();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrel-setup"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
@@ -42,10 +45,19 @@ int main(int argc, char *argv[])
         QStringLiteral("Числовой пароль администратора без ведущих нулей (по умолчанию "
                        "придумывается и выводится)."),
         QStringLiteral("N"));
+    const QCommandLineOption cataloguePassword(
+        QStringLiteral("catalogue-password"),
+        QStringLiteral("Пароль администратора каталога (по умолчанию придумывается и выводится)."),
+        QStringLiteral("P"));
+    const QCommandLineOption supervisorPassword(
+        QStringLiteral("supervisor-password"),
+        QStringLiteral("Пароль супервизора (по умолчанию придумывается и выводится)."),
+        QStringLiteral("N"));
     QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Доля большого размера."),
                              QStringLiteral("F"), QStringLiteral("1"));
     scale.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({config, force, demo, size, adminPassword, scale});
+    parser.addOptions(
+        {config, force, demo, size, adminPassword, cataloguePassword, supervisorPassword, scale});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -55,6 +67,8 @@ int main(int argc, char *argv[])
     options.force = parser.isSet(force);
     options.demo = parser.isSet(demo);
     options.adminPassword = parser.value(adminPassword);
+    options.cataloguePassword = parser.value(cataloguePassword);
+    options.supervisorPassword = parser.value(supervisorPassword);
     const QString sizeText = parser.value(size).toLower();
     if (sizeText == QStringLiteral("large")) {
         options.size = InstallOptions::Size::Large;
@@ -70,6 +84,15 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(adminPassword) && options.adminPassword.isEmpty()) {
         err << QStringLiteral("Пароль администратора не задан") << Qt::endl;
+        return 2;
+    }
+    // An empty password would guard nothing.
+    if (parser.isSet(cataloguePassword) && options.cataloguePassword.isEmpty()) {
+        err << QStringLiteral("Пароль администратора каталога не задан") << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(supervisorPassword) && options.supervisorPassword.isEmpty()) {
+        err << QStringLiteral("Пароль супервизора не задан") << Qt::endl;
         return 2;
     }
 

@@ -58,7 +58,7 @@ std::shared_ptr<engine::Connection> AdminFixture::connection(const QString &dir)
 {
     const QString native = platform::Paths::map(dir);
     QDir().mkpath(native);
-    auto c = engine::Session::instance().connection(native);
+    auto c = engine::Session::instance().createStore(native);
     return c ? *c : nullptr;
 }
 

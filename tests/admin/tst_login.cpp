@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "admin/loginthrottle.h"
+
 using namespace kestrel;
 using admin::LoginCheck;
 
@@ -71,6 +73,9 @@ private Q_SLOTS:
     void settingAPasswordStoresOnlyItsHash_data();
     void settingAPasswordStoresOnlyItsHash();
     void refusedLoginIsJournalledAndAnswered();
+    void pauseAfterThreeRefusals_data();
+    void pauseAfterThreeRefusals();
+    void repeatedGuessesWaitLonger();
     void acceptedLoginClosesWithResultOne();
     void exitEndsWithResultZero();
     void startUpLoginReturnsThePassword();
@@ -109,8 +114,10 @@ void TestLogin::conditions_data()
         << n123 << none << all << open << close << from << to << "123.0" << false;
     QTest::newRow("empty password for a number")
         << n123 << none << all << open << close << from << to << "" << false;
-    QTest::newRow("empty KodModule is 0")
-        << QVariant() << none << all << open << close << from << to << "0" << true;
+    QTest::newRow("no password at all lets nobody in")
+        << QVariant() << none << all << open << close << from << to << "0" << false;
+    QTest::newRow("blank text KodModule lets nobody in")
+        << QVariant(QString(" ")) << none << all << open << close << from << to << "0" << false;
     QTest::newRow("empty KodModule, empty typed")
         << QVariant() << none << all << open << close << from << to << "" << false;
     QTest::newRow("fraction with point")
@@ -263,6 +270,67 @@ void TestLogin::refusedLoginIsJournalledAndAnswered()
     QVERIFY(w.isVisible());
     QCOMPARE(w.loginResult(), 0);
     QCOMPARE(w.focusWidget(), password);
+}
+
+void TestLogin::pauseAfterThreeRefusals_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("pause");
+    QTest::newRow("two") << 2 << 0;
+    QTest::newRow("three") << 3 << 2;
+    QTest::newRow("four") << 4 << 4;
+    QTest::newRow("five") << 5 << 8;
+    QTest::newRow("seven") << 7 << 32;
+    QTest::newRow("eight") << 8 << 60;
+    QTest::newRow("hundred") << 100 << 60;
+}
+
+void TestLogin::pauseAfterThreeRefusals()
+{
+    QFETCH(int, failures);
+    QTEST(admin::LoginThrottle::pauseAfter(failures), "pause");
+}
+
+void TestLogin::repeatedGuessesWaitLonger()
+{
+    test::AdminFixture f;
+    test::UserRow u;
+    u.name = QStringLiteral("Петров");
+    u.kodModule = 55.0;
+    f.addUsers({u});
+    f.open();
+    MessageRecorder messages;
+    admin::TFormPassword w(f.dm());
+    QDateTime now = Now;
+    w.setClock([&now] { return now; });
+    w.show();
+    auto *password = w.findChild<QLineEdit *>(QStringLiteral("EditPassword"));
+    auto attempt = [&](const QString &typed) {
+        password->setText(typed);
+        w.findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
+        return messages.shown.isEmpty() ? QString() : messages.shown.last().text;
+    };
+    const QString refused = QStringLiteral("Доступ заблокирован - обратитесь к администратору!");
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(attempt("1"), refused);
+    // The fourth attempt, a second later, comes before its pause of 2 s: even the right
+    // password is not checked then.
+    now = now.addSecs(1);
+    QCOMPARE(attempt("55"), admin::LoginThrottle::waitText(1));
+    QCOMPARE(w.loginResult(), 0);
+    now = now.addSecs(1);
+    QCOMPARE(attempt("2"), refused);
+    // Now 4 s.
+    now = now.addSecs(3);
+    QCOMPARE(attempt("55"), admin::LoginThrottle::waitText(1));
+    now = now.addSecs(1);
+    QCOMPARE(messages.shown.size(), 6);
+    // Every attempt is journalled, those refused for waiting too.
+    QCOMPARE(f.journal().size(), 6);
+    password->setText(QStringLiteral("55"));
+    w.findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
+    QCOMPARE(w.loginResult(), 1);
+    QCOMPARE(messages.shown.size(), 6);
 }
 
 void TestLogin::acceptedLoginClosesWithResultOne()

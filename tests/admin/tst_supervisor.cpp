@@ -77,6 +77,7 @@ private Q_SLOTS:
     void renamingAUserNeedsThePassword_data();
     void renamingAUserNeedsThePassword();
     void userPasswordBoxNeverShowsThePassword();
+    void emptyPasswordIsNeverSet();
 };
 
 void TestSupervisor::matches_data()
@@ -92,7 +93,10 @@ void TestSupervisor::matches_data()
     QTest::newRow("hash, right") << QString() << h << "Склад7" << true;
     QTest::newRow("hash, other case") << QString() << h << "склад7" << false;
     QTest::newRow("hash wins over a stale readable value") << "Boss" << h << "Boss" << false;
-    QTest::newRow("nothing stored, empty typed") << QString() << QString() << "" << true;
+    QTest::newRow("nothing stored, empty typed") << QString() << QString() << "" << false;
+    QTest::newRow("nothing stored, anything typed") << QString() << QString() << "x" << false;
+    QTest::newRow("hash of an empty password, empty typed")
+        << QString() << platform::PasswordHash::hash(QString()) << "" << false;
 }
 
 void TestSupervisor::matches()
@@ -277,6 +281,20 @@ void TestSupervisor::userPasswordBoxNeverShowsThePassword()
     // An empty box sets nothing.
     page.commitPassword();
     QVERIFY(admin::loginStillValid(f.dm(), QStringLiteral("777")));
+}
+
+void TestSupervisor::emptyPasswordIsNeverSet()
+{
+    test::AdminFixture f;
+    f.addSeller(QStringLiteral("Boss"));
+    f.open();
+    engine::Table *system = f.table(QStringLiteral("system"));
+    const Status s = admin::SupervisorPassword::set(*system, QString());
+    QVERIFY(!s.ok());
+    QCOMPARE(s.error(), QStringLiteral("Пароль не может быть пустым"));
+    QVERIFY(system->refresh().ok());
+    QVERIFY(admin::SupervisorPassword::matches(*system, QStringLiteral("Boss")));
+    QVERIFY(!admin::SupervisorPassword::matches(*system, QString()));
 }
 
 QTEST_MAIN(TestSupervisor)

@@ -20,7 +20,7 @@ std::shared_ptr<engine::Connection> Installation::connection(const QString &dir)
 {
     const QString native = platform::Paths::map(dir);
     QDir().mkpath(native);
-    auto c = engine::Session::instance().connection(native);
+    auto c = engine::Session::instance().createStore(native);
     if (!c) {
         qWarning("cannot open store %s: %s", qPrintable(native), qPrintable(c.error()));
         return {};

@@ -13,10 +13,14 @@
 #include "engine/schemaversion.h"
 #include "engine/table.h"
 #include "platform/paths.h"
+#include "platform/settingsstore.h"
 #include "shell/mainform.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -39,6 +43,8 @@ public:
     }
     void progress(int gauge, const QString &info) override
     {
+        if (infos.isEmpty() || infos.last() != info)
+            infos << info;
         if (info.endsWith(QLatin1String(".DB"), Qt::CaseInsensitive) && info != lastInfo)
             tables.append({info, gauge});
         lastInfo = info;
@@ -61,6 +67,7 @@ public:
     QList<QPair<QString, int>> tables;
     QList<int> gauges;
     QString lastInfo;
+    QStringList infos;
 
     static void press(app::TFormBD &f, const char *name)
     {
@@ -122,6 +129,9 @@ private Q_SLOTS:
     void anInstallationOfThePreviousVersionIsUpgraded();
     void aStoreOfANewerProgramEndsTheStartUp_data();
     void aStoreOfANewerProgramEndsTheStartUp();
+    void unusableStoreEndsWithOneMessage_data();
+    void unusableStoreEndsWithOneMessage();
+    void waitsForALongWriteWithinTheBound();
 };
 
 void TestStartUp::startsOnAStandardInstallation()
@@ -166,9 +176,12 @@ void TestStartUp::missingCatalogueEndsTheProgram()
     ui.choose = [&shown](app::TFormBD &) { shown = true; };
     app::StartUp startUp(ui);
     QVERIFY(!startUp.run());
-    QCOMPARE(ui.messages,
-             QStringList{QStringLiteral(
-                 "Ошибка открытия таблицы расположения БД -!c:\\super.db\\db\\BOX.DB")});
+    // The message the operator knows, then the reason on its own line.
+    QCOMPARE(ui.messages.size(), 1);
+    const QStringList lines = ui.messages.first().split(u'\n');
+    QCOMPARE(lines.value(0),
+             QStringLiteral("Ошибка открытия таблицы расположения БД -!c:\\super.db\\db\\BOX.DB"));
+    QVERIFY2(lines.value(1).contains(QStringLiteral("super.db")), qPrintable(lines.value(1)));
     QVERIFY(!shown);
     QVERIFY(!startUp.catalogue());
     QVERIFY(!startUp.mainForm());
@@ -365,8 +378,10 @@ void TestStartUp::failureInTheWorkingPassEndsOnlyThatPass()
     ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
     app::StartUp startUp(ui);
     QVERIFY(startUp.run());
-    QCOMPARE(ui.messages.value(0),
+    const QStringList lines = ui.messages.value(0).split(u'\n');
+    QCOMPARE(lines.value(0),
              QStringLiteral("Оказано в доступе к Таблицам БД-") + test::Installation::workingDir());
+    QVERIFY2(lines.value(1).contains(QStringLiteral("Dok")), qPrintable(lines.value(1)));
     QStringList seen;
     for (const auto &t : ui.tablesIn(test::Installation::workingDir()))
         seen << t.first;
@@ -518,6 +533,109 @@ void TestStartUp::aStoreOfANewerProgramEndsTheStartUp()
     if (startUp.dataModule())
         QVERIFY(!startUp.dataModule()->table(QStringLiteral("Naklad"))->isActive());
     QCOMPARE(*engine::storedSchemaVersion(*inst.connection(dir)), newer);
+}
+
+void TestStartUp::unusableStoreEndsWithOneMessage_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("maintenance");
+    QTest::addColumn<QString>("reason");
+    const QString w = test::Installation::workingDir(), r = test::Installation::referenceDir();
+    QTest::newRow("working store is garbage") << w << "garbage" << false << "поврежден";
+    QTest::newRow("reference store truncated") << r << "truncated" << false << "поврежден";
+    QTest::newRow("working directory without a store") << w << "missing" << false << "нет базы";
+    QTest::newRow("reference directory without a store") << r << "missing" << false << "нет базы";
+    QTest::newRow("alias directory without a store")
+        << test::Installation::accountDir() << "missing" << false << "нет базы";
+    QTest::newRow("store is a directory") << w << "directory" << false << "Не удается открыть";
+    QTest::newRow("damage found by the check") << w << "pages" << true << "поврежден";
+}
+
+void TestStartUp::unusableStoreEndsWithOneMessage()
+{
+    QFETCH(QString, dir);
+    QFETCH(QString, damage);
+    QFETCH(bool, maintenance);
+    QFETCH(QString, reason);
+    test::Installation inst;
+    inst.createStandard();
+    engine::Session::instance().closeUnused();
+    const QString store = platform::Paths::map(dir) + QStringLiteral("/kestrel.sqlite");
+    if (damage == "garbage") {
+        QFile f(store);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    } else if (damage == "truncated") {
+        QVERIFY(QFile::resize(store, 3000));
+    } else if (damage == "missing") {
+        QVERIFY(QFile::remove(store));
+    } else if (damage == "directory") {
+        QVERIFY(QFile::remove(store));
+        QVERIFY(QDir().mkpath(store));
+    } else if (damage == "pages") {
+        // The last pages of a table of its own, past the structure a plain open reads.
+        {
+            auto c = inst.connection(dir);
+            QVERIFY(c->exec(QStringLiteral("CREATE TABLE Filler (x TEXT)")));
+            for (int i = 0; i < 400; ++i)
+                QVERIFY(
+                    c->exec(QStringLiteral("INSERT INTO Filler VALUES (?)"), {QString(500, u'ф')}));
+        }
+        engine::Session::instance().closeUnused();
+        QFile f(store);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 8192));
+        f.write(QByteArray(4096, '\x55'));
+    }
+    ScriptedUi ui;
+    if (maintenance)
+        ui.choose = chooseWith({QStringLiteral("CheckBoxRegIdx")});
+    app::StartUp startUp(ui);
+    QVERIFY(!startUp.run());
+    QCOMPARE(ui.messages.size(), 1);
+    const QString m = ui.messages.first();
+    QVERIFY2(m.contains(QDir::toNativeSeparators(platform::Paths::map(dir))), qPrintable(m));
+    QVERIFY2(m.contains(reason), qPrintable(m));
+    QVERIFY(m.endsWith(QStringLiteral("Работа программы завершается.")));
+    QVERIFY(!startUp.dataModule());
+    if (damage == "missing")
+        QVERIFY(!QFileInfo::exists(store)); // and nothing was made in its place
+}
+
+void TestStartUp::waitsForALongWriteWithinTheBound()
+{
+    test::Installation inst;
+    inst.createStandard();
+    {
+        auto key = platform::SettingsStore::instance().openKey(
+            QStringLiteral("Software\\Kestrel\\Engine"), true);
+        QVERIFY(key.writeString(QStringLiteral("WaitSeconds"), QStringLiteral("1")));
+    }
+    engine::Session::instance().closeUnused();
+    // Another workstation keeps the working store to itself far longer than the bound.
+    QProcess other;
+    other.start(QStringLiteral(ENGINE_PEER),
+                {QStringLiteral("lockall"), platform::Paths::map(test::Installation::workingDir()),
+                 QStringLiteral("60000")});
+    QVERIFY(other.waitForReadyRead(20000));
+    QCOMPARE(other.readLine().trimmed(), QByteArray("held"));
+
+    ScriptedUi ui;
+    app::StartUp startUp(ui);
+    const bool started = startUp.run();
+    const bool stillHeld = other.state() == QProcess::Running;
+    other.kill();
+    other.waitForFinished();
+    engine::Session::instance().options().busyTimeoutMs = 10000;
+
+    QVERIFY(!started);
+    QVERIFY(stillHeld); // it gave up within its bound, not when the other let go
+    QVERIFY(ui.infos.contains(QStringLiteral("Ожидание базы данных…")));
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(
+        ui.messages.first().contains(QStringLiteral("База данных занята другим пользователем…")),
+        qPrintable(ui.messages.first()));
 }
 
 QTEST_MAIN(TestStartUp)

@@ -96,7 +96,7 @@ std::shared_ptr<engine::Connection> DmFixture::store(data::Db db)
 {
     const QString native = platform::Paths::map(dirOf(db));
     QDir().mkpath(native);
-    auto c = engine::Session::instance().connection(native);
+    auto c = engine::Session::instance().createStore(native);
     if (!c) {
         qWarning("cannot open store %s: %s", qPrintable(native), qPrintable(c.error()));
         return {};

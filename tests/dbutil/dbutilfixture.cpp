@@ -13,7 +13,7 @@ DbUtilFixture::DbUtilFixture(const QString &folder)
     m_dir = QDir(kestrel::platform::Paths::dataRoot()).filePath(folder);
     QDir(m_dir).removeRecursively();
     QDir().mkpath(m_dir);
-    auto c = Session::instance().connection(m_dir);
+    auto c = Session::instance().createStore(m_dir);
     if (c)
         m_conn = *c;
 }

@@ -83,7 +83,7 @@ private:
 
     std::shared_ptr<Connection> conn(const QString &dir)
     {
-        auto c = Session::instance().connection(dir);
+        auto c = Session::instance().createStore(dir);
         return c ? *c : nullptr;
     }
 

@@ -17,7 +17,7 @@ std::shared_ptr<engine::Connection> store(const QString &dir)
 {
     const QString native = platform::Paths::map(dir);
     QDir().mkpath(native);
-    auto c = engine::Session::instance().connection(native);
+    auto c = engine::Session::instance().createStore(native);
     return c ? *c : nullptr;
 }
 
@@ -81,8 +81,8 @@ void ShopFixture::seed()
            {"ЗАО", "Закрытое акционерное общество"});
     const QString client =
         "INSERT INTO Klient_ (NAME, INN, Tip, ADRES, BANK, OstOpen) VALUES (?, ?, ?, ?, ?, ?)";
-    clientRomashka = insert(v, client, {"Ромашка", "7701000001", ooo, "Москва, ул. Лесная, 1",
-                                        "Сбербанк", 100.0});
+    clientRomashka = insert(
+        v, client, {"Ромашка", "7701000001", ooo, "Москва, ул. Лесная, 1", "Сбербанк", 100.0});
     clientRomb = insert(v, client, {"Ромб", "7702000002", ooo, "Москва", "ВТБ", 0.0});
     clientVasilek = insert(v, client, {"Василек", "5001000003", QVariant(), "Тула", "", 0.0});
     insert(v, client, {"Альфа-Снаб", "7703000004", ooo, "Калуга", "", 0.0});
@@ -104,9 +104,9 @@ void ShopFixture::seed()
     goodsGlue = insert(v, goods, {2.0, "Клей ПВА", "л", 0.0, 20.0, 80.0, 0.0, 0.0, 0});
     goodsScrews = insert(v, goods, {1.0, "Шурупы", "шт", 100.0, 20.0, 3.0, 0.0, 0.0, 0});
 
-    const qint64 dok = insert(
-        w, "INSERT INTO Dok (Data, Kod_Klienta, N_nakladnoi) VALUES (?, ?, ?)",
-        {"2024-03-01", double(clientVasilek), 17.0});
+    const qint64 dok =
+        insert(w, "INSERT INTO Dok (Data, Kod_Klienta, N_nakladnoi) VALUES (?, ?, ?)",
+               {"2024-03-01", double(clientVasilek), 17.0});
     receiptLine = insert(w,
                          "INSERT INTO Detail (Kod_Tovar, NAME, Kod_Kategorii, Nakladnaj, Kol_All, "
                          "Cena_Pokup, Cena_Prodag, Sum_All, Old, Artikul, KodTD) "
@@ -120,11 +120,13 @@ void ShopFixture::seed()
     insert(w, card, {double(goodsScrews), "Шурупы", 1.0, 0.0, 0.0});
     insert(w, card, {double(goodsScrews), "Шурупы", 1.0, -1.0, 1.0});
 
-    invoice = insert(w, "INSERT INTO Naklad (Data, Kod_Klienta, N_nakladnoi, SumSkid) "
-                        "VALUES (?, ?, ?, ?)",
+    invoice = insert(w,
+                     "INSERT INTO Naklad (Data, Kod_Klienta, N_nakladnoi, SumSkid) "
+                     "VALUES (?, ?, ?, ?)",
                      {"2024-03-05", double(clientRomashka), 41.0, 25.0});
-    insert(w, "INSERT INTO Rashod (Kod_Nakladnoi, Kod_Tovar1, Name, Kol, CenaSkid, SumSkid, "
-              "Artikul, KodTD) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+    insert(w,
+           "INSERT INTO Rashod (Kod_Nakladnoi, Kod_Tovar1, Name, Kol, CenaSkid, SumSkid, "
+           "Artikul, KodTD) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
            {double(invoice), double(goodsNails), "Гвозди 100", 5.0, 5.0, 25.0, "GV-100", "TD-1"});
 }
 

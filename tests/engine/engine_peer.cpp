@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 using namespace kestrel::engine;
 
 int main(int argc, char **argv)
@@ -59,6 +61,76 @@ int main(int argc, char **argv)
         }
         std::printf("%d\n", done);
         return 0;
+    }
+    if (cmd == "acked") {
+        // n write-offs of one unit from card 1, each acknowledged on stdout once its commit
+        // returned: a line is written only with its card decrement, and never below zero.
+        auto conn = *Session::instance().connection(dir);
+        const QString me = QString::number(QCoreApplication::applicationPid());
+        int refused = 0, failed = 0;
+        for (int i = 0; i < n; ++i) {
+            Transaction tx(*conn);
+            if (!tx.status()) {
+                ++failed;
+                continue;
+            }
+            auto kol = conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1");
+            if (!kol || kol->toDouble() < 1) {
+                ++refused;
+                continue;
+            }
+            if (!conn->exec("UPDATE Tovar SET Kol=Kol-1 WHERE Kod=1") ||
+                !conn->exec("INSERT INTO Tovar (Name, Kateg, Kol) VALUES (?, 9, 1)",
+                            {QVariant(me + u'-' + QString::number(i))})) {
+                ++failed;
+                continue;
+            }
+            if (!tx.commit()) {
+                ++failed;
+                continue;
+            }
+            std::printf("a %s-%d\n", qPrintable(me), i);
+            std::fflush(stdout);
+        }
+        std::printf("done %d %d\n", refused, failed);
+        return 0;
+    }
+    if (cmd == "openas") {
+        // Opens the table as an ordinary user would (the superuser drops to that user id
+        // first) and prints what the engine said.
+        if (::geteuid() == 0 && (::setgid(gid_t(n)) != 0 || ::setuid(uid_t(n)) != 0))
+            return 5;
+        Table t;
+        t.setDatabaseName(dir);
+        t.setTableName("Tovar.DB");
+        const kestrel::Status s = t.open();
+        std::printf("%s\n", s ? "ok" : s.error().toUtf8().constData());
+        return 0;
+    }
+    if (cmd == "lockall") {
+        // Keeps everyone out of the store for n ms, readers too, as a long commit does.
+        auto conn = *Session::instance().connection(dir);
+        if (!conn->exec("BEGIN EXCLUSIVE")) {
+            std::printf("busy\n");
+            return 0;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        QThread::msleep(n);
+        return conn->exec("COMMIT") ? 0 : 4;
+    }
+    if (cmd == "lockwrite") {
+        // Holds the store's write lock for n ms, as a long write of another workstation.
+        auto conn = *Session::instance().connection(dir);
+        Transaction tx(*conn);
+        if (!tx.status()) {
+            std::printf("busy\n");
+            return 0;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        QThread::msleep(n);
+        return tx.commit() ? 0 : 4;
     }
     if (cmd == "hold") {
         Table t;

@@ -23,7 +23,7 @@ public:
         qputenv("KESTREL_ROOT", m_root.path().toUtf8());
         dir = m_root.path() + QStringLiteral("/db");
         QDir().mkpath(dir);
-        conn = *engine::Session::instance().connection(dir);
+        conn = *engine::Session::instance().createStore(dir);
     }
 
     static engine::TableDef goodsDef()

@@ -40,6 +40,13 @@ void TestFilter::expressions_data()
     QTest::newRow("subquery refused") << "Kod=(SELECT 1)" << QStringList{"!"};
     QTest::newRow("unclosed quote") << "Name='abc" << QStringList{"!"};
     QTest::newRow("bad date") << "Data<'сегодня'" << QStringList{"!"};
+    QTest::newRow("deep but allowed")
+        << QString(150, u'(') + "Kol>2" + QString(150, u')') << QStringList{"Мука", "Сахар"};
+    QTest::newRow("nesting too deep")
+        << QString(10000, u'(') + "Kol>0" + QString(10000, u')') << QStringList{"!"};
+    QTest::newRow("10000 opening brackets") << QString(10000, u'(') << QStringList{"!"};
+    QTest::newRow("10000 nots") << QString("not ").repeated(10000) + "Legal" << QStringList{"!"};
+    QTest::newRow("fraction against integer code") << "Kod<2.5" << QStringList{"Мука", "Гречка"};
 }
 
 void TestFilter::expressions()
@@ -57,6 +64,8 @@ void TestFilter::expressions()
     if (expected == QStringList{"!"}) {
         QVERIFY(!s.ok());
         QVERIFY(!s.error().isEmpty());
+        if (filter.size() > 1000)
+            QVERIFY2(s.error().contains("вложенность"), qPrintable(s.error()));
         QCOMPARE(t->recordCount(), 4); // a refused filter changes nothing
         QVERIFY(fx.conn->tableExists("Tovar"));
         return;

@@ -116,7 +116,7 @@ void TestQuery::otherDatabaseByAlias()
     fx.addGoods("Мука", 7, 1, 1);
     const QString other = fx.m_root.path() + "/vado";
     QDir().mkpath(other);
-    auto oc = *Session::instance().connection(other);
+    auto oc = *Session::instance().createStore(other);
     using namespace def;
     QVERIFY(oc->createTable({"Karteg", {autoinc("KOD"), str("Name", 30)}, {"KOD"}, {}}).ok());
     VERIFY_OK(oc->exec("INSERT INTO Karteg (KOD, Name) VALUES (7, 'Бакалея')"));

@@ -8,6 +8,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using kestrel::platform::SingleInstance;
 
 class TestSingleInstance : public QObject
@@ -22,6 +24,8 @@ private slots:
     void laterCopyRaisesRunningPeer();
     void staleLockOfCrashedCopyIsTakenOver();
     void otherDataRootRunsItsOwnCopy();
+    void lockLivesWhereOnlyItsUserWrites_data();
+    void lockLivesWhereOnlyItsUserWrites();
 
 private:
     QProcess *startPeer(const QString &mode);
@@ -116,8 +120,7 @@ void TestSingleInstance::staleLockOfCrashedCopyIsTakenOver()
     QCOMPARE(runPeer(QStringLiteral("crash")), QStringLiteral("primary"));
 
     SingleInstance instance(m_id);
-    const QString lockFile =
-        QDir::tempPath() + QLatin1Char('/') + instance.serverName() + QStringLiteral(".lock");
+    const QString lockFile = instance.lockFilePath();
     QVERIFY2(QFileInfo::exists(lockFile), "the crashed copy should have left its lock");
 
     QVERIFY(instance.isPrimary());
@@ -138,6 +141,42 @@ void TestSingleInstance::otherDataRootRunsItsOwnCopy()
     QVERIFY(other.serverName() != first.serverName());
     QVERIFY(other.isPrimary());
     QCOMPARE(runPeer(QStringLiteral("once")), QStringLiteral("secondary"));
+}
+
+void TestSingleInstance::lockLivesWhereOnlyItsUserWrites_data()
+{
+    QTest::addColumn<int>("runtimeMode");
+    QTest::addColumn<bool>("inRuntime");
+    QTest::newRow("own runtime directory") << 0700 << true;
+    QTest::newRow("runtime directory others may write") << 01777 << false;
+    QTest::newRow("no runtime directory") << -1 << false;
+}
+
+void TestSingleInstance::lockLivesWhereOnlyItsUserWrites()
+{
+    QFETCH(int, runtimeMode);
+    QFETCH(bool, inRuntime);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    if (runtimeMode < 0) {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), mode_t(runtimeMode)) == 0);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    }
+    {
+        SingleInstance instance(m_id);
+        QVERIFY(instance.isPrimary());
+        const QString dir = QFileInfo(instance.lockFilePath()).absolutePath();
+        QCOMPARE(dir, QFileInfo(inRuntime ? runtime.path() : m_dir->path()).absoluteFilePath());
+        // The temporary directory everyone may write to holds nothing of it.
+        QVERIFY(!QFileInfo::exists(QDir::tempPath() + u'/' + instance.serverName() + ".lock"));
+    }
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -11,11 +11,13 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QProcess>
+
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTime>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -39,11 +41,18 @@ namespace {
 const QString kCatalogueKey = QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormBD");
 const QString kInstallKey = QStringLiteral("Software\\Brindle\\Kestrel-2000+\\Install");
 
-// The catalogue administrator's password of the shipped settings, read as the tool reads it.
+// The catalogue administrator's password of the shipped settings, read as the tool reads it:
+// there is none, so that no two installations share one.
 QString shippedPassword()
 {
     QSettings ini(QStringLiteral(KESTREL_INSTALL_CONFIG), QSettings::IniFormat);
     return ini.value(QStringLiteral("install/CatalogueAdminPassword")).toString();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 QString directoryOf(Db db)
@@ -83,6 +92,9 @@ private slots:
     void everyTableAndIndex();
     void catalogueHasTheFirstWarehouse();
     void registryValues();
+    void passwordsDifferPerInstallation_data();
+    void passwordsDifferPerInstallation();
+    void filesAreNotWorldReadable();
     void catalogueAdminPasswordFromAnotherConfig();
     void configErrorsChangeNothing_data();
     void configErrorsChangeNothing();
@@ -236,16 +248,97 @@ void TestInstall::registryValues()
     const QString hash =
         store.openKey(kInstallKey, false).readString(QStringLiteral("CatalogueAdminHash"));
     QVERIFY(PasswordHash::isHash(hash));
-    const QString password = shippedPassword();
-    QVERIFY(!password.isEmpty());
+    QVERIFY(shippedPassword().isEmpty());
+    const QString password = m_installer->madeUpCataloguePassword();
+    QCOMPARE(password.size(), 8);
     QVERIFY(PasswordHash::verify(password, hash));
     QVERIFY(!PasswordHash::verify(password + u'x', hash));
 
     QFile ini(store.filePath());
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(!QString::fromUtf8(ini.readAll()).contains(password));
-    for (const QString &line : std::as_const(m_output))
-        QVERIFY2(!line.contains(password), qPrintable(line));
+    // Printed once, in its own line.
+    QCOMPARE(m_output.filter(password),
+             QStringList{QStringLiteral("Администратор каталога, пароль: ") + password});
+}
+
+void TestInstall::passwordsDifferPerInstallation_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("supervisor");
+    QTest::newRow("both made up") << QString() << QString();
+    QTest::newRow("both given") << "Kat-77"
+                                << "Шеф1";
+}
+
+void TestInstall::passwordsDifferPerInstallation()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QString, supervisor);
+    QStringList catalogues, supervisors;
+    for (int run = 0; run < 2; ++run) {
+        cleanup();
+        init();
+        InstallOptions o;
+        o.demo = run == 1; // one numbering row per seller
+        o.cataloguePassword = catalogue;
+        o.supervisorPassword = supervisor;
+        QVERIFY(install(o));
+        const QString c = catalogue.isEmpty() ? m_installer->madeUpCataloguePassword() : catalogue;
+        const QString p =
+            supervisor.isEmpty() ? m_installer->madeUpSupervisorPassword() : supervisor;
+        QVERIFY(!c.isEmpty() && !p.isEmpty());
+        QVERIFY(PasswordHash::verify(c, SettingsStore::instance()
+                                            .openKey(kInstallKey, false)
+                                            .readString(QStringLiteral("CatalogueAdminHash"))));
+        // Every seller's numbering row is guarded, by its hash only.
+        auto rows = db(Db::Vado)->select(QStringLiteral("SELECT Parol, ParolHash FROM \"system\""));
+        QVERIFY(rows && !rows->isEmpty());
+        for (const auto &r : *rows) {
+            QVERIFY(r.value(0).toString().isEmpty());
+            QVERIFY(PasswordHash::verify(p, r.value(1).toString()));
+        }
+        QCOMPARE(m_output.filter(QStringLiteral("Пароль супервизора")).size(),
+                 supervisor.isEmpty() ? 1 : 0);
+        catalogues << c;
+        supervisors << p;
+    }
+    if (catalogue.isEmpty())
+        QVERIFY(catalogues[0] != catalogues[1]);
+    if (supervisor.isEmpty())
+        QVERIFY(supervisors[0] != supervisors[1]);
+}
+
+void TestInstall::filesAreNotWorldReadable()
+{
+    // The tool itself, as a user runs it, with a permissive shell.
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTREL_ROOT"), m_root->path() + QStringLiteral("/root"));
+    tool.setProcessEnvironment(env);
+    const mode_t old = ::umask(0);
+    tool.start(QStringLiteral(KESTREL_SETUP_TOOL), {});
+    ::umask(old);
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QString root = m_root->path() + QStringLiteral("/root");
+    QCOMPARE(modeOf(root + QStringLiteral("/registry.ini")), 0600);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    int stores = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const int mode = modeOf(path);
+        QVERIFY2((mode & 07) == 0, qPrintable(path)); // nothing for others
+        if (it.fileInfo().isDir())
+            QCOMPARE(mode, 02770);
+        else if (path.endsWith(QStringLiteral(".sqlite")) ||
+                 path.endsWith(QStringLiteral(".lock"))) {
+            QCOMPARE(mode, 0660);
+            ++stores;
+        }
+    }
+    QVERIFY(stores >= 5);
 }
 
 void TestInstall::catalogueAdminPasswordFromAnotherConfig()
@@ -270,8 +363,6 @@ void TestInstall::configErrorsChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("content"); // empty: no file at all
     QTest::newRow("no file") << QByteArray();
-    QTest::newRow("no password") << QByteArray("[install]\nOther=1\n");
-    QTest::newRow("empty password") << QByteArray("[install]\nCatalogueAdminPassword=\n");
     QTest::newRow("blank inside") << QByteArray("[install]\nCatalogueAdminPassword=\"a b\"\n");
     QTest::newRow("not ascii") << QByteArray("[install]\nCatalogueAdminPassword=пароль\n");
 }
@@ -354,8 +445,10 @@ void TestInstall::adminPasswordOption()
         return;
     }
     QVERIFY(m_installer->madeUpAdminPassword().isEmpty());
+    // The administrator's own is not printed (the made-up catalogue one is).
     for (const QString &line : std::as_const(m_output))
-        QVERIFY2(!line.contains(u"пароль"), qPrintable(line));
+        QVERIFY2(!line.startsWith(u"Администратор:") || !line.contains(u"пароль"),
+                 qPrintable(line));
     const QString hash =
         scalar(Db::Account, QStringLiteral("SELECT KodModuleHash FROM \"User\"")).toString();
     QVERIFY(PasswordHash::verify(password, hash));

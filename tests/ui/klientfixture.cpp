@@ -11,7 +11,7 @@ KlientFixture::KlientFixture(int rows)
         m_error = QStringLiteral("no temporary directory");
         return;
     }
-    auto conn = Session::instance().connection(m_dir.path());
+    auto conn = Session::instance().createStore(m_dir.path());
     if (!conn) {
         m_error = conn.error();
         return;

@@ -1,0 +1,129 @@
+#include "fixture.h"
+
+using namespace kestrel;
+using namespace kestrel::engine;
+using kestrel::test::EngineFixture;
+
+// A write-off changes a card and adds a line in one transaction. Whatever fails half way, and
+// whether or not the caller looks at it, the commit must keep neither.
+class TestTransaction : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void failedPartFailsTheWhole_data();
+    void failedPartFailsTheWhole();
+    void nestedCommitReportsTheFailure();
+    void nextTransactionStartsClean();
+};
+
+namespace {
+enum class Fault { BadStatement, DuplicateKey, RefusedPost, LostUpdate, NestedRollback };
+}
+Q_DECLARE_METATYPE(Fault)
+
+void TestTransaction::failedPartFailsTheWhole_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("firstError");
+    QTest::newRow("statement that cannot run") << Fault::BadStatement << "NoSuchTable";
+    QTest::newRow("duplicate key") << Fault::DuplicateKey << "Нарушена уникальность ключа";
+    QTest::newRow("post refused by its event") << Fault::RefusedPost << "Строка не принята";
+    QTest::newRow("post of a row changed elsewhere") << Fault::LostUpdate << "изменена другим";
+    QTest::newRow("nested part rolled back") << Fault::NestedRollback << "Операция отменена";
+}
+
+void TestTransaction::failedPartFailsTheWhole()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, firstError);
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    auto line = fx.open();
+    auto other = fx.open();
+    Status commit;
+    {
+        Transaction tx(*fx.conn);
+        QVERIFY(tx.status().ok());
+        QVERIFY(fx.conn->exec("UPDATE Tovar SET Kol=Kol-1 WHERE Kod=1").ok());
+        // Each fault's own result is deliberately not looked at: the rule must hold for a
+        // caller that forgets to.
+        switch (fault) {
+        case Fault::BadStatement:
+            (void)fx.conn->exec("INSERT INTO NoSuchTable VALUES (1)");
+            break;
+        case Fault::DuplicateKey:
+            (void)fx.conn->exec("INSERT INTO Tovar (Kod, Name) VALUES (1, 'x')");
+            break;
+        case Fault::RefusedPost:
+            line->beforePost = [](Table &) {
+                return Status::failure(QStringLiteral("Строка не принята"));
+            };
+            (void)line->append();
+            (void)line->fieldByName("Name").setValue("line");
+            (void)line->post();
+            line->cancel();
+            break;
+        case Fault::LostUpdate:
+            (void)other->edit();
+            (void)other->fieldByName("Kol").setValue(100); // it read 5; the store has 4 now
+            (void)other->post();
+            other->cancel();
+            break;
+        case Fault::NestedRollback: {
+            Transaction inner(*fx.conn);
+            QVERIFY(inner.status().ok());
+            // ends without commit
+        } break;
+        }
+        // The rest of the work still runs and succeeds on its own...
+        QVERIFY(fx.conn->exec("INSERT INTO Tovar (Name, Kateg, Kol) VALUES ('line', 9, 1)").ok());
+        QVERIFY(fx.conn->transactionFailed());
+        commit = tx.commit();
+    }
+    // ...but nothing of it is kept, and the commit says what failed first.
+    QVERIFY(!commit.ok());
+    QVERIFY2(commit.error().contains(firstError), qPrintable(commit.error()));
+    QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(), 5.0);
+    QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), 1);
+    QVERIFY(!fx.conn->inTransaction());
+}
+
+void TestTransaction::nestedCommitReportsTheFailure()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    Transaction outer(*fx.conn);
+    QVERIFY(outer.status().ok());
+    (void)fx.conn->exec("SELECT * FROM NoSuchTable");
+    QVERIFY(fx.conn->transactionFailed());
+    // A write inside the failed transaction learns at once that it will not be kept.
+    auto n = fx.conn->write("INSERT INTO Tovar (Name) VALUES ('x')");
+    QVERIFY(!n.ok());
+    QVERIFY(n.error().contains("NoSuchTable"));
+    QVERIFY(!outer.commit().ok());
+    QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), 0);
+}
+
+void TestTransaction::nextTransactionStartsClean()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    {
+        Transaction tx(*fx.conn);
+        (void)fx.conn->exec("bad sql");
+        QVERIFY(!tx.commit().ok());
+    }
+    Transaction tx(*fx.conn);
+    QVERIFY(!fx.conn->transactionFailed());
+    QVERIFY(fx.conn->exec("INSERT INTO Tovar (Name) VALUES ('x')").ok());
+    QVERIFY(tx.commit().ok());
+    QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), 1);
+    // A failure outside any transaction touches nothing else.
+    QVERIFY(!fx.conn->exec("bad sql").ok());
+    QVERIFY(fx.conn->write("INSERT INTO Tovar (Name) VALUES ('y')").ok());
+    QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestTransaction)
+#include "tst_transaction.moc"
