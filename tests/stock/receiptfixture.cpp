@@ -38,8 +38,8 @@ ReceiptFixture::ReceiptFixture()
     engine::Session &s = engine::Session::instance();
     s.defineAlias(QStringLiteral("Vespera"), params(m_working));
     s.defineAlias(QStringLiteral("Vado"), params(m_reference));
-    auto w = s.connection(QStringLiteral("Vespera"));
-    auto v = s.connection(QStringLiteral("Vado"));
+    auto w = s.createStore(QStringLiteral("Vespera"));
+    auto v = s.createStore(QStringLiteral("Vado"));
     if (!w || !v)
         return;
     m_vespera = *w;
