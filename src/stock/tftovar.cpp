@@ -405,6 +405,8 @@ void TFTovar::choose()
 void TFTovar::openEditor()
 {
     TFTovarEdit editor(m_dm, this);
+    editor.setRate(m_rateEdit->text(), m_percent[0]->value(), m_percent[1]->value(),
+                   m_percent[2]->value());
     editor.exec();
 }
 
