@@ -234,6 +234,30 @@ Field Table::fieldByName(const QString &name)
     return Field(this, fieldIndex(name));
 }
 
+void Table::setDisplayFormat(const QString &fieldName, const QString &mask)
+{
+    const QString key = fieldName.toLower();
+    if (m_displayFormats.value(key) == mask)
+        return;
+    if (mask.isEmpty())
+        m_displayFormats.remove(key);
+    else
+        m_displayFormats.insert(key, mask);
+    Q_EMIT displayFormatChanged();
+}
+
+QString Table::displayFormat(const QString &fieldName) const
+{
+    return m_displayFormats.value(fieldName.toLower());
+}
+
+QString Table::displayFormat(int index) const
+{
+    if (index < 0 || index >= m_fields.size() || m_displayFormats.isEmpty())
+        return {};
+    return displayFormat(m_fields[index].name);
+}
+
 void Table::addCalculatedField(const FieldDef &def)
 {
     m_fields.append(def);

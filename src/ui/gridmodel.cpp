@@ -38,6 +38,13 @@ void TableGridModel::setDataSource(engine::DataSource *source)
             m_rows[row].values = t->current().values;
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
+        if (Table *t = source->table()) {
+            m_links << connect(t, &Table::displayFormatChanged, this, [this] {
+                if (!m_rows.isEmpty())
+                    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                                       {Qt::DisplayRole});
+            });
+        }
         m_links << connect(source, &QObject::destroyed, this, [this] {
             beginResetModel();
             m_rows.clear();
@@ -363,7 +370,9 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
     const QVariant v = cellValue(index.row(), field);
     switch (role) {
     case Qt::DisplayRole:
-        return def.type == FieldType::Logical ? QVariant() : QVariant(displayText(v, def));
+        return def.type == FieldType::Logical
+                   ? QVariant()
+                   : QVariant(displayText(v, def, t->displayFormat(field)));
     case Qt::EditRole:
         return editText(v, def);
     case Qt::CheckStateRole:
