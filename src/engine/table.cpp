@@ -543,6 +543,8 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
         QVariant v;
         bool desc;
     };
+    // The caller's parameters come first (the view's own conditions); ours follow them.
+    const qsizetype firstParam = params.size();
     QList<Part> keys;
     for (const OrderPart &p : m_order) {
         const FieldDef &f = m_fields[p.field];
@@ -595,7 +597,7 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
         const bool up = forward != k0.desc;
         if (up) {
             sql = k0.col + QStringLiteral(">=? AND ") + sql;
-            params.prepend(k0.v);
+            params.insert(firstParam, k0.v);
         }
     }
     return sql;
