@@ -1,5 +1,7 @@
 #include "gridmodel.h"
 
+#include "fieldcaptions.h"
+
 #include "fieldformat.h"
 #include "fieldlink.h"
 
@@ -129,8 +131,10 @@ void TableGridModel::resolveColumns()
     if (m_autoColumns) {
         m_columns.clear();
         if (active) {
-            for (int i = 0; i < t->fieldCount(); ++i)
-                m_columns.append({t->fieldDef(i).name, t->fieldDef(i).name, 0, i});
+            for (int i = 0; i < t->fieldCount(); ++i) {
+                const QString &name = t->fieldDef(i).name;
+                m_columns.append({name, fieldCaption(t->tableName(), name), 0, i});
+            }
         }
     }
     for (Column &c : m_columns) {

@@ -9,11 +9,14 @@
 #include "ui/dbnavigator.h"
 #include "ui/dbnumberedit.h"
 #include "ui/messages.h"
+#include "ui/russianlocale.h"
 
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
@@ -396,6 +399,31 @@ private slots:
         QCOMPARE(calendar->yearShown(), page.year());
         QCOMPARE(calendar->monthShown(), page.month());
         calendar->window()->hide();
+    }
+
+    void russianStandardTexts_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        // Qt's Russian translation keeps "OK" as Russian programs write it.
+        QTest::newRow("ok") << int(QDialogButtonBox::Ok) << "OK";
+        QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << "Отмена";
+        QTest::newRow("yes") << int(QDialogButtonBox::Yes) << "&Да";
+        QTest::newRow("no") << int(QDialogButtonBox::No) << "&Нет";
+        QTest::newRow("close") << int(QDialogButtonBox::Close) << "Закрыть";
+    }
+    void russianStandardTexts()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        QVERIFY(installRussianLocale(*QCoreApplication::instance()));
+        const auto which = QDialogButtonBox::StandardButton(button);
+        QDialogButtonBox box{QDialogButtonBox::StandardButtons(which)};
+        QCOMPARE(box.button(which)->text(), text);
+        // Calendars and formats: month and day names in Russian, decimal comma.
+        QCOMPARE(QLocale().standaloneMonthName(12), QStringLiteral("декабрь"));
+        QCOMPARE(QLocale().dayName(1, QLocale::ShortFormat), QStringLiteral("пн"));
+        QCOMPARE(QLocale().toString(2.5), QStringLiteral("2,5"));
     }
 
     void checkBoxWrites()
