@@ -63,6 +63,14 @@ namespace kestrel::shell {
 
 namespace {
 
+/// Columns of a grid by field and caption, in order.
+void addColumns(ui::DBGrid *grid,
+                std::initializer_list<std::pair<const char *, const char *>> columns)
+{
+    for (const auto &[field, caption] : columns)
+        grid->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
+
 const platform::Preference<QString> supportPhonePref{
     TMainForm::registryKey(), QStringLiteral("SupportPhone"), TMainForm::defaultSupportPhone()};
 
@@ -224,13 +232,14 @@ QWidget *TMainForm::buildShopPage()
     // Left column: the filter builder (shown by "[фильтр]"), the header extras, the categories.
     auto *left = new QWidget(page);
     left->setObjectName(QStringLiteral("PanelLeft"));
-    left->setFixedWidth(210);
+    // Wide enough for "Р&еализация до" beside its date and the category titles.
+    left->setFixedWidth(270);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *filter = new QFrame(left);
     filter->setObjectName(QStringLiteral("GroupBoxFilter"));
     filter->setFrameShape(QFrame::StyledPanel);
-    filter->setGeometry(0, -121, 210, 120);
+    filter->setGeometry(0, -121, 270, 120);
     filter->hide();
     auto *extras = new QFrame(left);
     extras->setObjectName(QStringLiteral("PanelExtras"));
@@ -712,11 +721,28 @@ QWidget *TMainForm::buildAgentPage()
     layout->addLayout(period);
     auto *orders = new ui::DBGrid(page);
     orders->setObjectName(QStringLiteral("DBGridPoruch"));
+    addColumns(orders, {{"Kod", "Код"},
+                        {"Data", "Дата"},
+                        {"N_nakladnoi", "Код поручения"},
+                        {"SumSkid", "Сумма"},
+                        {"Kod_Klienta", "Код агента"}});
     orders->setReadOnly(true);
     m_gridSources.insert(orders, QStringLiteral("DSPoruch"));
     layout->addWidget(orders, 1);
     auto *invoices = new ui::DBGrid(page);
     invoices->setObjectName(QStringLiteral("DBGridNaklad_Poruch"));
+    addColumns(invoices, {{"Kod", "Код"},
+                          {"Data", "Дата"},
+                          {"N_nakladnoi", "№ накладной"},
+                          {"KodPoruch", "Код поручения"},
+                          {"N_Zakaz", "№ заказа"},
+                          {"SUM_Pokupki", "Сумма закупки"},
+                          {"SumSkid", "Сумма"},
+                          {"Dohod", "Доход"},
+                          {"NDS10", "НДС 10%"},
+                          {"NDS20", "НДС 20%"},
+                          {"Met", "Оплата"},
+                          {"Legal", "Юр. лицо"}});
     invoices->setReadOnly(true);
     m_gridSources.insert(invoices, QStringLiteral("DSNaklad_Poruch"));
     layout->addWidget(invoices, 1);
@@ -729,11 +755,47 @@ QWidget *TMainForm::buildRequestPage()
     auto *layout = new QVBoxLayout(page);
     auto *requests = new ui::DBGrid(page);
     requests->setObjectName(QStringLiteral("DBGridPokupSh"));
+    // Columns without a caption of their own get a short Russian title.
+    addColumns(requests, {{"N_SHET", "№ заказа"},
+                          {"Data", "Дата"},
+                          {"Time", "Время"},
+                          {"DateReal", "Реализация"},
+                          {"SUM_Pokupki", "Закупка"},
+                          {"Payment", "Оплата"},
+                          {"N_Zakaz", "№ зак. пост."},
+                          {"Sum_Prodagi", "Продажа"},
+                          {"SumSkid", "Сумма с"},
+                          {"SUM_Sertifikat", "Сумма"}});
     requests->setReadOnly(true);
     m_gridSources.insert(requests, QStringLiteral("DSPokupSh"));
     layout->addWidget(requests, 1);
     auto *lines = new ui::DBGrid(page);
     lines->setObjectName(QStringLiteral("DBGridZDetail"));
+    addColumns(lines, {{"Data", "Поставка"},
+                       {"Kod_Tovar1", "Код товара"},
+                       {"Name", "Наименование"},
+                       {"Kol", "Кол-во"},
+                       {"Ci", "Ед.изм."},
+                       {"CenaSkid", "Цена"},
+                       {"SumSkid", "Сумма прод."},
+                       {"Cena_Pokup", "Завод.цена"},
+                       {"SUM_Pokup", "Сумма"},
+                       {"DatePoluch", "Дата ответа"},
+                       {"TimePoluch", "Время ответа"},
+                       {"Menedg", "Менеджер"},
+                       {"Kateg", "Категория"},
+                       {"Prodav", "Продавец"},
+                       {"GruzPoluch", "Клиент"},
+                       {"Klient", "Поставщик"},
+                       {"Cena", "цена закупки"},
+                       {"Sum", "Сумма закупки"},
+                       {"Time_", "Время"},
+                       {"DateOtvet", "Дата контроля"},
+                       {"Cena_Prodagi", "Цена продажи"},
+                       {"SUM_Prodag", "Сумма продажи"},
+                       {"Oplata", "Оплачено"},
+                       {"N_Zakaz", "№ заказа"},
+                       {"Orig_pak", "в упаковке"}});
     lines->setReadOnly(true);
     m_gridSources.insert(lines, QStringLiteral("DSZDetail"));
     layout->addWidget(lines, 1);
@@ -1024,7 +1086,11 @@ void TMainForm::applyOptionsAtLogin()
 {
     const data::Options options(m_tag);
     const int purchase = 6; // "Закупка"
-    m_gridLines->setColumnWidth(purchase, options.checked(QStringLiteral("CheckBoxCena")) ? 5 : 45);
+    // Shown, the column is as wide as its title; hidden, a sliver.
+    m_gridLines->setColumnWidth(
+        purchase, options.checked(QStringLiteral("CheckBoxCena"))
+                      ? 5
+                      : qMax(45, m_gridLines->horizontalHeader()->sectionSizeHint(purchase)));
     if (options.checked(QStringLiteral("CheckBoxOpenDay")))
         open(QStringLiteral("TQR"), QStringLiteral("&Открыть день"));
 }

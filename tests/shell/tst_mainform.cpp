@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -1243,6 +1244,17 @@ void TestMainForm::screenshots()
                              QString::fromLatin1(file) + QStringLiteral(".png");
         QVERIFY(m->grab().save(path));
     }
+    // The chart page's calendar, as the operator opens it: Russian months and days.
+    form->pages()->setCurrentIndex(3);
+    auto *start = form->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+    QVERIFY(start);
+    start->setDate(QDate(2024, 3, 5));
+    QCalendarWidget *calendar = start->calendarWidget();
+    calendar->window()->show();
+    QCoreApplication::processEvents();
+    QVERIFY(calendar->window()->grab().save(
+        QStringLiteral(KESTREL_SCREENSHOT_DIR "/mainform-calendar.png")));
+    calendar->window()->hide();
 }
 
 QTEST_MAIN(TestMainForm)
