@@ -43,9 +43,10 @@ data::TDM_DB &dataModule()
 
 int readFirstPage(engine::Table &cards)
 {
+    // As the grid does: the cursor goes to the first row, and the rows from it are read.
     if (!cards.first())
         return 0;
-    return int(cards.page(cards.bookmark(), kPage).size());
+    return int(cards.page(cards.bookmark(), kPage, true, true).size());
 }
 
 void remaindersByEngine(benchmark::State &state, bool byName)
@@ -133,7 +134,7 @@ void remaindersByRawSqlite(benchmark::State &state, bool byName)
                      "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0";
     if (byName)
         sql += " AND instr(upper(\"NAME\"), upper(?)) > 0";
-    sql += " ORDER BY \"Kod_Kategorii\", \"NAME\" COLLATE UNOCASE, rowid LIMIT 50";
+    sql += " ORDER BY \"Kod_Kategorii\", \"NAME\", rowid LIMIT 50";
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(raw.db(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(raw.db()));
