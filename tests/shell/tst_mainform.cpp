@@ -15,6 +15,7 @@
 #include "ui/commandmenus.h"
 #include "ui/commandregistry.h"
 #include "ui/dbgrid.h"
+#include "ui/gridmodel.h"
 #include "ui/messages.h"
 #include "ui/russianlocale.h"
 
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void pages();
+    void gridsShowRussianTitles();
     void directoryItemsOpenTheirWindows();
     void clientDirectoryCaptionCopied_data();
     void clientDirectoryCaptionCopied();
@@ -194,6 +197,28 @@ void TestMainForm::clientDirectoryCaptionCopied()
 QAction *TestMainForm::action(QWidget *form, const QString &name)
 {
     return form->findChild<QAction *>(name);
+}
+
+void TestMainForm::gridsShowRussianTitles()
+{
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QStringList raw;
+    const QList<ui::DBGrid *> grids = form->findChildren<ui::DBGrid *>();
+    QVERIFY(grids.size() > 5);
+    for (ui::DBGrid *grid : grids) {
+        auto *model = qobject_cast<ui::TableGridModel *>(grid->model());
+        QVERIFY(model);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString title = model->headerData(c, Qt::Horizontal).toString();
+            // A title in Latin letters is a field name shown as it is stored ("sn" is the
+            // serial number's own caption).
+            if (title.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))) &&
+                !title.startsWith(QLatin1String("sn/")))
+                raw << grid->objectName() + u':' + title;
+        }
+    }
+    QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u' ')));
 }
 
 void TestMainForm::pages()
