@@ -5,6 +5,7 @@
 // The raw side registers the same Unicode upper() and UNOCASE collation the program does, so
 // both run the same SQL over the same index; without them SQLite would neither fold Cyrillic
 // nor use the index ordered by name.
+#include "benchcheck.h"
 #include "largeinstallation.h"
 
 #include "data/datamodule.h"
@@ -34,7 +35,8 @@ data::TDM_DB &dataModule()
     static data::TDM_DB *dm = [] {
         bench::largeRoot();
         auto *m = new data::TDM_DB;
-        m->connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir());
+        BENCH_OK(
+            m->connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir()));
         m->openAll(nullptr, 1);
         return m;
     }();
