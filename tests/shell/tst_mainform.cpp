@@ -840,9 +840,8 @@ void TestMainForm::archiveAction_data()
     const QString file = test::Installation::workingDir() + QStringLiteral("\\arx.arj");
     QTest::newRow("declined") << false << "none"
                               << "" << QStringList{};
-    QTest::newRow("no old archive: nothing to report but the archive")
-        << true << "none"
-        << "" << QStringList{made};
+    QTest::newRow("no old archive: nothing to report but the archive") << true << "none"
+                                                                       << "" << QStringList{made};
     QTest::newRow("old archive cannot be deleted")
         << true << "folder"
         << ""
