@@ -3,6 +3,8 @@
 // main window; the installation is generated once into $KESTREL_BENCH_DIR/large
 // (KESTREL_BENCH_SCALE makes it smaller for a quick run).
 #include "benchcheck.h"
+#include "largeinstallation.h"
+
 #include "data/datamodule.h"
 #include "setup/installer.h"
 #include "shell/cataloguelink.h"
@@ -12,42 +14,14 @@
 #include "engine/table.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 using namespace kestrel;
 
 namespace {
 
-QString largeRoot()
-{
-    const QString base = qEnvironmentVariableIsSet("KESTREL_BENCH_DIR")
-                             ? qEnvironmentVariable("KESTREL_BENCH_DIR")
-                             : QDir::tempPath() + "/kestrel-bench";
-    const double scale = qEnvironmentVariableIsSet("KESTREL_BENCH_SCALE")
-                             ? qEnvironmentVariable("KESTREL_BENCH_SCALE").toDouble()
-                             : 1.0;
-    const QString root = base + QStringLiteral("/large-%1").arg(scale);
-    qputenv("KESTREL_ROOT", root.toUtf8());
-    if (QFileInfo::exists(root + "/registry.ini"))
-        return root;
-    QDir().mkpath(root);
-    setup::InstallOptions o;
-    o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
-    o.size = setup::InstallOptions::Size::Large;
-    o.demo = true;
-    o.scale = scale;
-    o.adminPassword = "4711";
-    setup::Installer inst(o);
-    inst.setOutput([](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
-    if (Status s = inst.run(); !s)
-        std::fprintf(stderr, "installation failed: %s\n", qPrintable(s.error()));
-    return root;
-}
+using bench::largeRoot;
 
 void BM_OpenDataModuleLarge(benchmark::State &state)
 {

@@ -233,6 +233,30 @@ Field Table::fieldByName(const QString &name)
     return Field(this, fieldIndex(name));
 }
 
+void Table::setDisplayFormat(const QString &fieldName, const QString &mask)
+{
+    const QString key = fieldName.toLower();
+    if (m_displayFormats.value(key) == mask)
+        return;
+    if (mask.isEmpty())
+        m_displayFormats.remove(key);
+    else
+        m_displayFormats.insert(key, mask);
+    Q_EMIT displayFormatChanged();
+}
+
+QString Table::displayFormat(const QString &fieldName) const
+{
+    return m_displayFormats.value(fieldName.toLower());
+}
+
+QString Table::displayFormat(int index) const
+{
+    if (index < 0 || index >= m_fields.size() || m_displayFormats.isEmpty())
+        return {};
+    return displayFormat(m_fields[index].name);
+}
+
 void Table::addCalculatedField(const FieldDef &def)
 {
     m_fields.append(def);
@@ -519,6 +543,8 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
         bool desc;
         QString mark = QStringLiteral("?");
     };
+    // The caller's parameters come first (the view's own conditions); ours follow them.
+    const qsizetype firstParam = params.size();
     QList<Part> keys;
     for (const OrderPart &p : m_order) {
         const FieldDef &f = m_fields[p.field];
@@ -580,7 +606,7 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
         const bool up = forward != k0.desc;
         if (up) {
             sql = k0.col + QStringLiteral(">=") + k0.mark + QStringLiteral(" AND ") + sql;
-            params.prepend(k0.v);
+            params.insert(firstParam, k0.v);
         }
     }
     return sql;

@@ -6,6 +6,7 @@
 #include "schema.h"
 #include "tablelock.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -189,6 +190,12 @@ public:
     Field fieldByName(const QString &name);
     Field operator[](const QString &name) { return fieldByName(name); }
     bool isCalculatedField(int index) const { return index >= m_storedCount; }
+    /// How controls show a field's values: a mask as "#.000" (three decimals) or "0.00"; an
+    /// empty mask shows the value by its type. Kept by field name, so it outlives reopening;
+    /// it changes nothing stored.
+    void setDisplayFormat(const QString &fieldName, const QString &mask);
+    QString displayFormat(const QString &fieldName) const;
+    QString displayFormat(int index) const;
     /// Adds a field that is not stored and is filled by the calculate-fields event.
     void addCalculatedField(const FieldDef &def);
     /// Adds a field shown through another view: the row of `lookup` whose `lookupKeys`
@@ -224,6 +231,7 @@ Q_SIGNALS:
     void stateChanged(Table::State s);
     void fieldChanged(int index); ///< a field of the edit buffer was set
     void layoutChanged();         ///< opened, closed, reordered or re-filtered
+    void displayFormatChanged();  ///< a field's display format was set; values are unchanged
 
 private:
     friend class Field;
@@ -269,6 +277,7 @@ private:
     TableDef m_def;
     QList<FieldDef> m_fields; ///< stored fields then calculated ones
     int m_storedCount = 0;
+    QHash<QString, QString> m_displayFormats; ///< by lower-case field name
     QList<Lookup> m_lookups;
 
     QString m_indexName;

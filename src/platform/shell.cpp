@@ -90,6 +90,45 @@ Status openDetached(const QString &program, const QStringList &args,
     return start(found, args, workingDirectory, name);
 }
 
+Status runAndWait(const QString &program, const QStringList &args, const QString &workingDirectory)
+{
+    const QString name = program.trimmed();
+    if (name.isEmpty())
+        return Status::failure(QStringLiteral("Не указана программа для запуска"));
+    const QString found = looksLikePath(name) ? Paths::map(name) : findProgram(name);
+    if (found.isEmpty() || !QFileInfo(found).isExecutable())
+        return Status::failure(QStringLiteral("Не найдена программа ") + name);
+    QProcess process;
+    process.setProgram(found);
+    process.setArguments(args);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(Paths::map(workingDirectory));
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForStarted())
+        return Status::failure(QStringLiteral("Не удалось запустить программу ") + name +
+                               QStringLiteral(": ") + process.errorString());
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit)
+        return Status::failure(QStringLiteral("Программа ") + name +
+                               QStringLiteral(" завершилась аварийно"));
+    if (process.exitCode() != 0) {
+        // The tail of what it wrote: the reason, without pages of progress lines.
+        QStringList lines =
+            QString::fromLocal8Bit(process.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &l : lines)
+            l = l.trimmed();
+        lines.removeAll(QString());
+        const QString tail = lines.mid(std::max(0, int(lines.size()) - 3)).join(QLatin1Char(' '));
+        return Status::failure(QStringLiteral("Программа ") + name +
+                               QStringLiteral(" завершилась с кодом ") +
+                               QString::number(process.exitCode()) +
+                               (tail.isEmpty() ? QString() : QStringLiteral(": ") + tail));
+    }
+    return Status();
+}
+
 Status copyFileNoOverwrite(const QString &from, const QString &to)
 {
     const QString source = Paths::map(from);
@@ -143,6 +182,14 @@ Status deleteFile(const QString &path)
         return Status::failure(QStringLiteral("Не удалось удалить файл ") + mapped +
                                QStringLiteral(": ") + file.errorString());
     return Status();
+}
+
+Status removeFileIfExists(const QString &path)
+{
+    const QFileInfo info(Paths::map(path));
+    if (!info.exists() && !info.isSymLink())
+        return Status();
+    return deleteFile(path);
 }
 
 } // namespace kestrel::platform

@@ -16,6 +16,12 @@ namespace kestrel::platform {
 Status openDetached(const QString &program, const QStringList &args = {},
                     const QString &workingDirectory = QString());
 
+/// Runs `program` (looked up as for openDetached) with `args` and waits until it ends. Fails
+/// when it cannot start or ends with a non-zero exit code; the failure carries the last lines
+/// the program wrote, which is where a command-line tool explains itself.
+Status runAndWait(const QString &program, const QStringList &args = {},
+                  const QString &workingDirectory = QString());
+
 /// Copies a file; fails when the target exists, which is never overwritten.
 Status copyFileNoOverwrite(const QString &from, const QString &to);
 
@@ -24,5 +30,7 @@ Status copyFileNoOverwrite(const QString &from, const QString &to);
 QStringList listByMask(const QString &dir, const QString &mask);
 
 Status deleteFile(const QString &path);
+/// Deletes a file when it is there: a file that does not exist is already gone, not a failure.
+Status removeFileIfExists(const QString &path);
 
 } // namespace kestrel::platform

@@ -13,6 +13,7 @@
 #include "ui/fci.h"
 
 #include "data/datamodule.h"
+#include "data/filterstate.h"
 #include "data/rowstate.h"
 #include "engine/datasource.h"
 #include "engine/query.h"
@@ -51,18 +52,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#ifdef KESTREL_HAVE_CHARTS
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChartView>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QValueAxis>
-#endif
 
 namespace kestrel::shell {
 
 namespace {
+
+/// Columns of a grid by field and caption, in order.
+void addColumns(ui::DBGrid *grid,
+                std::initializer_list<std::pair<const char *, const char *>> columns)
+{
+    for (const auto &[field, caption] : columns)
+        grid->addColumn(QString::fromLatin1(field), QString::fromUtf8(caption));
+}
 
 const platform::Preference<QString> supportPhonePref{
     TMainForm::registryKey(), QStringLiteral("SupportPhone"), TMainForm::defaultSupportPhone()};
@@ -225,13 +232,14 @@ QWidget *TMainForm::buildShopPage()
     // Left column: the filter builder (shown by "[фильтр]"), the header extras, the categories.
     auto *left = new QWidget(page);
     left->setObjectName(QStringLiteral("PanelLeft"));
-    left->setFixedWidth(210);
+    // Wide enough for "Р&еализация до" beside its date and the category titles.
+    left->setFixedWidth(270);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *filter = new QFrame(left);
     filter->setObjectName(QStringLiteral("GroupBoxFilter"));
     filter->setFrameShape(QFrame::StyledPanel);
-    filter->setGeometry(0, -121, 210, 120);
+    filter->setGeometry(0, -121, 270, 120);
     filter->hide();
     auto *extras = new QFrame(left);
     extras->setObjectName(QStringLiteral("PanelExtras"));
@@ -353,6 +361,7 @@ QWidget *TMainForm::buildShopPage()
     m_editKod->setToolTip(QStringLiteral("Поиск по коду"));
     m_editKod->setMaximumWidth(90);
     toolsLayout->addWidget(m_editKod);
+    connect(m_editKod, &QLineEdit::textChanged, this, &TMainForm::searchRemaindersByCode);
     for (const auto &[text, name] :
          {std::pair{"+", "ButtonAdd"}, std::pair{"++", "ButtonAddPrais"},
           std::pair{"-", "ButtonDel"}, std::pair{"PS/&%", "ButtonPS"},
@@ -385,6 +394,7 @@ QWidget *TMainForm::buildShopPage()
     for (const auto &[field, title] :
          {std::pair{"Kod_Tovar", "код товара"}, std::pair{"NAME", "Наименование"},
           std::pair{"Artikul", "sn/артикул"}, std::pair{"Cena_Prodag", "цена продажи"},
+          std::pair{"Kol", "остаток"}, std::pair{"Pak", "кол-во уп-вок"},
           std::pair{"Orig_pak", "в упаковке"}, std::pair{"Ci", "ед.изм."}})
         m_cards->addColumn(QString::fromLatin1(field), QString::fromUtf8(title));
     m_cards->setReadOnly(true);
@@ -405,6 +415,7 @@ QWidget *TMainForm::buildShopPage()
     m_editName->setObjectName(QStringLiteral("EditName"));
     m_editName->setToolTip(QStringLiteral("Поиск по наименованию"));
     searchLabel->setBuddy(m_editName);
+    connect(m_editName, &QLineEdit::textChanged, this, &TMainForm::searchRemaindersByName);
     search->addWidget(searchLabel);
     search->addWidget(m_editName);
     auto *filterName =
@@ -497,6 +508,44 @@ QWidget *TMainForm::buildClientPage()
     period->addWidget(picker(QStringLiteral("DateTimePickerClient2"), 2, client));
     period->addStretch(1);
     clientLayout->addLayout(period);
+    // The client search: the switch picks the field, the word-filter button filters `Klient_`
+    // by the text; the client directory shows its state back on the same button.
+    auto *search = new QHBoxLayout;
+    auto *seek = new ClickLabel(QStringLiteral(">>Имя==>"), client);
+    seek->setObjectName(QStringLiteral("LabelSeek"));
+    auto *seekText = new QLineEdit(client);
+    seekText->setObjectName(QStringLiteral("Edit5"));
+    seekText->setToolTip(QStringLiteral("Поиск по"));
+    auto *wordFilter = new QPushButton(QStringLiteral("Выкл."), client);
+    wordFilter->setObjectName(QStringLiteral("Button28"));
+    wordFilter->setToolTip(QStringLiteral("Поиск по слову"));
+    search->addWidget(seek);
+    search->addWidget(seekText, 1);
+    search->addWidget(wordFilter);
+    clientLayout->addLayout(search);
+    auto applySearch = [this, seek, seekText, wordFilter] {
+        if (!m_dm)
+            return;
+        data::FilterState &f = m_dm->filterState();
+        f.clientSearchLabel = seek->text();
+        f.clientSearchText = seekText->text();
+        f.clientSearchOn = wordFilter->text() == QLatin1String("Вкл.");
+        // A bad code has been reported by the filter itself; the list stays as it was.
+        (void)m_dm->applyFilter(QStringLiteral("Klient_"));
+    };
+    connect(seek, &ClickLabel::clicked, this, [seek, applySearch] {
+        const QString t = seek->text();
+        seek->setText(t == QLatin1String(">>Имя==>")   ? QStringLiteral(">>Код==>")
+                      : t == QLatin1String(">>Код==>") ? QStringLiteral(">>ИНН==>")
+                                                       : QStringLiteral(">>Имя==>"));
+        applySearch();
+    });
+    connect(seekText, &QLineEdit::textEdited, this, applySearch);
+    connect(wordFilter, &QPushButton::clicked, this, [wordFilter, applySearch] {
+        wordFilter->setText(wordFilter->text() == QLatin1String("Вкл.") ? QStringLiteral("Выкл.")
+                                                                        : QStringLiteral("Вкл."));
+        applySearch();
+    });
     auto *clients = new ui::DBGrid(client);
     clients->setObjectName(QStringLiteral("DBGridKlient"));
     clients->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
@@ -604,19 +653,12 @@ QWidget *TMainForm::buildChartPage()
         });
     }
 
-#ifdef KESTREL_HAVE_CHARTS
     auto *chart = new QChartView(page);
     chart->setObjectName(QStringLiteral("DBChart1"));
     chart->setRenderHint(QPainter::Antialiasing);
     chart->chart()->setTitle(QStringLiteral("Общий расход"));
     m_chartView = chart;
     layout->addWidget(chart, 1);
-#else
-    auto *chart = new QFrame(page);
-    chart->setObjectName(QStringLiteral("DBChart1"));
-    chart->setFrameShape(QFrame::StyledPanel);
-    layout->addWidget(chart, 1);
-#endif
     return page;
 }
 
@@ -679,11 +721,28 @@ QWidget *TMainForm::buildAgentPage()
     layout->addLayout(period);
     auto *orders = new ui::DBGrid(page);
     orders->setObjectName(QStringLiteral("DBGridPoruch"));
+    addColumns(orders, {{"Kod", "Код"},
+                        {"Data", "Дата"},
+                        {"N_nakladnoi", "Код поручения"},
+                        {"SumSkid", "Сумма"},
+                        {"Kod_Klienta", "Код агента"}});
     orders->setReadOnly(true);
     m_gridSources.insert(orders, QStringLiteral("DSPoruch"));
     layout->addWidget(orders, 1);
     auto *invoices = new ui::DBGrid(page);
     invoices->setObjectName(QStringLiteral("DBGridNaklad_Poruch"));
+    addColumns(invoices, {{"Kod", "Код"},
+                          {"Data", "Дата"},
+                          {"N_nakladnoi", "№ накладной"},
+                          {"KodPoruch", "Код поручения"},
+                          {"N_Zakaz", "№ заказа"},
+                          {"SUM_Pokupki", "Сумма закупки"},
+                          {"SumSkid", "Сумма"},
+                          {"Dohod", "Доход"},
+                          {"NDS10", "НДС 10%"},
+                          {"NDS20", "НДС 20%"},
+                          {"Met", "Оплата"},
+                          {"Legal", "Юр. лицо"}});
     invoices->setReadOnly(true);
     m_gridSources.insert(invoices, QStringLiteral("DSNaklad_Poruch"));
     layout->addWidget(invoices, 1);
@@ -696,11 +755,47 @@ QWidget *TMainForm::buildRequestPage()
     auto *layout = new QVBoxLayout(page);
     auto *requests = new ui::DBGrid(page);
     requests->setObjectName(QStringLiteral("DBGridPokupSh"));
+    // Columns without a caption of their own get a short Russian title.
+    addColumns(requests, {{"N_SHET", "№ заказа"},
+                          {"Data", "Дата"},
+                          {"Time", "Время"},
+                          {"DateReal", "Реализация"},
+                          {"SUM_Pokupki", "Закупка"},
+                          {"Payment", "Оплата"},
+                          {"N_Zakaz", "№ зак. пост."},
+                          {"Sum_Prodagi", "Продажа"},
+                          {"SumSkid", "Сумма с"},
+                          {"SUM_Sertifikat", "Сумма"}});
     requests->setReadOnly(true);
     m_gridSources.insert(requests, QStringLiteral("DSPokupSh"));
     layout->addWidget(requests, 1);
     auto *lines = new ui::DBGrid(page);
     lines->setObjectName(QStringLiteral("DBGridZDetail"));
+    addColumns(lines, {{"Data", "Поставка"},
+                       {"Kod_Tovar1", "Код товара"},
+                       {"Name", "Наименование"},
+                       {"Kol", "Кол-во"},
+                       {"Ci", "Ед.изм."},
+                       {"CenaSkid", "Цена"},
+                       {"SumSkid", "Сумма прод."},
+                       {"Cena_Pokup", "Завод.цена"},
+                       {"SUM_Pokup", "Сумма"},
+                       {"DatePoluch", "Дата ответа"},
+                       {"TimePoluch", "Время ответа"},
+                       {"Menedg", "Менеджер"},
+                       {"Kateg", "Категория"},
+                       {"Prodav", "Продавец"},
+                       {"GruzPoluch", "Клиент"},
+                       {"Klient", "Поставщик"},
+                       {"Cena", "цена закупки"},
+                       {"Sum", "Сумма закупки"},
+                       {"Time_", "Время"},
+                       {"DateOtvet", "Дата контроля"},
+                       {"Cena_Prodagi", "Цена продажи"},
+                       {"SUM_Prodag", "Сумма продажи"},
+                       {"Oplata", "Оплачено"},
+                       {"N_Zakaz", "№ заказа"},
+                       {"Orig_pak", "в упаковке"}});
     lines->setReadOnly(true);
     m_gridSources.insert(lines, QStringLiteral("DSZDetail"));
     layout->addWidget(lines, 1);
@@ -941,41 +1036,47 @@ void TMainForm::checkFirmName()
     engine::Table *rekviz = m_dm->table(QStringLiteral("REKVIZ"));
     engine::Query query(QStringLiteral("Vado"));
     query.setSql(QStringLiteral("SELECT KOD, NAME FROM Rekviz.DB ORDER BY KOD"));
-    auto missing = [&query](int pass) {
+    // No seller row means no name: every pass asks for both, so the check never ends with an
+    // empty firm name however the sellers directory was left.
+    auto missing = [&query] {
         query.close();
         if (!query.open())
             return true;
         query.first();
-        if (query.eof())
-            return pass < 3;
-        return query.asString(QStringLiteral("NAME")).trimmed().isEmpty();
+        return query.eof() || query.asString(QStringLiteral("NAME")).trimmed().isEmpty();
     };
-    // Bounded, so that a seller row that cannot be written does not hold the operator for ever.
-    for (int pass = 1; pass <= 4 && missing(pass); ++pass) {
+    auto writePlaceholder = [&] {
+        if (!rekviz || !rekviz->isActive())
+            return;
+        Status s;
+        query.first();
+        if (rekviz->isEmpty() || query.eof()) {
+            s = rekviz->append();
+        } else {
+            rekviz->locate(QStringLiteral("KOD"), query.value(QStringLiteral("KOD")));
+            s = rekviz->edit();
+        }
+        if (s)
+            s = rekviz->fieldByName(QStringLiteral("NAME")).setValue(firmPlaceholder());
+        if (s)
+            s = rekviz->post();
+        if (!s) {
+            rekviz->cancel();
+            error(s.error());
+        }
+    };
+    // Bounded, so that an operator who keeps clearing the name is not held for ever: the last
+    // pass leaves the computer's name in place without opening the directory again.
+    const int passes = 4;
+    for (int pass = 1; pass <= passes && missing(); ++pass) {
         ui::showInfo(this, QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"));
         open(QStringLiteral("TFRekvizit"));
-        if (!missing(pass))
+        if (!missing())
             break;
         ui::showInfo(this, QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"));
-        if (rekviz && rekviz->isActive()) {
-            Status s;
-            query.first();
-            if (rekviz->isEmpty() || query.eof()) {
-                s = rekviz->append();
-            } else {
-                rekviz->locate(QStringLiteral("KOD"), query.value(QStringLiteral("KOD")));
-                s = rekviz->edit();
-            }
-            if (s)
-                s = rekviz->fieldByName(QStringLiteral("NAME")).setValue(firmPlaceholder());
-            if (s)
-                s = rekviz->post();
-            if (!s) {
-                rekviz->cancel();
-                error(s.error());
-            }
-        }
-        open(QStringLiteral("TFRekvizit"));
+        writePlaceholder();
+        if (pass < passes)
+            open(QStringLiteral("TFRekvizit"));
     }
     query.close();
     showLogo();
@@ -985,7 +1086,11 @@ void TMainForm::applyOptionsAtLogin()
 {
     const data::Options options(m_tag);
     const int purchase = 6; // "Закупка"
-    m_gridLines->setColumnWidth(purchase, options.checked(QStringLiteral("CheckBoxCena")) ? 5 : 45);
+    // Shown, the column is as wide as its title; hidden, a sliver.
+    m_gridLines->setColumnWidth(
+        purchase, options.checked(QStringLiteral("CheckBoxCena"))
+                      ? 5
+                      : qMax(45, m_gridLines->horizontalHeader()->sectionSizeHint(purchase)));
     if (options.checked(QStringLiteral("CheckBoxOpenDay")))
         open(QStringLiteral("TQR"), QStringLiteral("&Открыть день"));
 }
@@ -996,8 +1101,8 @@ void TMainForm::applyQuantityFormat()
     if (!m_dm)
         return;
     if (engine::Table *karta = m_dm->table(QStringLiteral("KartaOborot")))
-        karta->setProperty("KolDisplayFormat",
-                           m_installations->isChecked() ? QStringLiteral("#.000") : QString());
+        karta->setDisplayFormat(QStringLiteral("Kol"),
+                                m_installations->isChecked() ? QStringLiteral("#.000") : QString());
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -1129,14 +1234,23 @@ void TMainForm::archive()
     if (!ui::confirm(this, dir, QStringLiteral("Сформировать АРХИВ БД?")))
         return;
     const QString file = ArchiveCommand::archiveFile(dir);
-    if (Status s = platform::deleteFile(file); !s)
+    // No old archive is nothing to delete; one that cannot go is reported and the new one is
+    // made all the same.
+    if (Status s = platform::removeFileIfExists(file); !s)
         error(QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
     const data::Options options(m_tag);
     const ArchiveCommand c =
         ArchiveCommand::build(dir, options.text(QStringLiteral("EditCommandArx")),
                               options.text(QStringLiteral("EditNameArx")));
-    if (Status s = windows().start(c.program, c.arguments, c.workingDirectory); !s)
-        error(s.error());
+    // The archiver is waited for, so the operator learns whether the archive was made.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status made = windows().run(c.program, c.arguments, c.workingDirectory);
+    QApplication::restoreOverrideCursor();
+    if (!made) {
+        error(made.error());
+        return;
+    }
+    ui::showInfo(this, QStringLiteral("Архив создан"));
 }
 
 void TMainForm::changeUser()
@@ -1307,9 +1421,7 @@ void TMainForm::showChartSeries(int index)
                             m_chartStart->date().toString(QStringLiteral("dd.MM.yyyy")) +
                             QStringLiteral(" по ") +
                             m_chartEnd->date().toString(QStringLiteral("dd.MM.yyyy"));
-#ifdef KESTREL_HAVE_CHARTS
-    auto *view = static_cast<QChartView *>(m_chartView);
-    QChart *chart = view->chart();
+    QChart *chart = m_chartView->chart();
     chart->removeAllSeries();
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis);
@@ -1339,9 +1451,6 @@ void TMainForm::showChartSeries(int index)
         chart->addAxis(y, Qt::AlignLeft);
         bars->attachAxis(y);
     }
-#else
-    m_chartView->setToolTip(caption);
-#endif
 }
 
 void TMainForm::showShop()
@@ -1468,13 +1577,44 @@ void TMainForm::categoryMoved()
     if (!m_dm || !m_gridKateg->hasFocus())
         return;
     engine::Table *kateg = m_dm->table(QStringLiteral("Kateg"));
-    engine::Table *cards = m_dm->table(QStringLiteral("KartaOborot"));
     if (!kateg || !kateg->isActive() || kateg->isEmpty())
         return;
     kateg->setProperty("tag", 1);
-    if (cards && cards->isActive())
-        cards->locate(QStringLiteral("Kod_Kategorii"),
-                      kateg->fieldByName(QStringLiteral("KOD")).value());
+    if (engine::Table *target = shownRemainders(); target && target->isActive())
+        target->locate(QStringLiteral("Kod_Kategorii"),
+                       kateg->fieldByName(QStringLiteral("KOD")).value());
+}
+
+engine::Table *TMainForm::shownRemainders() const
+{
+    if (!m_dm)
+        return nullptr;
+    if (m_remainders->currentWidget() == m_gridOst && m_gridOst->dataSource())
+        return m_gridOst->dataSource()->table();
+    return m_dm->table(QStringLiteral("KartaOborot"));
+}
+
+void TMainForm::searchRemaindersByCode(const QString &text)
+{
+    bool ok = false;
+    const qint64 kod = text.trimmed().toLongLong(&ok);
+    engine::Table *target = shownRemainders();
+    // Anything but a whole number is not a code yet: the list stays where it is.
+    if (!ok || !target || !target->isActive())
+        return;
+    target->locate(QStringLiteral("Kod_Tovar"), double(kod));
+}
+
+void TMainForm::searchRemaindersByName(const QString &text)
+{
+    const QString name = text.trimmed();
+    if (m_dm)
+        m_dm->filterState().nameText = name;
+    engine::Table *target = shownRemainders();
+    if (name.isEmpty() || !target || !target->isActive())
+        return;
+    if (target->locate(QStringLiteral("NAME"), name, engine::Table::PartialKey))
+        (void)target->refresh(); // a failed re-read keeps the rows shown; the next move retries
 }
 
 void TMainForm::categoryTitleClicked()

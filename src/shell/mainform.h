@@ -14,6 +14,7 @@
 
 class QAction;
 class QCalendarWidget;
+class QChartView;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -29,6 +30,10 @@ class QToolButton;
 namespace kestrel::data {
 class TDM_DB;
 }
+namespace kestrel::engine {
+class Table;
+}
+
 namespace kestrel::engine {
 class Table;
 }
@@ -60,6 +65,9 @@ class ClickLabel;
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
+    // The working period as other windows read and write it (the goods directory's pickers).
+    Q_PROPERTY(QDate periodStart READ periodStart WRITE setPeriodStart)
+    Q_PROPERTY(QDate periodEnd READ periodEnd WRITE setPeriodEnd)
 public:
     /// Key of the window's control values and of its own settings.
     static QString registryKey()
@@ -194,6 +202,12 @@ private:
     void showLogo();
     void error(const QString &text);
     void categoryMoved();
+    /// The remainders on show: `Prais` while the per-goods grid is shown, else the lot cards.
+    engine::Table *shownRemainders() const;
+    /// The goods-code search box: the shown remainders move to the first row of that code.
+    void searchRemaindersByCode(const QString &text);
+    /// The name search box: the shown remainders move to the first name beginning with it.
+    void searchRemaindersByName(const QString &text);
     void categoryTitleClicked();
     void markFocus(QWidget *grid, bool focused);
     QWidget *remaindersView() const;
@@ -248,7 +262,7 @@ private:
     QList<ui::DBGrid *> m_boundGrids;
     QHash<ui::DBGrid *, QString> m_gridSources;
     QList<ui::DBNavigator *> m_navigators;
-    QWidget *m_chartView = nullptr;
+    QChartView *m_chartView = nullptr;
     QSpinBox *m_series = nullptr;
     QDateEdit *m_chartStart = nullptr;
     QDateEdit *m_chartEnd = nullptr;

@@ -67,12 +67,16 @@ Status GoodsRules::recalcCurrent(engine::Table &tovar, double rate, int p1, int 
 {
     if (tovar.isEmpty())
         return {};
+    // A goods item without a currency price has nothing to derive its prices from; its own
+    // prices stay as they are.
+    const double currencyPrice = tovar.fieldByName(QStringLiteral("Cena4")).asFloat();
+    if (!(currencyPrice > 0))
+        return {};
     if (tovar.state() == engine::Table::State::Browse) {
         if (Status s = tovar.edit(); !s)
             return s;
     }
-    const GoodsPrices p =
-        pricesFromCurrency(rate, tovar.fieldByName(QStringLiteral("Cena4")).asFloat(), p1, p2, p3);
+    const GoodsPrices p = pricesFromCurrency(rate, currencyPrice, p1, p2, p3);
     Status s = tovar.fieldByName(QStringLiteral("Cena1")).setValue(p.cena1);
     if (s)
         s = tovar.fieldByName(QStringLiteral("Cena2")).setValue(p.cena2);
@@ -87,9 +91,8 @@ Status GoodsRules::recalcCurrent(engine::Table &tovar, double rate, int p1, int 
 
 Status GoodsRules::recalcAll(const QString &database, double rate, int p1, int p2, int p3)
 {
-    return changeEveryGoods(database, [&](engine::Table &tovar) {
-        return recalcCurrent(tovar, rate, p1, p2, p3);
-    });
+    return changeEveryGoods(
+        database, [&](engine::Table &tovar) { return recalcCurrent(tovar, rate, p1, p2, p3); });
 }
 
 Status GoodsRules::changeEveryGoods(const QString &database,

@@ -44,9 +44,11 @@ public:
                                           int percent2, int percent3);
     /// The rate as typed ("30,50" or "30.50"); an error for text that is not a number.
     static Result<double> parseRate(const QString &text);
-    /// Writes the prices computed from `Cena4` into the current row and posts it.
+    /// Writes the prices computed from `Cena4` into the current row and posts it; a row whose
+    /// `Cena4` is not above zero is left as it is.
     static Status recalcCurrent(engine::Table &tovar, double rate, int p1, int p2, int p3);
-    /// The same for every goods row of the table `Tovar` in `database`, through a private
+    /// The same for every goods row of the table `Tovar` in `database` (rows with `Cena4` > 0
+    /// only), through a private
     /// view (the shared one may be limited to a category); the caller refreshes its view.
     static Status recalcAll(const QString &database, double rate, int p1, int p2, int p3);
     /// Runs `change` on every goods row of the directory in `database`, through a private view

@@ -15,6 +15,9 @@
 #include <functional>
 #include <tuple>
 
+#include <QDate>
+#include <QWidget>
+
 namespace kestrel::stock {
 
 namespace {
@@ -77,7 +80,20 @@ void registerCommands(ui::CommandRegistry &r)
             return ui::WindowResult{};
         GoodsPick pick;
         pick.catalogueKod = q.catalogueKod;
+        // The pickers follow the working period of the window it opens over (the main
+        // window's "periodStart"/"periodEnd") and write back the dates picked here.
+        WorkingPeriod period;
+        const bool hasPeriod = q.parent && q.parent->property("periodStart").isValid();
+        if (hasPeriod) {
+            period.start = q.parent->property("periodStart").toDate();
+            period.end = q.parent->property("periodEnd").toDate();
+            pick.period = &period;
+        }
         runGoodsDirectory(*q.dm, q.parent, pick);
+        if (hasPeriod) {
+            q.parent->setProperty("periodStart", period.start);
+            q.parent->setProperty("periodEnd", period.end);
+        }
         return ui::WindowResult{true, {}};
     });
 

@@ -52,7 +52,7 @@ struct GoodsColumn
 const GoodsColumn kGoodsColumns[] = {
     {"Kod", "Код", 6},
     {"Kateg_Tovara", "Категория", 6},
-    {"Name", "Наименование", 34},
+    {"Name", "Наименование", 28},
     {"Ed_Izm", "Ед. изм.", 6},
     {"In_Pack", "I Упаковка", 7},
     {"In_Pack2", "II Упаковка", 7},
@@ -61,7 +61,7 @@ const GoodsColumn kGoodsColumns[] = {
     {"Skid", "Скидки", 5},
     {"Artikul", "Артикул", 12},
     {"Knz", "КНЗ", 5},
-    {"Min", "Минимум", 6},
+    {"Min", "Мин.", 5},
     {"Ci", "в единице", 6},
     {"Cena1", "Цена I", 9},
     {"Cena2", "Цена II", 9},
@@ -92,6 +92,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text,
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
     b->setAutoDefault(false);
+    // As wide as its text, not the style's wider minimum, so both panels fit a 1024 screen.
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 12);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return b;
 }
 
@@ -131,6 +134,7 @@ void TFTovar::buildUi()
     top->setObjectName(QStringLiteral("Panel1"));
     auto *topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(4, 4, 4, 2);
+    topRow->setSpacing(3);
     QPushButton *choice = button(top, "ButtonChoice", QStringLiteral("ВЫБОР ТОВАРА"));
     QPushButton *exit = button(top, "ButtonExit", QStringLiteral("Выход"));
     QPushButton *copy = button(top, "ButtonCopy", QStringLiteral("Копировать"));
@@ -143,8 +147,10 @@ void TFTovar::buildUi()
     m_nameEdit->setObjectName(QStringLiteral("Edit1"));
     m_nameEdit->setToolTip(QStringLiteral("Поиск по наименованию"));
     m_nameEdit->setPlaceholderText(QStringLiteral("Поиск по наименованию"));
+    m_nameEdit->setMinimumWidth(90);
     // Codes grow past ten thousand in a real directory; the box takes any code.
     m_codeSpin = spin(top, "SpinEdit2", 1, 99999999, 1, QStringLiteral("Поиск по коду"));
+    m_codeSpin->setMaximumWidth(m_codeSpin->fontMetrics().horizontalAdvance(u'0') * 8 + 28);
     m_wordButton =
         button(top, "ButtonWord", QStringLiteral("Выкл."), QStringLiteral("Поиск по слову"));
     QPushButton *sert = button(top, "ButtonSert", QStringLiteral("Сертификаты"));
@@ -166,8 +172,15 @@ void TFTovar::buildUi()
     // Second panel: category, period, reports, prices and remainders.
     auto *second = new QWidget(this);
     second->setObjectName(QStringLiteral("Panel2"));
-    auto *row2 = new QHBoxLayout(second);
-    row2->setContentsMargins(4, 2, 4, 2);
+    // Two lines, so that the panel fits a 1024-pixel screen: the period and its reports, then
+    // the prices and the remainders.
+    auto *rows = new QVBoxLayout(second);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto *row2 = new QHBoxLayout;
+    auto *row3 = new QHBoxLayout;
+    rows->addLayout(row2);
+    rows->addLayout(row3);
     auto *categoryLabel = new QLabel(QStringLiteral("<u>Категория</u>"), second);
     categoryLabel->setObjectName(QStringLiteral("LabelKateg"));
     categoryLabel->setCursor(Qt::PointingHandCursor);
@@ -214,18 +227,18 @@ void TFTovar::buildUi()
     row2->addWidget(prihod);
     row2->addWidget(rashod);
     row2->addWidget(karta);
-    row2->addSpacing(12);
-    row2->addWidget(dollar);
+    row2->addStretch(1);
+    row3->addWidget(dollar);
     for (int i = 0; i < 3; ++i) {
         m_percent[i] =
             spin(second, percentNames[i], 0, 1000, defaults[i], QStringLiteral("% от $"));
-        row2->addWidget(m_percent[i]);
+        row3->addWidget(m_percent[i]);
     }
-    row2->addWidget(rateLabel);
-    row2->addWidget(m_rateEdit);
-    row2->addWidget(ostatok);
-    row2->addWidget(m_groupBox);
-    row2->addStretch(1);
+    row3->addWidget(rateLabel);
+    row3->addWidget(m_rateEdit);
+    row3->addWidget(ostatok);
+    row3->addWidget(m_groupBox);
+    row3->addStretch(1);
 
     // The goods grid beside the category grid.
     m_grid = new ui::DBGrid(this);
@@ -260,7 +273,7 @@ void TFTovar::buildUi()
     m_categoryGrid->setReadOnly(true);
     m_categoryGrid->setDataSource(categories);
     m_categoryGrid->installEventFilter(this);
-    m_categoryGrid->setMaximumWidth(300);
+    m_categoryGrid->setMaximumWidth(270);
 
     m_linkLabel = new QLabel(QStringLiteral("<=>"), this);
     m_linkLabel->setObjectName(QStringLiteral("StaticTextSwith"));
@@ -405,6 +418,8 @@ void TFTovar::choose()
 void TFTovar::openEditor()
 {
     TFTovarEdit editor(m_dm, this);
+    editor.setRate(m_rateEdit->text(), m_percent[0]->value(), m_percent[1]->value(),
+                   m_percent[2]->value());
     editor.exec();
 }
 

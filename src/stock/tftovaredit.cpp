@@ -132,8 +132,8 @@ TFTovarEdit::TFTovarEdit(data::TDM_DB &dm, QWidget *parent)
 
 void TFTovarEdit::updateDiscount()
 {
-    const bool on = m_tovar && !m_tovar->isEmpty() &&
-                    m_tovar->fieldByName(QStringLiteral("Check")).asBool();
+    const bool on =
+        m_tovar && !m_tovar->isEmpty() && m_tovar->fieldByName(QStringLiteral("Check")).asBool();
     m_discount->setText(GoodsRules::discountText(on));
 }
 
@@ -160,9 +160,9 @@ void TFTovarEdit::toggleDiscount()
     updateDiscount();
 }
 
-void TFTovarEdit::setRate(double rate, int p1, int p2, int p3)
+void TFTovarEdit::setRate(const QString &rateText, int p1, int p2, int p3)
 {
-    m_rate = rate;
+    m_rateText = rateText;
     m_percent[0] = p1;
     m_percent[1] = p2;
     m_percent[2] = p3;
@@ -176,8 +176,13 @@ void TFTovarEdit::recalc()
         ui::showError(this, s.error());
         return;
     }
-    if (Status s = GoodsRules::recalcCurrent(*m_tovar, m_rate, m_percent[0], m_percent[1],
-                                             m_percent[2]);
+    auto rate = GoodsRules::parseRate(m_rateText);
+    if (!rate) {
+        ui::showError(this, rate.error());
+        return;
+    }
+    if (Status s =
+            GoodsRules::recalcCurrent(*m_tovar, *rate, m_percent[0], m_percent[1], m_percent[2]);
         !s)
         ui::showError(this, s.error());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QPushButton;
 
@@ -31,7 +32,9 @@ public:
     /// "Пересчет": the price levels from the currency price with the goods window's rate and
     /// percents (the defaults when opened alone).
     void recalc();
-    void setRate(double rate, int p1, int p2, int p3);
+    /// The rate as typed in the goods window ("30,50") and its three percents; the rate is
+    /// read when "Пересчет" is pressed, so a bad one is reported there.
+    void setRate(const QString &rateText, int p1, int p2, int p3);
 
     void done(int result) override;
 
@@ -41,7 +44,7 @@ private:
     engine::Table *m_tovar;
     ui::DBNavigator *m_navigator;
     QPushButton *m_discount;
-    double m_rate = 30.5;
+    QString m_rateText = QStringLiteral("30,50");
     int m_percent[3] = {100, 110, 120};
 };
 

@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace kestrel::ui {
 
@@ -24,6 +25,7 @@ DBDateEdit::DBDateEdit(QWidget *parent)
     setSpecialValueText(QStringLiteral(" "));
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    calendarWidget()->installEventFilter(this);
     connect(m_link, &FieldLink::changed, this, &DBDateEdit::load);
     connect(m_link, &FieldLink::stateChanged, this, [this] { setReadOnly(!m_link->canModify()); });
     connect(this, &QDateEdit::dateChanged, this, &DBDateEdit::userChanged);
@@ -72,23 +74,37 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
         setDate(EmptyDate);
         return;
     }
-    if (date() == EmptyDate && !isReadOnly() && !event->text().isEmpty() &&
-        event->text().front().isDigit()) {
-        // Typing into an empty box starts from today, not from the placeholder date.
-        m_loading = true;
+    const QString typed = event->text();
+    if (date() == EmptyDate && !isReadOnly() && !typed.isEmpty() && typed.front().isDigit()) {
+        // Typing into an empty box starts from today, not from the placeholder date, and the
+        // field takes today at once, so that typing today's date digit by digit still writes.
         setDate(QDate::currentDate());
-        m_loading = false;
         setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    if (typed.size() == 1 && (typed == u"." || typed == u"," || typed == u"/")) {
+        // A point right after a section the box has already moved past (two digits of the
+        // day or the month) would skip the next section; it only confirms the move. A comma
+        // or a slash (the point keys of other layouts) works as the point.
+        const int pos = lineEdit()->selectionStart() >= 0 ? lineEdit()->selectionStart()
+                                                          : lineEdit()->cursorPosition();
+        if (pos > 0 && lineEdit()->text().at(pos - 1) == u'.')
+            return;
+        if (typed != u".") {
+            QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."));
+            QDateEdit::keyPressEvent(&point);
+            return;
+        }
     }
     QDateEdit::keyPressEvent(event);
 }
 
-void DBDateEdit::mousePressEvent(QMouseEvent *event)
+bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    // An empty box opens its calendar on today rather than on the placeholder date.
-    if (date() == EmptyDate)
+    // However the calendar opens, an empty box shows it on today's month; the popup sets its
+    // page from the placeholder date just before it shows.
+    if (watched == calendarWidget() && event->type() == QEvent::Show && date() == EmptyDate)
         calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-    QDateEdit::mousePressEvent(event);
+    return QDateEdit::eventFilter(watched, event);
 }
 
 } // namespace kestrel::ui

@@ -83,8 +83,9 @@ void DBGrid::applyWidths()
         qMax(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(u'0'));
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int chars = m_model->columnWidthChars(c);
-        if (chars > 0)
-            setColumnWidth(c, chars * charWidth + 10);
+        // Never narrower than the column's title: a clipped title reads as another word.
+        const int width = chars > 0 ? chars * charWidth + 10 : columnWidth(c);
+        setColumnWidth(c, qMax(width, horizontalHeader()->sectionSizeHint(c)));
     }
 }
 

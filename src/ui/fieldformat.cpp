@@ -115,6 +115,29 @@ QString displayText(const QVariant &value, const FieldDef &def)
     return text(value, def, false);
 }
 
+QString displayText(const QVariant &value, const FieldDef &def, const QString &mask)
+{
+    if (mask.isEmpty() || !isNumericType(def.type) || !value.isValid() || value.isNull())
+        return displayText(value, def);
+    // The masks of numeric fields: "0" and "#" digits, "." the decimal point, "," grouping.
+    // "#.000" shows 0.5 as ",500": a "#" before the point drops a lone zero.
+    const qsizetype point = mask.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(mask.size() - point - 1);
+    const QString whole = point < 0 ? mask : mask.left(point);
+    QLocale locale = displayLocale();
+    if (!whole.contains(u','))
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value.toDouble(), 'f', decimals);
+    if (!whole.endsWith(u'0') && decimals > 0) {
+        const QString zero = QStringLiteral("0") + locale.decimalPoint();
+        if (text.startsWith(zero))
+            text.remove(0, 1);
+        else if (text.startsWith(u'-' + zero))
+            text.remove(1, 1);
+    }
+    return text;
+}
+
 QString editText(const QVariant &value, const FieldDef &def)
 {
     return text(value, def, true);

@@ -17,6 +17,9 @@ QLocale displayLocale();
 
 /// The text a grid cell or a label shows (money grouped by thousands: "1 234,50").
 QString displayText(const QVariant &value, const engine::FieldDef &def);
+/// The same by a display format mask of the view ("#.000": three decimals, no leading zero);
+/// an empty mask, or a mask on a field that is not a number, shows by the type as above.
+QString displayText(const QVariant &value, const engine::FieldDef &def, const QString &mask);
 /// The text an edit box starts from: like the display but without thousands separators, so
 /// that it reads back unchanged.
 QString editText(const QVariant &value, const engine::FieldDef &def);

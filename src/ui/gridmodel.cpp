@@ -1,5 +1,7 @@
 #include "gridmodel.h"
 
+#include "fieldcaptions.h"
+
 #include "fieldformat.h"
 #include "fieldlink.h"
 
@@ -38,6 +40,13 @@ void TableGridModel::setDataSource(engine::DataSource *source)
             m_rows[row].values = t->current().values;
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
+        if (Table *t = source->table()) {
+            m_links << connect(t, &Table::displayFormatChanged, this, [this] {
+                if (!m_rows.isEmpty())
+                    Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                                       {Qt::DisplayRole});
+            });
+        }
         m_links << connect(source, &QObject::destroyed, this, [this] {
             beginResetModel();
             m_rows.clear();
@@ -122,8 +131,10 @@ void TableGridModel::resolveColumns()
     if (m_autoColumns) {
         m_columns.clear();
         if (active) {
-            for (int i = 0; i < t->fieldCount(); ++i)
-                m_columns.append({t->fieldDef(i).name, t->fieldDef(i).name, 0, i});
+            for (int i = 0; i < t->fieldCount(); ++i) {
+                const QString &name = t->fieldDef(i).name;
+                m_columns.append({name, fieldCaption(t->tableName(), name), 0, i});
+            }
         }
     }
     for (Column &c : m_columns) {
@@ -363,7 +374,9 @@ QVariant TableGridModel::data(const QModelIndex &index, int role) const
     const QVariant v = cellValue(index.row(), field);
     switch (role) {
     case Qt::DisplayRole:
-        return def.type == FieldType::Logical ? QVariant() : QVariant(displayText(v, def));
+        return def.type == FieldType::Logical
+                   ? QVariant()
+                   : QVariant(displayText(v, def, t->displayFormat(field)));
     case Qt::EditRole:
         return editText(v, def);
     case Qt::CheckStateRole:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "platform/shell.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,13 @@ public:
     /// Starts a program without waiting for it (the verb "open": the calculator, the archiver).
     virtual Status start(const QString &program, const QStringList &arguments,
                          const QString &workingDirectory) = 0;
+    /// Runs a program and waits for it (the archiver); fails when it cannot start or ends
+    /// with a non-zero exit code, with what it wrote.
+    virtual Status run(const QString &program, const QStringList &arguments,
+                       const QString &workingDirectory)
+    {
+        return platform::runAndWait(program, arguments, workingDirectory);
+    }
 };
 
 } // namespace kestrel::ui

@@ -1,5 +1,7 @@
+#include "../support/screenshots.h"
 #include "adminfixture.h"
 #include "modal.h"
+#include "ui/russianlocale.h"
 
 #include "admin/adminapi.h"
 #include "admin/formadmcfg.h"
@@ -573,20 +575,19 @@ void TestSettings::screenshots()
     m_fixture->addModuleText(1, QStringLiteral("Вход в систему"));
     m_fixture->addModuleText(255, QStringLiteral("Настройки системы"));
     m_fixture->open();
+    QVERIFY(ui::installRussianLocale(*QCoreApplication::instance()));
     TFormAdmCFG w(m_fixture->dm(), 1);
     w.show();
     auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    pages->setCurrentIndex(1);
-    QCoreApplication::processEvents();
-#ifdef KESTREL_SCREENSHOT_DIR
-    QVERIFY(w.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/admin-settings-sales.png")));
-#endif
-    pages->setCurrentIndex(pages->count() - 2);
-    w.findChild<QSpinBox *>(QStringLiteral("SpinEditNumModul"))->setValue(255);
-    QCoreApplication::processEvents();
-#ifdef KESTREL_SCREENSHOT_DIR
-    QVERIFY(w.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/admin-settings-access.png")));
-#endif
+    for (const QSize &size : test::screenshotSizes()) {
+        pages->setCurrentIndex(1);
+        QVERIFY(test::saveScreenshot(w, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                     QStringLiteral("admin-settings-sales"), size));
+        pages->setCurrentIndex(pages->count() - 2);
+        w.findChild<QSpinBox *>(QStringLiteral("SpinEditNumModul"))->setValue(255);
+        QVERIFY(test::saveScreenshot(w, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                     QStringLiteral("admin-settings-access"), size));
+    }
 }
 
 QTEST_MAIN(TestSettings)

@@ -1,11 +1,13 @@
 // Pictures of the directory windows for the documentation, taken offscreen.
 #include "shopfixture.h"
 
+#include "../support/screenshots.h"
 #include "admin/directories/tf_klient.h"
 #include "admin/directories/tfklient.h"
 #include "admin/directories/tfrekvizit.h"
 #include "engine/table.h"
 #include "stock/tftovar.h"
+#include "ui/russianlocale.h"
 
 #include <QDir>
 #include <QtTest>
@@ -16,6 +18,7 @@ class TestScreenshots : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void windows();
 };
 
@@ -31,6 +34,11 @@ void save(QWidget &w, const QString &name)
 }
 
 } // namespace
+
+void TestScreenshots::initTestCase()
+{
+    QVERIFY(ui::installRussianLocale(*QCoreApplication::instance()));
+}
 
 void TestScreenshots::windows()
 {
@@ -52,7 +60,9 @@ void TestScreenshots::windows()
     {
         stock::TFTovar w(f.dm(), 1, nullptr);
         w.setLinkMode(stock::TFTovar::LinkMode::Independent);
-        save(w, QStringLiteral("stock_goods.png"));
+        for (const QSize &size : test::screenshotSizes())
+            QVERIFY(test::saveScreenshot(w, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                         QStringLiteral("stock_goods"), size));
     }
 }
 

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void expressions();
     void callbackAndSwitch();
     void filterOnCalculatedFieldIsRefused();
+    void boundFilterPages_data();
+    void boundFilterPages();
 };
 
 void TestFilter::expressions_data()
@@ -99,6 +101,51 @@ void TestFilter::callbackAndSwitch()
     QCOMPARE(t->recordCount(), 2);
     QVERIFY(t->setFiltered(false).ok());
     QCOMPARE(t->recordCount(), 200);
+}
+
+void TestFilter::boundFilterPages_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<QStringList>("expected"); // in view order, read page by page
+    QTest::newRow("primary order, one parameter")
+        << ""
+        << "Cena > ?" << QVariantList{10.0} << QStringList{"Мука", "Гречка", "Сахар"};
+    QTest::newRow("category and name, one parameter")
+        << "KategName"
+        << "instr(upper(Name), upper(?)) > 0" << QVariantList{QStringLiteral("а")}
+        << QStringList{"Гречка", "Мука", "Сахар"};
+    QTest::newRow("two parameters") << "Name"
+                                    << "Cena BETWEEN ? AND ?" << QVariantList{8.0, 80.0}
+                                    << QStringList{"Гречка", "Мука", "Соль"};
+}
+
+void TestFilter::boundFilterPages()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, condition);
+    QFETCH(QVariantList, params);
+    QFETCH(QStringList, expected);
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 1, 12.5, 10);
+    fx.addGoods("Гречка", 1, 80, 0);
+    fx.addGoods("Сахар", 2, 150, 3);
+    fx.addGoods("Соль", 2, 8, 2);
+    auto t = fx.open(index);
+    t->setSqlFilter(condition, params);
+    QVERIFY(t->setFiltered(true).ok());
+    QCOMPARE(EngineFixture::names(*t), expected);
+    // One row at a time after the current one, as a grid reads its window.
+    QVERIFY(t->first());
+    QStringList paged{t->fieldByName("Name").asString()};
+    Bookmark at = t->bookmark();
+    for (QList<Record> rows = t->page(at, 1); !rows.isEmpty(); rows = t->page(at, 1)) {
+        at = Bookmark{rows.first().rowId};
+        paged << rows.first().values.value(t->fieldIndex("Name")).toString();
+    }
+    QCOMPARE(paged, expected);
 }
 
 void TestFilter::filterOnCalculatedFieldIsRefused()

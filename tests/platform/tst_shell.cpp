@@ -20,6 +20,10 @@ private slots:
     void copyRefusesExistingTarget();
     void copyOfMissingSource();
     void deleteFile();
+    void removeFileIfExists_data();
+    void removeFileIfExists();
+    void runAndWait_data();
+    void runAndWait();
     void openDetachedPassesArgumentsLiterally();
     void openDetachedErrors_data();
     void openDetachedErrors();
@@ -128,6 +132,48 @@ void TestShell::deleteFile()
     QVERIFY(!platform::deleteFile(QStringLiteral("C:\\Base\\readme")).ok());
     QVERIFY(!platform::deleteFile(QStringLiteral("C:\\Base\\Sub.DB")).ok());
     QVERIFY(QFileInfo(m_root + QStringLiteral("/Base/Sub.DB")).isDir());
+}
+
+void TestShell::removeFileIfExists_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("existing file") << "C:\\Base\\readme" << true;
+    QTest::newRow("missing file") << "C:\\Base\\arx.arj" << true;
+    QTest::newRow("a folder") << "C:\\Base\\Sub.DB" << false;
+}
+
+void TestShell::removeFileIfExists()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, ok);
+    QCOMPARE(platform::removeFileIfExists(path).ok(), ok);
+    QCOMPARE(QFileInfo::exists(m_root + QStringLiteral("/Base/readme")), !path.endsWith("readme"));
+    QVERIFY(QFileInfo(m_root + QStringLiteral("/Base/Sub.DB")).isDir());
+}
+
+void TestShell::runAndWait_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message"); // empty: success
+    QTest::newRow("success") << "sh" << QStringList{"-c", "exit 0"} << "";
+    QTest::newRow("exit code with its output")
+        << "sh" << QStringList{"-c", "echo progress; echo 'cannot open arx.arj' >&2; exit 3"}
+        << "Программа sh завершилась с кодом 3: progress cannot open arx.arj";
+    QTest::newRow("unknown program") << "no-such-program-kestrel.exe" << QStringList{}
+                                     << "Не найдена программа no-such-program-kestrel.exe";
+    QTest::newRow("no program") << " " << QStringList{} << "Не указана программа для запуска";
+}
+
+void TestShell::runAndWait()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const kestrel::Status status = platform::runAndWait(program, args);
+    QCOMPARE(status.ok(), message.isEmpty());
+    QCOMPARE(status.ok() ? QString() : status.error(), message);
 }
 
 void TestShell::openDetachedPassesArgumentsLiterally()

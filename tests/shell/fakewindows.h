@@ -32,10 +32,19 @@ public:
     {
         return m_start ? m_start(program, arguments, workingDirectory) : Status();
     }
+    Status run(const QString &program, const QStringList &arguments,
+               const QString &workingDirectory) override
+    {
+        if (!m_run)
+            return WindowOpener::run(program, arguments, workingDirectory);
+        return m_run(program, arguments, workingDirectory);
+    }
 
     QHash<QString, std::function<ui::WindowResult(const ui::WindowRequest &)>> m_answers;
     std::function<int(QDialog &)> m_exec;
     std::function<Status(const QString &, const QStringList &, const QString &)> m_start;
+    /// Empty: the real program is run and waited for.
+    std::function<Status(const QString &, const QStringList &, const QString &)> m_run;
     QStringList m_opened;
     QList<ui::WindowRequest> m_requests;
     QStringList m_shownDialogs;

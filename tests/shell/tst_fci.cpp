@@ -9,6 +9,7 @@
 #include "ui/messages.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace kestrel;
@@ -102,6 +103,7 @@ void TestFCi::menuOpensDirectory()
     QString shownCaption;
     engine::Table *shownTable = nullptr;
     ui::DBNavigator::Buttons buttons;
+    QStringList titles;
     test::FakeWindows windows;
     form.setWindowOpener(&windows);
     windows.m_exec = [&](QDialog &d) {
@@ -111,6 +113,9 @@ void TestFCi::menuOpensDirectory()
         shownCaption = w->windowTitle();
         shownTable = w->grid()->dataSource() ? w->grid()->dataSource()->table() : nullptr;
         buttons = w->navigator()->visibleButtons();
+        QAbstractItemModel *m = w->grid()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            titles << m->headerData(c, Qt::Horizontal).toString();
         return int(QDialog::Accepted);
     };
     auto *action = form.findChild<QAction *>(item);
@@ -122,6 +127,11 @@ void TestFCi::menuOpensDirectory()
     QCOMPARE(shownTable, fx.dm().table(table));
     QCOMPARE(buttons == ui::TFCi::ReducedButtons, reduced);
     QVERIFY(m_messages.isEmpty());
+    // Russian titles, not the stored field names.
+    QVERIFY(!titles.isEmpty());
+    for (const QString &title : std::as_const(titles))
+        QVERIFY2(!title.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))),
+                 qPrintable(titles.join(u' ')));
 }
 
 void TestFCi::addsAndDeletesRow()

@@ -1,6 +1,8 @@
 #include "fakewindows.h"
 #include "sales/salesfixture.h"
 
+#include "../directories/typing.h"
+#include "../support/screenshots.h"
 #include "../support/verifyok.h"
 #include "admin/adminapi.h"
 #include "engine/table.h"
@@ -9,20 +11,29 @@
 #include "sales/salesbycategory.h"
 #include "shell/archivecommand.h"
 #include "shell/mainform.h"
+#include "stock/stockcommands.h"
 #include "ui/commandmenus.h"
+#include "ui/commandregistry.h"
+#include "ui/dbgrid.h"
+#include "ui/gridmodel.h"
 #include "ui/messages.h"
+#include "ui/russianlocale.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -43,10 +54,14 @@ class TestMainForm : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void pages();
+    void gridsShowRussianTitles();
     void directoryItemsOpenTheirWindows();
+    void clientDirectoryCaptionCopied_data();
+    void clientDirectoryCaptionCopied();
     void menuItems_data();
     void menuItems();
     void popupKeys_data();
@@ -70,6 +85,7 @@ private Q_SLOTS:
     void timerCaption();
     void archiveCommandLine_data();
     void archiveCommandLine();
+    void archiveAction_data();
     void archiveAction();
     void changeDatabase();
     void changeUser_data();
@@ -77,6 +93,12 @@ private Q_SLOTS:
     void invoiceListSwitch();
     void syncPeriodPickers_data();
     void syncPeriodPickers();
+    void goodsDirectoryFollowsThePeriod_data();
+    void goodsDirectoryFollowsThePeriod();
+    void cardQuantityFormat_data();
+    void cardQuantityFormat();
+    void remainderSearchKeys_data();
+    void remainderSearchKeys();
     void stickerSearch();
     void chartQuery();
     void screenshots();
@@ -90,6 +112,12 @@ private:
     bool m_answer = true;
     test::FakeWindows m_windows;
 };
+
+void TestMainForm::initTestCase()
+{
+    // As the program runs: Qt's own buttons and calendars in Russian.
+    QVERIFY(ui::installRussianLocale(*QCoreApplication::instance()));
+}
 
 void TestMainForm::init()
 {
@@ -136,13 +164,61 @@ void TestMainForm::directoryItemsOpenTheirWindows()
         QCOMPARE(r.dm, &fx.dm());
         QCOMPARE(r.catalogueKod, 1);
     }
-    if (auto *b = form->findChild<QAbstractButton *>("Button28"))
-        QCOMPARE(b->text(), QStringLiteral("Вкл."));
+}
+
+void TestMainForm::clientDirectoryCaptionCopied_data()
+{
+    QTest::addColumn<QString>("leftAt");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("filter on") << "Вкл."
+                               << "Вкл.";
+    QTest::newRow("filter off") << "Выкл."
+                                << "Выкл.";
+    QTest::newRow("nothing reported") << ""
+                                      << "Выкл.";
+}
+
+void TestMainForm::clientDirectoryCaptionCopied()
+{
+    QFETCH(QString, leftAt);
+    QFETCH(QString, caption);
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    m_windows.m_answers.insert(QStringLiteral("TFKlient"), [&](const ui::WindowRequest &) {
+        return ui::WindowResult{true, leftAt};
+    });
+    auto *button = form->findChild<QAbstractButton *>("Button28");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Выкл."));
+    action(form.get(), "NKlient")->trigger();
+    QCOMPARE(button->text(), caption);
 }
 
 QAction *TestMainForm::action(QWidget *form, const QString &name)
 {
     return form->findChild<QAction *>(name);
+}
+
+void TestMainForm::gridsShowRussianTitles()
+{
+    test::SalesFixture fx;
+    auto form = makeForm(fx);
+    QStringList raw;
+    const QList<ui::DBGrid *> grids = form->findChildren<ui::DBGrid *>();
+    QVERIFY(grids.size() > 5);
+    for (ui::DBGrid *grid : grids) {
+        auto *model = qobject_cast<ui::TableGridModel *>(grid->model());
+        QVERIFY(model);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString title = model->headerData(c, Qt::Horizontal).toString();
+            // A title in Latin letters is a field name shown as it is stored ("sn" is the
+            // serial number's own caption).
+            if (title.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))) &&
+                !title.startsWith(QLatin1String("sn/")))
+                raw << grid->objectName() + u':' + title;
+        }
+    }
+    QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u' ')));
 }
 
 void TestMainForm::pages()
@@ -520,49 +596,60 @@ void TestMainForm::startUpLogin()
 void TestMainForm::firmNameCheck_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("typedInDirectory");
+    QTest::addColumn<QString>("directory"); // what the operator does in the sellers directory
     QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("opened");
     QTest::addColumn<QString>("name");
+    const QString ask = QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!");
+    const QString computer = QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!");
+    const QString placeholder = QStringLiteral("ВАША ДОРОГО ЛЮБИМАЯ ФИРМА");
+    QStringList fourPasses;
+    for (int i = 0; i < 4; ++i)
+        fourPasses << ask << computer;
     QTest::newRow("named") << "ООО Ромашка"
-                           << "" << QStringList{} << "ООО Ромашка";
+                           << "" << QStringList{} << 0 << "ООО Ромашка";
     QTest::newRow("blank, typed in the directory")
         << "   "
-        << "ЗАО Василёк" << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
-        << "ЗАО Василёк";
-    QTest::newRow("blank, left blank")
-        << ""
-        << ""
-        << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"),
-                       QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
-        << "ВАША ДОРОГО ЛЮБИМАЯ ФИРМА";
+        << "type ЗАО Василёк" << QStringList{ask} << 1 << "ЗАО Василёк";
+    QTest::newRow("blank, left blank") << ""
+                                       << "" << QStringList{ask, computer} << 2 << placeholder;
     QTest::newRow("no seller row")
-        << QString() << ""
-        << QStringList{QStringLiteral("ВВЕДИТЕ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!"),
-                       QStringLiteral("КОМПЬЮТЕР ВВОДИТ НАИМЕНОВАНИЕ ВАШЕЙ ФИРМЫ!")}
-        << "ВАША ДОРОГО ЛЮБИМАЯ ФИРМА";
+        << QString() << "" << QStringList{ask, computer} << 2 << placeholder;
+    // The operator undoes the computer's name every time: the name is still kept at the end.
+    QTest::newRow("name cleared every time") << ""
+                                             << "clear" << fourPasses << 7 << placeholder;
+    QTest::newRow("seller row deleted every time") << ""
+                                                   << "delete" << fourPasses << 7 << placeholder;
 }
 
 void TestMainForm::firmNameCheck()
 {
     QFETCH(QString, stored);
-    QFETCH(QString, typedInDirectory);
+    QFETCH(QString, directory);
     QFETCH(QStringList, messages);
+    QFETCH(int, opened);
     QFETCH(QString, name);
     test::SalesFixture fx;
     if (!stored.isNull())
         fx.addFirm(stored);
     fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
     auto form = makeForm(fx);
-    int opened = 0;
+    int openings = 0;
     m_windows.m_answers.insert(QStringLiteral("TFRekvizit"), [&](const ui::WindowRequest &) {
-        ++opened;
+        ++openings;
         engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
-        if (typedInDirectory.isEmpty() || rekviz->isEmpty())
+        if (directory.isEmpty() || rekviz->isEmpty())
             return ui::WindowResult{};
         [&] {
             VERIFY_OK(rekviz->first());
+            if (directory == QLatin1String("delete")) {
+                VERIFY_OK(rekviz->remove());
+                return;
+            }
             QVERIFY(rekviz->edit());
-            QVERIFY(rekviz->fieldByName(QStringLiteral("NAME")).setValue(typedInDirectory));
+            const QString typed =
+                directory.startsWith(QLatin1String("type ")) ? directory.mid(5) : QString();
+            QVERIFY(rekviz->fieldByName(QStringLiteral("NAME")).setValue(typed));
             QVERIFY(rekviz->post());
         }();
         return ui::WindowResult{true, {}};
@@ -572,7 +659,7 @@ void TestMainForm::firmNameCheck()
     for (const Shown &s : std::as_const(m_shown))
         shown << s.text;
     QCOMPARE(shown, messages);
-    QCOMPARE(opened, messages.size());
+    QCOMPARE(openings, opened);
     engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
     QCOMPARE(rekviz->recordCount(), 1);
     VERIFY_OK(rekviz->first());
@@ -743,37 +830,72 @@ void TestMainForm::archiveCommandLine()
     QCOMPARE(c.workingDirectory, dir + u'\\');
 }
 
+void TestMainForm::archiveAction_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("oldArchive");    // "none", "folder" (cannot be deleted)
+    QTest::addColumn<QString>("archiverError"); // "-" runs the real archiver
+    QTest::addColumn<QStringList>("messages");  // after the question
+    const QString made = QStringLiteral("Архив создан");
+    const QString file = test::Installation::workingDir() + QStringLiteral("\\arx.arj");
+    QTest::newRow("declined") << false << "none"
+                              << "" << QStringList{};
+    QTest::newRow("no old archive: nothing to report but the archive") << true << "none"
+                                                                       << "" << QStringList{made};
+    QTest::newRow("old archive cannot be deleted")
+        << true << "folder"
+        << ""
+        << QStringList{QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"),
+                       made};
+    QTest::newRow("archiver fails")
+        << true << "none"
+        << "Программа arj завершилась с кодом 2: нет места"
+        << QStringList{QStringLiteral("Программа arj завершилась с кодом 2: нет места")};
+    QTest::newRow("real archiver") << true << "none"
+                                   << "-" << QStringList{made};
+}
+
 void TestMainForm::archiveAction()
 {
+    QFETCH(bool, answer);
+    QFETCH(QString, oldArchive);
+    QFETCH(QString, archiverError);
+    QFETCH(QStringList, messages);
     test::SalesFixture fx;
     auto form = makeForm(fx);
     QString program;
     QStringList args;
-    m_windows.m_start = [&](const QString &p, const QStringList &a, const QString &) {
-        program = p;
-        args = a;
-        return Status();
-    };
-    // An old archive that cannot be deleted: a folder of that name.
+    if (archiverError != QLatin1String("-")) {
+        m_windows.m_run = [&](const QString &p, const QStringList &a, const QString &) {
+            program = p;
+            args = a;
+            return archiverError.isEmpty() ? Status() : Status::failure(archiverError);
+        };
+    }
     const QString file = test::Installation::workingDir() + QStringLiteral("\\arx.arj");
-    QVERIFY(QDir().mkpath(platform::Paths::map(file)));
-    m_answer = false;
+    const QString native = platform::Paths::map(test::Installation::workingDir());
+    if (oldArchive == QLatin1String("folder")) // an old archive that cannot be deleted
+        QVERIFY(QDir().mkpath(platform::Paths::map(file)));
+    m_answer = answer;
     action(form.get(), QStringLiteral("NArchive"))->trigger();
-    QVERIFY(program.isEmpty());
-    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(!m_shown.isEmpty());
     QCOMPARE(m_shown[0].title, QStringLiteral("Сформировать АРХИВ БД?"));
     QCOMPARE(m_shown[0].text, test::Installation::workingDir());
-
-    m_shown.clear();
-    m_answer = true;
-    action(form.get(), QStringLiteral("NArchive"))->trigger();
-    QVERIFY(QFileInfo(platform::Paths::map(file)).isDir());
-    QCOMPARE(m_shown.size(), 2);
-    QCOMPARE(m_shown[1].text,
-             QStringLiteral("Ошибка при удалении файлa <") + file + QStringLiteral(">!"));
+    QStringList shown;
+    for (int i = 1; i < m_shown.size(); ++i)
+        shown << m_shown[i].text;
+    QCOMPARE(shown, messages);
+    if (!answer) {
+        QVERIFY(program.isEmpty());
+        return;
+    }
+    if (archiverError == QLatin1String("-")) {
+        QVERIFY(QFileInfo(native + QStringLiteral("/arx.arj")).size() > 0);
+        return;
+    }
     QCOMPARE(program, QStringLiteral("arj.exe"));
-    QCOMPARE(args.value(0), QStringLiteral("a"));
-    QVERIFY(args.value(1).endsWith(QStringLiteral("/arx.arj")));
+    QCOMPARE(args, (QStringList{QStringLiteral("a"), native + QStringLiteral("/arx.arj"),
+                                native + QStringLiteral("/*")}));
 }
 
 void TestMainForm::changeDatabase()
@@ -877,6 +999,151 @@ void TestMainForm::syncPeriodPickers()
     }
 }
 
+void TestMainForm::goodsDirectoryFollowsThePeriod_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<QDate>("shownFrom");
+    QTest::addColumn<QDate>("shownTo");
+    QTest::addColumn<QDate>("keptFrom"); // the main window's period after the operator picks
+    const QDate today = QDate::currentDate();
+    QTest::newRow("synchronised") << true << QDate(2024, 1, 1) << QDate(2024, 1, 31)
+                                  << QDate(2024, 1, 10);
+    QTest::newRow("option off") << false << today << today << QDate(2024, 1, 1);
+}
+
+void TestMainForm::goodsDirectoryFollowsThePeriod()
+{
+    QFETCH(bool, option);
+    QFETCH(QDate, shownFrom);
+    QFETCH(QDate, shownTo);
+    QFETCH(QDate, keptFrom);
+    test::SalesFixture fx;
+    auto key = platform::SettingsStore::instance().openKey(
+        QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG1"), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSinhroDatChecked"), option));
+    auto form = makeForm(fx);
+    // The real goods directory, as the stock area registers it.
+    ui::CommandRegistry registry;
+    stock::registerCommands(registry);
+    m_windows.m_answers.insert(QStringLiteral("TFTovar"), [&](const ui::WindowRequest &q) {
+        return registry.window(QStringLiteral("TFTovar"))(q);
+    });
+    form->setPeriodStart(QDate(2024, 1, 1));
+    form->setPeriodEnd(QDate(2024, 1, 31));
+    QDate from;
+    QDate to;
+    QTimer::singleShot(0, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        QVERIFY(w);
+        auto *start = w->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+        QVERIFY(start);
+        from = start->date();
+        to = w->findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"))->date();
+        start->setDate(QDate(2024, 1, 10));
+        w->close();
+    });
+    action(form.get(), QStringLiteral("NTovar"))->trigger();
+    QCOMPARE(from, shownFrom);
+    QCOMPARE(to, shownTo);
+    QCOMPARE(form->periodStart(), keptFrom);
+    QCOMPARE(form->periodEnd(), QDate(2024, 1, 31));
+}
+
+void TestMainForm::cardQuantityFormat_data()
+{
+    QTest::addColumn<bool>("setting"); // the chart page's "Настройка" box
+    QTest::addColumn<double>("remainder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("set, three places") << true << 15.5 << "15,500";
+    QTest::newRow("set, below one") << true << 0.25 << ",250";
+    QTest::newRow("clear, as the value is") << false << 15.5 << "15,5";
+}
+
+void TestMainForm::cardQuantityFormat()
+{
+    QFETCH(bool, setting);
+    QFETCH(double, remainder);
+    QFETCH(QString, shown);
+    test::SalesFixture fx;
+    engine::Table *cards = fx.dm().table(QStringLiteral("KartaOborot"));
+    QVERIFY(cards->append());
+    QVERIFY(cards->fieldByName(QStringLiteral("Kod_Tovar")).setValue(7.0));
+    QVERIFY(cards->fieldByName(QStringLiteral("NAME")).setValue(QStringLiteral("Гвозди")));
+    QVERIFY(cards->fieldByName(QStringLiteral("Ostatok_Kol_SkladN1")).setValue(remainder));
+    QVERIFY(cards->post());
+    QVERIFY(cards->refresh());
+    auto form = makeForm(fx);
+    form->findChild<QCheckBox *>(QStringLiteral("DBCheckBoxInstallations"))->setChecked(setting);
+    form->pages()->setCurrentIndex(1); // "&Магазин" applies the format
+    auto *grid = form->findChild<ui::DBGrid *>(QStringLiteral("DBCtrlGrid1"));
+    QVERIFY(grid);
+    QAbstractItemModel *model = grid->model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("остаток"))
+            column = c;
+    }
+    QVERIFY2(column >= 0, "the cards grid shows the remainder");
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->index(0, column).data().toString(), shown);
+}
+
+void TestMainForm::remainderSearchKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("current"); // the card the remainders stand on afterwards
+    QTest::newRow("F6, a code") << int(Qt::Key_F6) << "20"
+                                << "EditKod"
+                                << "Шурупы";
+    QTest::newRow("F6, a code of no card") << int(Qt::Key_F6) << "99"
+                                           << "EditKod"
+                                           << "Гвозди";
+    QTest::newRow("F7, the start of a name") << int(Qt::Key_F7) << "Кле"
+                                             << "EditName"
+                                             << "Клей";
+    QTest::newRow("F7, a name of no card") << int(Qt::Key_F7) << "Ящик"
+                                           << "EditName"
+                                           << "Гвозди";
+}
+
+void TestMainForm::remainderSearchKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, focused);
+    QFETCH(QString, current);
+    test::SalesFixture fx;
+    fx.addFirm(QStringLiteral("ООО Ромашка"));
+    fx.addUser(QStringLiteral("Иванов"), QStringLiteral("1"));
+    engine::Table *cards = fx.dm().table(QStringLiteral("KartaOborot"));
+    for (const auto &[kod, name] :
+         {std::pair{5.0, "Гвозди"}, std::pair{12.0, "Клей"}, std::pair{20.0, "Шурупы"}}) {
+        QVERIFY(cards->append());
+        QVERIFY(cards->fieldByName(QStringLiteral("Kod_Tovar")).setValue(kod));
+        QVERIFY(cards->fieldByName(QStringLiteral("NAME")).setValue(QString::fromUtf8(name)));
+        QVERIFY(cards->fieldByName(QStringLiteral("Ostatok_Kol_SkladN1")).setValue(3.0));
+        QVERIFY(cards->post());
+    }
+    QVERIFY(cards->refresh());
+    QVERIFY(cards->first());
+    auto form = makeForm(fx);
+    form->show();
+    QVERIFY(form->startUp());
+    form->pages()->setCurrentIndex(1);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    // The keys belong to the page: the operator works in one of its grids.
+    form->findChild<QWidget *>(QStringLiteral("DBGridKateg"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QWidget *edit = QApplication::focusWidget();
+    QVERIFY(edit);
+    QCOMPARE(edit->objectName(), focused);
+    test::typeText(edit, typed);
+    QCOMPARE(cards->fieldByName(QStringLiteral("NAME")).asString(), current);
+}
+
 void TestMainForm::stickerSearch()
 {
     test::SalesFixture fx;
@@ -972,22 +1239,20 @@ void TestMainForm::screenshots()
     addLine(fx, 2, today, 30, 2700, 1800);
     addLine(fx, 3, today, 7, 3900, 3300);
     auto form = makeForm(fx);
-    form->resize(1180, 780);
     form->show();
     QVERIFY(form->startUp());
     form->timerTick(QDateTime(QDate(2024, 3, 5), QTime(10, 15, 0)));
-    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
     const QStringList files{"mainform-logo",    "mainform-shop",   "mainform-clients",
                             "mainform-chart",   "mainform-scheme", "mainform-agent",
                             "mainform-requests"};
-    for (int i = 0; i < form->pages()->count(); ++i) {
-        form->pages()->setCurrentIndex(i);
-        if (i == 3)
-            form->runChartQuery();
-        QCoreApplication::processEvents();
-        const QString path =
-            QStringLiteral(KESTREL_SCREENSHOT_DIR "/") + files.value(i) + QStringLiteral(".png");
-        QVERIFY(form->grab().save(path));
+    for (const QSize &size : test::screenshotSizes()) {
+        for (int i = 0; i < form->pages()->count(); ++i) {
+            form->pages()->setCurrentIndex(i);
+            if (i == 3)
+                form->runChartQuery();
+            QVERIFY(test::saveScreenshot(*form, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                         files.value(i), size));
+        }
     }
     // The menus as the areas filled them.
     for (const auto &[menu, file] : {std::pair{"MenuDocuments", "mainform-menu-documents"},
@@ -1003,6 +1268,17 @@ void TestMainForm::screenshots()
                              QString::fromLatin1(file) + QStringLiteral(".png");
         QVERIFY(m->grab().save(path));
     }
+    // The chart page's calendar, as the operator opens it: Russian months and days.
+    form->pages()->setCurrentIndex(3);
+    auto *start = form->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+    QVERIFY(start);
+    start->setDate(QDate(2024, 3, 5));
+    QCalendarWidget *calendar = start->calendarWidget();
+    calendar->window()->show();
+    QCoreApplication::processEvents();
+    QVERIFY(calendar->window()->grab().save(
+        QStringLiteral(KESTREL_SCREENSHOT_DIR "/mainform-calendar.png")));
+    calendar->window()->hide();
 }
 
 QTEST_MAIN(TestMainForm)

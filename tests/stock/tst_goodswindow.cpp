@@ -35,9 +35,8 @@ engine::Table &goods(test::ShopFixture &f)
 
 QVariant stored(test::ShopFixture &f, const QString &field, qint64 kod)
 {
-    return test::ShopFixture::scalar(*f.vado(),
-                                     QStringLiteral("SELECT %1 FROM Tovar WHERE Kod = ?").arg(field),
-                                     {kod});
+    return test::ShopFixture::scalar(
+        *f.vado(), QStringLiteral("SELECT %1 FROM Tovar WHERE Kod = ?").arg(field), {kod});
 }
 
 } // namespace
@@ -51,7 +50,10 @@ private Q_SLOTS:
     void addEditAndDeleteGoods();
     void copyTakesTheListedFields();
     void deletedGoodsLeavesTheDocumentCodes();
+    void currencyPricesForTheWholeTable_data();
     void currencyPricesForTheWholeTable();
+    void editorRecalcUsesTheWindowsRate_data();
+    void editorRecalcUsesTheWindowsRate();
     void remainderOfOneRow();
     void settingsAreKept();
     void linkModesSurviveReopening();
@@ -181,19 +183,95 @@ void TestGoodsWindow::deletedGoodsLeavesTheDocumentCodes()
     QVERIFY(lineGoods->isEmpty());
 }
 
+void TestGoodsWindow::currencyPricesForTheWholeTable_data()
+{
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<double>("cena1");
+    QTest::addColumn<double>("cena2");
+    QTest::addColumn<double>("cena3");
+    // Nails have a currency price of 2; glue and screws have none and keep their own prices.
+    QTest::newRow("currency price 2") << "nails" << 61.0 << 67.1 << 73.2;
+    QTest::newRow("no currency price, price 80") << "glue" << 80.0 << 0.0 << 0.0;
+    QTest::newRow("no currency price, price 3") << "screws" << 3.0 << 0.0 << 0.0;
+}
+
 void TestGoodsWindow::currencyPricesForTheWholeTable()
 {
+    QFETCH(QString, goods);
+    QFETCH(double, cena1);
+    QFETCH(double, cena2);
+    QFETCH(double, cena3);
     test::ShopFixture f;
     QVERIFY(f.isValid());
+    const qint64 kod = goods == "nails"  ? f.goodsNails
+                       : goods == "glue" ? f.goodsGlue
+                                         : f.goodsScrews;
     test::MessageLog log(true);
     stock::TFTovar w(f.dm(), 1, nullptr);
     w.findChild<QLineEdit *>("Edit2")->setText("30,50");
     w.recalcPrices();
-    QCOMPARE(log.texts.value(0), QStringLiteral("Пересчитать цены по курсу и по % по всему складу?"));
-    QCOMPARE(stored(f, "Cena1", f.goodsNails).toDouble(), 61.0);
-    QCOMPARE(stored(f, "Cena2", f.goodsNails).toDouble(), 67.1);
-    QCOMPARE(stored(f, "Cena3", f.goodsNails).toDouble(), 73.2);
-    QCOMPARE(stored(f, "Cena1", f.goodsGlue).toDouble(), 0.0);
+    QCOMPARE(log.texts.value(0),
+             QStringLiteral("Пересчитать цены по курсу и по % по всему складу?"));
+    QCOMPARE(stored(f, "Cena1", kod).toDouble(), cena1);
+    QCOMPARE(stored(f, "Cena2", kod).toDouble(), cena2);
+    QCOMPARE(stored(f, "Cena3", kod).toDouble(), cena3);
+}
+
+void TestGoodsWindow::editorRecalcUsesTheWindowsRate_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("percent1");
+    QTest::addColumn<int>("percent2");
+    QTest::addColumn<int>("percent3");
+    QTest::addColumn<double>("cena1");
+    QTest::addColumn<double>("cena2");
+    QTest::addColumn<double>("cena3");
+    QTest::addColumn<QString>("message");
+    // Nails: currency price 2, stored prices 5 / 0 / 0.
+    QTest::newRow("rate 40, percents 100 150 200")
+        << "40,00" << 100 << 150 << 200 << 80.0 << 120.0 << 160.0 << QString();
+    QTest::newRow("rate 30.50, default percents")
+        << "30,50" << 100 << 110 << 120 << 61.0 << 67.1 << 73.2 << QString();
+    QTest::newRow("rate not a number") << "abc" << 100 << 110 << 120 << 5.0 << 0.0 << 0.0
+                                       << QStringLiteral("Неправильное значение курса: abc");
+}
+
+void TestGoodsWindow::editorRecalcUsesTheWindowsRate()
+{
+    QFETCH(QString, rate);
+    QFETCH(int, percent1);
+    QFETCH(int, percent2);
+    QFETCH(int, percent3);
+    QFETCH(double, cena1);
+    QFETCH(double, cena2);
+    QFETCH(double, cena3);
+    QFETCH(QString, message);
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    test::MessageLog log;
+    stock::TFTovar w(f.dm(), 1, nullptr);
+    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    w.findChild<QLineEdit *>("Edit2")->setText(rate);
+    w.findChild<QSpinBox *>("SpinEdit4")->setValue(percent1);
+    w.findChild<QSpinBox *>("SpinEdit5")->setValue(percent2);
+    w.findChild<QSpinBox *>("SpinEdit6")->setValue(percent3);
+    QVERIFY(goods(f).locate("Kod", f.goodsNails));
+    w.show();
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        auto *e = qobject_cast<stock::TFTovarEdit *>(QApplication::activeModalWidget());
+        QVERIFY(e);
+        opened = true;
+        e->findChild<QPushButton *>("ButtonRecalc")->click();
+        e->accept();
+    });
+    w.navigator()->click(ui::DBNavigator::Edit);
+    QVERIFY(opened);
+    QCOMPARE(log.texts.value(0), message);
+    QCOMPARE(stored(f, "Cena1", f.goodsNails).toDouble(), cena1);
+    QCOMPARE(stored(f, "Cena2", f.goodsNails).toDouble(), cena2);
+    QCOMPARE(stored(f, "Cena3", f.goodsNails).toDouble(), cena3);
+    w.reject();
 }
 
 void TestGoodsWindow::remainderOfOneRow()

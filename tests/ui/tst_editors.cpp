@@ -9,10 +9,15 @@
 #include "ui/dbnavigator.h"
 #include "ui/dbnumberedit.h"
 #include "ui/messages.h"
+#include "ui/russianlocale.h"
 
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -328,6 +333,97 @@ private slots:
         QCOMPARE(d.value().day(), 15);
         QCOMPARE(d.value().year(), QDate::currentDate().year());
         QCOMPARE(t->fieldByName("Data").asDate(), d.value());
+    }
+
+    void emptyDateTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("all eight digits") << "19122026" << QDate(2026, 12, 19);
+        QTest::newRow("first of january") << "01012025" << QDate(2025, 1, 1);
+        QTest::newRow("with the points") << "05.03.2024" << QDate(2024, 3, 5);
+        QTest::newRow("single-digit day and month") << "3.4.2024" << QDate(2024, 4, 3);
+        QTest::newRow("end of a short month") << "30062025" << QDate(2025, 6, 30);
+    }
+    void emptyDateTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        KlientFixture fx(3);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        DBDateEdit d;
+        d.setDataSource(&ds);
+        d.setField("Data");
+        d.setValue(QDate());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.setFocus();
+        QTest::keyClicks(&d, typed);
+        QCOMPARE(d.value(), date);
+        QCOMPARE(d.text(), date.toString("dd.MM.yyyy"));
+        QCOMPARE(t->fieldByName("Data").asDate(), date);
+    }
+
+    void emptyDateCalendarOpensOnToday_data()
+    {
+        QTest::addColumn<QDate>("value");
+        QTest::addColumn<QDate>("page"); // year and month the calendar shows
+        QTest::newRow("empty box") << QDate() << QDate::currentDate();
+        QTest::newRow("a date") << QDate(2003, 5, 17) << QDate(2003, 5, 17);
+    }
+    void emptyDateCalendarOpensOnToday()
+    {
+        QFETCH(QDate, value);
+        QFETCH(QDate, page);
+        KlientFixture fx(3);
+        auto t = fx.openTable();
+        DataSource ds(t.get());
+        DBDateEdit d;
+        d.setDataSource(&ds);
+        d.setField("Data");
+        d.setValue(value);
+        d.resize(160, 28);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        // The arrow opens the calendar, as in a combo box.
+        QStyleOptionComboBox arrow;
+        arrow.initFrom(&d);
+        arrow.editable = true;
+        arrow.subControls = QStyle::SC_All;
+        const QRect r =
+            d.style()->subControlRect(QStyle::CC_ComboBox, &arrow, QStyle::SC_ComboBoxArrow, &d);
+        QTest::mouseClick(&d, Qt::LeftButton, {}, r.center());
+        QCalendarWidget *calendar = d.calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), page.year());
+        QCOMPARE(calendar->monthShown(), page.month());
+        calendar->window()->hide();
+    }
+
+    void russianStandardTexts_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        // Qt's Russian translation keeps "OK" as Russian programs write it.
+        QTest::newRow("ok") << int(QDialogButtonBox::Ok) << "OK";
+        QTest::newRow("cancel") << int(QDialogButtonBox::Cancel) << "Отмена";
+        QTest::newRow("yes") << int(QDialogButtonBox::Yes) << "&Да";
+        QTest::newRow("no") << int(QDialogButtonBox::No) << "&Нет";
+        QTest::newRow("close") << int(QDialogButtonBox::Close) << "Закрыть";
+    }
+    void russianStandardTexts()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        QVERIFY(installRussianLocale(*QCoreApplication::instance()));
+        const auto which = QDialogButtonBox::StandardButton(button);
+        QDialogButtonBox box{QDialogButtonBox::StandardButtons(which)};
+        QCOMPARE(box.button(which)->text(), text);
+        // Calendars and formats: month and day names in Russian, decimal comma.
+        QCOMPARE(QLocale().standaloneMonthName(12), QStringLiteral("декабрь"));
+        QCOMPARE(QLocale().dayName(1, QLocale::ShortFormat), QStringLiteral("пн"));
+        QCOMPARE(QLocale().toString(2.5), QStringLiteral("2,5"));
     }
 
     void checkBoxWrites()

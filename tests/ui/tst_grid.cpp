@@ -126,10 +126,14 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("edited");
-        QTest::newRow("quotient keeps four places") << 92.04 / 1.1 << "83,6727" << "83,67272727272727";
-        QTest::newRow("whole number") << 12.0 << "12" << "12";
-        QTest::newRow("half") << 0.5 << "0,5" << "0,5";
-        QTest::newRow("tiny negative is zero") << -0.00001 << "0" << "-1E-05";
+        QTest::newRow("quotient keeps four places") << 92.04 / 1.1 << "83,6727"
+                                                    << "83,67272727272727";
+        QTest::newRow("whole number") << 12.0 << "12"
+                                      << "12";
+        QTest::newRow("half") << 0.5 << "0,5"
+                              << "0,5";
+        QTest::newRow("tiny negative is zero") << -0.00001 << "0"
+                                               << "-1E-05";
     }
     void floatTexts()
     {
@@ -151,6 +155,54 @@ private slots:
         m.setDataSource(&ds);
         const int col = columnOf(m, field);
         QVERIFY(col >= 0);
+        QCOMPARE(m.index(row, col).data().toString(), text);
+    }
+
+    void displayFormats_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("text");
+        // Kol of row 1 is 0.5, Saldo of row 100 is 1050.
+        QTest::newRow("no format") << 1 << "Kol"
+                                   << ""
+                                   << "0,5";
+        QTest::newRow("quantity three places, no lone zero") << 1 << "Kol"
+                                                             << "#.000"
+                                                             << ",500";
+        QTest::newRow("leading zero kept") << 1 << "Kol"
+                                           << "0.00"
+                                           << "0,50";
+        QTest::newRow("whole money, no grouping") << 99 << "Saldo"
+                                                  << "0"
+                                                  << "1050";
+        QTest::newRow("grouping") << 99 << "Saldo"
+                                  << "#,##0.00" << QString("1\u00A0050,00");
+        QTest::newRow("text fields ignore it") << 0 << "Name"
+                                               << "#.000"
+                                               << "Клиент 0001";
+    }
+    void displayFormats()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, field);
+        QFETCH(QString, mask);
+        QFETCH(QString, text);
+        auto t = m_fixture->openTable();
+        DataSource ds(t.get());
+        TableGridModel m;
+        m.setDataSource(&ds);
+        const int col = columnOf(m, field);
+        QVERIFY(col >= 0);
+        QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+        t->setDisplayFormat(field.toUpper(), mask);
+        QCOMPARE(changed.count(), mask.isEmpty() ? 0 : 1);
+        QCOMPARE(m.index(row, col).data().toString(), text);
+        // The format belongs to the view and outlives reopening it.
+        t->close();
+        QVERIFY(t->open());
+        QCOMPARE(t->displayFormat(field), mask);
         QCOMPARE(m.index(row, col).data().toString(), text);
     }
 

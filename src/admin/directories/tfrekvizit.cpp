@@ -34,7 +34,9 @@ TFRekvizit::TFRekvizit(data::TDM_DB &dm, QWidget *parent)
 
     auto *grid = new QGridLayout;
     int row = 0;
-    auto edit = [&](const QString &caption, const char *field, int column, bool readOnly = false) {
+    // A field alone on its row takes the whole width, so long requisites read in full.
+    auto edit = [&](const QString &caption, const char *field, int column, bool readOnly = false,
+                    int span = 1) {
         auto *e = new ui::DBEdit(this);
         e->setObjectName(QStringLiteral("DBEdit") + QLatin1String(field));
         e->setDataSource(ds);
@@ -44,20 +46,22 @@ TFRekvizit::TFRekvizit(data::TDM_DB &dm, QWidget *parent)
             e->setReadOnly(true);
         }
         grid->addWidget(new QLabel(caption, this), row, column * 2, Qt::AlignRight);
-        grid->addWidget(e, row, column * 2 + 1);
+        grid->addWidget(e, row, column * 2 + 1, 1, span);
         return e;
     };
-    edit(QStringLiteral("Наименование фирмы:"), "NAME", 0);
+    const int wide = 3;
+    edit(QStringLiteral("Наименование фирмы:"), "NAME", 0)
+        ->setMinimumWidth(fontMetrics().averageCharWidth() * 36);
     edit(QStringLiteral("Код фирмы:"), "KOD", 1, true)->setMaximumWidth(80);
     ++row;
-    edit(QStringLiteral("Почтовый адрес:"), "ADRES", 0);
+    edit(QStringLiteral("Почтовый адрес:"), "ADRES", 0, false, wide);
     ++row;
     edit(QStringLiteral("Телефоны:"), "FHONE", 0);
     edit(QStringLiteral("Факс:"), "FAKS", 1);
     ++row;
-    edit(QStringLiteral("Расчётный счёт:"), "RS", 0);
+    edit(QStringLiteral("Расчётный счёт:"), "RS", 0, false, wide);
     ++row;
-    edit(QStringLiteral("Банк:"), "BANK", 0);
+    edit(QStringLiteral("Банк:"), "BANK", 0, false, wide);
     ++row;
     edit(QStringLiteral("БИК:"), "BIK", 0);
     edit(QStringLiteral("К/С:"), "KS", 1);
@@ -68,9 +72,9 @@ TFRekvizit::TFRekvizit(data::TDM_DB &dm, QWidget *parent)
     edit(QStringLiteral("ОКОНХ:"), "OKONX", 0);
     edit(QStringLiteral("ОКПО:"), "OKPO", 1);
     ++row;
-    edit(QStringLiteral("Коммерческий директор:"), "BOSS", 0);
+    edit(QStringLiteral("Коммерческий директор:"), "BOSS", 0, false, wide);
     ++row;
-    edit(QStringLiteral("Гл. бухгалтер:"), "BUX", 0);
+    edit(QStringLiteral("Гл. бухгалтер:"), "BUX", 0, false, wide);
     ++row;
     edit(QStringLiteral("КПП:"), "KPP", 0);
     edit(QStringLiteral("E-mail:"), "Email", 1);
