@@ -62,7 +62,8 @@ private:
             BENCH_OK((*c)->insert("INSERT INTO Karteg (NAME) VALUES (?)",
                                   {QStringLiteral("Категория %1").arg(k)}));
         for (int i = 0; i < kGoods; ++i) {
-            const QString name = QString::fromUtf8(kWords[i % 12]) + QStringLiteral(" %1").arg(i, 6, 10, QLatin1Char('0'));
+            const QString name = QString::fromUtf8(kWords[i % 12]) +
+                                 QStringLiteral(" %1").arg(i, 6, 10, QLatin1Char('0'));
             BENCH_OK((*c)->insert(
                 "INSERT INTO Tovar (Kateg_Tovara, Name, Ed_Izm, In_Pack, Cena1) "
                 "VALUES (?, ?, ?, ?, ?)",

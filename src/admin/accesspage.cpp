@@ -336,8 +336,8 @@ void AccessPage::renameUser()
     if (!askSupervisorPassword(m_dm, this))
         return;
     const auto name = ui::InputBox::ask(this, QStringLiteral("Редактирование имени оператора"),
-                                    QStringLiteral("Введите имя"),
-                                    user->fieldByName(QStringLiteral("Name")).asString());
+                                        QStringLiteral("Введите имя"),
+                                        user->fieldByName(QStringLiteral("Name")).asString());
     if (!name)
         return;
     Status s;

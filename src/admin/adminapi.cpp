@@ -4,9 +4,9 @@
 #include "formadmcfg.h"
 #include "formpassword.h"
 #include "fpassword.h"
-#include "ui/inputbox.h"
 #include "logincheck.h"
 #include "supervisorpassword.h"
+#include "ui/inputbox.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -84,7 +84,7 @@ bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
 {
     const auto typed =
         ui::InputBox::ask(parent, QStringLiteral("Контроль"), QStringLiteral("Введите пароль"), {},
-                      ui::InputBox::Echo::Password);
+                          ui::InputBox::Echo::Password);
     engine::Table *system = supervisorRow(dm);
     return typed && system && SupervisorPassword::matches(*system, *typed);
 }
@@ -103,13 +103,13 @@ bool changeSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
     if (!askSupervisorPassword(dm, parent))
         return false;
     const auto first =
-        ui::InputBox::ask(parent, QStringLiteral("Изменение пароля"), QStringLiteral("Введите пароль"),
-                      {}, ui::InputBox::Echo::Password);
+        ui::InputBox::ask(parent, QStringLiteral("Изменение пароля"),
+                          QStringLiteral("Введите пароль"), {}, ui::InputBox::Echo::Password);
     if (!first)
         return false;
     const auto second =
         ui::InputBox::ask(parent, QStringLiteral("Повторение пароля"),
-                      QStringLiteral("Подтвердите пароль"), {}, ui::InputBox::Echo::Password);
+                          QStringLiteral("Подтвердите пароль"), {}, ui::InputBox::Echo::Password);
     if (!second || *first != *second)
         return false;
     // An empty password would let anyone through the supervisor's questions.

@@ -14,7 +14,7 @@ class TDM_DB;
 namespace kestrel::admin {
 
 enum class LoginMode {
-    StartUp,    ///< the first login; "Выход" ends the program
+    StartUp, ///< the first login; "Выход" ends the program
     ChangeUser, ///< "Смена пользователя"; on "Выход" the previous user stays current
 };
 

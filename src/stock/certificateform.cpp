@@ -29,7 +29,8 @@ void addCertificateEdits(QWidget *owner, QFormLayout *form, engine::DataSource *
         form->addRow(caption, d);
     };
     edit(QStringLiteral("Код"), QStringLiteral("Kod_Tovar"), true);
-    edit(QStringLiteral("Кем выдан наименование, адрес организации"), QStringLiteral("Name"), false);
+    edit(QStringLiteral("Кем выдан наименование, адрес организации"), QStringLiteral("Name"),
+         false);
     date(QStringLiteral("Начало"), QStringLiteral("Date_Open"));
     date(QStringLiteral("Конец"), QStringLiteral("Date_Close"));
     edit(QStringLiteral("Учетный номер"), QStringLiteral("Num"), false);

@@ -55,8 +55,7 @@ Result<QList<QVariantMap>> CertificateSearch::distinctCertificates(const QString
     return rows;
 }
 
-Result<int> CertificateSearch::find(const QList<QVariantMap> &rows, Mode mode,
-                                    const QString &text)
+Result<int> CertificateSearch::find(const QList<QVariantMap> &rows, Mode mode, const QString &text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())

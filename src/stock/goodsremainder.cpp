@@ -69,8 +69,7 @@ Status GoodsRemainder::refreshCurrent(engine::Table &tovar, const QString &stock
 {
     if (tovar.isEmpty())
         return {};
-    auto kol =
-        remainderOf(stockDatabase, tovar.fieldByName(QStringLiteral("Kod")).asInteger());
+    auto kol = remainderOf(stockDatabase, tovar.fieldByName(QStringLiteral("Kod")).asInteger());
     if (!kol)
         return Status::failure(kol.error());
     return writeRemainder(tovar, *kol);

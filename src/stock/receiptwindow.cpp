@@ -10,7 +10,6 @@
 #include "stockcards.h"
 
 #include "admin/adminapi.h"
-#include "ui/inputbox.h"
 #include "data/datamodule.h"
 #include "data/options.h"
 #include "engine/datasource.h"
@@ -18,6 +17,7 @@
 #include "engine/table.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
+#include "ui/inputbox.h"
 #include "ui/messages.h"
 
 #include <QCalendarWidget>

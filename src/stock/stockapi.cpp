@@ -58,8 +58,7 @@ Status bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget ta
     return sert->setIndexFieldNames(order);
 }
 
-void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod,
-                     CertificateTarget target)
+void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod, CertificateTarget target)
 {
     if (!ui::succeeded(parent, bindCertificates(dm, catalogueKod, target)))
         return;

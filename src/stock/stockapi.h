@@ -20,9 +20,9 @@ namespace kestrel::stock {
 /// Options of a goods pick.
 struct GoodsPick
 {
-    int catalogueKod = 1;           ///< working database whose options apply
+    int catalogueKod = 1;            ///< working database whose options apply
     WorkingPeriod *period = nullptr; ///< the main window's period, followed when set
-    bool multiSelect = false;       ///< let the operator mark several rows
+    bool multiSelect = false;        ///< let the operator mark several rows
 };
 
 /// Shows the goods directory as a picker. True when "ВЫБОР ТОВАРА" closed it; then `Tovar`
@@ -37,8 +37,7 @@ void runGoodsDirectory(data::TDM_DB &dm, QWidget *parent, const GoodsPick &optio
 /// Binds `Sertif_Detail` to the receipt line or the stock card as the certificate option of
 /// the working database says (by lot: `Kod_Prihod` = the line's `Kod`; else by goods code)
 /// and shows the certificate window.
-void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod,
-                     CertificateTarget target);
+void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod, CertificateTarget target);
 /// Binds `Sertif_Detail` as `runCertificates` does, without a window; fails when the view
 /// does not open again.
 Status bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target);

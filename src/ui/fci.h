@@ -23,9 +23,8 @@ class TFCi : public QDialog
 public:
     /// The navigator buttons shown for the payment types, which keep a reduced set.
     static constexpr DBNavigator::Buttons ReducedButtons =
-        DBNavigator::First | DBNavigator::Prior | DBNavigator::Next |
-        DBNavigator::Last | DBNavigator::Edit | DBNavigator::Post |
-        DBNavigator::Cancel | DBNavigator::Refresh;
+        DBNavigator::First | DBNavigator::Prior | DBNavigator::Next | DBNavigator::Last |
+        DBNavigator::Edit | DBNavigator::Post | DBNavigator::Cancel | DBNavigator::Refresh;
 
     TFCi(engine::DataSource *source, const QString &caption, QWidget *parent = nullptr);
     ~TFCi() override;

@@ -5,12 +5,12 @@
 #include "admin/accesspage.h"
 #include "admin/adminapi.h"
 #include "admin/fpassword.h"
-#include "ui/inputbox.h"
 #include "admin/supervisorpassword.h"
 #include "data/datamodule.h"
 #include "engine/table.h"
 #include "platform/passwordhash.h"
 #include "ui/dbgrid.h"
+#include "ui/inputbox.h"
 
 #include "ui/messages.h"
 #include <QApplication>

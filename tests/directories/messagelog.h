@@ -13,12 +13,12 @@ public:
     explicit MessageLog(bool answer = true)
         : m_answer(answer)
     {
-        m_previous = ui::setMessageHandler([this](ui::MessageKind, const QString &title,
-                                                  const QString &text) {
-            texts << text;
-            titles << title;
-            return m_answer;
-        });
+        m_previous = ui::setMessageHandler(
+            [this](ui::MessageKind, const QString &title, const QString &text) {
+                texts << text;
+                titles << title;
+                return m_answer;
+            });
     }
     ~MessageLog() { ui::setMessageHandler(m_previous); }
     void setAnswer(bool answer) { m_answer = answer; }

@@ -34,7 +34,8 @@ public:
     /// Runs an insert in a store and returns the new row's key (0 on failure).
     static qint64 insert(engine::Connection &c, const QString &sql, const QVariantList &params);
     /// One value read from a store.
-    static QVariant scalar(engine::Connection &c, const QString &sql, const QVariantList &params = {});
+    static QVariant scalar(engine::Connection &c, const QString &sql,
+                           const QVariantList &params = {});
 
     static QString workingDir() { return QStringLiteral("C:\\Dazud.Db\\Sklad1"); }
     static QString referenceDir() { return QStringLiteral("C:\\Dazud.Db\\Db"); }
@@ -44,11 +45,11 @@ public:
     qint64 clientRomb = 0;     ///< "Ромб", INN 7702000002
     qint64 clientVasilek = 0;  ///< "Василек", INN 5001000003
     qint64 seller = 0;         ///< "Торговый дом", with its numbering row
-    qint64 goodsNails = 0;     ///< "Гвозди 100", category 1, unit "шт", pack 10, in stock 15
-    qint64 goodsGlue = 0;      ///< "Клей ПВА", category 2, no pack size
-    qint64 goodsScrews = 0;    ///< "Шурупы", category 1, only exhausted cards
-    qint64 invoice = 0;        ///< invoice of Ромашка selling 5 nails
-    qint64 receiptLine = 0;    ///< receipt line of 20 nails
+    qint64 goodsNails = 0;  ///< "Гвозди 100", category 1, unit "шт", pack 10, in stock 15
+    qint64 goodsGlue = 0;   ///< "Клей ПВА", category 2, no pack size
+    qint64 goodsScrews = 0; ///< "Шурупы", category 1, only exhausted cards
+    qint64 invoice = 0;     ///< invoice of Ромашка selling 5 nails
+    qint64 receiptLine = 0; ///< receipt line of 20 nails
 
 private:
     void seed();

@@ -81,8 +81,8 @@ void TestSellers::newSellerGetsItsNumberingRow()
     QCOMPARE(*directories::SellerNumbering::hasRow("Vado", kod), true);
     // Posting it again adds no second row.
     QVERIFY(directories::SellerNumbering::ensureRow("Vado", kod));
-    QCOMPARE(test::ShopFixture::scalar(*f.vado(), "SELECT COUNT(*) FROM system WHERE KOdProdavca = ?",
-                                       {double(kod)})
+    QCOMPARE(test::ShopFixture::scalar(
+                 *f.vado(), "SELECT COUNT(*) FROM system WHERE KOdProdavca = ?", {double(kod)})
                  .toInt(),
              1);
     w.reject();
@@ -115,7 +115,8 @@ void TestSellers::pictureFileCreatesTheRowAndKeepsTheDirectory()
         image.fill(Qt::darkGreen);
         QVERIFY(image.save(path, qPrintable(format)));
     }
-    auto previous = stock::ImageFileChooser::setHook([&](QWidget *, const QString &) { return path; });
+    auto previous =
+        stock::ImageFileChooser::setHook([&](QWidget *, const QString &) { return path; });
     const QString before = QDir::currentPath();
     QCOMPARE(test::ShopFixture::scalar(*f.vado(), "SELECT COUNT(*) FROM Pict").toInt(), 0);
     QTimer::singleShot(0, [] {
@@ -129,8 +130,8 @@ void TestSellers::pictureFileCreatesTheRowAndKeepsTheDirectory()
     stock::ImageFileChooser::setHook(previous);
     QCOMPARE(QDir::currentPath(), before);
     QVERIFY2(log.texts.isEmpty() == accepted, qPrintable(log.texts.join(u'|')));
-    QCOMPARE(test::ShopFixture::scalar(*f.vado(), "SELECT COUNT(*) FROM Pict WHERE Kod_Prodavca = ?",
-                                       {double(f.seller)})
+    QCOMPARE(test::ShopFixture::scalar(
+                 *f.vado(), "SELECT COUNT(*) FROM Pict WHERE Kod_Prodavca = ?", {double(f.seller)})
                  .toInt(),
              accepted ? 1 : 0);
     QCOMPARE(log.texts.isEmpty(), accepted);
@@ -145,10 +146,11 @@ void TestSellers::accountTextIsStoredByPost()
     w.editor()->setFocus();
     test::typeText(w.editor(), QStringLiteral("Оплата в течение 3 банковских дней"));
     w.navigator()->click(ui::DBNavigator::Post);
-    const QString stored = test::ShopFixture::scalar(*f.vado(), "SELECT PRICE FROM REKVIZ WHERE KOD = ?",
-                                                     {f.seller})
-                               .toString();
-    QVERIFY2(stored.contains(QStringLiteral("Оплата в течение 3 банковских дней")), qPrintable(stored));
+    const QString stored =
+        test::ShopFixture::scalar(*f.vado(), "SELECT PRICE FROM REKVIZ WHERE KOD = ?", {f.seller})
+            .toString();
+    QVERIFY2(stored.contains(QStringLiteral("Оплата в течение 3 банковских дней")),
+             qPrintable(stored));
     w.reject();
 }
 

@@ -13,11 +13,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("same") << "dovn37" << "dovn37" << true;
-        QTest::newRow("case matters") << "dovn37" << "DOVN37" << false;
-        QTest::newRow("leading zero is another text") << "123" << "0123" << false;
-        QTest::newRow("Cyrillic") << "пароль" << "пароль" << true;
-        QTest::newRow("empty typed") << "x" << "" << false;
+        QTest::newRow("same") << "dovn37"
+                              << "dovn37" << true;
+        QTest::newRow("case matters") << "dovn37"
+                                      << "DOVN37" << false;
+        QTest::newRow("leading zero is another text") << "123"
+                                                      << "0123" << false;
+        QTest::newRow("Cyrillic") << "пароль"
+                                  << "пароль" << true;
+        QTest::newRow("empty typed") << "x"
+                                     << "" << false;
     }
     void verify()
     {

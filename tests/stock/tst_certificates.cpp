@@ -22,9 +22,11 @@ using namespace kestrel;
 
 namespace {
 
-int count(test::ShopFixture &f, const QString &where = QStringLiteral("1"), const QVariantList &p = {})
+int count(test::ShopFixture &f, const QString &where = QStringLiteral("1"),
+          const QVariantList &p = {})
 {
-    return test::ShopFixture::scalar(*f.vado(), "SELECT COUNT(*) FROM Sertif WHERE " + where, p).toInt();
+    return test::ShopFixture::scalar(*f.vado(), "SELECT COUNT(*) FROM Sertif WHERE " + where, p)
+        .toInt();
 }
 
 void setByLot(bool on)
@@ -107,9 +109,9 @@ void TestCertificates::chooseFromTheList()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log(true);
-    test::ShopFixture::insert(*f.vado(),
-                              "INSERT INTO Sertif (Kod_Tovar, Name, Num, Reg_Num, Fab) VALUES (?, ?, ?, ?, ?)",
-                              {double(f.goodsScrews), "Центр сертификации", "RU-5", "77.5", "Метиз"});
+    test::ShopFixture::insert(
+        *f.vado(), "INSERT INTO Sertif (Kod_Tovar, Name, Num, Reg_Num, Fab) VALUES (?, ?, ?, ?, ?)",
+        {double(f.goodsScrews), "Центр сертификации", "RU-5", "77.5", "Метиз"});
     setByLot(false);
     engine::Table *detail = f.dm().table("Detail");
     detail->setMasterSource(nullptr);
@@ -119,7 +121,9 @@ void TestCertificates::chooseFromTheList()
     QCOMPARE(w.list()->rowCount(), 1);
     w.chooseListRow(0);
     QCOMPARE(log.texts, QStringList{"Выбрать сертификат?"});
-    QCOMPARE(count(f, "Kod_Tovar = ? AND Num = ? AND Fab = ?", {double(f.goodsNails), "RU-5", "Метиз"}), 1);
+    QCOMPARE(
+        count(f, "Kod_Tovar = ? AND Num = ? AND Fab = ?", {double(f.goodsNails), "RU-5", "Метиз"}),
+        1);
     // The chosen certificate itself is untouched.
     QCOMPARE(count(f, "Kod_Tovar = ?", {double(f.goodsScrews)}), 1);
 }

@@ -13,7 +13,8 @@ namespace kestrel::test {
 class ScopedDataRoot
 {
 public:
-    explicit ScopedDataRoot(const QString &root) : m_previous(qgetenv("KESTREL_ROOT"))
+    explicit ScopedDataRoot(const QString &root)
+        : m_previous(qgetenv("KESTREL_ROOT"))
     {
         qputenv("KESTREL_ROOT", root.toUtf8());
         forgetDatabases();

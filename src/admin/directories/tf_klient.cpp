@@ -89,7 +89,8 @@ Tf_Klient::Tf_Klient(data::TDM_DB &dm, QWidget *parent)
     edit(QStringLiteral("№ цены:"), "NCena", true);
 
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    m_navigator->setVisibleButtons(ui::DBNavigator::AllButtons & ~ui::DBNavigator::Buttons(ui::DBNavigator::Delete));
+    m_navigator->setVisibleButtons(ui::DBNavigator::AllButtons &
+                                   ~ui::DBNavigator::Buttons(ui::DBNavigator::Delete));
     m_navigator->setDataSource(ds);
     auto *choice = new QPushButton(QStringLiteral("&Выбор"), this);
     choice->setObjectName(QStringLiteral("ButtonChoice"));
@@ -131,7 +132,7 @@ void Tf_Klient::search(const QString &text)
 void Tf_Klient::editKinds()
 {
     ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("_S_Tip")), QStringLiteral("Вид фирмы:"),
-                              this);
+                            this);
     if (engine::Table *kinds = m_dm.table(QStringLiteral("S_Tip")))
         ui::succeeded(this, kinds->refresh());
     m_kind->reloadList();

@@ -26,7 +26,8 @@ TFormPrice::TFormPrice(data::TDM_DB &dm, QWidget *parent)
     m_navigator->setVisibleButtons(ui::DBNavigator::Post | ui::DBNavigator::Refresh);
     m_navigator->setDataSource(ds);
     m_navigator->button(ui::DBNavigator::Post)->setToolTip(QStringLiteral("Сохранить изменения"));
-    m_navigator->button(ui::DBNavigator::Refresh)->setToolTip(QStringLiteral("Обновить информацию"));
+    m_navigator->button(ui::DBNavigator::Refresh)
+        ->setToolTip(QStringLiteral("Обновить информацию"));
     auto *exit = new QPushButton(QStringLiteral("&Выход"), this);
     exit->setObjectName(QStringLiteral("ButtonExit"));
     exit->setAutoDefault(false);

@@ -48,9 +48,9 @@ void TFPict::render()
     if (m_image.isNull())
         return;
     const QPixmap pm = QPixmap::fromImage(m_image);
-    m_view->setPixmap(m_stretch ? pm.scaled(m_view->size(), Qt::IgnoreAspectRatio,
-                                            Qt::SmoothTransformation)
-                                : pm);
+    m_view->setPixmap(
+        m_stretch ? pm.scaled(m_view->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  : pm);
 }
 
 } // namespace kestrel::directories
