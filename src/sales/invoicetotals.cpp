@@ -387,13 +387,19 @@ Status InvoiceTotals::writeHeader(const InvoiceHeader &before, const InvoiceHead
                                 params);
         !s)
         return s;
+    return journal(storedRow(before), storedRow(after), journalLabel);
+}
+
+Status InvoiceTotals::journal(const QVariantMap &before, const QVariantMap &after,
+                              const QString &journalLabel)
+{
     if (journalLabel.isEmpty())
         return {};
     if (!option(QStringLiteral("CheckBoxGurnal")))
         return {};
     const QString prefix = journalLabel + QStringLiteral(" * ");
-    const QString oldText = QString(prefix + journalText(storedRow(before))).left(kJournalLength);
-    const QString core = prefix + journalText(storedRow(after));
+    const QString oldText = QString(prefix + journalText(before)).left(kJournalLength);
+    const QString core = prefix + journalText(after);
     // The entry is kept only when the document text changed, as the data module keeps its own.
     if (core.left(kJournalLength) == oldText)
         return {};

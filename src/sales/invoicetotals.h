@@ -164,6 +164,9 @@ public:
     /// (before and after) when the journal option is on and the invoice text changed.
     Status writeHeader(const InvoiceHeader &before, const InvoiceHeader &after,
                        const QString &journalLabel);
+    /// Journals an invoice change from its stored row before to its row after, under `label`,
+    /// when the journal option is on and the invoice text changed.
+    Status journal(const QVariantMap &before, const QVariantMap &after, const QString &label);
     /// Moves the client's `Rashod` by `amount` when the sales option "отражать суммы в
     /// справочнике клиентов/поставщиков" is on and the client code is not 0.
     Status adjustClientSales(double client, double amount);

@@ -60,4 +60,31 @@ QString SalesMessages::priceNotPositive()
     return QStringLiteral("Новая цена должна быть больше 0!");
 }
 
+QString SalesMessages::noNumbering()
+{
+    return QStringLiteral("У продавца нет записи нумерации документов (№ и фильтр)!");
+}
+
+QString SalesMessages::hasGoods()
+{
+    return QStringLiteral("В документе имеется товар!");
+}
+
+QString SalesMessages::movedForClient()
+{
+    return QStringLiteral("Товар разнесен на другие склады -\nДля возврата верните товар с других "
+                          "складов!");
+}
+
+QString SalesMessages::movedForSeller()
+{
+    return QStringLiteral("Товар разнесен на другие склады -\nДля возврата верните товар с других "
+                          "складов\nи произведите корректировку продавца!");
+}
+
+QString SalesMessages::paymentsFirst()
+{
+    return QStringLiteral("Удалите сначала оплаты по накладной");
+}
+
 } // namespace kestrel::sales

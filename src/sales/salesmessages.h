@@ -20,6 +20,11 @@ public:
     static QString amountNotBelowList();
     static QString percentOutOfRange();
     static QString priceNotPositive();
+    static QString noNumbering();
+    static QString hasGoods();
+    static QString movedForClient();
+    static QString movedForSeller();
+    static QString paymentsFirst();
 };
 
 } // namespace kestrel::sales

@@ -1,0 +1,98 @@
+#include "documentnumbers.h"
+
+#include "invoicetotals.h"
+#include "salesmessages.h"
+
+#include "engine/connection.h"
+
+#include <utility>
+
+namespace kestrel::sales {
+
+DocumentNumbers::DocumentNumbers(SalesContext context)
+    : m_context(std::move(context))
+{}
+
+QString DocumentNumbers::invoiceField(DocumentNumber kind)
+{
+    switch (kind) {
+    case DocumentNumber::ReceiptOrder:
+        return QStringLiteral("N_nakladnoi");
+    case DocumentNumber::CertificateOrder:
+        return QStringLiteral("N_ScetFact");
+    case DocumentNumber::TaxInvoice:
+        break;
+    }
+    return QStringLiteral("N_SHET");
+}
+
+QString DocumentNumbers::counterField(DocumentNumber kind)
+{
+    switch (kind) {
+    case DocumentNumber::ReceiptOrder:
+        return QStringLiteral("N_po");
+    case DocumentNumber::CertificateOrder:
+        return QStringLiteral("N_ScetFact");
+    case DocumentNumber::TaxInvoice:
+        break;
+    }
+    return QStringLiteral("N_SHET");
+}
+
+Result<std::optional<double>> DocumentNumbers::draw(qint64 invoiceKod, DocumentNumber kind,
+                                                    double seller, const QString &label)
+{
+    using R = Result<std::optional<double>>;
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return R::failure(store.error());
+    engine::Connection &c = **store;
+    InvoiceTotals totals(c, m_context);
+    engine::Transaction tx(c);
+    if (!tx.status())
+        return R::failure(tx.status().error());
+    auto invoice = totals.readInvoice(invoiceKod);
+    if (!invoice)
+        return R::failure(invoice.error());
+    if (invoice->commission > 0)
+        return R::failure(SalesMessages::locked(invoice->commission));
+    const bool external = invoice->row.value(QStringLiteral("Legal")).toDouble() != 0;
+    if (kind != DocumentNumber::TaxInvoice && !external)
+        return std::optional<double>{};
+
+    const QString counter = counterField(kind);
+    const QString record =
+        QStringLiteral("(SELECT MIN(System) FROM %1.system WHERE KOdProdavca = ?)")
+            .arg(InvoiceTotals::vado());
+    auto raised = c.write(QStringLiteral("UPDATE %1.system SET %2 = COALESCE(%2, 0) + 1 "
+                                         "WHERE System = %3")
+                              .arg(InvoiceTotals::vado(), counter, record),
+                          {seller});
+    if (!raised)
+        return R::failure(raised.error());
+    if (*raised == 0)
+        return R::failure(SalesMessages::noNumbering());
+    auto value = c.scalar(QStringLiteral("SELECT %2 FROM %1.system WHERE System = %3")
+                              .arg(InvoiceTotals::vado(), counter, record),
+                          {seller});
+    if (!value)
+        return R::failure(value.error());
+    const double number = value->toDouble();
+
+    const QString field = invoiceField(kind);
+    if (Status s = c.exec(QStringLiteral("UPDATE Naklad SET %1 = ? WHERE Kod = ?").arg(field),
+                          {number, invoiceKod});
+        !s)
+        return R::failure(s.error());
+    QVariantMap after = invoice->row;
+    after.insert(field, number);
+    const QString journalLabel =
+        kind == DocumentNumber::TaxInvoice ? QStringLiteral("Смена № с/ф") : label;
+    if (Status s = totals.journal(invoice->row, after, journalLabel); !s)
+        return R::failure(s.error());
+    if (Status s = tx.commit(); !s)
+        return R::failure(s.error());
+    return std::optional<double>{number};
+}
+
+} // namespace kestrel::sales

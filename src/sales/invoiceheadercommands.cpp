@@ -1,0 +1,281 @@
+#include "invoiceheadercommands.h"
+
+#include "invoicepricing.h"
+#include "invoicetotals.h"
+#include "salesmessages.h"
+
+#include "engine/connection.h"
+#include "engine/value.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <utility>
+
+namespace kestrel::sales {
+
+using engine::Connection;
+using engine::FieldType;
+
+namespace {
+
+QVariant storedDate(const QDate &d)
+{
+    return engine::toStored(d, FieldType::Date);
+}
+
+using Change = std::function<Status(Connection &, InvoiceTotals &, const InvoiceHeader &)>;
+
+// One header command: the invoice read and checked inside the transaction, the change made,
+// the header journalled from its row before to its row after, all committed together.
+Status runCommand(const SalesContext &context, qint64 invoiceKod, const QString &label,
+                  const Change &change)
+{
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return Status::failure(store.error());
+    Connection &c = **store;
+    InvoiceTotals totals(c, context);
+    engine::Transaction tx(c);
+    if (!tx.status())
+        return tx.status();
+    auto invoice = totals.readInvoice(invoiceKod);
+    if (!invoice)
+        return Status::failure(invoice.error());
+    if (Status s = totals.checkEditable(*invoice); !s)
+        return s;
+    if (Status s = change(c, totals, *invoice); !s)
+        return s;
+    auto after = totals.readInvoice(invoiceKod);
+    if (!after)
+        return Status::failure(after.error());
+    if (Status s = totals.journal(invoice->row, after->row, label); !s)
+        return s;
+    return tx.commit();
+}
+
+// True when one of the invoice's lines has a dispatch record moved to another warehouse.
+Result<bool> hasMovedDispatch(Connection &c, qint64 invoiceKod)
+{
+    auto n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE COALESCE(Move_, 0) <> 0 "
+                                     "AND KodPrihoda IN (SELECT Kod FROM Rashod WHERE "
+                                     "Kod_Nakladnoi = ?)"),
+                      {invoiceKod});
+    if (!n)
+        return Result<bool>::failure(n.error());
+    return n->toLongLong() > 0;
+}
+
+} // namespace
+
+InvoiceHeaderCommands::InvoiceHeaderCommands(SalesContext context)
+    : m_context(std::move(context))
+{}
+
+Result<NewInvoiceOutcome> InvoiceHeaderCommands::create(const NewInvoice &n)
+{
+    using R = Result<NewInvoiceOutcome>;
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return R::failure(store.error());
+    Connection &c = **store;
+    engine::Transaction tx(c);
+    if (!tx.status())
+        return R::failure(tx.status().error());
+    auto numbering = c.select(QStringLiteral("SELECT Sum_User FROM %1.system WHERE KOdProdavca = ? "
+                                             "ORDER BY System LIMIT 1")
+                                  .arg(InvoiceTotals::vado()),
+                              {n.seller});
+    if (!numbering)
+        return R::failure(numbering.error());
+    const bool hasRecord = !numbering->isEmpty();
+    const double defaultClient = hasRecord ? numbering->first().value(0).toDouble() : 0;
+    const QDate today = QDate::currentDate();
+    auto kod = c.insert(
+        QStringLiteral("INSERT INTO Naklad (Data, DateReal, CreateDate, Operator, Legal, Oplata, "
+                       "Payment, NP3SUM, NP5SUM, NP3BazaSUM, NP5BazaSUM, SumSkid, Sum_Prodagi, "
+                       "SUM_Pokupki, Dohod, NDS10, NDS20, SUMN10NDS, SUMN20NDS, SUM0NDS, "
+                       "KodPoruch, Kod_Klienta, Kod_GruzPol, Kod_Prodavca, Met) VALUES (?, ?, ?, "
+                       "?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, 1)"),
+        {storedDate(today), storedDate(today), storedDate(today), m_context.user,
+         engine::toStored(hasRecord && n.legal, FieldType::Logical), defaultClient, defaultClient,
+         n.seller});
+    if (!kod)
+        return R::failure(kod.error());
+    // A new invoice has no sum yet: its client's total does not move.
+    if (Status s = tx.commit(); !s)
+        return R::failure(s.error());
+    return NewInvoiceOutcome{*kod, hasRecord && defaultClient == 0};
+}
+
+Result<DeleteOutcome> InvoiceHeaderCommands::remove(qint64 invoiceKod)
+{
+    using R = Result<DeleteOutcome>;
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return R::failure(store.error());
+    Connection &c = **store;
+    InvoiceTotals totals(c, m_context);
+    engine::Transaction tx(c);
+    if (!tx.status())
+        return R::failure(tx.status().error());
+    auto invoice = totals.readInvoice(invoiceKod);
+    if (!invoice)
+        return R::failure(invoice.error());
+    if (Status s = totals.checkEditable(*invoice); !s)
+        return R::failure(s.error());
+    auto lines = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"),
+                          {invoiceKod});
+    if (!lines)
+        return R::failure(lines.error());
+    if (lines->toLongLong() > 0)
+        return R::failure(SalesMessages::hasGoods());
+    DeleteOutcome out;
+    Status read = c.forEach(
+        QStringLiteral("SELECT DATA, SUM, PS FROM HistoryP WHERE KOD_SHETA = ? ORDER BY KOD"),
+        {invoiceKod}, [&out](const QVariantList &r) {
+            out.payments.append({engine::fromStored(r.value(0), FieldType::Date).toDate(),
+                                 r.value(1).toDouble(), r.value(2).toString().trimmed()});
+            return true;
+        });
+    if (!read)
+        return R::failure(read.error());
+    if (!out.payments.isEmpty()) {
+        out.invoicePayment = invoice->row.value(QStringLiteral("Payment")).toDouble();
+        return out;
+    }
+    if (Status s = totals.adjustClientSales(invoice->client, -invoice->totals.sum); !s)
+        return R::failure(s.error());
+    if (Status s = c.exec(QStringLiteral("DELETE FROM Naklad WHERE Kod = ?"), {invoiceKod}); !s)
+        return R::failure(s.error());
+    if (Status s = tx.commit(); !s)
+        return R::failure(s.error());
+    out.deleted = true;
+    return out;
+}
+
+Status InvoiceHeaderCommands::changeClient(qint64 invoiceKod, double client)
+{
+    return runCommand(
+        m_context, invoiceKod, QStringLiteral("Смена клиента"),
+        [invoiceKod, client](Connection &c, InvoiceTotals &totals, const InvoiceHeader &h) {
+            auto moved = hasMovedDispatch(c, invoiceKod);
+            if (!moved)
+                return Status::failure(moved.error());
+            if (*moved)
+                return Status::failure(SalesMessages::movedForClient());
+            if (Status s = totals.adjustClientSales(h.client, -h.totals.sum); !s)
+                return s;
+            if (Status s =
+                    c.exec(QStringLiteral("UPDATE Naklad SET Kod_Klienta = ?, Kod_GruzPol = ? "
+                                          "WHERE Kod = ?"),
+                           {client, client, invoiceKod});
+                !s)
+                return s;
+            if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Kod_klienta = ? WHERE "
+                                                 "Kod_Nakladnoi = ?"),
+                                  {client, invoiceKod});
+                !s)
+                return s;
+            return totals.adjustClientSales(client, h.totals.sum);
+        });
+}
+
+Status InvoiceHeaderCommands::changeDate(qint64 invoiceKod, InvoiceDate which, const QDate &date)
+{
+    if (!date.isValid())
+        return Status::failure(QStringLiteral("Неверная дата!"));
+    const bool data = which == InvoiceDate::Data;
+    const QString field = data ? QStringLiteral("Data") : QStringLiteral("CreateDate");
+    const QString label =
+        data ? QStringLiteral("Смена даты расхода") : QStringLiteral("Смена даты создания расхода");
+    return runCommand(
+        m_context, invoiceKod, label, [=](Connection &c, InvoiceTotals &, const InvoiceHeader &) {
+            const QVariant stored = storedDate(date);
+            if (Status s =
+                    c.exec(QStringLiteral("UPDATE Naklad SET %1 = ? WHERE Kod = ?").arg(field),
+                           {stored, invoiceKod});
+                !s)
+                return s;
+            if (Status s = c.exec(
+                    QStringLiteral("UPDATE Rashod SET %1 = ? WHERE Kod_Nakladnoi = ?").arg(field),
+                    {stored, invoiceKod});
+                !s)
+                return s;
+            if (!data)
+                return Status();
+            return c.exec(QStringLiteral("UPDATE ProdCust SET Data = ? WHERE Nakladnaj = ?"),
+                          {stored, invoiceKod});
+        });
+}
+
+Status InvoiceHeaderCommands::changeRealizationDate(qint64 invoiceKod, const QDate &date)
+{
+    return runCommand(
+        m_context, invoiceKod, QString(),
+        [=](Connection &c, InvoiceTotals &, const InvoiceHeader &h) {
+            const QVariant stored =
+                date.isValid() ? storedDate(date) : h.row.value(QStringLiteral("Data"));
+            return c.exec(QStringLiteral("UPDATE Naklad SET DateReal = ? WHERE Kod = ?"),
+                          {stored, invoiceKod});
+        });
+}
+
+Status InvoiceHeaderCommands::toggleType(qint64 invoiceKod)
+{
+    return runCommand(
+        m_context, invoiceKod, QStringLiteral("Смена статуса"),
+        [invoiceKod](Connection &c, InvoiceTotals &, const InvoiceHeader &h) {
+            const bool legal = h.row.value(QStringLiteral("Legal")).toDouble() != 0;
+            const QVariant next = engine::toStored(!legal, FieldType::Logical);
+            if (Status s = c.exec(QStringLiteral("UPDATE Naklad SET Legal = ? WHERE Kod = ?"),
+                                  {next, invoiceKod});
+                !s)
+                return s;
+            return c.exec(QStringLiteral("UPDATE Rashod SET Legal = ? WHERE Kod_Nakladnoi = ?"),
+                          {next, invoiceKod});
+        });
+}
+
+Status InvoiceHeaderCommands::changePaymentMethod(qint64 invoiceKod, double method)
+{
+    return InvoicePricing(m_context).changePaymentMethod(invoiceKod, method);
+}
+
+Status InvoiceHeaderCommands::changeSeller(qint64 invoiceKod, double seller)
+{
+    return runCommand(
+        m_context, invoiceKod, QString(),
+        [invoiceKod, seller](Connection &c, InvoiceTotals &, const InvoiceHeader &) {
+            auto moved = hasMovedDispatch(c, invoiceKod);
+            if (!moved)
+                return Status::failure(moved.error());
+            if (*moved)
+                return Status::failure(SalesMessages::movedForSeller());
+            if (Status s = c.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda IN (SELECT "
+                                                 "Kod FROM Rashod WHERE Kod_Nakladnoi = ?)"),
+                                  {invoiceKod});
+                !s)
+                return s;
+            if (Status s =
+                    c.exec(QStringLiteral("UPDATE Naklad SET Kod_Prodavca = ? WHERE Kod = ?"),
+                           {seller, invoiceKod});
+                !s)
+                return s;
+            return c.exec(
+                QStringLiteral("UPDATE Rashod SET Kod_Prodavca = ? WHERE Kod_Nakladnoi = ?"),
+                {seller, invoiceKod});
+        });
+}
+
+Status InvoiceHeaderCommands::copyReceiptNumberToLines(qint64 invoiceKod)
+{
+    return runCommand(m_context, invoiceKod, QString(),
+                      [invoiceKod](Connection &c, InvoiceTotals &, const InvoiceHeader &h) {
+                          return c.exec(QStringLiteral("UPDATE Rashod SET N_Nakladnoi = ? WHERE "
+                                                       "Kod_Nakladnoi = ?"),
+                                        {h.row.value(QStringLiteral("N_nakladnoi")), invoiceKod});
+                      });
+}
+
+} // namespace kestrel::sales
