@@ -82,13 +82,15 @@ void NumberingWindow::boxesChanged()
     f.todayOnly = m_today->isChecked();
     f.nakladFilterOn = m_onOff->isChecked();
     f.operatorOnly = m_operator->isChecked();
-    ui::succeeded(this, m_dm.applyFilter(QStringLiteral("Naklad")));
+    if (!ui::succeeded(this, m_dm.applyFilter(QStringLiteral("Naklad"))))
+        return;
 }
 
 void NumberingWindow::done(int result)
 {
+    // A failed refresh is shown and the window closes all the same: the record is stored.
     if (engine::Table *system = m_dm.table(QStringLiteral("system")); system && system->isActive())
-        ui::succeeded(this, system->refresh());
+        (void)ui::succeeded(this, system->refresh());
     QDialog::done(result);
 }
 

@@ -1,6 +1,10 @@
 #include "salescommands.h"
 
+#include "numberingwindow.h"
+
+#include "ui/calendarwindow.h"
 #include "ui/commandregistry.h"
+#include "ui/numberentrywindow.h"
 
 namespace kestrel::sales {
 
@@ -65,7 +69,6 @@ void documents(ui::CommandRegistry &r)
 
 void modes(ui::CommandRegistry &r)
 {
-    later(r, "NShopFilter", "MenuModesShop", 20, "Фильтр");
     later(r, "NSkid", "MenuModes", 50, "Простые скидки %/Сумма");
     later(r, "NPSSkid", "MenuModes", 60, "PS и скидки");
     later(r, "NSertifSum", "MenuModes", 90, "№ и сумма за серификат");
@@ -73,7 +76,12 @@ void modes(ui::CommandRegistry &r)
     later(r, "NZakupView", "MenuModesZakup", 10, "Заказ/товар");
     later(r, "NZakupFilter", "MenuModesZakup", 20, "Фильтр");
     later(r, "NZakupGroup", "MenuModesZakup", 30, "Группа");
-    later(r, "NNumFilter", "MenuSetup", 10, "№ и фильтр");
+    r.addCommand(
+        {.id = QStringLiteral("NNumFilter"),
+         .menu = QStringLiteral("MenuSetup"),
+         .order = 10,
+         .caption = QStringLiteral("№ и фильтр"),
+         .run = [](const ui::CommandContext &c) { c.open(QStringLiteral("TFormSystem")); }});
     later(r, "NRS", "MenuDirectories", 170, "Расч. счета");
     later(r, "NRecalcRashod", "MenuDb", 50, "Пересчет расхода");
 }
@@ -81,8 +89,6 @@ void modes(ui::CommandRegistry &r)
 void popups(ui::CommandRegistry &r)
 {
     // The sales counter's keys; the searches (F6, F7, Ctrl+A) are the page's own.
-    later(r, "NAddNaklad", "PopupMenuShop", 10, "Добавить накладную", Qt::Key_F2);
-    later(r, "NDelNaklad", "PopupMenuShop", 20, "Удалить накладную", Qt::Key_F3);
     later(r, "NAddTovar", "PopupMenuShop", 30, "Добавить товар", Qt::Key_F4);
     later(r, "NDelTovar", "PopupMenuShop", 40, "Удалить товар", Qt::Key_F5);
     later(r, "NFilterName", "PopupMenuShop", 70, "вкл/выкл фильтр по имени", Qt::Key_F8);
@@ -122,8 +128,35 @@ void popups(ui::CommandRegistry &r)
 
 } // namespace
 
+void windows(ui::CommandRegistry &r)
+{
+    // The calendar prompt: the argument is the date it opens on; it answers the picked date
+    // (ISO) and is accepted only when "&Выбрать" ended it.
+    r.addWindow(QStringLiteral("TFKalendar"), [](const ui::WindowRequest &q) {
+        ui::CalendarWindow w(q.parent);
+        w.setDate(q.argument.toDate());
+        w.exec();
+        return ui::WindowResult{w.chosen(), w.date().toString(Qt::ISODate)};
+    });
+    r.addWindow(QStringLiteral("TFormSystem"), [](const ui::WindowRequest &q) {
+        if (!q.dm)
+            return ui::WindowResult{};
+        NumberingWindow w(*q.dm, q.parent);
+        w.exec();
+        return ui::WindowResult{true, {}};
+    });
+    // The number entry: the argument is the number it starts with; it answers the number.
+    r.addWindow(QStringLiteral("TForm_Num"), [](const ui::WindowRequest &q) {
+        ui::NumberEntryWindow w(q.parent);
+        w.setValue(q.argument.toInt());
+        w.exec();
+        return ui::WindowResult{!w.cancelled(), QString::number(w.value())};
+    });
+}
+
 void registerCommands(ui::CommandRegistry &r)
 {
+    windows(r);
     documents(r);
     modes(r);
     popups(r);

@@ -8,6 +8,8 @@
 #include "clicklabel.h"
 #include "data/options.h"
 #include "hourlyremark.h"
+#include "invoicefilterbuilder.h"
+#include "invoiceheaderpanel.h"
 #include "programwindows.h"
 #include "ui/commandmenus.h"
 #include "ui/fci.h"
@@ -236,11 +238,10 @@ QWidget *TMainForm::buildShopPage()
     left->setFixedWidth(270);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filter = new QFrame(left);
-    filter->setObjectName(QStringLiteral("GroupBoxFilter"));
-    filter->setFrameShape(QFrame::StyledPanel);
-    filter->setGeometry(0, -121, 270, 120);
-    filter->hide();
+    // The filter builder is docked at the top of the column while shown.
+    m_filterBuilder = new InvoiceFilterBuilder(left);
+    leftLayout->addWidget(m_filterBuilder);
+    leftLayout->addWidget(m_filterBuilder->switchBox());
     auto *extras = new QFrame(left);
     extras->setObjectName(QStringLiteral("PanelExtras"));
     extras->setFrameShape(QFrame::StyledPanel);
@@ -289,8 +290,9 @@ QWidget *TMainForm::buildShopPage()
     m_switchNR->setAutoRaise(true);
     connect(m_switchNR, &QToolButton::clicked, this, &TMainForm::toggleInvoiceList);
     headerLayout->addWidget(m_switchNR);
-    headerLayout->addWidget(new QLabel(QStringLiteral("Накладная"), header));
-    headerLayout->addStretch(1);
+    headerLayout->addWidget(m_filterBuilder->showLabel());
+    m_invoiceHeader = new InvoiceHeaderPanel(header);
+    headerLayout->addWidget(m_invoiceHeader, 1);
     splitter->addWidget(header);
 
     // Middle: invoice lines or the invoice list, with the lock and balance texts on top.
@@ -860,6 +862,9 @@ void TMainForm::bindPages()
     }
     m_navCards->setDataSource(m_dm->source(QStringLiteral("DSKartaOborot")));
     m_installations->setDataSource(m_dm->source(QStringLiteral("DSsystem")));
+    m_filterBuilder->setTable(m_dm->table(QStringLiteral("Naklad")));
+    m_invoiceHeader->attach(*m_dm, windows(), m_lockText,
+                            findChild<QWidget *>(QStringLiteral("PanelExtras")));
     // Prices by goods exist only once the remainders query is declared; until then the cards.
     if (!m_gridOst->dataSource())
         m_remainders->setCurrentWidget(m_cards);

@@ -51,6 +51,8 @@ using sales::SalesByCategory;
 
 class CatalogueLink;
 class ClickLabel;
+class InvoiceFilterBuilder;
+class InvoiceHeaderPanel;
 
 /// The application's main window: the pages of the sales counter, clients and accounts,
 /// chart, diagram, agents and purchase requests; the main menu from which every other window
@@ -90,6 +92,9 @@ public:
     /// The opener of every other window and program; the program's own until a test puts its
     /// own in place (not owned; nullptr goes back to the program's).
     void setWindowOpener(ui::WindowOpener *opener) { m_windows = opener; }
+    /// The invoice header of the shop page and its filter builder.
+    InvoiceHeaderPanel *invoiceHeader() const { return m_invoiceHeader; }
+    InvoiceFilterBuilder *filterBuilder() const { return m_filterBuilder; }
     ui::WindowOpener &windows() const;
     /// The commands and windows the areas registered, and the menus built from them.
     const ui::CommandRegistry &commands() const { return m_registry; }
@@ -252,6 +257,8 @@ private:
     QStackedWidget *m_remainders = nullptr;
     QToolButton *m_switchNR = nullptr;
     QLabel *m_lockText = nullptr;
+    InvoiceHeaderPanel *m_invoiceHeader = nullptr;
+    InvoiceFilterBuilder *m_filterBuilder = nullptr;
     QLabel *m_balance = nullptr;
     QCheckBox *m_balanceBox = nullptr;
     QLineEdit *m_editKod = nullptr;

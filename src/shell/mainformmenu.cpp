@@ -4,6 +4,9 @@
 
 #include "mainform.h"
 
+#include "invoicefilterbuilder.h"
+#include "invoiceheaderpanel.h"
+
 #include "areacommands.h"
 #include "cataloguelink.h"
 #include "ui/commandmenus.h"
@@ -77,7 +80,14 @@ void TMainForm::registerCommands()
 
     // The window's own commands.
     own("NShop", "MenuModesShop", 10, "Магазин", [this] { showShop(); });
+    own("NShopFilter", "MenuModesShop", 20, "Фильтр", [this] { m_filterBuilder->toggle(); });
     own("NShopNR", "MenuModesShop", 30, "Накладные/Строки", [this] { toggleInvoiceList(); });
+    own(
+        "NAddNaklad", "PopupMenuShop", 10, "Добавить накладную",
+        [this] { m_invoiceHeader->newInvoice(); }, Qt::Key_F2);
+    own(
+        "NDelNaklad", "PopupMenuShop", 20, "Удалить накладную",
+        [this] { m_invoiceHeader->deleteInvoice(); }, Qt::Key_F3);
     own("NShopLook", "MenuModesShop", 40, "Настройка 1/2", [this] { m_installations->click(); });
     own("NStiker", "MenuModes", 110, "Поиск по стикеру", [this] { stickerSearch(); });
     // The client page's word-filter button shows what the directory left it at.

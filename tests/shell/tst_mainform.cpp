@@ -259,14 +259,14 @@ void TestMainForm::menuItems_data()
                                  << "Накладные/Строки" << true;
     QTest::newRow("look switch") << "NShopLook"
                                  << "Настройка 1/2" << true;
-    QTest::newRow("filter, later") << "NShopFilter"
-                                   << "Фильтр" << false;
+    QTest::newRow("filter") << "NShopFilter"
+                            << "Фильтр" << true;
     QTest::newRow("sticker") << "NStiker"
                              << "Поиск по стикеру" << true;
     QTest::newRow("settings") << "NSystemParams"
                               << "Параметры системы" << true;
-    QTest::newRow("number filter, later") << "NNumFilter"
-                                          << "№ и фильтр" << false;
+    QTest::newRow("number filter") << "NNumFilter"
+                                   << "№ и фильтр" << true;
     QTest::newRow("units") << "NCI"
                            << "Ед.Изм." << true;
     QTest::newRow("ownership") << "NS_Tip"
@@ -342,7 +342,7 @@ void TestMainForm::popupKeys_data()
     QTest::addColumn<QKeySequence>("key");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("new invoice") << "NAddNaklad"
-                                 << "Добавить накладную" << QKeySequence(Qt::Key_F2) << false;
+                                 << "Добавить накладную" << QKeySequence(Qt::Key_F2) << true;
     QTest::newRow("code search") << "NSeekKod"
                                  << "Поиск по коду" << QKeySequence(Qt::Key_F6) << true;
     QTest::newRow("name search") << "NSeekName"

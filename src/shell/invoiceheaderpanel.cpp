@@ -1,0 +1,573 @@
+#include "invoiceheaderpanel.h"
+
+#include "data/datamodule.h"
+#include "engine/table.h"
+#include "sales/documentnumbers.h"
+#include "sales/invoiceheadercommands.h"
+#include "sales/salescontext.h"
+#include "sales/salesmessages.h"
+#include "ui/dbcheckbox.h"
+#include "ui/dbedit.h"
+#include "ui/dblabel.h"
+#include "ui/dbnumberedit.h"
+#include "ui/messages.h"
+#include "ui/windowopener.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrel::shell {
+
+using sales::DocumentNumber;
+
+namespace {
+
+const QString kNaklad = QStringLiteral("Naklad");
+
+sales::DocumentNumber numberOf(const QString &field)
+{
+    if (field == u"N_nakladnoi")
+        return DocumentNumber::ReceiptOrder;
+    if (field == u"N_ScetFact")
+        return DocumentNumber::CertificateOrder;
+    return DocumentNumber::TaxInvoice;
+}
+
+QString money(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+} // namespace
+
+InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("PanelNaklad"));
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+
+    auto label = [this](const char *name, const char *hint) {
+        auto *l = new ui::DBLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setToolTip(QString::fromUtf8(hint));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(60);
+        return l;
+    };
+    auto button = [this](const char *text, const char *name, const char *hint, bool lockable,
+                         void (InvoiceHeaderPanel::*run)()) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QString::fromUtf8(text));
+        b->setToolTip(QString::fromUtf8(hint));
+        connect(b, &QToolButton::clicked, this, run);
+        if (lockable)
+            m_lockable.append(b);
+        m_listButtons.append(b);
+        return b;
+    };
+
+    // First row: dates, client, code, sums, user.
+    auto *data = label("DBTextData", "Дата=>дата реализации");
+    auto *created = label("DBTextCreateDate", "Дата создания");
+    data->installEventFilter(this);
+    created->installEventFilter(this);
+    m_lockable.append(data);
+    auto *client = label("DBTextKlient", "");
+    auto *firmType = label("DBTextStrTip", "");
+    auto *kod = label("DBTextKod", "");
+    auto *sum = label("DBTextSumSkid", "Сумма со скидкой");
+    auto *list = label("DBTextSumProdagi", "Сумма без скидки");
+    auto *income = label("DBTextDohod", "Доход");
+    auto *discount = label("DBTextSkid", "скидка/наценка");
+    auto *user = label("DBTextUser", "ввел пользователь");
+    int col = 0;
+    for (QWidget *w : {static_cast<QWidget *>(data), static_cast<QWidget *>(created),
+                       static_cast<QWidget *>(client), static_cast<QWidget *>(firmType),
+                       static_cast<QWidget *>(kod), static_cast<QWidget *>(sum),
+                       static_cast<QWidget *>(list), static_cast<QWidget *>(income),
+                       static_cast<QWidget *>(discount), static_cast<QWidget *>(user)})
+        grid->addWidget(w, 0, col++);
+
+    // Second row: the buttons and lookups.
+    col = 0;
+    grid->addWidget(
+        button("Кл&иент", "ButtonKlient", "Выбор клиента", true, &InvoiceHeaderPanel::chooseClient),
+        1, col++);
+    grid->addWidget(button("&№/[]", "ButtonSystem", "№ документов/фильтры", false,
+                           &InvoiceHeaderPanel::numbering),
+                    1, col++);
+    grid->addWidget(
+        button("Фирм&ы", "ButtonFirm", "Справочник продавцов", false, &InvoiceHeaderPanel::sellers),
+        1, col++);
+    grid->addWidget(button("Да&та", "ButtonData", "Изменение даты накладной", true,
+                           &InvoiceHeaderPanel::changeDate),
+                    1, col++);
+    auto *add = button("+", "ButtonAddNaklad", "Добавить накладную", false,
+                       &InvoiceHeaderPanel::newInvoice);
+    m_listButtons.removeOne(add); // a new invoice needs no current one
+    grid->addWidget(add, 1, col++);
+    grid->addWidget(button("-", "ButtonDelNaklad", "Удалить документ", true,
+                           &InvoiceHeaderPanel::deleteInvoice),
+                    1, col++);
+    grid->addWidget(
+        button("ПО", "ButtonPO", "Тип документа", true, &InvoiceHeaderPanel::toggleType), 1, col++);
+    auto *real = button("Р&еализация до", "ButtonDateReal", "Изменение даты реализации", true,
+                        &InvoiceHeaderPanel::realizationDate);
+    grid->addWidget(real, 1, col++);
+    m_seller = new QComboBox(this);
+    m_seller->setObjectName(QStringLiteral("DBLookupComboBoxProdavec"));
+    m_seller->setToolTip(QStringLiteral("Выбор продавца"));
+    connect(m_seller, &QComboBox::activated, this, &InvoiceHeaderPanel::sellerChosen);
+    m_lockable.append(m_seller);
+    grid->addWidget(m_seller, 1, col, 1, 3);
+    col += 3;
+    m_method = new QComboBox(this);
+    m_method->setObjectName(QStringLiteral("DBLookupComboBoxMet"));
+    m_method->setToolTip(QStringLiteral("Выбор системы оплаты счета"));
+    connect(m_method, &QComboBox::activated, this, &InvoiceHeaderPanel::methodChosen);
+    m_lockable.append(m_method);
+    grid->addWidget(m_method, 1, col, 1, 2);
+
+    // Third row: the number boxes, the fee and the type marks.
+    col = 0;
+    for (const auto &[field, name, hint] :
+         {std::tuple{"N_nakladnoi", "DBEditNakl", "№ приходного ордера"},
+          std::tuple{"N_ScetFact", "DBEditSert", "№ ПО за сертификат"},
+          std::tuple{"SUM_Sertifikat", "DBEditSumSert", "Сумма за сертификат"}}) {
+        auto *e = new ui::DBNumberEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setToolTip(QString::fromUtf8(hint));
+        e->setField(QLatin1String(field));
+        e->setMaximumWidth(100);
+        e->installEventFilter(this);
+        m_numberEdits.insert(QLatin1String(field), e);
+        m_lockable.append(e);
+        grid->addWidget(new QLabel(QString::fromUtf8(hint), this), 2, col++);
+        grid->addWidget(e, 2, col++);
+    }
+    for (const auto &[field, name, hint] :
+         {std::tuple{"Legal", "DBCheckBoxLegal", "Отметка о приходнике"},
+          std::tuple{"Oplata", "DBCheckBoxOplata", "Образование НП "}}) {
+        auto *c = new ui::DBCheckBox(
+            QString::fromLatin1(field == std::string_view("Legal") ? "&П" : "НП"), this);
+        c->setObjectName(QLatin1String(name));
+        c->setToolTip(QString::fromUtf8(hint));
+        c->setField(QLatin1String(field));
+        // Read-only: "ПО" and "в/+" change them, through their commands.
+        c->setAttribute(Qt::WA_TransparentForMouseEvents);
+        c->setFocusPolicy(Qt::NoFocus);
+        m_lockable.append(c);
+        grid->addWidget(c, 2, col++);
+    }
+    grid->setColumnStretch(grid->columnCount(), 1);
+}
+
+void InvoiceHeaderPanel::attach(data::TDM_DB &dm, ui::WindowOpener &windows, QLabel *lockText,
+                                QWidget *extras)
+{
+    m_dm = &dm;
+    m_windows = &windows;
+    m_lockText = lockText;
+    engine::DataSource *naklad = dm.source(QStringLiteral("DSNaklad"));
+    const QList<QPair<const char *, const char *>> bound = {
+        {"DBTextData", "Data"},          {"DBTextCreateDate", "CreateDate"},
+        {"DBTextKlient", "Kod_Klienta"}, {"DBTextKod", "Kod"},
+        {"DBTextSumSkid", "SumSkid"},    {"DBTextSumProdagi", "Sum_Prodagi"},
+        {"DBTextDohod", "Dohod"},        {"DBTextSkid", "Skid"}};
+    for (const auto &[name, field] : bound) {
+        if (auto *l = findChild<ui::DBLabel *>(QLatin1String(name))) {
+            l->setDataSource(naklad);
+            l->setField(QLatin1String(field));
+        }
+    }
+    if (auto *l = findChild<ui::DBLabel *>(QStringLiteral("DBTextStrTip"))) {
+        l->setDataSource(dm.source(QStringLiteral("DSKlient_Nakl")));
+        l->setField(QStringLiteral("StrTip"));
+    }
+    if (auto *l = findChild<ui::DBLabel *>(QStringLiteral("DBTextUser"))) {
+        l->setDataSource(dm.source(QStringLiteral("DSNakladUser")));
+        l->setField(QStringLiteral("Name"));
+    }
+    for (ui::DBEdit *e : std::as_const(m_numberEdits))
+        e->setDataSource(naklad);
+    for (auto *c : findChildren<ui::DBCheckBox *>())
+        c->setDataSource(naklad);
+    // The left column's number edits belong to the header too.
+    if (extras) {
+        for (const auto &[name, field] :
+             {std::pair{"DBEditSF", "N_SHET"}, std::pair{"DBEditZakaz", "N_Zakaz"}}) {
+            auto *e = extras->findChild<ui::DBEdit *>(QLatin1String(name));
+            if (!e)
+                continue;
+            e->setDataSource(naklad);
+            e->setField(QLatin1String(field));
+            if (QLatin1String(field) == u"N_SHET") {
+                e->setToolTip(QStringLiteral("№ счёт-фактуры"));
+                e->installEventFilter(this);
+                m_numberEdits.insert(QStringLiteral("N_SHET"), e);
+            } else {
+                e->setToolTip(QStringLiteral("№ счёта-заказа"));
+            }
+            m_lockable.append(e);
+        }
+    }
+    if (naklad) {
+        connect(naklad, &engine::DataSource::rowChanged, this, &InvoiceHeaderPanel::updateLock,
+                Qt::UniqueConnection);
+        connect(naklad, &engine::DataSource::layoutChanged, this, &InvoiceHeaderPanel::updateLock,
+                Qt::UniqueConnection);
+    }
+    fillLookups();
+    updateLock();
+}
+
+void InvoiceHeaderPanel::fillLookups()
+{
+    if (!m_dm)
+        return;
+    m_filling = true;
+    m_seller->clear();
+    m_method->clear();
+    for (const auto &[combo, view, kodField, nameField] :
+         {std::tuple{m_seller, "REKVIZ_", "KOD", "NAME"},
+          std::tuple{m_method, "NakladMet", "Kod", "Name"}}) {
+        engine::Table *t = m_dm->table(QLatin1String(view));
+        if (!t || !t->isActive())
+            continue;
+        for (Status s = t->first(); s && !t->eof() && !t->isEmpty(); s = t->next())
+            combo->addItem(t->fieldByName(QLatin1String(nameField)).asString(),
+                           t->fieldByName(QLatin1String(kodField)).asFloat());
+    }
+    m_filling = false;
+}
+
+qint64 InvoiceHeaderPanel::currentInvoice() const
+{
+    engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr;
+    if (!t || !t->isActive() || t->isEmpty())
+        return 0;
+    return t->fieldByName(QStringLiteral("Kod")).asInteger();
+}
+
+double InvoiceHeaderPanel::currentSeller() const
+{
+    engine::Table *t = m_dm ? m_dm->table(QStringLiteral("REKVIZ")) : nullptr;
+    if (!t || !t->isActive() || t->isEmpty())
+        return 0;
+    return t->fieldByName(QStringLiteral("KOD")).asFloat();
+}
+
+bool InvoiceHeaderPanel::mayChange()
+{
+    engine::Table *t = m_dm->table(kNaklad);
+    if (!t || currentInvoice() == 0)
+        return false;
+    const double lock = t->fieldByName(QStringLiteral("KodPoruch")).asFloat();
+    if (lock > 0)
+        return done(sales::SalesMessages::locked(lock));
+    if (t->fieldByName(QStringLiteral("Operator")).asFloat() != m_dm->currentUserKod().toDouble())
+        return done(sales::SalesMessages::otherOperator());
+    return true;
+}
+
+bool InvoiceHeaderPanel::done(const QString &refusal)
+{
+    if (!refusal.isEmpty())
+        ui::showError(this, refusal);
+    return refusal.isEmpty();
+}
+
+void InvoiceHeaderPanel::refreshViews(qint64 invoiceKod)
+{
+    // Each refresh is reported on its own: one that fails does not keep the others stale.
+    for (const char *view : {"Naklad", "Rashod", "Klient_Nakl", "Klient_", "system"}) {
+        engine::Table *t = m_dm->table(QLatin1String(view));
+        if (t && t->isActive() && !ui::succeeded(this, t->refresh()))
+            return;
+    }
+    if (engine::Table *t = m_dm->table(kNaklad); t && invoiceKod != 0)
+        t->locate(QStringLiteral("Kod"), invoiceKod);
+    updateLock();
+}
+
+void InvoiceHeaderPanel::newInvoice()
+{
+    if (!m_dm || !ui::confirm(this, QStringLiteral("Добавить накладную?")))
+        return;
+    auto made = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                    .create({currentSeller(), m_dm->filterState().legalOnly});
+    if (!ui::succeeded(this, Status::from(made)))
+        return;
+    refreshViews(made->kod);
+    if (made->chooseClient)
+        chooseClient();
+}
+
+void InvoiceHeaderPanel::deleteInvoice()
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0 || !ui::confirm(this, QStringLiteral("Удалить документ?")))
+        return;
+    auto out = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm)).remove(kod);
+    if (!out) {
+        if (out.error() == sales::SalesMessages::hasGoods())
+            ui::showInfo(this, out.error(), QStringLiteral("Сообщение"));
+        else
+            ui::showError(this, out.error());
+        return;
+    }
+    if (out->deleted) {
+        refreshViews(0);
+        return;
+    }
+    // TFormInfo: the payments that keep the invoice.
+    QDialog info(this);
+    info.setObjectName(QStringLiteral("TFormInfo"));
+    info.setWindowTitle(sales::SalesMessages::paymentsFirst());
+    auto *layout = new QVBoxLayout(&info);
+    auto *table = new QTableWidget(int(out->payments.size()) + 2, 3, &info);
+    table->setObjectName(QStringLiteral("StringGrid1"));
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setDefaultSectionSize(67);
+    table->setColumnWidth(2, 1000);
+    auto cell = [table](int row, int column, const QString &text) {
+        table->setItem(row, column, new QTableWidgetItem(text));
+    };
+    cell(0, 0, QStringLiteral("ДАТА"));
+    cell(0, 1, QStringLiteral("СУММА"));
+    cell(0, 2, QStringLiteral("ПРИМЕЧАНИЕ"));
+    double total = 0;
+    int row = 1;
+    for (const sales::InvoicePayment &p : std::as_const(out->payments)) {
+        cell(row, 0, p.date.toString(QStringLiteral("dd.MM.yyyy")));
+        cell(row, 1, money(p.sum));
+        if (!p.note.isEmpty())
+            cell(row, 2, p.note);
+        total += p.sum;
+        ++row;
+    }
+    cell(row, 0, QStringLiteral("ИТОГО"));
+    cell(row, 1, money(total));
+    cell(row, 2, money(out->invoicePayment) + QStringLiteral(" по расчету в документе "));
+    layout->addWidget(table);
+    info.resize(520, 300);
+    m_windows->exec(info);
+}
+
+void InvoiceHeaderPanel::chooseClient()
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0 || !mayChange())
+        return;
+    if (engine::Table *klient = m_dm->table(QStringLiteral("Klient_"));
+        klient && klient->isActive())
+        klient->locate(QStringLiteral("Kod"),
+                       m_dm->table(kNaklad)->fieldByName(QStringLiteral("Kod_Klienta")).value());
+    const ui::WindowResult r = m_windows->open(
+        {QStringLiteral("TFKlient"), this, m_dm, m_dm->catalogueKod(), QStringLiteral("pick")});
+    // Cancelled: nothing changes, not even the client's total.
+    if (!r.accepted || r.text.isEmpty())
+        return;
+    const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                         .changeClient(kod, r.text.toDouble());
+    refreshViews(kod);
+    done(s ? QString() : s.error());
+}
+
+void InvoiceHeaderPanel::changeDate()
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0 || !mayChange())
+        return;
+    const bool data =
+        ui::confirm(this, QStringLiteral("Смена даты расхода [Да] - Смена даты создания [Нет]?"));
+    const QString field = data ? QStringLiteral("Data") : QStringLiteral("CreateDate");
+    const QDate current = m_dm->table(kNaklad)->fieldByName(field).value().toDate();
+    const ui::WindowResult r =
+        m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
+    if (!r.accepted)
+        return;
+    const QDate picked = QDate::fromString(r.text, Qt::ISODate);
+    const Status s =
+        sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+            .changeDate(kod, data ? sales::InvoiceDate::Data : sales::InvoiceDate::CreateDate,
+                        picked);
+    refreshViews(kod);
+    done(s ? QString() : s.error());
+}
+
+void InvoiceHeaderPanel::realizationDate()
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0)
+        return;
+    const QDate current =
+        m_dm->table(kNaklad)->fieldByName(QStringLiteral("DateReal")).value().toDate();
+    const ui::WindowResult r =
+        m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
+    if (!r.accepted)
+        return;
+    const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                         .changeRealizationDate(kod, QDate::fromString(r.text, Qt::ISODate));
+    refreshViews(kod);
+    done(s ? QString() : s.error());
+}
+
+void InvoiceHeaderPanel::realizationFromDate()
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0)
+        return;
+    const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                         .changeRealizationDate(kod, QDate());
+    refreshViews(kod);
+    if (done(s ? QString() : s.error()))
+        ui::showInfo(this, QStringLiteral("Вы поменяли дату реализации=дате выписки!"));
+}
+
+void InvoiceHeaderPanel::toggleType()
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0 || !mayChange())
+        return;
+    const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm)).toggleType(kod);
+    refreshViews(kod);
+    done(s ? QString() : s.error());
+}
+
+void InvoiceHeaderPanel::sellers()
+{
+    if (!m_dm)
+        return;
+    const qint64 kod = currentInvoice();
+    // The walk of the dispatch records comes first: a moved one keeps the directory closed.
+    if (kod != 0) {
+        engine::Table *t = m_dm->table(kNaklad);
+        const Status s =
+            sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                .changeSeller(kod, t->fieldByName(QStringLiteral("Kod_Prodavca")).asFloat());
+        if (!done(s ? QString() : s.error()))
+            return;
+    }
+    m_windows->open({QStringLiteral("TFRekvizit"), this, m_dm, m_dm->catalogueKod(), {}});
+    fillLookups();
+    refreshViews(kod);
+}
+
+void InvoiceHeaderPanel::numbering()
+{
+    if (!m_dm)
+        return;
+    m_windows->open({QStringLiteral("TFormSystem"), this, m_dm, m_dm->catalogueKod(), {}});
+    refreshViews(currentInvoice());
+}
+
+void InvoiceHeaderPanel::sellerChosen(int index)
+{
+    const qint64 kod = currentInvoice();
+    if (m_filling || !m_dm || kod == 0 || index < 0)
+        return;
+    const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                         .changeSeller(kod, m_seller->itemData(index).toDouble());
+    refreshViews(kod);
+    done(s ? QString() : s.error());
+}
+
+void InvoiceHeaderPanel::methodChosen(int index)
+{
+    const qint64 kod = currentInvoice();
+    if (m_filling || !m_dm || kod == 0 || index < 0)
+        return;
+    const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                         .changePaymentMethod(kod, m_method->itemData(index).toDouble());
+    refreshViews(kod);
+    done(s ? QString() : s.error());
+}
+
+void InvoiceHeaderPanel::enterNumberBox(const QString &field)
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0 || field == u"SUM_Sertifikat")
+        return;
+    engine::Table *t = m_dm->table(kNaklad);
+    if (t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0)
+        return;
+    auto n = sales::DocumentNumbers(sales::SalesContext::of(*m_dm))
+                 .draw(kod, numberOf(field), currentSeller(), m_dm->operationLabel());
+    if (n && n->has_value())
+        refreshViews(kod);
+    done(n ? QString() : n.error());
+}
+
+void InvoiceHeaderPanel::leaveNumberBox(const QString &field)
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0 || field != u"N_nakladnoi")
+        return;
+    engine::Table *t = m_dm->table(kNaklad);
+    // A number typed by hand is stored first, so the lines get the same.
+    if (t->state() == engine::Table::State::Edit && !ui::succeeded(this, t->post()))
+        return;
+    if (t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0)
+        return;
+    const Status s =
+        sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm)).copyReceiptNumberToLines(kod);
+    done(s ? QString() : s.error());
+}
+
+void InvoiceHeaderPanel::updateLock()
+{
+    engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr;
+    const bool any = currentInvoice() != 0;
+    const double lock = any ? t->fieldByName(QStringLiteral("KodPoruch")).asFloat() : 0;
+    if (m_lockText)
+        m_lockText->setText(
+            lock > 0 ? QStringLiteral("Код поручения [%1]").arg(QString::number(lock, 'g', 15))
+                     : QString());
+    for (QWidget *w : std::as_const(m_listButtons))
+        w->setEnabled(any);
+    for (QWidget *w : std::as_const(m_lockable))
+        w->setEnabled(any && lock <= 0);
+    if (!any)
+        return;
+    m_filling = true;
+    m_seller->setCurrentIndex(
+        m_seller->findData(t->fieldByName(QStringLiteral("Kod_Prodavca")).asFloat()));
+    m_method->setCurrentIndex(m_method->findData(t->fieldByName(QStringLiteral("Met")).asFloat()));
+    m_filling = false;
+}
+
+bool InvoiceHeaderPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched->objectName() == u"DBTextData" || watched->objectName() == u"DBTextCreateDate")) {
+        realizationFromDate();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (auto it = m_numberEdits.cbegin(); it != m_numberEdits.cend(); ++it) {
+            if (it.value() != watched)
+                continue;
+            if (event->type() == QEvent::FocusIn)
+                enterNumberBox(it.key());
+            else
+                leaveNumberBox(it.key());
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace kestrel::shell

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+namespace kestrel::ui {
+class WindowOpener;
+class DBEdit;
+} // namespace kestrel::ui
+
+namespace kestrel::sales {
+class NumberingWindow;
+}
+
+namespace kestrel::shell {
+
+/// The header of the current sales invoice on the "&Магазин" page: its fields, the buttons
+/// that create, delete and change it, the number boxes that draw their numbers on entry, the
+/// seller and payment lookups and the lock. The buttons ask their questions and open their
+/// windows first, then run one command of `sales::InvoiceHeaderCommands` or
+/// `sales::DocumentNumbers`, then refresh the views and show what the command answered.
+class InvoiceHeaderPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit InvoiceHeaderPanel(QWidget *parent = nullptr);
+
+    /// Binds to the data module; `windows` opens the windows by name; `lockText` is the page's
+    /// lock text; `extras` holds the left column's order and tax-invoice number edits.
+    void attach(data::TDM_DB &dm, ui::WindowOpener &windows, QLabel *lockText, QWidget *extras);
+
+    // The header's commands, as their buttons and keys run them.
+    void newInvoice();    ///< "+", F2
+    void deleteInvoice(); ///< "-", F3
+    void chooseClient();  ///< "Кл&иент"
+    void changeDate();    ///< "Да&та"
+    void realizationDate();
+    void realizationFromDate(); ///< double-click on a date
+    void toggleType();          ///< "ПО"
+    void sellers();             ///< "Фирм&ы"
+    void numbering();           ///< "&№/[]"
+    /// Entering a number box draws its number.
+    void enterNumberBox(const QString &field);
+    void leaveNumberBox(const QString &field);
+    void sellerChosen(int index);
+    void methodChosen(int index);
+
+    /// Follows the current invoice: the lock text and the enabled state of every control that
+    /// changes it.
+    void updateLock();
+
+    /// The controls the lock disables, by objectName.
+    QList<QWidget *> lockedControls() const { return m_lockable; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    qint64 currentInvoice() const;
+    double currentSeller() const;
+    /// Refuses, with its message, a locked invoice or one of another operator before a dialog
+    /// is shown; the command checks again inside its transaction.
+    bool mayChange();
+    void refreshViews(qint64 invoiceKod);
+    bool done(const QString &refusal);
+    void fillLookups();
+
+    data::TDM_DB *m_dm = nullptr;
+    ui::WindowOpener *m_windows = nullptr;
+    QPointer<QLabel> m_lockText;
+    QList<QWidget *> m_lockable;
+    QList<QWidget *> m_listButtons; ///< enabled while the list is not empty
+    QHash<QString, ui::DBEdit *> m_numberEdits;
+    QComboBox *m_seller = nullptr;
+    QComboBox *m_method = nullptr;
+    bool m_filling = false;
+};
+
+} // namespace kestrel::shell
