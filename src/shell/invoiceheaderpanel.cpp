@@ -161,7 +161,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
          {std::tuple{"Legal", "DBCheckBoxLegal", "Отметка о приходнике"},
           std::tuple{"Oplata", "DBCheckBoxOplata", "Образование НП "}}) {
         auto *c = new ui::DBCheckBox(
-            QString::fromLatin1(field == std::string_view("Legal") ? "&П" : "НП"), this);
+            field == std::string_view("Legal") ? QStringLiteral("&П") : QStringLiteral("НП"), this);
         c->setObjectName(QLatin1String(name));
         c->setToolTip(QString::fromUtf8(hint));
         c->setField(QLatin1String(field));

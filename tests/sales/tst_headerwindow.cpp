@@ -1,0 +1,383 @@
+// The invoice header on the shop page of the main window, over the demo installation: a new
+// invoice with F2, the client, the seller, the number boxes, the lock and the delete; and the
+// screenshots of the header's windows.
+#include "salesfixture.h"
+#include "shell/fakewindows.h"
+#include "support/scopeddataroot.h"
+#include "support/verifyok.h"
+
+#include "data/datamodule.h"
+#include "data/options.h"
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "platform/settingsstore.h"
+#include "sales/numberingwindow.h"
+#include "setup/installer.h"
+#include "shell/clicklabel.h"
+#include "shell/invoicefilterbuilder.h"
+#include "shell/invoiceheaderpanel.h"
+#include "shell/mainform.h"
+#include "ui/messages.h"
+#include "ui/numberentrywindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrel;
+
+namespace {
+
+// The demo installation under a private data root, with its data module open.
+class DemoFixture
+{
+public:
+    DemoFixture()
+    {
+        setup::InstallOptions o;
+        o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
+        o.demo = true;
+        o.adminPassword = QStringLiteral("4711");
+        setup::Installer installer(o);
+        installer.setOutput([](const QString &) {});
+        if (Status s = installer.run(); !s) {
+            qWarning("install: %s", qPrintable(s.error()));
+            return;
+        }
+        m_dm = std::make_unique<data::TDM_DB>();
+        if (Status s = m_dm->connectDatabases(setup::Installer::workingDir(),
+                                              setup::Installer::referenceDir());
+            !s) {
+            qWarning("connect: %s", qPrintable(s.error()));
+            return;
+        }
+        m_dm->openAll(nullptr, 1);
+        m_ok = true;
+    }
+    ~DemoFixture() { m_dm.reset(); }
+
+    bool isValid() const { return m_ok; }
+    data::TDM_DB &dm() { return *m_dm; }
+    test::FakeCatalogue &catalogue() { return m_catalogue; }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        auto c = engine::Session::instance().connection(QStringLiteral("Vespera"));
+        if (!c)
+            return {};
+        auto v = (*c)->scalar(sql, params);
+        if (!v)
+            qWarning("%s", qPrintable(v.error()));
+        return v ? *v : QVariant();
+    }
+    double number(const QString &sql, const QVariantList &params = {})
+    {
+        return scalar(sql, params).toDouble();
+    }
+    Status exec(const QString &sql, const QVariantList &params = {})
+    {
+        auto c = engine::Session::instance().connection(QStringLiteral("Vespera"));
+        if (!c)
+            return Status::failure(c.error());
+        return (*c)->exec(sql, params);
+    }
+    double vado(const QString &sql, const QVariantList &params = {})
+    {
+        auto c = engine::Session::instance().connection(QStringLiteral("Vado"));
+        if (!c)
+            return 0;
+        auto v = (*c)->scalar(sql, params);
+        return v ? v->toDouble() : 0;
+    }
+
+private:
+    QTemporaryDir m_root;
+    test::ScopedDataRoot m_scope{m_root.path()};
+    test::FakeCatalogue m_catalogue;
+    std::unique_ptr<data::TDM_DB> m_dm;
+    bool m_ok = false;
+};
+
+QString shot(const QString &name)
+{
+    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
+    return QStringLiteral(KESTREL_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+}
+
+void focusIn(QWidget *w)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+} // namespace
+
+class TestHeaderWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void invoiceOnTheShopPage();
+    void windows();
+
+private:
+    struct Shown
+    {
+        ui::MessageKind kind;
+        QString title;
+        QString text;
+    };
+    QList<Shown> m_shown;
+};
+
+void TestHeaderWindow::init()
+{
+    m_shown.clear();
+    ui::setMessageHandler([this](ui::MessageKind kind, const QString &title, const QString &text) {
+        m_shown.append({kind, title, text});
+        return true; // every question answered Yes
+    });
+}
+
+void TestHeaderWindow::cleanup()
+{
+    ui::setMessageHandler({});
+}
+
+void TestHeaderWindow::invoiceOnTheShopPage()
+{
+    DemoFixture fx;
+    QVERIFY(fx.isValid());
+    auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxGurnalChecked"), true));
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true));
+
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::TMainForm>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->resize(1280, 820);
+    form->show();
+    form->pages()->setCurrentIndex(1);
+    shell::InvoiceHeaderPanel *panel = form->invoiceHeader();
+    QVERIFY(panel);
+
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    engine::Table *rekviz = fx.dm().table(QStringLiteral("REKVIZ"));
+    QVERIFY(naklad && rekviz && !rekviz->isEmpty());
+    const double seller = rekviz->fieldByName(QStringLiteral("KOD")).asFloat();
+    const double invoicesBefore = fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad"));
+    const double retail =
+        fx.vado(QStringLiteral("SELECT Sum_User FROM system WHERE KOdProdavca = ?"), {seller});
+    QVERIFY(retail > 0);
+
+    // F2: the question, then the invoice with the seller's default client.
+    QAction *add = form->findChild<QAction *>(QStringLiteral("NAddNaklad"));
+    QVERIFY(add && add->isEnabled());
+    QCOMPARE(add->shortcut(), QKeySequence(Qt::Key_F2));
+    add->trigger();
+    QCOMPARE(m_shown.value(0).text, QStringLiteral("Добавить накладную?"));
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad")), invoicesBefore + 1);
+    const qint64 kod = naklad->fieldByName(QStringLiteral("Kod")).asInteger();
+    QCOMPARE(kod, qint64(fx.number(QStringLiteral("SELECT MAX(Kod) FROM Naklad"))));
+    QCOMPARE(naklad->fieldByName(QStringLiteral("Kod_Klienta")).asFloat(), retail);
+
+    // "Кл&иент": the directory picks another client; the invoice and its client totals follow.
+    const double other =
+        fx.vado(QStringLiteral("SELECT MIN(Kod) FROM Klient_ WHERE Kod <> ?"), {retail});
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET SumSkid = 250 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    const double retailTotal =
+        fx.vado(QStringLiteral("SELECT COALESCE(Rashod, 0) FROM Klient_ WHERE Kod = ?"), {retail});
+    const double otherTotal =
+        fx.vado(QStringLiteral("SELECT COALESCE(Rashod, 0) FROM Klient_ WHERE Kod = ?"), {other});
+    windows.m_answers.insert(QStringLiteral("TFKlient"), [other](const ui::WindowRequest &q) {
+        return ui::WindowResult{q.argument.toString() == u"pick", QString::number(other)};
+    });
+    panel->findChild<QToolButton *>(QStringLiteral("ButtonKlient"))->click();
+    QVERIFY(windows.m_opened.contains(QStringLiteral("TFKlient")));
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kod_Klienta FROM Naklad WHERE Kod = ?"), {kod}),
+             other);
+    QCOMPARE(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {retail}),
+             retailTotal - 250);
+    QCOMPARE(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {other}),
+             otherTotal + 250);
+
+    // The seller lookup.
+    auto *sellers = panel->findChild<QComboBox *>(QStringLiteral("DBLookupComboBoxProdavec"));
+    QVERIFY(sellers && sellers->count() >= 2);
+    const int last = sellers->count() - 1;
+    sellers->setCurrentIndex(last);
+    emit sellers->activated(last);
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kod_Prodavca FROM Naklad WHERE Kod = ?"), {kod}),
+             sellers->itemData(last).toDouble());
+
+    // "ПО" makes it external; each entry into the receipt-order box draws one number, the
+    // tax-invoice box always draws.
+    const double po = fx.vado(QStringLiteral("SELECT COALESCE(N_po, 0) FROM system WHERE "
+                                             "KOdProdavca = ?"),
+                              {seller});
+    const double shet = fx.vado(QStringLiteral("SELECT COALESCE(N_SHET, 0) FROM system WHERE "
+                                               "KOdProdavca = ?"),
+                                {seller});
+    const double journalBefore = fx.vado(QStringLiteral("SELECT COUNT(*) FROM Gurnal"));
+    panel->findChild<QToolButton *>(QStringLiteral("ButtonPO"))->click();
+    QCOMPARE(fx.number(QStringLiteral("SELECT Legal FROM Naklad WHERE Kod = ?"), {kod}), 1.0);
+    auto *receipt = panel->findChild<QWidget *>(QStringLiteral("DBEditNakl"));
+    QVERIFY(receipt);
+    focusIn(receipt);
+    focusIn(receipt);
+    QCOMPARE(fx.number(QStringLiteral("SELECT N_nakladnoi FROM Naklad WHERE Kod = ?"), {kod}),
+             po + 2);
+    QCOMPARE(fx.vado(QStringLiteral("SELECT N_po FROM system WHERE KOdProdavca = ?"), {seller}),
+             po + 2);
+    auto *taxInvoice = form->findChild<QWidget *>(QStringLiteral("DBEditSF"));
+    QVERIFY(taxInvoice);
+    focusIn(taxInvoice);
+    QCOMPARE(fx.number(QStringLiteral("SELECT N_SHET FROM Naklad WHERE Kod = ?"), {kod}), shet + 1);
+    QCOMPARE(fx.vado(QStringLiteral("SELECT N_SHET FROM system WHERE KOdProdavca = ?"), {seller}),
+             shet + 1);
+    // "Смена статуса" and "Смена № с/ф" at least; the receipt-order draws under the page's label.
+    QVERIFY(fx.vado(QStringLiteral("SELECT COUNT(*) FROM Gurnal")) >= journalBefore + 2);
+
+    // The lock: its text and every control it names.
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 5 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    panel->updateLock();
+    auto *lock = form->findChild<QLabel *>(QStringLiteral("LabelLock"));
+    QCOMPARE(lock->text(), QStringLiteral("Код поручения [5]"));
+    for (QWidget *w : panel->lockedControls())
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QCoreApplication::processEvents();
+    QVERIFY(form->grab().save(shot(QStringLiteral("invoice-header-locked"))));
+    const QString lockedRow =
+        fx.scalar(QStringLiteral("SELECT N_nakladnoi || '|' || N_SHET FROM Naklad WHERE Kod = ?"),
+                  {kod})
+            .toString();
+    focusIn(receipt); // a locked invoice draws nothing
+    QCOMPARE(
+        fx.scalar(QStringLiteral("SELECT N_nakladnoi || '|' || N_SHET FROM Naklad WHERE Kod = ?"),
+                  {kod})
+            .toString(),
+        lockedRow);
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 0 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    panel->updateLock();
+    QCOMPARE(lock->text(), QString());
+
+    // F3 while the invoice has a payment shows the payments and keeps it.
+    VERIFY_OK(fx.exec(QStringLiteral("INSERT INTO HistoryP (KOD_SHETA, DATA, SUM, PS) VALUES (?, "
+                                     "'2026-12-01', 100, '  аванс  ')"),
+                      {kod}));
+    QAction *del = form->findChild<QAction *>(QStringLiteral("NDelNaklad"));
+    QVERIFY(del);
+    QStringList infoRows;
+    windows.m_exec = [&infoRows](QDialog &d) {
+        auto *grid = d.findChild<QTableWidget *>(QStringLiteral("StringGrid1"));
+        for (int r = 0; grid && r < grid->rowCount(); ++r)
+            infoRows << (grid->item(r, 0) ? grid->item(r, 0)->text() : QString()) + u'|' +
+                            (grid->item(r, 2) ? grid->item(r, 2)->text() : QString());
+        d.resize(560, 200);
+        d.show();
+        QCoreApplication::processEvents();
+        if (!d.grab().save(shot(QStringLiteral("invoice-payments-tforminfo"))))
+            qWarning("no screenshot");
+        return int(QDialog::Accepted);
+    };
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    del->trigger();
+    QVERIFY(windows.m_shownDialogs.contains(QStringLiteral("TFormInfo")));
+    QCOMPARE(infoRows,
+             (QStringList{QStringLiteral("ДАТА|ПРИМЕЧАНИЕ"), QStringLiteral("01.12.2026|аванс"),
+                          QStringLiteral("ИТОГО|0.00 по расчету в документе ")}));
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad WHERE Kod = ?"), {kod}), 1.0);
+    VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM HistoryP WHERE KOD_SHETA = ?"), {kod}));
+
+    // F3 on the new invoice deletes it, and its sum leaves the client's total.
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    del->trigger();
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad WHERE Kod = ?"), {kod}), 0.0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad")), invoicesBefore);
+    QCOMPARE(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {other}),
+             otherTotal);
+
+    // The builder on the page.
+    shell::InvoiceFilterBuilder *builder = form->filterBuilder();
+    builder->toggle();
+    builder->setExpression(QStringLiteral("Data>='01.01.02' and SumSkid > Sum_Prodagi - 1"));
+    builder->switchFilter();
+    QVERIFY(builder->filterOn());
+    QCOMPARE(builder->switchBox()->text(), QStringLiteral("[фильтр на расход вкл.]"));
+    QCoreApplication::processEvents();
+    QVERIFY(form->grab().save(shot(QStringLiteral("invoice-filter-builder"))));
+    builder->setExpression(QStringLiteral("Data >= ; DROP"));
+    builder->switchFilter(); // off again
+    QVERIFY(!builder->filterOn());
+    builder->switchFilter(); // refused: the parser's message, filter off
+    QVERIFY(!builder->filterOn());
+    QVERIFY(naklad->filter().isEmpty());
+    QCOMPARE(m_shown.last().kind, ui::MessageKind::Error);
+}
+
+void TestHeaderWindow::windows()
+{
+    test::SalesFixture fx;
+    sales::NumberingWindow system(fx.dm());
+    QCOMPARE(system.windowTitle(), QStringLiteral("Сервис"));
+    QVERIFY(!system.findChild<QCheckBox *>(QStringLiteral("CheckBoxLegal"))->isChecked());
+    QVERIFY(system.findChild<QCheckBox *>(QStringLiteral("CheckBoxData"))->isChecked());
+    QVERIFY(system.findChild<QCheckBox *>(QStringLiteral("CheckBoxOperator"))->isChecked());
+    system.findChild<QCheckBox *>(QStringLiteral("CheckBoxLegal"))->click();
+    QVERIFY(fx.dm().filterState().legalOnly);
+    system.show();
+    QCoreApplication::processEvents();
+    QVERIFY(system.grab().save(shot(QStringLiteral("tformsystem"))));
+
+    ui::NumberEntryWindow num;
+    num.show();
+    num.appendDigit(0); // ignored on an empty display
+    QCOMPARE(num.display(), QString());
+    for (int d : {4, 7, 1, 1})
+        num.appendDigit(d);
+    QCOMPARE(num.display(), QStringLiteral("4711"));
+    QCOMPARE(num.value(), 4711);
+    QCoreApplication::processEvents();
+    QVERIFY(num.grab().save(shot(QStringLiteral("tform-num"))));
+    // Past the spin box's largest value a digit is ignored.
+    num.restart();
+    for (int d : {2, 1, 4, 7, 4, 8, 3, 6, 4, 7, 9})
+        num.appendDigit(d);
+    QCOMPARE(num.display(), QStringLiteral("2147483647"));
+    QCOMPARE(num.value(), 2147483647);
+    // Closing with an empty display is refused; "&Отмена" closes.
+    num.restart();
+    num.findChild<QPushButton *>(QStringLiteral("ButtonOk"))->click();
+    QVERIFY(num.isVisible());
+    QCOMPARE(m_shown.last().text,
+             QStringLiteral("Номер \r\nдолжен содержать\r\nхотя бы одну цифру!"));
+    num.findChild<QPushButton *>(QStringLiteral("ButtonCancel"))->click();
+    QVERIFY(!num.isVisible());
+    QVERIFY(num.cancelled());
+    // A spin value is written to the display.
+    num.show();
+    QVERIFY(!num.cancelled());
+    num.setValue(35);
+    QCOMPARE(num.display(), QStringLiteral("35"));
+}
+
+QTEST_MAIN(TestHeaderWindow)
+#include "tst_headerwindow.moc"
