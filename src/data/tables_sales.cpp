@@ -94,8 +94,9 @@ QList<TableDef> salesTables()
           def::smallint("Operator"),
           def::flt("KodOut")},
          {"Kod"},
+         // "Data" serves the invoice list's date filters (today, a month).
          {def::index("KodKlient", {"Kod_Klienta"}), def::index("KodProdavca", {"Kod_Prodavca"}),
-          def::index("KPoruch", {"KodPoruch"})}},
+          def::index("KPoruch", {"KodPoruch"}), def::index("Data", {"Data"})}},
 
         // Rashod: sales invoice lines, one per goods and stock card written off.
         {"Rashod",
