@@ -14,11 +14,13 @@
 #include "ui/windowopener.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -171,7 +173,76 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         m_lockable.append(c);
         grid->addWidget(c, 2, col++);
     }
+    auto *certificate = new QToolButton(this);
+    certificate->setObjectName(QStringLiteral("LabelC"));
+    certificate->setText(QStringLiteral("&C"));
+    certificate->setToolTip(QStringLiteral("Сертификат"));
+    certificate->setAutoRaise(true);
+    connect(certificate, &QToolButton::clicked, this, &InvoiceHeaderPanel::toggleCertificateRow);
+    grid->addWidget(certificate, 2, col++);
+
+    // Fourth row: the searches and the date picker.
+    col = 0;
+    for (const auto &[name, hint, field, whole] :
+         {std::tuple{"EditSearchPO", "Поиск по № ПО", "N_nakladnoi", true},
+          std::tuple{"EditSearchKod", "Поиск по коду документа", "Kod", true},
+          std::tuple{"EditSearchSert", "Поиск по № ПО за сертификат", "N_ScetFact", true},
+          std::tuple{"MaskEditSearchSum", "Поиск по общей сумме документа", "SumSkid", false},
+          std::tuple{"MaskEditSearchSumSert", "Поиск по сумме за серификат", "SUM_Sertifikat",
+                     false}}) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setToolTip(QString::fromUtf8(hint));
+        e->setMaximumWidth(100);
+        if (!whole)
+            e->setText(QStringLiteral("0"));
+        const QString f = QLatin1String(field);
+        connect(e, &QLineEdit::textEdited, this,
+                [this, f, whole](const QString &text) { search(f, text, whole); });
+        m_listButtons.append(e);
+        grid->addWidget(e, 3, col++);
+    }
+    m_datePicker = new QDateEdit(QDate::currentDate(), this);
+    m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_datePicker->setToolTip(QStringLiteral("Поиск по дате"));
+    m_datePicker->setCalendarPopup(true);
+    connect(m_datePicker, &QDateEdit::userDateChanged, this, [this](const QDate &d) {
+        if (engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr)
+            t->locate(QStringLiteral("Data"), d);
+    });
+    grid->addWidget(m_datePicker, 3, col++);
+    for (const char *name :
+         {"DBEditSert", "DBEditSumSert", "EditSearchSert", "MaskEditSearchSumSert"})
+        m_certificateRow.append(findChild<QWidget *>(QLatin1String(name)));
+    for (QLabel *l : findChildren<QLabel *>()) {
+        if (l->text() == u"№ ПО за сертификат" || l->text() == u"Сумма за сертификат")
+            m_certificateRow.append(l);
+    }
+    // The certificate row starts below the panel, out of sight.
+    for (QWidget *w : std::as_const(m_certificateRow))
+        w->setVisible(false);
     grid->setColumnStretch(grid->columnCount(), 1);
+}
+
+void InvoiceHeaderPanel::toggleCertificateRow()
+{
+    m_certificateShown = !m_certificateShown;
+    for (QWidget *w : std::as_const(m_certificateRow))
+        w->setVisible(m_certificateShown);
+}
+
+void InvoiceHeaderPanel::search(const QString &field, const QString &text, bool whole)
+{
+    engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr;
+    if (!t || text.isEmpty())
+        return;
+    bool ok = false;
+    const QVariant value = whole ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
+    if (!ok) {
+        ui::showError(this, QStringLiteral("Неправильное значение параметра поиска!"));
+        return;
+    }
+    t->locate(field, value);
 }
 
 void InvoiceHeaderPanel::attach(data::TDM_DB &dm, ui::WindowOpener &windows, QLabel *lockText,

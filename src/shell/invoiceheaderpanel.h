@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -54,6 +55,10 @@ public:
     void enterNumberBox(const QString &field);
     void leaveNumberBox(const QString &field);
     void sellerChosen(int index);
+    /// "&C": the certificate row shown or put out of sight.
+    void toggleCertificateRow();
+    /// A search box: `Naklad` positioned on the first invoice with `field` = the typed number.
+    void search(const QString &field, const QString &text, bool whole);
     void methodChosen(int index);
 
     /// Follows the current invoice: the lock text and the enabled state of every control that
@@ -85,6 +90,9 @@ private:
     QComboBox *m_seller = nullptr;
     QComboBox *m_method = nullptr;
     bool m_filling = false;
+    QList<QWidget *> m_certificateRow;
+    bool m_certificateShown = false;
+    QDateEdit *m_datePicker = nullptr;
 };
 
 } // namespace kestrel::shell

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -278,6 +279,19 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     VERIFY_OK(naklad->refresh());
     panel->updateLock();
     QCOMPARE(lock->text(), QString());
+
+    // The code search positions the list; a text that is no number changes nothing.
+    auto *byKod = panel->findChild<QLineEdit *>(QStringLiteral("EditSearchKod"));
+    QVERIFY(byKod);
+    const qint64 first = qint64(fx.number(QStringLiteral("SELECT MIN(Kod) FROM Naklad")));
+    panel->search(QStringLiteral("Kod"), QString::number(first), true);
+    QCOMPARE(naklad->fieldByName(QStringLiteral("Kod")).asInteger(), first);
+    panel->search(QStringLiteral("Kod"), QStringLiteral("12a"), true);
+    QCOMPARE(m_shown.last().text, QStringLiteral("Неправильное значение параметра поиска!"));
+    QCOMPARE(naklad->fieldByName(QStringLiteral("Kod")).asInteger(), first);
+    QVERIFY(!panel->findChild<QWidget *>(QStringLiteral("DBEditSert"))->isVisibleTo(panel));
+    panel->toggleCertificateRow();
+    QVERIFY(panel->findChild<QWidget *>(QStringLiteral("DBEditSert"))->isVisibleTo(panel));
 
     // F3 while the invoice has a payment shows the payments and keeps it.
     VERIFY_OK(fx.exec(QStringLiteral("INSERT INTO HistoryP (KOD_SHETA, DATA, SUM, PS) VALUES (?, "
