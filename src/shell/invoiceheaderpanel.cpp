@@ -443,12 +443,10 @@ void InvoiceHeaderPanel::chooseClient()
     const qint64 kod = currentInvoice();
     if (!m_dm || kod == 0 || !mayChange())
         return;
-    if (engine::Table *klient = m_dm->table(QStringLiteral("Klient_"));
-        klient && klient->isActive())
-        klient->locate(QStringLiteral("Kod"),
-                       m_dm->table(kNaklad)->fieldByName(QStringLiteral("Kod_Klienta")).value());
+    // With the invoice's client as its argument the directory is a choice standing on it.
     const ui::WindowResult r = m_windows->open(
-        {QStringLiteral("TFKlient"), this, m_dm, m_dm->catalogueKod(), QStringLiteral("pick")});
+        {QStringLiteral("TFKlient"), this, m_dm, m_dm->catalogueKod(),
+         m_dm->table(kNaklad)->fieldByName(QStringLiteral("Kod_Klienta")).asFloat()});
     // Cancelled: nothing changes, not even the client's total.
     if (!r.accepted || r.text.isEmpty())
         return;

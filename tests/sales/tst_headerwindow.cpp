@@ -207,7 +207,7 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     const double otherTotal =
         fx.vado(QStringLiteral("SELECT COALESCE(Rashod, 0) FROM Klient_ WHERE Kod = ?"), {other});
     windows.m_answers.insert(QStringLiteral("TFKlient"), [other](const ui::WindowRequest &q) {
-        return ui::WindowResult{q.argument.toString() == u"pick", QString::number(other)};
+        return ui::WindowResult{q.argument.isValid(), QString::number(other)};
     });
     panel->findChild<QToolButton *>(QStringLiteral("ButtonKlient"))->click();
     QVERIFY(windows.m_opened.contains(QStringLiteral("TFKlient")));
