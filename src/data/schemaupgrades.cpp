@@ -48,7 +48,14 @@ QList<engine::SchemaStep> schemaSteps(Db db)
                  return s;
              return addIndexOnce(c, db, QStringLiteral("Detail"), QStringLiteral("KodTovar"));
          }},
-        // A new version goes here: {3, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 3: the invoice date index, which the invoice list's period filters seek along.
+        {3, QStringLiteral("индекс даты накладной"),
+         [db](engine::Connection &c) -> Status {
+             if (db != Db::Vespera)
+                 return {};
+             return addIndexOnce(c, db, QStringLiteral("Naklad"), QStringLiteral("Data"));
+         }},
+        // A new version goes here: {4, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void stepsAreNumberedUpToTheProgramsVersion();
     void aStoreOfThePreviousVersionIsUpgradedWithItsRows();
     void aNewerStoreIsRefusedAndNothingOpensOnIt();
-    void versionOneGainsTheGoodsCodeIndexes();
+    void versionOneGainsTheLaterIndexes();
 };
 
 void TestSchema::stepsAreNumberedUpToTheProgramsVersion()
@@ -76,25 +76,30 @@ void TestSchema::aNewerStoreIsRefusedAndNothingOpensOnIt()
     QVERIFY(!f.view(QStringLiteral("Tovar")).isActive());
 }
 
-void TestSchema::versionOneGainsTheGoodsCodeIndexes()
+void TestSchema::versionOneGainsTheLaterIndexes()
 {
     // A working store of version 1 was made before cards and receipt lines had their goods
-    // code index; the upgrade adds both, once, and keeps the rows.
+    // code index and invoices their date index; the upgrade adds them.
     test::DmFixture f;
     QVERIFY(f.isValid());
     VERIFY_OK(f.store(Db::Vespera)->exec(QStringLiteral("DROP INDEX \"Karta.KodTovar\"")));
     VERIFY_OK(f.store(Db::Vespera)->exec(QStringLiteral("DROP INDEX \"Detail.KodTovar\"")));
+    VERIFY_OK(f.store(Db::Vespera)->exec(QStringLiteral("DROP INDEX \"Naklad.Data\"")));
     VERIFY_OK(engine::setStoredSchemaVersion(*f.store(Db::Vespera), 1));
     VERIFY_OK(f.dm().reopenAll(kWorking, kReference, nullptr, 1));
     // The switch connects afresh.
     engine::Connection &working = *f.store(Db::Vespera);
     QCOMPARE(*engine::storedSchemaVersion(working), data::kSchemaVersion);
-    for (const QString &table : {QStringLiteral("Karta"), QStringLiteral("Detail")}) {
+    const QList<QPair<QString, QString>> added{
+        {QStringLiteral("Karta"), QStringLiteral("KodTovar")},
+        {QStringLiteral("Detail"), QStringLiteral("KodTovar")},
+        {QStringLiteral("Naklad"), QStringLiteral("Data")}};
+    for (const auto &[table, index] : added) {
         auto def = working.tableDef(table);
         QVERIFY2(def.ok(), qPrintable(def.error()));
         bool found = false;
         for (const engine::IndexDef &ix : def->indexes)
-            found = found || ix.name == u"KodTovar";
+            found = found || ix.name == index;
         QVERIFY2(found, qPrintable(table));
     }
 }
