@@ -5,8 +5,11 @@
 #include "engine/connection.h"
 #include "formbd.h"
 #include "platform/singleinstance.h"
+#include "reports/formregistry.h"
 #include "shell/mainform.h"
 #include "startup.h"
+#include "stock/goodsreportforms.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 
@@ -27,6 +30,12 @@ int runProgram(QApplication &application)
     // Whatever way this ends, no connection may call an indicator that is gone.
     const std::unique_ptr<BusyWaitIndicator, void (*)(BusyWaitIndicator *)> uninstall(
         &waits, [](BusyWaitIndicator *) { engine::Connection::setWaitObserver(nullptr); });
+
+    // The printed forms the areas declare, looked up by id when a command prints; once per
+    // process, as the registry refuses an id twice.
+    static const Status forms = stock::registerGoodsReportForms(reports::FormRegistry::instance());
+    if (!forms)
+        ui::showError(nullptr, forms.error());
 
     DialogStartUpUi ui;
     StartUp startUp(ui);

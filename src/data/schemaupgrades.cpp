@@ -12,7 +12,8 @@ namespace {
 Status addIndexOnce(engine::Connection &c, Db db, const QString &table, const QString &index)
 {
     const engine::TableDef *def = findTable(db, table);
-    if (!def)
+    // A store that lacks the table is reported when its views open; there is nothing to index.
+    if (!def || !c.tableExists(def->name))
         return {};
     for (const engine::IndexDef &ix : def->indexes) {
         if (ix.name.compare(index, Qt::CaseInsensitive) != 0)
