@@ -5,9 +5,12 @@
 #include "reports/goldenfile.h"
 #include "reports/moneytext.h"
 #include "reports/report.h"
+#include "reports/reportpreview.h"
 #include "sales/papers/salespaperforms.h"
 #include "sales/papers/salespapers.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -80,6 +83,8 @@ private Q_SLOTS:
     void documentTitleIsTheFileName_data();
     void documentTitleIsTheFileName();
     void pageImages();
+    void pdfTextOfTheSavedPaper_data();
+    void pdfTextOfTheSavedPaper();
 };
 
 void TestPapers::everyFormPassesItsCheck()
@@ -365,7 +370,66 @@ void TestPapers::pageImages()
         const QImage image = reports::renderPageToImage(d, 0, 110.0);
         QVERIFY(image.save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/paper-") + form.id +
                            QStringLiteral(".png")));
+        reports::ReportPreview preview(d);
+        preview.resize(900, 1000);
+        preview.show();
+        QCoreApplication::processEvents();
+        preview.fitPage();
+        QVERIFY(preview.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/preview-") + form.id +
+                                    QStringLiteral(".png")));
     }
+}
+
+void TestPapers::pdfTextOfTheSavedPaper_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    const QString words = reports::amountInWords(658);
+    QTest::newRow("TQRShet") << "TQRShet" << Setup([](auto &p, auto &) { p.method = 2; })
+                             << QStringList{"Счет - фактура №", "Всего к оплате", "658,00",
+                                            "567,06", "НДС10% 22,27 НДС20% 56,67"}
+                             << QStringList{"12,00"};
+    QTest::newRow("TQNakladSum") << "TQNakladSum"
+                                 << Setup([](auto &, auto &o) { o.showPaymentType = false; })
+                                 << QStringList{"ТОВАРНАЯ НАКЛАДНАЯ", "Всего по накладной",
+                                                "658,00", "ВСЕГО отпущено на сумму: " + words}
+                                 << QStringList{"Тип оплаты:", "Наличные"};
+    QTest::newRow("TQRPO_Legal") << "TQRPO_Legal" << Setup([](auto &p, auto &) {
+        p.method = 2;
+    }) << QStringList{"Приходный кассовый ордер", "КВИТАНЦИЯ", "658,00", words}
+                                 << QStringList{"НСП 5%"};
+    QTest::newRow("TQRCheck") << "TQRCheck" << Setup([](auto &p, auto &) { p.legal = false; })
+                              << QStringList{"ТОВАРНЫЙ", "ИТОГО", "658,00", words}
+                              << QStringList{"6901001234", "ИНН"};
+}
+
+// The paper saved as PDF (what "Сохранить в PDF..." writes) read back by pdftotext: the
+// Cyrillic captions, the total and the words are there, and no hidden item is.
+void TestPapers::pdfTextOfTheSavedPaper()
+{
+    QFETCH(QString, id);
+    QFETCH(Setup, setup);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QVERIFY2(QFile::exists(QStringLiteral("/usr/bin/pdftotext")),
+             "pdftotext is missing: scripts/deps.sh installs poppler-utils");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
+    const reports::Document d = print(id, setup);
+    const Status saved = reports::exportPdf(d, pdf);
+    QVERIFY2(saved.ok(), qPrintable(saved.error()));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const QString &s : shown)
+        QVERIFY2(text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
+    for (const QString &s : hidden)
+        QVERIFY2(!text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
 }
 
 QTEST_MAIN(TestPapers)
