@@ -14,6 +14,7 @@
 
 class QAction;
 class QCalendarWidget;
+class QAbstractButton;
 class QChartView;
 class QCheckBox;
 class QDateEdit;
@@ -187,6 +188,9 @@ private:
     /// Opens the window an area registered as `window` over the window's context.
     ui::WindowResult open(const QString &window, const QVariant &argument = {});
     ui::CommandContext commandContext();
+    /// Runs a print command of the print panel; the button is disabled while it works and
+    /// enabled again whether the print succeeded or not.
+    void printPaper(QAbstractButton *button, const QString &command);
     /// The current user's access string; empty before a user is known.
     QString currentAccess() const;
 
