@@ -32,7 +32,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
@@ -45,6 +44,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>

@@ -12,9 +12,9 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QCalendarWidget;
-class QAbstractButton;
 class QChartView;
 class QCheckBox;
 class QDateEdit;
