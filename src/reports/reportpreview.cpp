@@ -1,9 +1,11 @@
 #include "reports/reportpreview.h"
 
 #include "reports/documentrenderer.h"
+#include "reports/reportviewer.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -177,13 +179,14 @@ void ReportPreview::print()
 
 void ReportPreview::saveAsPdf()
 {
-    QString fileName =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить в PDF"), m_document.title(),
-                                     QStringLiteral("Документ PDF (*.pdf)"));
+    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить в PDF"),
+                                                    ReportViewer::suggestedPdfName(m_document),
+                                                    QStringLiteral("Документ PDF (*.pdf)"));
     if (fileName.isEmpty())
         return;
     if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fileName += QLatin1String(".pdf");
+    ReportViewer::setLastPdfFolder(QFileInfo(fileName).absolutePath());
     const kestrel::Status status = exportPdf(m_document, fileName);
     if (!status.ok())
         QMessageBox::warning(this, QStringLiteral("Ошибка"), status.error());

@@ -1,9 +1,11 @@
 #include "salescommands.h"
 
 #include "numberingwindow.h"
+#include "sales/papers/salesprinting.h"
 
 #include "ui/calendarwindow.h"
 #include "ui/commandregistry.h"
+#include "ui/messages.h"
 #include "ui/numberentrywindow.h"
 
 namespace kestrel::sales {
@@ -22,6 +24,28 @@ void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, 
                   .enabled = false});
 }
 
+/// A paper of the current invoice, printed by SalesPrinting with the print panel's output
+/// controls.
+void paper(ui::CommandRegistry &r, const char *id, const char *menu, int order, const char *caption,
+           const QKeySequence &key = {})
+{
+    const QString command = QString::fromLatin1(id);
+    r.addCommand({.id = command,
+                  .menu = QString::fromLatin1(menu),
+                  .order = order,
+                  .caption = QString::fromUtf8(caption),
+                  .shortcut = key,
+                  .run = [command](const ui::CommandContext &ctx) {
+                      if (!ctx.dm)
+                          return;
+                      const Status s =
+                          SalesPrinting(*ctx.dm, ctx.catalogueKod)
+                              .run(command, SalesPrinting::panelState(ctx.parent), ctx.parent);
+                      if (!s.ok())
+                          ui::showError(ctx.parent, s.error());
+                  }});
+}
+
 void menu(ui::CommandRegistry &r, const char *id, const char *parent, int order, const char *title)
 {
     r.addMenu({.id = QString::fromLatin1(id),
@@ -33,29 +57,29 @@ void menu(ui::CommandRegistry &r, const char *id, const char *parent, int order,
 void documents(ui::CommandRegistry &r)
 {
     menu(r, "MenuOrderPrihod", "MenuOrder", 10, "Приходный");
-    later(r, "NOrderStandard", "MenuOrderPrihod", 10, "Стандарт");
+    paper(r, "NOrderStandard", "MenuOrderPrihod", 10, "Стандарт");
     later(r, "NOrderSimple", "MenuOrderPrihod", 20, "Простой");
     later(r, "NOrderSertif", "MenuOrderPrihod", 30, "За серификат");
     menu(r, "MenuNaklad", "MenuDocuments", 20, "Накладная");
-    later(r, "NNakladSvod", "MenuNaklad", 10, "Товарная сводная");
+    paper(r, "NNakladSvod", "MenuNaklad", 10, "Товарная сводная");
     menu(r, "MenuNakladSimple", "MenuNaklad", 20, "Простая");
     menu(r, "MenuNakladTwo", "MenuNakladSimple", 10, "Две колонки");
     later(r, "NNakladTwoOut", "MenuNakladTwo", 10, "Внешняя");
-    later(r, "NNakladTwoIn", "MenuNakladTwo", 20, "Внутреняя");
+    paper(r, "NNakladTwoIn", "MenuNakladTwo", 20, "Внутреняя");
     menu(r, "MenuNakladOne", "MenuNakladSimple", 20, "Одна");
     later(r, "NNakladOneOut", "MenuNakladOne", 10, "Внешняя");
     later(r, "NNakladOneIn", "MenuNakladOne", 20, "Внутреняя");
     later(r, "NNakladZakup", "MenuNaklad", 30, "С закупкой");
     menu(r, "MenuSF", "MenuDocuments", 30, "Счет-фактура");
-    later(r, "NSFSimple", "MenuSF", 10, "Простая");
+    paper(r, "NSFSimple", "MenuSF", 10, "Простая");
     later(r, "NSFSvod", "MenuSF", 20, "Сводная");
     menu(r, "MenuChek", "MenuDocuments", 40, "Товарный чек");
-    later(r, "NChekSimple", "MenuChek", 10, "Простой");
+    paper(r, "NChekSimple", "MenuChek", 10, "Простой");
     menu(r, "MenuChekDouble", "MenuChek", 20, "Двойной");
     later(r, "NChekOut", "MenuChekDouble", 10, "Внешний");
-    later(r, "NChekIn", "MenuChekDouble", 20, "Внутрений");
+    paper(r, "NChekIn", "MenuChekDouble", 20, "Внутрений");
     menu(r, "MenuCennik", "MenuDocuments", 60, "Ценник");
-    later(r, "NCennikBig", "MenuCennik", 10, "Большой");
+    paper(r, "NCennikBig", "MenuCennik", 10, "Большой");
     later(r, "NCennikMiddle", "MenuCennik", 20, "Средний");
     later(r, "NCennikMini", "MenuCennik", 30, "Мини");
     later(r, "NSertif", "MenuDocuments", 70, "Сертификаты");
@@ -92,10 +116,10 @@ void popups(ui::CommandRegistry &r)
     later(r, "NAddTovar", "PopupMenuShop", 30, "Добавить товар", Qt::Key_F4);
     later(r, "NDelTovar", "PopupMenuShop", 40, "Удалить товар", Qt::Key_F5);
     later(r, "NFilterName", "PopupMenuShop", 70, "вкл/выкл фильтр по имени", Qt::Key_F8);
-    later(r, "NPrintSF", "PopupMenuShop", 80, "Печать счет/фактуры", Qt::Key_F9);
-    later(r, "NPrintNaklad", "PopupMenuShop", 90, "Печать накладной", Qt::Key_F10);
-    later(r, "NPrintChek", "PopupMenuShop", 100, "Печать товарного чека", Qt::Key_F11);
-    later(r, "NPrintPrihod", "PopupMenuShop", 110, "Печать приходника", Qt::Key_F12);
+    paper(r, "NPrintSF", "PopupMenuShop", 80, "Печать счет/фактуры", Qt::Key_F9);
+    paper(r, "NPrintNaklad", "PopupMenuShop", 90, "Печать накладной", Qt::Key_F10);
+    paper(r, "NPrintChek", "PopupMenuShop", 100, "Печать товарного чека", Qt::Key_F11);
+    paper(r, "NPrintPrihod", "PopupMenuShop", 110, "Печать приходника", Qt::Key_F12);
     later(r, "NPrintSertif", "PopupMenuShop", 120, "Печать сертификатов",
           QKeySequence(Qt::CTRL | Qt::Key_F2));
     later(r, "NSkidLine", "PopupMenuShop", 130, "Переход в скидку по строке",

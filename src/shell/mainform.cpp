@@ -11,6 +11,7 @@
 #include "invoicefilterbuilder.h"
 #include "invoiceheaderpanel.h"
 #include "programwindows.h"
+#include "sales/papers/salesprinting.h"
 #include "ui/commandmenus.h"
 #include "ui/fci.h"
 
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -438,39 +440,56 @@ QWidget *TMainForm::buildShopPage()
 
     auto *buttons = new QGridLayout;
     buttons->setSpacing(2);
+    // The print panel; its papers come from sales::SalesPrinting.
     const QList<QPair<QString, QString>> prints{
-        {QStringLiteral("Нак&ладная"), QStringLiteral("ButtonNaklad")},
-        {QStringLiteral("При&ходный"), QStringLiteral("ButtonPrihod")},
-        {QStringLiteral("С&/фактура"), QStringLiteral("ButtonSF")},
-        {QStringLiteral("&Ценники"), QStringLiteral("ButtonCennik")},
-        {QStringLiteral("Серти&фикаты"), QStringLiteral("ButtonSertif")},
-        {QStringLiteral("С &закупкой"), QStringLiteral("ButtonZakup")},
-        {QStringLiteral("Расход. ордер"), QStringLiteral("ButtonRO")},
-        {QStringLiteral("Товарный чек"), QStringLiteral("ButtonChek")},
-        {QStringLiteral("&Гарантия"), QStringLiteral("ButtonGarant")},
-        {QStringLiteral("&Стикер/Код"), QStringLiteral("ButtonStiker")},
+        {QStringLiteral("Нак&ладная"), QStringLiteral("Button18")},
+        {QStringLiteral("При&ходный"), QStringLiteral("Button16")},
+        {QStringLiteral("С&/фактура"), QStringLiteral("Button10")},
+        {QStringLiteral("&Ценники"), QStringLiteral("Button9")},
+        {QStringLiteral("Серти&фикаты"), QStringLiteral("Button19")},
+        {QStringLiteral("С &закупкой"), QStringLiteral("Button8")},
+        {QStringLiteral("Расход. ордер"), QStringLiteral("Button27")},
+        {QStringLiteral("Товарный чек"), QStringLiteral("SpeedButton8")},
+        {QStringLiteral("&Гарантия"), QStringLiteral("SpeedButton24")},
+        {QStringLiteral("&Стикер/Код"), QStringLiteral("SpeedButton25")},
         {QStringLiteral("Вво&д товара"), QStringLiteral("ButtonPrihodWindow")},
         {QStringLiteral("Скла&д"), QStringLiteral("ButtonSklad")},
         {QStringLiteral("От&четы"), QStringLiteral("ButtonReports")}};
+    const QStringList printing = sales::SalesPrinting::commands();
     int i = 0;
     for (const auto &[text, name] : prints) {
-        buttons->addWidget(button(text, name, m_bottom, false), i / 2, i % 2);
+        QPushButton *b = button(text, name, m_bottom, printing.contains(name));
+        if (printing.contains(name))
+            connect(b, &QPushButton::clicked, this, [this, b, name] { printPaper(b, name); });
+        buttons->addWidget(b, i / 2, i % 2);
         ++i;
     }
     auto *exit = button(QStringLiteral("X Выход"), QStringLiteral("ButtonExit"), m_bottom, true);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(exit, i / 2, i % 2);
     ++i;
+    // Each click swaps the caption; the tick follows the caption, which is what the window's
+    // persisted state restores.
     auto *screen = new QCheckBox(QStringLiteral("Э к р а н"), m_bottom);
-    screen->setObjectName(QStringLiteral("CheckBoxEkran"));
+    screen->setObjectName(QStringLiteral("CheckBox1"));
+    screen->setToolTip(QStringLiteral("Просмотр печати"));
+    screen->setChecked(true);
+    connect(screen, &QCheckBox::toggled, screen, [screen](bool on) {
+        screen->setText(on ? QStringLiteral("Э к р а н") : QStringLiteral("П р и н т е р"));
+    });
     buttons->addWidget(screen, (i + 1) / 2, 0);
     auto *defaults = new QCheckBox(QStringLiteral("По умолчанию"), m_bottom);
-    defaults->setObjectName(QStringLiteral("CheckBoxDefault"));
+    defaults->setObjectName(QStringLiteral("CheckBox2"));
+    defaults->setToolTip(QStringLiteral("Особенности принтера"));
+    connect(defaults, &QCheckBox::toggled, defaults, [defaults](bool on) {
+        defaults->setText(on ? QStringLiteral("Убрать верх") : QStringLiteral("По умолчанию"));
+    });
     buttons->addWidget(defaults, (i + 1) / 2, 1);
     auto *copiesLabel = new QLabel(QStringLiteral("кол-во накладных"), m_bottom);
     buttons->addWidget(copiesLabel, (i + 3) / 2, 0);
     auto *copies = new QSpinBox(m_bottom);
-    copies->setObjectName(QStringLiteral("SpinEditCopies"));
+    copies->setObjectName(QStringLiteral("SpinEdit1"));
+    copies->setToolTip(QStringLiteral("кол-во накладных"));
     copies->setRange(1, 10);
     copies->setValue(1);
     buttons->addWidget(copies, (i + 3) / 2, 1);
@@ -989,6 +1008,16 @@ void TMainForm::persistControls(PersistDirection direction)
     shell::persistControls(this, registryKey(), direction, [this](const QString &control) {
         error(QStringLiteral("Ошибка работы в компоненте и параметре реестра ") + control);
     });
+    if (direction != PersistDirection::Restore)
+        return;
+    // Only the captions come back, so the print panel's ticks follow them.
+    for (const auto &[name, tickedCaption] :
+         {std::pair{"CheckBox1", "Э к р а н"}, std::pair{"CheckBox2", "Убрать верх"}}) {
+        if (auto *box = findChild<QCheckBox *>(QString::fromLatin1(name))) {
+            const QSignalBlocker keepCaption(box);
+            box->setChecked(box->text() == QString::fromUtf8(tickedCaption));
+        }
+    }
 }
 
 // ---- showing and closing --------------------------------------------------------------------
@@ -1477,6 +1506,18 @@ void TMainForm::bringToFront()
 ui::WindowOpener &TMainForm::windows() const
 {
     return m_windows ? *m_windows : *m_programWindows;
+}
+
+void TMainForm::printPaper(QAbstractButton *button, const QString &command)
+{
+    if (!m_dm)
+        return;
+    button->setEnabled(false);
+    const Status s = sales::SalesPrinting(*m_dm, commandContext().catalogueKod)
+                         .run(command, sales::SalesPrinting::panelState(this), this);
+    button->setEnabled(true);
+    if (!s.ok())
+        ui::showError(this, s.error());
 }
 
 ui::CommandContext TMainForm::commandContext()

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QCalendarWidget;
 class QChartView;
@@ -192,6 +193,9 @@ private:
     /// Opens the window an area registered as `window` over the window's context.
     ui::WindowResult open(const QString &window, const QVariant &argument = {});
     ui::CommandContext commandContext();
+    /// Runs a print command of the print panel; the button is disabled while it works and
+    /// enabled again whether the print succeeded or not.
+    void printPaper(QAbstractButton *button, const QString &command);
     /// The current user's access string; empty before a user is known.
     QString currentAccess() const;
 

@@ -164,7 +164,7 @@ void TMainForm::buildMenu()
          {std::pair{"ButtonPrihodWindow", "NPrihodWindow"},
           std::pair{"ButtonSklad", "NSkladWindow"}, std::pair{"ButtonGroup", "NGroup"},
           std::pair{"ButtonZavod", "NZavod"}, std::pair{"ButtonPS", "NPSSkid"},
-          std::pair{"ButtonRO", "NRashodOrder"}, std::pair{"ButtonSertif", "NSertif"}})
+          std::pair{"Button27", "NRashodOrder"}, std::pair{"Button19", "NSertif"}})
         m_menus->bind(findChild<QAbstractButton *>(QString::fromLatin1(button)),
                       QString::fromLatin1(command));
 }

@@ -5,7 +5,7 @@
 #include "paymenthistorywindow.h"
 #include "receiptnotewindow.h"
 #include "receiptprintout.h"
-#include "reportviewer.h"
+#include "reports/reportviewer.h"
 #include "stockapi.h"
 #include "stockcards.h"
 
@@ -794,7 +794,7 @@ void ReceiptWindow::print(const std::function<Status(ReceiptPrintout &)> &fill)
 {
     ReceiptPrintout p;
     if (report(fill(p)))
-        ReportViewer::show(p.layout(), this);
+        reports::ReportViewer::show(p.layout(), this);
 }
 
 void ReceiptWindow::refreshViews(qint64 dok, qint64 line)

@@ -2,7 +2,7 @@
 
 #include "receiptprintout.h"
 #include "receiptwindow.h"
-#include "reportviewer.h"
+#include "reports/reportviewer.h"
 #include "stockapi.h"
 #include "stockwindow.h"
 
@@ -131,7 +131,7 @@ void registerCommands(ui::CommandRegistry &r)
                       .run = [fill](const ui::CommandContext &c) {
                           ReceiptPrintout p;
                           if (c.dm && ui::succeeded(c.parent, fill(p, c)))
-                              ReportViewer::show(p.layout(), c.parent);
+                              reports::ReportViewer::show(p.layout(), c.parent);
                       }});
     }
     // The warehouse code comes from the main window's spin box, which no command reaches yet.

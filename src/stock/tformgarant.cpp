@@ -3,7 +3,7 @@
 #include "dbpicture.h"
 #include "dbrichedit.h"
 #include "imagefilechooser.h"
-#include "reportviewer.h"
+#include "reports/reportviewer.h"
 #include "tqrgarant.h"
 
 #include "data/datamodule.h"
@@ -135,7 +135,7 @@ void TFormGarant::preview()
             row.insert(QLatin1String(f), g->fieldByName(QLatin1String(f)).value());
     }
     TQRGarant report(row);
-    ReportViewer::show(report.layout(), this);
+    reports::ReportViewer::show(report.layout(), this);
 }
 
 void TFormGarant::done(int result)

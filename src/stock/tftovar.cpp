@@ -6,7 +6,7 @@
 #include "goodssearch.h"
 #include "goodswindowsettings.h"
 #include "pricecolourdelegate.h"
-#include "reportviewer.h"
+#include "reports/reportviewer.h"
 #include "tformtovarsert.h"
 #include "tftovaredit.h"
 #include "tqrlkod.h"
@@ -539,7 +539,7 @@ void TFTovar::printReceipts()
         ui::showError(this, s.error());
         return;
     }
-    ReportViewer::show(report.layout(), this);
+    reports::ReportViewer::show(report.layout(), this);
 }
 
 void TFTovar::printSales()
@@ -554,7 +554,7 @@ void TFTovar::printSales()
         ui::showError(this, s.error());
         return;
     }
-    ReportViewer::show(report.layout(), this);
+    reports::ReportViewer::show(report.layout(), this);
 }
 
 void TFTovar::printCard()
@@ -569,7 +569,7 @@ void TFTovar::printCard()
         ui::showError(this, s.error());
         return;
     }
-    ReportViewer::show(report.layout(), this);
+    reports::ReportViewer::show(report.layout(), this);
 }
 
 void TFTovar::toggleCategoryOrder()

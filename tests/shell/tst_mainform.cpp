@@ -502,19 +502,21 @@ void TestMainForm::persistRoundTrip()
     {
         auto form = makeForm(fx);
         form->findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(QStringLiteral("гвозди"));
-        form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->setValue(3);
-        form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))
-            ->setText(QStringLiteral("Принтер"));
+        form->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->setValue(3);
+        form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->click();
         form->persistControls(shell::PersistDirection::Save);
     }
     auto form = makeForm(fx);
-    QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 1);
+    QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->value(), 1);
+    QVERIFY(form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked());
     form->persistControls(shell::PersistDirection::Restore);
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("EditName"))->text(),
              QStringLiteral("гвозди"));
-    QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEditCopies"))->value(), 3);
-    QCOMPARE(form->findChild<QCheckBox *>(QStringLiteral("CheckBoxEkran"))->text(),
-             QStringLiteral("Принтер"));
+    QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->value(), 3);
+    // The caption comes back and the tick follows it.
+    QCOMPARE(form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->text(),
+             QStringLiteral("П р и н т е р"));
+    QVERIFY(!form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked());
     QVERIFY(m_shown.isEmpty());
 }
 
@@ -526,9 +528,9 @@ void TestMainForm::persistWritesMissingIgnoresStale()
     auto form = makeForm(fx);
     form->persistControls(shell::PersistDirection::Restore);
     key = platform::SettingsStore::instance().openKey(shell::TMainForm::registryKey(), false);
-    QCOMPARE(key.readString(QStringLiteral("CheckBoxDefault")), QStringLiteral("По умолчанию"));
+    QCOMPARE(key.readString(QStringLiteral("CheckBox2")), QStringLiteral("По умолчанию"));
     bool ok = false;
-    QCOMPARE(key.readInteger(QStringLiteral("SpinEditCopies"), &ok), 1);
+    QCOMPARE(key.readInteger(QStringLiteral("SpinEdit1"), &ok), 1);
     QVERIFY(ok);
     QVERIFY(key.valueExists(QStringLiteral("EditKod")));
     QCOMPARE(key.readString(QStringLiteral("EditGone")), QStringLiteral("old"));

@@ -9,11 +9,11 @@
 #include "engine/table.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "reports/reportviewer.h"
 #include "setup/installer.h"
 #include "shell/fakewindows.h"
 #include "shell/mainform.h"
 #include "stock/receiptwindow.h"
-#include "stock/reportviewer.h"
 #include "stock/stockcards.h"
 #include "stock/stockwindow.h"
 #include "ui/dbnavigator.h"
@@ -263,10 +263,10 @@ void TestReceiptWindow::receiptToStockAndBack()
 
     // "&Склад" prints the document's warehouse paper.
     QStringList printed;
-    auto oldViewer = stock::ReportViewer::setHook(
+    auto oldViewer = reports::ReportViewer::setHook(
         [&printed](const reports::Document &d, QWidget *) { printed = d.texts(); });
     click(w, "ButtonTrassa");
-    stock::ReportViewer::setHook(oldViewer);
+    reports::ReportViewer::setHook(oldViewer);
     QVERIFY(printed.contains(QStringLiteral("Приложение \"Приход товара на Центральный склад\"")));
     QVERIFY(printed.contains(QStringLiteral("ИТОГО")));
 

@@ -1,0 +1,134 @@
+#include "sales/papers/invoicepaperreader.h"
+
+#include "data/datamodule.h"
+#include "engine/table.h"
+
+namespace kestrel::sales {
+
+namespace {
+
+bool hasRow(engine::Table *t)
+{
+    return t && t->isActive() && !t->isEmpty();
+}
+
+QString text(engine::Table *t, const char *field)
+{
+    if (!hasRow(t) || t->fieldIndex(QLatin1String(field)) < 0)
+        return {};
+    return t->fieldByName(QLatin1String(field)).asString().trimmed();
+}
+
+double number(engine::Table *t, const char *field)
+{
+    if (!hasRow(t) || t->fieldIndex(QLatin1String(field)) < 0)
+        return 0;
+    return t->fieldByName(QLatin1String(field)).asFloat();
+}
+
+QVariant valueOf(engine::Table &t, const engine::Record &r, const char *field)
+{
+    const int i = t.fieldIndex(QLatin1String(field));
+    return i >= 0 && i < r.values.size() ? r.values.at(i) : QVariant();
+}
+
+PaperParty party(engine::Table *t)
+{
+    PaperParty p;
+    p.name = text(t, "NAME");
+    p.fullName = text(t, "StrTip");
+    if (p.fullName.isEmpty())
+        p.fullName = text(t, "Str_Tip");
+    if (p.fullName.isEmpty())
+        p.fullName = p.name;
+    p.shortForm = text(t, "t");
+    p.address = text(t, "ADRES");
+    p.phone = text(t, "FHONE");
+    p.fax = text(t, "FAKS");
+    p.inn = text(t, "INN");
+    p.okpo = text(t, "OKPO");
+    p.boss = text(t, "BOSS");
+    p.accountant = text(t, "BUX");
+    return p;
+}
+
+} // namespace
+
+InvoicePaperReader::InvoicePaperReader(data::TDM_DB &dm)
+    : m_dm(dm)
+{}
+
+Result<InvoicePaper> InvoicePaperReader::current() const
+{
+    engine::Table *naklad = m_dm.table(QStringLiteral("Naklad"));
+    if (!hasRow(naklad))
+        return Result<InvoicePaper>::failure(QStringLiteral("Не выбрана накладная"));
+    InvoicePaper p;
+    p.kod = qint64(number(naklad, "Kod"));
+    p.number = text(naklad, "N_nakladnoi");
+    p.taxNumber = text(naklad, "N_SHET");
+    p.date = naklad->fieldByName(QStringLiteral("Data")).asDate();
+    p.shipDate = naklad->fieldByName(QStringLiteral("DateReal")).asDate();
+    p.legal = number(naklad, "Legal") != 0;
+    p.method = number(naklad, "Met");
+    p.taxOnTop = number(naklad, "Oplata") != 0;
+    p.purchaseSum = number(naklad, "SUM_Pokupki");
+    p.np5 = number(naklad, "NP5SUM");
+    p.np5Base = number(naklad, "NP5BazaSUM");
+
+    engine::Table *methods = m_dm.table(QStringLiteral("NakladMet"));
+    if (methods && methods->isActive() &&
+        methods->locate(QStringLiteral("Kod"), QVariant(p.method)))
+        p.paymentName = text(methods, "NAME");
+    p.seller = party(m_dm.table(QStringLiteral("REKVIZ")));
+    p.buyer = party(m_dm.table(QStringLiteral("Klient_Nakl")));
+    p.consignee = party(m_dm.table(QStringLiteral("GruzPNakl")));
+    if (number(naklad, "Kod_GruzOut") != 0)
+        p.consignor = party(m_dm.table(QStringLiteral("Klient_GruzOut")));
+    p.postscript = text(m_dm.table(QStringLiteral("PS")), "Ps");
+    p.info = text(m_dm.table(QStringLiteral("Info")), "Info");
+
+    engine::Table *rashod = m_dm.table(QStringLiteral("Rashod"));
+    if (rashod && rashod->isActive()) {
+        // By pages from the first line, so the lines grid keeps its current row.
+        engine::Bookmark from;
+        bool inclusive = true;
+        for (;;) {
+            const QList<engine::Record> page = rashod->page(from, 500, true, inclusive);
+            for (const engine::Record &r : page) {
+                auto num = [&](const char *f) { return valueOf(*rashod, r, f).toDouble(); };
+                auto str = [&](const char *f) {
+                    return valueOf(*rashod, r, f).toString().trimmed();
+                };
+                PaperLine l;
+                l.name = str("Name");
+                l.goods = num("Kod_Tovar1");
+                l.category = num("Kod_Kateg");
+                l.unit = str("Ci");
+                l.pak = num("PAK");
+                l.origPak = num("Orig_Pak");
+                l.quantity = num("Kol");
+                l.price = num("CenaSkid");
+                l.sum = num("SumSkid");
+                l.listPrice = num("Cena_Prodagi");
+                l.listSum = num("SUM_Prodag");
+                l.purchasePrice = num("Cena_Pokup");
+                l.vat = num("Nds");
+                l.salesTax = num("No");
+                l.method = num("Met");
+                l.customs = str("KodTD");
+                l.article = str("Artikul");
+                l.lot = str("KodPrihoda");
+                l.guarantee = str("garant");
+                p.lines.append(l);
+            }
+            if (page.size() < 500)
+                break;
+            from = engine::Bookmark{page.last().rowId};
+            inclusive = false;
+        }
+    }
+    return p;
+}
+
+} // namespace kestrel::sales

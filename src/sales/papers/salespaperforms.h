@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/result.h"
+#include "reports/formdefinition.h"
+
+#include <QList>
+
+namespace kestrel::reports {
+class FormRegistry;
+}
+
+namespace kestrel::sales {
+
+/// The printed papers of a sales invoice, each declared under its established form id
+/// (`TQRNaklad`, `TQNakladSum`, `TQRShet`, `TQRPO_Legal`, `TQRCheck`, `TQRCena0`).
+///
+/// Labels the print fills are named after what they show (`Naklad_SumSkid`,
+/// `REKVIZ_NAME`, `Klient_StrTip`, `AmountWords`); a second label showing the same value is
+/// named with a suffix after "@" (`Naklad_SumSkid@2`), and SalesPapers fills both.
+namespace salespaperforms {
+reports::FormDefinition twoColumnInvoice();    // TQRNaklad
+reports::FormDefinition consolidatedInvoice(); // TQNakladSum
+reports::FormDefinition taxInvoice();          // TQRShet
+reports::FormDefinition unifiedReceiptOrder(); // TQRPO_Legal
+reports::FormDefinition salesCheck();          // TQRCheck
+reports::FormDefinition bigPriceTags();        // TQRCena0
+QList<reports::FormDefinition> all();
+} // namespace salespaperforms
+
+/// Adds the sales papers to a registry.
+Status registerSalesPaperForms(reports::FormRegistry &registry);
+
+} // namespace kestrel::sales

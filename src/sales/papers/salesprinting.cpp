@@ -1,0 +1,202 @@
+#include "sales/papers/salesprinting.h"
+
+#include "data/datamodule.h"
+#include "data/options.h"
+#include "engine/table.h"
+#include "reports/reportviewer.h"
+#include "sales/invoicepricing.h"
+#include "sales/papers/invoicepaperreader.h"
+#include "sales/papers/pricetagmarks.h"
+#include "sales/papers/salespapers.h"
+
+#include <QCheckBox>
+#include <QSpinBox>
+
+namespace kestrel::sales {
+
+namespace {
+
+// What a command prints and how: the form, whether the panel's output control decides
+// between preview and printer, whether it recalculates first and honours `CheckBox2`.
+struct PrintCommand
+{
+    const char *id;
+    const char *form;
+    bool panel; // a panel button: prelude, output by CheckBox1, CheckBox2 margins
+};
+
+// Forms 1 and 2 of the invoice setting exist as TQRNaklad and TQNakladSum; the tax invoice's
+// form 1 is TQRShet; the receipt order prints on КО-1.
+const PrintCommand kCommands[] = {
+    {"Button18", "", true},
+    {"Button10", "TQRShet", true},
+    {"Button16", "TQRPO_Legal", true},
+    {"SpeedButton8", "TQRCheck", true},
+    {"NPrintNaklad", "", true},
+    {"NPrintSF", "TQRShet", true},
+    {"NPrintPrihod", "TQRPO_Legal", true},
+    {"NPrintChek", "TQRCheck", true},
+    {"NNakladSvod", "TQNakladSum", false},
+    {"NNakladTwoIn", "TQRNaklad", false},
+    {"NChekIn", "TQRNaklad", false},
+    {"NSFSimple", "TQRShet", false},
+    {"NOrderStandard", "TQRPO_Legal", false},
+    {"NChekSimple", "TQRCheck", false},
+};
+
+const PrintCommand *find(const QString &id)
+{
+    for (const PrintCommand &c : kCommands) {
+        if (id == QLatin1String(c.id))
+            return &c;
+    }
+    return nullptr;
+}
+
+bool isPriceTags(const QString &id)
+{
+    return id == QLatin1String("Button9") || id == QLatin1String("NCennikBig");
+}
+
+} // namespace
+
+SalesPrinting::SalesPrinting(data::TDM_DB &dm, int catalogueKod)
+    : m_dm(dm)
+    , m_catalogueKod(catalogueKod)
+{}
+
+QStringList SalesPrinting::commands()
+{
+    QStringList ids;
+    for (const PrintCommand &c : kCommands)
+        ids << QString::fromLatin1(c.id);
+    ids << QStringLiteral("Button9") << QStringLiteral("NCennikBig");
+    return ids;
+}
+
+PrintPanelState SalesPrinting::panelState(const QWidget *window)
+{
+    PrintPanelState state;
+    if (!window)
+        return state;
+    if (auto *b = window->findChild<QCheckBox *>(QStringLiteral("CheckBox1")))
+        state.preview = b->isChecked();
+    if (auto *b = window->findChild<QCheckBox *>(QStringLiteral("CheckBox2")))
+        state.removeTop = b->isChecked();
+    if (auto *s = window->findChild<QSpinBox *>(QStringLiteral("SpinEdit1")))
+        state.copies = s->value();
+    return state;
+}
+
+PaperOptions SalesPrinting::options(const PrintPanelState &state) const
+{
+    const data::Options o(m_catalogueKod);
+    PaperOptions p;
+    auto name = [&](const char *control) {
+        const QString t = o.text(QLatin1String(control)).trimmed();
+        return t.isEmpty() ? QStringLiteral("НАКЛАДНАЯ") : t;
+    };
+    p.documentName = name("CheckBoxDokName");
+    p.largeDocumentName = name("CheckBoxLargDok");
+    p.showDiscount = o.checked(QStringLiteral("CheckBoxSkid"));
+    p.showSalesTax = o.checked(QStringLiteral("CheckBoxNSP"));
+    p.showVat = o.checked(QStringLiteral("CheckBoxNDS"));
+    p.showPaymentType = o.checked(QStringLiteral("CheckBoxTip"));
+    p.certificatesInLines = o.checked(QStringLiteral("CheckBoxSertInNakl"));
+    p.articleInCheck = o.checked(QStringLiteral("CheckBoxKestrelChek"));
+    const QString basis = o.text(QStringLiteral("EditOsnov"));
+    if (!basis.trimmed().isEmpty())
+        p.basis = basis;
+    p.basisWithNumber = o.checked(QStringLiteral("CheckBoxOsnovAddNumDokPO"));
+    p.removeTop = state.removeTop;
+    p.copies = state.copies;
+    return p;
+}
+
+Status SalesPrinting::recalculate()
+{
+    engine::Table *naklad = m_dm.table(QStringLiteral("Naklad"));
+    if (!naklad || !naklad->isActive() || naklad->isEmpty())
+        return Status::failure(QStringLiteral("Не выбрана накладная"));
+    const qint64 kod = naklad->fieldByName(QStringLiteral("Kod")).asInteger();
+    // Started from a print, "в/+" never inverts the invoice's `Oplata`.
+    InvoicePricing pricing(SalesContext::of(m_dm));
+    if (Status s = pricing.recalculate(kod, RecalcStart::Other); !s.ok())
+        return s;
+    return naklad->refresh();
+}
+
+Status SalesPrinting::show(const QString &formId, const PrintPanelState &state, bool honourOutput,
+                           bool margins, int copies, QWidget *parent)
+{
+    Result<InvoicePaper> paper = InvoicePaperReader(m_dm).current();
+    if (!paper.ok())
+        return Status::failure(paper.error());
+    PaperOptions o = options(state);
+    o.applyPrinterMargins = margins;
+    SalesPapers papers(*paper, o);
+    const bool toPrinter = honourOutput && !state.preview;
+    // A preview shows every copy; the printer gets one job of that many copies.
+    Result<reports::Document> d = papers.layout(formId, toPrinter ? 1 : copies);
+    if (!d.ok())
+        return Status::failure(d.error());
+    if (toPrinter)
+        return reports::ReportViewer::print(*d, copies, parent);
+    reports::ReportViewer::show(*d, parent);
+    return {};
+}
+
+Status SalesPrinting::priceTags(const QString &formId, QWidget *parent)
+{
+    engine::Table *cards = m_dm.table(QStringLiteral("KartaOborot"));
+    if (!cards || !cards->connection())
+        return Status::failure(QStringLiteral("Нет таблицы карточек"));
+    PriceTagMarks marks(*cards->connection());
+    Result<QList<QVariantMap>> rows = marks.marked();
+    if (!rows.ok())
+        return Status::failure(rows.error());
+    Result<InvoicePaper> paper = InvoicePaperReader(m_dm).current();
+    InvoicePaper seller;
+    if (paper.ok())
+        seller = *paper;
+    SalesPapers papers(seller, options({}));
+    Result<reports::Document> d = papers.priceTags(formId, *rows);
+    if (!d.ok())
+        return Status::failure(d.error());
+    reports::ReportViewer::show(*d, parent);
+    // Printed or not, the tags shown lose their marks: one transaction for all of them.
+    QList<qint64> kods;
+    kods.reserve(rows->size());
+    for (const QVariantMap &r : *rows)
+        kods.append(r.value(QStringLiteral("Kod")).toLongLong());
+    if (Status s = marks.clear(kods); !s.ok())
+        return s;
+    return cards->refresh();
+}
+
+Status SalesPrinting::run(const QString &command, const PrintPanelState &state, QWidget *parent)
+{
+    if (isPriceTags(command))
+        return priceTags(QStringLiteral("TQRCena0"), parent);
+    const PrintCommand *c = find(command);
+    if (!c)
+        return Status::failure(QStringLiteral("Нет команды печати ") + command);
+    if (c->panel) {
+        if (Status s = recalculate(); !s.ok())
+            return s;
+    }
+    QString form = QString::fromLatin1(c->form);
+    int copies = 1;
+    if (form.isEmpty()) {
+        // The invoice by its setting: 2 is the consolidated ТОРГ-12, otherwise the
+        // two-column invoice.
+        const int which = data::Options(m_catalogueKod).number(QStringLiteral("SpinEditNumNaklad"));
+        form = which == 2 ? QStringLiteral("TQNakladSum") : QStringLiteral("TQRNaklad");
+        copies = state.copies;
+    }
+    const bool margins =
+        c->panel && form != QLatin1String("TQRCheck") && form != QLatin1String("TQNakladSum");
+    return show(form, state, c->panel, margins, copies, parent);
+}
+
+} // namespace kestrel::sales

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/result.h"
+#include "sales/papers/paperoptions.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+
+namespace kestrel::sales {
+
+/// The output controls of the print panel: `CheckBox1` (preview or printer), `CheckBox2`
+/// (the printer's top margin removed) and `SpinEdit1` (copies).
+struct PrintPanelState
+{
+    bool preview = true;
+    bool removeTop = false;
+    int copies = 1;
+};
+
+/// The print commands of the "&Магазин" page: the print panel's buttons and the
+/// "Документы" and pop-up items. Each gathers the current invoice once, builds the paper the
+/// settings choose and previews it or sends it to the printer through reports::ReportViewer.
+///
+/// The panel's buttons recalculate the invoice first (the "в/+" rules run as from any other
+/// start, so the invoice's `Oplata` is never inverted by a print); the menu items print
+/// the invoice as it stands. Price tags clear the `Key` marks of the tags shown in one
+/// transaction when their preview closes.
+class SalesPrinting
+{
+public:
+    SalesPrinting(data::TDM_DB &dm, int catalogueKod);
+
+    /// The commands this class runs, by control or menu item id.
+    static QStringList commands();
+    /// Runs one of commands(); a failure carries the message for the user.
+    Status run(const QString &command, const PrintPanelState &state, QWidget *parent);
+
+    /// The print panel's controls as the window `window` holds them (`CheckBox1`,
+    /// `CheckBox2`, `SpinEdit1`); the defaults when it has none.
+    static PrintPanelState panelState(const QWidget *window);
+
+    /// The settings of the papers as the settings window keeps them.
+    PaperOptions options(const PrintPanelState &state) const;
+
+private:
+    Status recalculate();
+    Status show(const QString &formId, const PrintPanelState &state, bool honourOutput,
+                bool margins, int copies, QWidget *parent);
+    Status priceTags(const QString &formId, QWidget *parent);
+
+    data::TDM_DB &m_dm;
+    int m_catalogueKod;
+};
+
+} // namespace kestrel::sales

@@ -1,0 +1,134 @@
+#include "paperfixture.h"
+
+namespace kestrel::test {
+
+namespace {
+
+sales::InvoicePaper header()
+{
+    sales::InvoicePaper p;
+    p.kod = 1204;
+    p.number = QStringLiteral("312");
+    p.taxNumber = QStringLiteral("57");
+    p.date = QDate(2024, 3, 5);
+    p.shipDate = QDate(2024, 3, 6);
+    p.legal = true;
+    p.method = 1;
+    p.paymentName = QStringLiteral("Наличные");
+    p.seller = {QStringLiteral("ООО \"Пчелка\""),
+                QString(),
+                QString(),
+                QStringLiteral("г. Тверь, ул. Советская, 1"),
+                QStringLiteral("32-10-01"),
+                QStringLiteral("32-10-02"),
+                QStringLiteral("6901001234"),
+                QStringLiteral("12345678"),
+                QStringLiteral("Иванов И.И."),
+                QStringLiteral("Петрова А.С.")};
+    p.buyer = {QStringLiteral("Ромашка"),
+               QStringLiteral("ООО \"Ромашка\""),
+               QStringLiteral("ООО"),
+               QStringLiteral("г. Тверь, пр. Ленина, 5"),
+               QStringLiteral("44-55-66"),
+               QStringLiteral("44-55-67"),
+               QStringLiteral("6902005678"),
+               QStringLiteral("87654321"),
+               QString(),
+               QString()};
+    p.consignee = {QStringLiteral("Склад Ромашки"),
+                   QStringLiteral("ООО \"Ромашка\", склад"),
+                   QString(),
+                   QStringLiteral("г. Тверь, ул. Складская, 7"),
+                   QStringLiteral("44-55-68"),
+                   QString(),
+                   QString(),
+                   QStringLiteral("87654322"),
+                   QString(),
+                   QString()};
+    p.consignor = {QStringLiteral("База Север"),
+                   QString(),
+                   QString(),
+                   QStringLiteral("г. Тверь, ул. Северная, 3"),
+                   QString(),
+                   QString(),
+                   QString(),
+                   QString(),
+                   QString(),
+                   QString()};
+    p.postscript = QStringLiteral("Оплата в течение 5 дней");
+    p.info = QStringLiteral("Спасибо за покупку!");
+    return p;
+}
+
+sales::PaperLine line(const QString &name, double goods, double kol, double price, double vat)
+{
+    sales::PaperLine l;
+    l.name = name;
+    l.goods = goods;
+    l.unit = QStringLiteral("шт");
+    l.pak = 1;
+    l.origPak = 1;
+    l.quantity = kol;
+    l.price = price;
+    l.sum = kol * price;
+    l.listPrice = price;
+    l.listSum = kol * price;
+    l.vat = vat;
+    l.method = 1;
+    l.country = QStringLiteral("Россия");
+    return l;
+}
+
+} // namespace
+
+sales::InvoicePaper paperInvoice()
+{
+    sales::InvoicePaper p = header();
+    sales::PaperLine water = line(QStringLiteral("Вода минеральная 0,5"), 101, 2, 126, 20);
+    water.salesTax = 5;
+    water.listPrice = 130;
+    water.listSum = 260;
+    water.article = QStringLiteral("ВМ-05");
+    water.lot = QStringLiteral("П-881");
+    sales::PaperLine bread = line(QStringLiteral("Хлеб ржаной"), 102, 10, 24.5, 10);
+    bread.unit = QStringLiteral("кг");
+    sales::PaperLine seeds = line(QStringLiteral("Семена укропа"), 103, 4, 15.25, 0);
+    seeds.certificateRegNum = QStringLiteral("РОСС RU.АЯ01.В12345");
+    seeds.certificateNum = QStringLiteral("0012345");
+    seeds.guarantee = QStringLiteral("12 мес.");
+    sales::PaperLine crate = line(QStringLiteral("Ящик пластиковый (тара)"), 104, 2, 50, 20);
+    crate.origPak = 2;
+    p.lines = {water, bread, seeds, crate};
+    p.np5 = 12;
+    p.np5Base = 240;
+    return p;
+}
+
+sales::InvoicePaper kopeckInvoice()
+{
+    sales::InvoicePaper p = header();
+    p.method = 2;
+    for (int i = 0; i < 3; ++i)
+        p.lines.append(line(QStringLiteral("Гвозди 100"), 201, 0.5, 20.01, 20));
+    return p;
+}
+
+QList<QVariantMap> markedCards()
+{
+    return {{{"Kod_Tovar", 101},
+             {"NAME", QStringLiteral("Вода минеральная 0,5")},
+             {"Cena_Prodag", 126.0},
+             {"Orig_pak", 12},
+             {"Ci", QStringLiteral("шт")},
+             {"Data", QDate(2024, 3, 1)},
+             {"sum", 1512.0}},
+            {{"Kod_Tovar", 102},
+             {"NAME", QStringLiteral("Хлеб ржаной")},
+             {"Cena_Prodag", 24.5},
+             {"Orig_pak", 1},
+             {"Ci", QStringLiteral("кг")},
+             {"Data", QDate(2024, 3, 2)},
+             {"sum", 24.5}}};
+}
+
+} // namespace kestrel::test

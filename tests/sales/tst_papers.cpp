@@ -1,0 +1,436 @@
+#include "paperfixture.h"
+
+#include "reports/documentrenderer.h"
+#include "reports/formregistry.h"
+#include "reports/goldenfile.h"
+#include "reports/moneytext.h"
+#include "reports/report.h"
+#include "reports/reportpreview.h"
+#include "sales/papers/salespaperforms.h"
+#include "sales/papers/salespapers.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace kestrel;
+
+namespace {
+
+using Setup = std::function<void(sales::InvoicePaper &, sales::PaperOptions &)>;
+
+sales::PaperOptions pinnedOptions()
+{
+    sales::PaperOptions o;
+    o.printTime = test::kPaperPrintTime;
+    return o;
+}
+
+reports::Document print(const QString &id, const Setup &setup = {}, int copies = 1)
+{
+    sales::InvoicePaper paper = test::paperInvoice();
+    sales::PaperOptions options = pinnedOptions();
+    if (setup)
+        setup(paper, options);
+    sales::SalesPapers papers(paper, options);
+    Result<reports::Document> d = id == QLatin1String("TQRCena0")
+                                      ? papers.priceTags(id, test::markedCards())
+                                      : papers.layout(id, copies);
+    if (!d.ok())
+        qWarning() << d.error();
+    return d.ok() ? *d : reports::Document();
+}
+
+QString goldenPath(const QString &name)
+{
+    return QStringLiteral(KESTREL_GOLDEN_DIR "/") + name + QStringLiteral(".txt");
+}
+
+bool containsText(const reports::Document &d, const QString &part)
+{
+    for (const QString &t : d.texts()) {
+        if (t.contains(part))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestPapers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyFormPassesItsCheck();
+    void goldenDocuments_data();
+    void goldenDocuments();
+    void everyFormHasItsGolden();
+    void noLinesNoPage_data();
+    void noLinesNoPage();
+    void hiddenItemsPrintNothing_data();
+    void hiddenItemsPrintNothing();
+    void linesRoundApartAgreeToTheKopeck_data();
+    void linesRoundApartAgreeToTheKopeck();
+    void vatLabelIsTheLinesVatPerRate();
+    void vatLabelEmptyWithoutVat();
+    void receiptOrderBasis_data();
+    void receiptOrderBasis();
+    void printerMargins_data();
+    void printerMargins();
+    void copiesMakeOneDocument();
+    void documentTitleIsTheFileName_data();
+    void documentTitleIsTheFileName();
+    void pageImages();
+    void pdfTextOfTheSavedPaper_data();
+    void pdfTextOfTheSavedPaper();
+};
+
+void TestPapers::everyFormPassesItsCheck()
+{
+    reports::FormRegistry registry;
+    const Status s = sales::registerSalesPaperForms(registry);
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    for (const char *id :
+         {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck", "TQRCena0"})
+        QVERIFY2(registry.contains(id), qPrintable(id));
+}
+
+void TestPapers::goldenDocuments_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("golden");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("copies");
+    const Setup none;
+    QTest::newRow("TQRNaklad") << "TQRNaklad"
+                               << "TQRNaklad" << none << 1;
+    QTest::newRow("TQRNaklad Skid off, no certificates")
+        << "TQRNaklad"
+        << "TQRNaklad.noskid" << Setup([](auto &, auto &o) {
+               o.showDiscount = false;
+               o.certificatesInLines = false;
+               o.documentName = QStringLiteral("Товарный чек");
+           })
+        << 1;
+    QTest::newRow("TQNakladSum") << "TQNakladSum"
+                                 << "TQNakladSum" << none << 1;
+    QTest::newRow("TQNakladSum payment type off")
+        << "TQNakladSum"
+        << "TQNakladSum.notip" << Setup([](auto &, auto &o) { o.showPaymentType = false; }) << 1;
+    QTest::newRow("TQRShet") << "TQRShet"
+                             << "TQRShet" << none << 1;
+    QTest::newRow("TQRShet not cash")
+        << "TQRShet"
+        << "TQRShet.notcash" << Setup([](auto &p, auto &) { p.method = 2; }) << 1;
+    QTest::newRow("TQRPO_Legal") << "TQRPO_Legal"
+                                 << "TQRPO_Legal" << none << 1;
+    QTest::newRow("TQRPO_Legal basis with number, no NSP")
+        << "TQRPO_Legal"
+        << "TQRPO_Legal.number" << Setup([](auto &p, auto &o) {
+               o.basisWithNumber = true;
+               p.np5 = 0;
+           })
+        << 1;
+    QTest::newRow("TQRCheck Legal on") << "TQRCheck"
+                                       << "TQRCheck" << none << 1;
+    QTest::newRow("TQRCheck Legal off")
+        << "TQRCheck"
+        << "TQRCheck.internal" << Setup([](auto &p, auto &) { p.legal = false; }) << 1;
+    QTest::newRow("TQRCheck with article")
+        << "TQRCheck"
+        << "TQRCheck.article" << Setup([](auto &, auto &o) { o.articleInCheck = true; }) << 1;
+    QTest::newRow("TQRCena0") << "TQRCena0"
+                              << "TQRCena0" << none << 1;
+}
+
+void TestPapers::goldenDocuments()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, golden);
+    QFETCH(Setup, setup);
+    QFETCH(int, copies);
+    const reports::Document d = print(id, setup, copies);
+    QVERIFY(!d.isEmpty());
+    const Status s = reports::GoldenFile::compare(d, goldenPath(golden));
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+}
+
+void TestPapers::everyFormHasItsGolden()
+{
+    for (const reports::FormDefinition &form : sales::salespaperforms::all())
+        QVERIFY2(QFile::exists(goldenPath(form.id)), qPrintable(form.id));
+}
+
+void TestPapers::noLinesNoPage_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("page");
+    for (const char *id : {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck"})
+        QTest::newRow(id) << id << false;
+}
+
+void TestPapers::noLinesNoPage()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, page);
+    const reports::Document d = print(id, [](auto &p, auto &) { p.lines.clear(); });
+    QCOMPARE(!d.isEmpty(), page);
+}
+
+void TestPapers::hiddenItemsPrintNothing_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("discount") << "TQRNaklad"
+                              << Setup([](auto &, auto &o) { o.showDiscount = false; })
+                              << "Сумма без скидки"
+                              << "Итого";
+    QTest::newRow("certificate") << "TQRNaklad"
+                                 << Setup([](auto &, auto &o) { o.certificatesInLines = false; })
+                                 << "РОСС RU.АЯ01.В12345"
+                                 << "Семена укропа";
+    QTest::newRow("payment type") << "TQNakladSum"
+                                  << Setup([](auto &, auto &o) { o.showPaymentType = false; })
+                                  << "Тип оплаты:"
+                                  << "ТОВАРНАЯ НАКЛАДНАЯ";
+    QTest::newRow("sales tax column")
+        << "TQRShet" << Setup([](auto &p, auto &) { p.method = 2; }) << "Сумма налога с продаж"
+        << "Сумма налога";
+    QTest::newRow("NSP of the order")
+        << "TQRPO_Legal" << Setup([](auto &p, auto &) { p.method = 2; }) << "НСП 5%"
+        << "НДС 20%";
+    QTest::newRow("seller INN on an internal check")
+        << "TQRCheck" << Setup([](auto &p, auto &) { p.legal = false; }) << "6901001234"
+        << "Т О В А Р Н Ы Й   Ч Е К  №";
+}
+
+void TestPapers::hiddenItemsPrintNothing()
+{
+    QFETCH(QString, id);
+    QFETCH(Setup, setup);
+    QFETCH(QString, gone);
+    QFETCH(QString, kept);
+    QVERIFY(containsText(print(id), gone));
+    const reports::Document d = print(id, setup);
+    QVERIFY2(!containsText(d, gone), qPrintable(gone));
+    QVERIFY(containsText(d, kept));
+}
+
+void TestPapers::linesRoundApartAgreeToTheKopeck_data()
+{
+    QTest::addColumn<QString>("id");
+    for (const char *id : {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck"})
+        QTest::newRow(id) << id;
+}
+
+// Three lines of 0.5 × 20.01 make 10.005 each: every paper adds the rounded lines, 30.03, in
+// its figures and its words, though the unrounded sum would round to 30.02.
+void TestPapers::linesRoundApartAgreeToTheKopeck()
+{
+    QFETCH(QString, id);
+    const sales::InvoicePaper paper = test::kopeckInvoice();
+    sales::SalesPapers papers(paper, pinnedOptions());
+    QCOMPARE(papers.totals().sum, 30.03);
+    QCOMPARE(papers.totals().net + papers.totals().vatSum, 30.03);
+    Result<reports::Document> d = papers.layout(id);
+    QVERIFY2(d.ok(), qPrintable(d.error()));
+    const QStringList texts = d->texts();
+    QVERIFY2(texts.contains(QStringLiteral("30,03")) || id == QLatin1String("TQRShet"),
+             qPrintable(texts.join(u'|')));
+    QVERIFY(!texts.contains(QStringLiteral("30,02")));
+    if (id == QLatin1String("TQRShet")) {
+        // Net 3 × 8.34, VAT 3 × 1.67, the lines 3 × 10.01.
+        QVERIFY(texts.contains(QStringLiteral("25,02")));
+        QVERIFY(texts.contains(QStringLiteral("5,01")));
+        QVERIFY(texts.contains(QStringLiteral("30,03")));
+    } else {
+        QVERIFY(containsText(*d, reports::amountInWords(30.03)));
+        QVERIFY(reports::amountInWords(30.03).contains(QStringLiteral("03 копейки")));
+    }
+}
+
+void TestPapers::vatLabelIsTheLinesVatPerRate()
+{
+    sales::SalesPapers papers(test::paperInvoice(), pinnedOptions());
+    // Water: 252 less 12 sales tax = 240, net 200, VAT 40; crate: 100, net 83.33, VAT 16.67;
+    // bread: 245, net 222.73, VAT 22.27.
+    QCOMPARE(papers.totals().vat(20), 56.67);
+    QCOMPARE(papers.totals().vat(10), 22.27);
+    QCOMPARE(papers.vatLabel(), QStringLiteral("НДС10% 22,27  НДС20% 56,67"));
+    Result<reports::Document> d = papers.layout(QStringLiteral("TQRShet"));
+    QVERIFY(d.ok());
+    QVERIFY(d->texts().contains(papers.vatLabel()));
+}
+
+void TestPapers::vatLabelEmptyWithoutVat()
+{
+    sales::InvoicePaper paper = test::paperInvoice();
+    for (sales::PaperLine &l : paper.lines)
+        l.vat = 0;
+    sales::SalesPapers papers(paper, pinnedOptions());
+    QCOMPARE(papers.vatLabel(), QString());
+    Result<reports::Document> d = papers.layout(QStringLiteral("TQRShet"));
+    QVERIFY(d.ok());
+    QVERIFY(!containsText(*d, QStringLiteral("НДС10%")));
+}
+
+void TestPapers::receiptOrderBasis_data()
+{
+    QTest::addColumn<bool>("withNumber");
+    QTest::addColumn<QString>("basis");
+    QTest::newRow("basis") << false << "выручка за товар (услугу) по накладной №";
+    QTest::newRow("with number") << true << "выручка за товар (услугу) по накладной № 312";
+}
+
+void TestPapers::receiptOrderBasis()
+{
+    QFETCH(bool, withNumber);
+    QFETCH(QString, basis);
+    const reports::Document d = print(QStringLiteral("TQRPO_Legal"),
+                                      [&](auto &, auto &o) { o.basisWithNumber = withNumber; });
+    QCOMPARE(d.texts().count(basis), 2);
+}
+
+void TestPapers::printerMargins_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("apply");
+    QTest::addColumn<bool>("removeTop");
+    QTest::addColumn<double>("top");
+    QTest::newRow("designed two-column") << "TQRNaklad" << false << false << 5.0;
+    QTest::newRow("designed tax invoice") << "TQRShet" << false << false << 10.0;
+    QTest::newRow("default") << "TQRNaklad" << true << false << 10.0;
+    QTest::newRow("remove top") << "TQRShet" << true << true << 0.0;
+    QTest::newRow("remove top, order") << "TQRPO_Legal" << true << true << 0.0;
+    QTest::newRow("not honoured") << "TQRCheck" << true << true << 10.0;
+}
+
+// Every form's title starts with an item at the band's top, so the topmost item of the page
+// sits at the top margin.
+void TestPapers::printerMargins()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, apply);
+    QFETCH(bool, removeTop);
+    QFETCH(double, top);
+    const reports::Document d = print(id, [&](auto &, auto &o) {
+        o.applyPrinterMargins = apply;
+        o.removeTop = removeTop;
+    });
+    QVERIFY(!d.isEmpty());
+    double minY = 1e9;
+    for (const reports::DocumentItem &item : d.page(0).items)
+        minY = std::min(minY, item.rect.top());
+    QCOMPARE(minY, top);
+}
+
+void TestPapers::copiesMakeOneDocument()
+{
+    const reports::Document one = print(QStringLiteral("TQRNaklad"));
+    const reports::Document three = print(QStringLiteral("TQRNaklad"), {}, 3);
+    QCOMPARE(three.pageCount(), 3 * one.pageCount());
+    QCOMPARE(three.texts().count(QStringLiteral("Семена укропа")),
+             3 * one.texts().count(QStringLiteral("Семена укропа")));
+}
+
+void TestPapers::documentTitleIsTheFileName_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("TQRShet") << "TQRShet"
+                             << "Счет-фактура 57 от 05.03.2024";
+    QTest::newRow("TQNakladSum") << "TQNakladSum"
+                                 << "Товарная накладная 312 от 05.03.2024";
+    QTest::newRow("TQRNaklad") << "TQRNaklad"
+                               << "Накладная 1204 от 05.03.2024";
+    QTest::newRow("TQRPO_Legal") << "TQRPO_Legal"
+                                 << "Приходный кассовый ордер 312 от 05.03.2024";
+    QTest::newRow("TQRCheck") << "TQRCheck"
+                              << "Товарный чек 312 от 05.03.2024";
+}
+
+void TestPapers::documentTitleIsTheFileName()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, title);
+    QCOMPARE(print(id).title(), title);
+}
+
+// The first page of every paper as an image, to look at.
+void TestPapers::pageImages()
+{
+    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
+    for (const reports::FormDefinition &form : sales::salespaperforms::all()) {
+        const reports::Document d = print(form.id);
+        QVERIFY(!d.isEmpty());
+        const QImage image = reports::renderPageToImage(d, 0, 110.0);
+        QVERIFY(image.save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/paper-") + form.id +
+                           QStringLiteral(".png")));
+        reports::ReportPreview preview(d);
+        preview.resize(900, 1000);
+        preview.show();
+        QCoreApplication::processEvents();
+        preview.fitPage();
+        QVERIFY(preview.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/preview-") + form.id +
+                                    QStringLiteral(".png")));
+    }
+}
+
+void TestPapers::pdfTextOfTheSavedPaper_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    const QString words = reports::amountInWords(658);
+    QTest::newRow("TQRShet") << "TQRShet" << Setup([](auto &p, auto &) { p.method = 2; })
+                             << QStringList{"Счет - фактура №", "Всего к оплате", "658,00",
+                                            "567,06", "НДС10% 22,27 НДС20% 56,67"}
+                             << QStringList{"12,00"};
+    QTest::newRow("TQNakladSum") << "TQNakladSum"
+                                 << Setup([](auto &, auto &o) { o.showPaymentType = false; })
+                                 << QStringList{"ТОВАРНАЯ НАКЛАДНАЯ", "Всего по накладной",
+                                                "658,00", "ВСЕГО отпущено на сумму: " + words}
+                                 << QStringList{"Тип оплаты:", "Наличные"};
+    QTest::newRow("TQRPO_Legal") << "TQRPO_Legal" << Setup([](auto &p, auto &) {
+        p.method = 2;
+    }) << QStringList{"Приходный кассовый ордер", "КВИТАНЦИЯ", "658,00", words}
+                                 << QStringList{"НСП 5%"};
+    QTest::newRow("TQRCheck") << "TQRCheck" << Setup([](auto &p, auto &) { p.legal = false; })
+                              << QStringList{"ТОВАРНЫЙ", "ИТОГО", "658,00", words}
+                              << QStringList{"6901001234", "ИНН"};
+}
+
+// The paper saved as PDF (what "Сохранить в PDF..." writes) read back by pdftotext: the
+// Cyrillic captions, the total and the words are there, and no hidden item is.
+void TestPapers::pdfTextOfTheSavedPaper()
+{
+    QFETCH(QString, id);
+    QFETCH(Setup, setup);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QVERIFY2(QFile::exists(QStringLiteral("/usr/bin/pdftotext")),
+             "pdftotext is missing: scripts/deps.sh installs poppler-utils");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
+    const reports::Document d = print(id, setup);
+    const Status saved = reports::exportPdf(d, pdf);
+    QVERIFY2(saved.ok(), qPrintable(saved.error()));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const QString &s : shown)
+        QVERIFY2(text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
+    for (const QString &s : hidden)
+        QVERIFY2(!text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
+}
+
+QTEST_MAIN(TestPapers)
+#include "tst_papers.moc"
