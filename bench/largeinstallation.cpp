@@ -9,7 +9,7 @@
 
 namespace kestrel::bench {
 
-QString largeRoot()
+QString largeRoot(const QString &folder)
 {
     const QString base = qEnvironmentVariableIsSet("KESTREL_BENCH_DIR")
                              ? qEnvironmentVariable("KESTREL_BENCH_DIR")
@@ -17,7 +17,7 @@ QString largeRoot()
     const double scale = qEnvironmentVariableIsSet("KESTREL_BENCH_SCALE")
                              ? qEnvironmentVariable("KESTREL_BENCH_SCALE").toDouble()
                              : 1.0;
-    const QString root = base + QStringLiteral("/large-%1").arg(scale);
+    const QString root = base + u'/' + folder + QStringLiteral("-%1").arg(scale);
     qputenv("KESTREL_ROOT", root.toUtf8());
     if (QFileInfo::exists(root + "/registry.ini"))
         return root;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include "benchcheck.h"
+#include "largeinstallation.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,31 +28,10 @@ using namespace kestrel;
 
 namespace {
 
+// A root of its own: these benchmarks write into the stock.
 QString largeRoot()
 {
-    const QString base = qEnvironmentVariableIsSet("KESTREL_BENCH_DIR")
-                             ? qEnvironmentVariable("KESTREL_BENCH_DIR")
-                             : QDir::tempPath() + "/kestrel-bench";
-    const double scale = qEnvironmentVariableIsSet("KESTREL_BENCH_SCALE")
-                             ? qEnvironmentVariable("KESTREL_BENCH_SCALE").toDouble()
-                             : 1.0;
-    // A root of its own: these benchmarks write into the stock.
-    const QString root = base + QStringLiteral("/receipt-large-%1").arg(scale);
-    qputenv("KESTREL_ROOT", root.toUtf8());
-    if (QFileInfo::exists(root + "/registry.ini"))
-        return root;
-    QDir().mkpath(root);
-    setup::InstallOptions o;
-    o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
-    o.size = setup::InstallOptions::Size::Large;
-    o.demo = true;
-    o.scale = scale;
-    o.adminPassword = "4711";
-    setup::Installer inst(o);
-    inst.setOutput([](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
-    if (Status s = inst.run(); !s)
-        std::fprintf(stderr, "installation failed: %s\n", qPrintable(s.error()));
-    return root;
+    return bench::largeRoot(QStringLiteral("receipt-large"));
 }
 
 QString working()
