@@ -143,6 +143,19 @@ Result<PostedPayment> PaymentLedger::post(const PaymentDraft &draft, qint64 user
     return out;
 }
 
+Result<double> PaymentLedger::recomputePaid(qint64 kod)
+{
+    engine::Transaction tx(m_conn);
+    if (!tx.status())
+        return Result<double>::failure(tx.status().error());
+    auto paid = data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, kod);
+    if (!paid)
+        return paid;
+    if (Status s = tx.commit(); !s)
+        return Result<double>::failure(s.error());
+    return paid;
+}
+
 Result<bool> PaymentLedger::mayDelete(qint64 kod, qint64 user)
 {
     auto op = m_conn.scalar(

@@ -55,6 +55,9 @@ public:
     /// its payments. A new payment of 0 is never stored: nothing changes and `kod` comes back 0.
     Result<PostedPayment> post(const PaymentDraft &draft, qint64 user);
 
+    /// "$": sets document `kod`'s `Payment` to the sum of its payments and returns it.
+    Result<double> recomputePaid(qint64 kod);
+
     /// Whether `user` may delete payment `kod`: only the operator who entered it may.
     Result<bool> mayDelete(qint64 kod, qint64 user);
     /// "У Вас нет прав удаления оплаты, введенной другим оператором!"
