@@ -197,7 +197,7 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
         card.exec();
     });
     for (QDateEdit *d : {m_from, m_to})
-        connect(d, &QDateEdit::userDateChanged, this,
+        connect(d, &QDateEdit::dateChanged, this,
                 [this, d](const QDate &date) { periodPicked(d, date); });
     periodPicked(m_to, m_to->date());
     followPayments();

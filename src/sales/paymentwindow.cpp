@@ -27,7 +27,9 @@ Result<std::shared_ptr<engine::Connection>> store(const char *name)
 
 QString money(double v)
 {
-    return QLocale().toString(v, 'f', 2);
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'f', 2);
 }
 
 /// Fills a lookup box with `Kod` and name of every row of a reference table, "" first.

@@ -1,5 +1,7 @@
 #include "unpaidcelldelegate.h"
 
+#include "reports/moneytext.h"
+
 namespace kestrel::sales {
 
 namespace {
@@ -20,6 +22,11 @@ UnpaidCellDelegate::UnpaidCellDelegate(int sumColumn, int paidColumn, QObject *p
     , m_sum(sumColumn)
     , m_paid(paidColumn)
 {}
+
+bool UnpaidCellDelegate::isUnpaid(double sum, double paid)
+{
+    return reports::roundMoney(sum - paid) > 0.01;
+}
 
 bool UnpaidCellDelegate::isMarked(const QModelIndex &index) const
 {

@@ -13,7 +13,8 @@ public:
     UnpaidCellDelegate(int sumColumn, int paidColumn, QObject *parent = nullptr);
 
     /// Whether an invoice of `sum` with `paid` counts as unpaid.
-    static bool isUnpaid(double sum, double paid) { return sum - paid > 0.01; }
+    /// The difference is taken to the kopeck first, so a kopeck short is not "more than a kopeck".
+    static bool isUnpaid(double sum, double paid);
     bool isMarked(const QModelIndex &index) const;
 
 protected:
