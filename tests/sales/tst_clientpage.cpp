@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void unpaidCellIsRed();
     void newPaymentThroughTheChooser();
     void aNewPaymentClosedAtZeroLeavesNoRow();
+    void receiptPaymentWindows();
     void deleteFromTheHistory();
     void payAllAndTheDateFilter();
     void directionSwitch();
@@ -212,6 +214,29 @@ void TestClientPage::aNewPaymentClosedAtZeroLeavesNoRow()
     child<QPushButton>(w, "BitBtn1")->click();
     QCOMPARE(p.payments(), 0);
     QCOMPARE(w.posted().kod, 0);
+}
+
+void TestClientPage::receiptPaymentWindows()
+{
+    Page p;
+    QVERIFY(p.isValid());
+    auto dok = p.work->insert("INSERT INTO Dok (Kod_Klienta, Data, N_nakladnoi, SUM_Sertifikat, "
+                              "Payment) VALUES (?, '2026-03-14', 17, 500, 0)",
+                              {double(p.client)});
+    QVERIFY(dok);
+    sales::PaymentWindow w(p.dm(), PaymentBook::receipts(),
+                           sales::PaymentWindow::newDraft(*dok, p.client));
+    QCOMPARE(w.objectName(), QStringLiteral("TFPlatPrihod"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Плательщик по приходу"));
+    QCOMPARE(child<QLabel>(w, "DBText9")->text(), QLocale().toString(500.0, 'f', 2));
+    child<QLineEdit>(w, "DBEdit1")->setText("120");
+    child<QPushButton>(w, "BitBtn1")->click();
+    QCOMPARE(p.number("SELECT Payment FROM Dok WHERE Kod = ?", {*dok}), 120.0);
+    QCOMPARE(p.number("SELECT COUNT(*) FROM History WHERE KOD_SHETA = ?", {*dok}), 1.0);
+    QCOMPARE(p.payments(), 0);
+    sales::PaymentHistoryWindow h(p.dm(), PaymentBook::receipts());
+    QCOMPARE(h.objectName(), QStringLiteral("TFHistory"));
+    QCOMPARE(h.windowTitle(), QStringLiteral("История платежа прихода"));
 }
 
 void TestClientPage::deleteFromTheHistory()
