@@ -6,6 +6,7 @@
 
 #include "data/tables.h"
 #include "engine/connection.h"
+#include "engine/table.h"
 #include "sales/clientbalance.h"
 #include "sales/paymentledger.h"
 
@@ -227,8 +228,79 @@ void BM_PayAllRaw(benchmark::State &state)
     }
 }
 
+/// Moving the client page to the retail client: its invoices and the payments received from it
+/// show their first 50 rows; argument 1 with the date filter on a month.
+void BM_RetailPages(benchmark::State &state)
+{
+    Store &s = store();
+    engine::Table invoices, payments;
+    invoices.setDatabaseName(s.dir.path());
+    invoices.setTableName(QStringLiteral("Naklad"));
+    BENCH_OK(invoices.setIndexName(QStringLiteral("KodKlient")));
+    BENCH_OK(invoices.open());
+    payments.setDatabaseName(s.dir.path());
+    payments.setTableName(QStringLiteral("HistoryP"));
+    BENCH_OK(payments.setIndexName(QStringLiteral("KodPlat")));
+    BENCH_OK(payments.open());
+    if (state.range(0)) {
+        invoices.setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
+                              {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")});
+        BENCH_OK(invoices.setFiltered(true));
+    }
+    for (auto _ : state) {
+        // Each round comes from another client, as moving down the client grid does.
+        state.PauseTiming();
+        BENCH_OK(invoices.setRange({double(Typical)}));
+        BENCH_OK(payments.setRange({double(Typical)}));
+        state.ResumeTiming();
+        BENCH_OK(invoices.setRange({double(Retail)}));
+        BENCH_OK(payments.setRange({double(Retail)}));
+        auto a = invoices.page({}, 50);
+        auto b = payments.page({}, 50);
+        if (a.size() != 50 || b.size() != 50)
+            state.SkipWithError("short page");
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+}
+
+void BM_RetailPagesRaw(benchmark::State &state)
+{
+    Store &s = store();
+    sqlite3_stmt *inv = nullptr, *pay = nullptr;
+    sqlite3_prepare_v2(s.raw,
+                       state.range(0) ? "SELECT rowid, * FROM Naklad WHERE Kod_Klienta = ? AND "
+                                        "Data >= '2025-06-01' AND Data <= '2025-06-30' ORDER BY "
+                                        "Kod_Klienta, Kod LIMIT 50"
+                                      : "SELECT rowid, * FROM Naklad WHERE Kod_Klienta = ? ORDER "
+                                        "BY Kod_Klienta, Kod LIMIT 50",
+                       -1, &inv, nullptr);
+    sqlite3_prepare_v2(s.raw,
+                       "SELECT rowid, * FROM HistoryP WHERE KOD_PLAT = ? ORDER BY KOD_PLAT, KOD "
+                       "LIMIT 50",
+                       -1, &pay, nullptr);
+    for (auto _ : state) {
+        int n = 0;
+        for (sqlite3_stmt *st : {inv, pay}) {
+            sqlite3_bind_double(st, 1, double(Retail));
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < sqlite3_column_count(st); ++c)
+                    benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+                ++n;
+            }
+            sqlite3_reset(st);
+        }
+        if (n != 100)
+            state.SkipWithError("short page");
+    }
+    sqlite3_finalize(inv);
+    sqlite3_finalize(pay);
+}
+
 } // namespace
 
+BENCHMARK(BM_RetailPages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RetailPagesRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Balance)->Arg(Typical)->Arg(Retail)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BalanceRaw)->Arg(Typical)->Arg(Retail)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PayInCash)->Unit(benchmark::kMicrosecond)->Iterations(200);
