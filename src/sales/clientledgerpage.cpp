@@ -97,7 +97,7 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     , m_searchSwitch(
           button(ClientSearch::nameCaption(), "LabelSeek", this, QStringLiteral("Поиск по")))
     , m_searchBox(new QLineEdit(this))
-    , m_wordFilter(button(QStringLiteral("Выкл."), "ButtonFiltrKlient", this,
+    , m_wordFilter(button(QStringLiteral("Выкл."), "Button28", this,
                           QStringLiteral("Поиск по слову")))
     , m_newPayment(button(QStringLiteral("Новая оплата"), "ButtonNewPlat", this))
     , m_paymentList(button(QStringLiteral("Список оплат"), "ButtonAllPlat", this))

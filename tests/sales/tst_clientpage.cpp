@@ -234,6 +234,11 @@ void TestClientPage::receiptPaymentWindows()
     QCOMPARE(p.number("SELECT Payment FROM Dok WHERE Kod = ?", {*dok}), 120.0);
     QCOMPARE(p.number("SELECT COUNT(*) FROM History WHERE KOD_SHETA = ?", {*dok}), 1.0);
     QCOMPARE(p.payments(), 0);
+    // "$" puts the paid sum back to the sum of the payments.
+    (void)p.work->exec("UPDATE Dok SET Payment = 999 WHERE Kod = ?", {*dok});
+    child<QPushButton>(w, "Button3")->click();
+    QCOMPARE(p.number("SELECT Payment FROM Dok WHERE Kod = ?", {*dok}), 120.0);
+    QCOMPARE(child<QLabel>(w, "DBText8")->text(), QLocale().toString(120.0, 'f', 2));
     sales::PaymentHistoryWindow h(p.dm(), PaymentBook::receipts());
     QCOMPARE(h.objectName(), QStringLiteral("TFHistory"));
     QCOMPARE(h.windowTitle(), QStringLiteral("История платежа прихода"));
