@@ -97,8 +97,8 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     , m_searchSwitch(
           button(ClientSearch::nameCaption(), "LabelSeek", this, QStringLiteral("Поиск по")))
     , m_searchBox(new QLineEdit(this))
-    , m_wordFilter(button(QStringLiteral("Выкл."), "Button28", this,
-                          QStringLiteral("Поиск по слову")))
+    , m_wordFilter(
+          button(QStringLiteral("Выкл."), "Button28", this, QStringLiteral("Поиск по слову")))
     , m_newPayment(button(QStringLiteral("Новая оплата"), "ButtonNewPlat", this))
     , m_paymentList(button(QStringLiteral("Список оплат"), "ButtonAllPlat", this))
     , m_direction(button(QStringLiteral("от клиента>>"), "ButtonNapr", this))
