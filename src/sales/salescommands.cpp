@@ -1,12 +1,16 @@
 #include "salescommands.h"
 
 #include "numberingwindow.h"
+#include "sales/clientchooser.h"
 #include "sales/papers/salesprinting.h"
+#include "sales/paymenthistorywindow.h"
+#include "sales/paymentwindow.h"
 
 #include "ui/calendarwindow.h"
 #include "ui/commandregistry.h"
 #include "ui/messages.h"
 #include "ui/numberentrywindow.h"
+#include "ui/windowopener.h"
 
 namespace kestrel::sales {
 
@@ -178,9 +182,58 @@ void windows(ui::CommandRegistry &r)
     });
 }
 
+namespace {
+
+// The payment windows by name, so the receipt window reaches them through the window opener
+// without linking the sales windows. The argument of "TFPlat"/"TFPlatPrihod" is the list
+// {document code, payer code} for a new payment or {document code, payer code, payment code}
+// for a stored one; the answer is accepted with the stored payment's code, or not accepted
+// when nothing was stored. "TFormKlient" answers the chosen client's code.
+void paymentWindows(ui::CommandRegistry &r)
+{
+    for (const bool receipts : {false, true}) {
+        const PaymentBook book = receipts ? PaymentBook::receipts() : PaymentBook::invoices();
+        r.addWindow(receipts ? QStringLiteral("TFPlatPrihod") : QStringLiteral("TFPlat"),
+                    [book](const ui::WindowRequest &q) {
+                        const QVariantList a = q.argument.toList();
+                        if (!q.dm || a.size() < 2)
+                            return ui::WindowResult{};
+                        PaymentDraft draft =
+                            PaymentWindow::newDraft(a[0].toLongLong(), a[1].toLongLong());
+                        if (a.size() > 2) {
+                            auto stored = PaymentWindow::storedDraft(book, a[2].toLongLong());
+                            if (!stored)
+                                return ui::WindowResult{false, stored.error()};
+                            draft = *stored;
+                        }
+                        PaymentWindow w(*q.dm, book, draft, q.parent);
+                        w.exec();
+                        const qint64 kod = w.posted().kod;
+                        return ui::WindowResult{kod != 0, kod ? QString::number(kod) : QString()};
+                    });
+        r.addWindow(receipts ? QStringLiteral("TFHistory") : QStringLiteral("TAllPlat"),
+                    [book](const ui::WindowRequest &q) {
+                        if (!q.dm)
+                            return ui::WindowResult{};
+                        PaymentHistoryWindow w(*q.dm, book, q.parent);
+                        w.exec();
+                        return ui::WindowResult{true, {}};
+                    });
+    }
+    r.addWindow(QStringLiteral("TFormKlient"), [](const ui::WindowRequest &q) {
+        if (!q.dm)
+            return ui::WindowResult{};
+        const auto kod = ClientChooser::pick(*q.dm, q.parent);
+        return ui::WindowResult{kod.has_value(), kod ? QString::number(*kod) : QString()};
+    });
+}
+
+} // namespace
+
 void registerCommands(ui::CommandRegistry &r)
 {
     windows(r);
+    paymentWindows(r);
     documents(r);
     modes(r);
     popups(r);

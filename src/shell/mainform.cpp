@@ -20,10 +20,13 @@
 #include "data/rowstate.h"
 #include "engine/datasource.h"
 #include "engine/query.h"
+#include "engine/session.h"
 #include "engine/table.h"
 #include "platform/keyboardlayout.h"
 #include "platform/preference.h"
 #include "platform/shell.h"
+#include "sales/clientbalance.h"
+#include "sales/clientledgerpage.h"
 #include "ui/dbcheckbox.h"
 #include "ui/dbdateedit.h"
 #include "ui/dbedit.h"
@@ -385,7 +388,7 @@ QWidget *TMainForm::buildShopPage()
     toolsLayout->addWidget(more);
     m_balanceBox = new QCheckBox(QStringLiteral("вкл/выкл баланса по клиенту"), tools);
     m_balanceBox->setObjectName(QStringLiteral("CheckBoxBalans"));
-    m_balanceBox->setEnabled(false);
+    connect(m_balanceBox, &QCheckBox::toggled, this, [this] { showClientBalance(); });
     toolsLayout->addWidget(m_balanceBox);
     toolsLayout->addStretch(1);
     bottomLayout->addWidget(tools);
@@ -520,65 +523,15 @@ QWidget *TMainForm::buildClientPage()
     auto *layout = new QVBoxLayout(page);
     auto *tabs = new QTabWidget(page);
     tabs->setObjectName(QStringLiteral("PageControlClient"));
-    auto *client = new QWidget(tabs);
-    auto *clientLayout = new QVBoxLayout(client);
-    auto *period = new QHBoxLayout;
-    period->addWidget(new QLabel(QStringLiteral("Период с"), client));
-    period->addWidget(picker(QStringLiteral("DateTimePickerClient1"), 1, client));
-    period->addWidget(new QLabel(QStringLiteral("по"), client));
-    period->addWidget(picker(QStringLiteral("DateTimePickerClient2"), 2, client));
-    period->addStretch(1);
-    clientLayout->addLayout(period);
-    // The client search: the switch picks the field, the word-filter button filters `Klient_`
-    // by the text; the client directory shows its state back on the same button.
-    auto *search = new QHBoxLayout;
-    auto *seek = new ClickLabel(QStringLiteral(">>Имя==>"), client);
-    seek->setObjectName(QStringLiteral("LabelSeek"));
-    auto *seekText = new QLineEdit(client);
-    seekText->setObjectName(QStringLiteral("Edit5"));
-    seekText->setToolTip(QStringLiteral("Поиск по"));
-    auto *wordFilter = new QPushButton(QStringLiteral("Выкл."), client);
-    wordFilter->setObjectName(QStringLiteral("Button28"));
-    wordFilter->setToolTip(QStringLiteral("Поиск по слову"));
-    search->addWidget(seek);
-    search->addWidget(seekText, 1);
-    search->addWidget(wordFilter);
-    clientLayout->addLayout(search);
-    auto applySearch = [this, seek, seekText, wordFilter] {
-        if (!m_dm)
-            return;
-        data::FilterState &f = m_dm->filterState();
-        f.clientSearchLabel = seek->text();
-        f.clientSearchText = seekText->text();
-        f.clientSearchOn = wordFilter->text() == QLatin1String("Вкл.");
-        // A bad code has been reported by the filter itself; the list stays as it was.
-        (void)m_dm->applyFilter(QStringLiteral("Klient_"));
-    };
-    connect(seek, &ClickLabel::clicked, this, [seek, applySearch] {
-        const QString t = seek->text();
-        seek->setText(t == QLatin1String(">>Имя==>")   ? QStringLiteral(">>Код==>")
-                      : t == QLatin1String(">>Код==>") ? QStringLiteral(">>ИНН==>")
-                                                       : QStringLiteral(">>Имя==>"));
-        applySearch();
-    });
-    connect(seekText, &QLineEdit::textEdited, this, applySearch);
-    connect(wordFilter, &QPushButton::clicked, this, [wordFilter, applySearch] {
-        wordFilter->setText(wordFilter->text() == QLatin1String("Вкл.") ? QStringLiteral("Выкл.")
-                                                                        : QStringLiteral("Вкл."));
-        applySearch();
-    });
-    auto *clients = new ui::DBGrid(client);
-    clients->setObjectName(QStringLiteral("DBGridKlient"));
-    clients->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
-    clients->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 40);
-    clients->setReadOnly(true);
-    m_gridSources.insert(clients, QStringLiteral("DSKlient_"));
-    clientLayout->addWidget(clients, 1);
-    auto *invoices = new ui::DBGrid(client);
-    invoices->setObjectName(QStringLiteral("DBGridNaklad_K"));
-    invoices->setReadOnly(true);
-    m_gridSources.insert(invoices, QStringLiteral("DSNaklad_K"));
-    clientLayout->addWidget(invoices, 1);
+    m_clientLedger = new sales::ClientLedgerPage(tabs);
+    connect(m_clientLedger, &sales::ClientLedgerPage::periodChanged, this,
+            [this](int tag, const QDate &date) {
+                (tag == 1 ? m_periodStart : m_periodEnd) = date;
+                syncPeriodPickers();
+            });
+    connect(m_clientLedger, &sales::ClientLedgerPage::invoiceOpened, this,
+            &TMainForm::openInvoiceOnShop);
+    auto *client = m_clientLedger;
     tabs->addTab(client, QStringLiteral("Клиент"));
     auto *account = new QWidget(tabs);
     auto *accountLayout = new QVBoxLayout(account);
@@ -880,6 +833,7 @@ void TMainForm::bindPages()
             m_boundGrids.append(it.key());
     }
     m_navCards->setDataSource(m_dm->source(QStringLiteral("DSKartaOborot")));
+    m_clientLedger->attach(*m_dm);
     m_installations->setDataSource(m_dm->source(QStringLiteral("DSsystem")));
     m_filterBuilder->setTable(m_dm->table(QStringLiteral("Naklad")));
     m_invoiceHeader->attach(*m_dm, windows(), m_lockText,
@@ -1221,6 +1175,37 @@ void TMainForm::timerTick(const QDateTime &moment)
     setWindowTitle(database + QStringLiteral(" | ") + client + QStringLiteral(" | ") +
                    hourlyRemark(moment.time().hour(), supportPhone()));
     m_clock->setText(moment.toString(QStringLiteral("hh:mm:ss  dd.MM.yyyy")));
+    showClientBalance();
+}
+
+void TMainForm::showClientBalance()
+{
+    qint64 client = 0;
+    if (m_dm && m_balanceBox->isChecked()) {
+        if (engine::Table *invoice = m_dm->table(QStringLiteral("Naklad"));
+            invoice && invoice->isActive() && !invoice->isEmpty())
+            client = invoice->fieldByName(QStringLiteral("Kod_Klienta")).asInteger();
+    }
+    if (client == 0) {
+        m_balance->setText(sales::ClientBalance::idleText());
+        return;
+    }
+    auto working = engine::Session::instance().connection(QStringLiteral("Vespera"));
+    if (!working)
+        return;
+    // A failed read keeps the last text; the next tick tries again.
+    if (auto balance = sales::ClientBalance(**working).balance(client, QDate::currentDate()))
+        m_balance->setText(sales::ClientBalance::text(*balance));
+}
+
+void TMainForm::openInvoiceOnShop(qint64 kod)
+{
+    if (!m_dm)
+        return;
+    if (engine::Table *invoices = m_dm->table(QStringLiteral("Naklad"));
+        invoices && invoices->isActive())
+        (void)invoices->locate(QStringLiteral("Kod"), double(kod));
+    showShop();
 }
 
 // ---- commands ------------------------------------------------------------------------------

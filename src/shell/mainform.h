@@ -35,10 +35,9 @@ namespace kestrel::engine {
 class Table;
 }
 
-namespace kestrel::engine {
-class Table;
+namespace kestrel::sales {
+class ClientLedgerPage;
 }
-
 namespace kestrel::ui {
 class CommandMenus;
 class DBCheckBox;
@@ -156,6 +155,11 @@ public:
     void startCalculator();
     /// Shows the "&Магазин" page.
     void showShop();
+    /// The box "вкл/выкл баланса по клиенту": the balance of the current invoice's client up to
+    /// today, or "[баланс клиента]" while the box is clear or the invoice has no client.
+    void showClientBalance();
+    /// The shop page on invoice `kod` (a double-click on the client page's invoices).
+    void openInvoiceOnShop(qint64 kod);
     /// "SQL" of the chart page: the period's sales per category, then the chart repaints.
     void runChartQuery();
     /// Shows value series `index` of the chart (0 the pie of the sales sums, 1 to 6 bars).
@@ -265,6 +269,7 @@ private:
     InvoiceFilterBuilder *m_filterBuilder = nullptr;
     QLabel *m_balance = nullptr;
     QCheckBox *m_balanceBox = nullptr;
+    sales::ClientLedgerPage *m_clientLedger = nullptr;
     QLineEdit *m_editKod = nullptr;
     QLineEdit *m_editName = nullptr;
     ui::DBNavigator *m_navCards = nullptr;

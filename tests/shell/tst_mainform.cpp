@@ -5,6 +5,8 @@
 #include "../support/screenshots.h"
 #include "../support/verifyok.h"
 #include "admin/adminapi.h"
+#include "engine/connection.h"
+#include "engine/session.h"
 #include "engine/table.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
@@ -83,6 +85,7 @@ private Q_SLOTS:
     void settingsRights();
     void timerCaption_data();
     void timerCaption();
+    void clientBalance();
     void archiveCommandLine_data();
     void archiveCommandLine();
     void archiveAction_data();
@@ -788,6 +791,42 @@ void TestMainForm::timerCaption()
              QStringLiteral("%1:07:09  05.03.2024").arg(hour, 2, 10, QLatin1Char('0')));
     const QString indicator = form->findChild<QLabel *>(QStringLiteral("LabelKeyboard"))->text();
     QVERIFY(indicator == QLatin1String("RU") || indicator == QLatin1String("EN"));
+}
+
+void TestMainForm::clientBalance()
+{
+    test::SalesFixture fx;
+    auto work = engine::Session::instance().connection(QStringLiteral("Vespera"));
+    QVERIFY(work);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    auto invoice = (*work)->insert(
+        "INSERT INTO Naklad (Kod_Klienta, Data, SumSkid) VALUES (5, ?, 100)", {today});
+    QVERIFY(invoice);
+    VERIFY_OK((*work)->exec("INSERT INTO Naklad (Kod_Klienta, Data, SumSkid) VALUES (5, ?, 200)",
+                            {today}));
+    VERIFY_OK(
+        (*work)->exec("INSERT INTO HistoryP (KOD_SHETA, KOD_PLAT, DATA, SUM) VALUES (?, 5, ?, 50)",
+                      {*invoice, today}));
+    VERIFY_OK((*work)->exec("INSERT INTO Dok (Kod_Klienta, Data, SUM_Sertifikat) VALUES (5, ?, 30)",
+                            {today}));
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), double(*invoice)));
+    auto form = makeForm(fx);
+    auto *label = form->findChild<QLabel *>(QStringLiteral("LabelBalans"));
+    auto *box = form->findChild<QCheckBox *>(QStringLiteral("CheckBoxBalans"));
+    QVERIFY(label && box && box->isEnabled());
+    QCOMPARE(label->text(), QStringLiteral("[баланс клиента]"));
+    box->click();
+    QCOMPARE(label->text(), QStringLiteral("[ -220 ]"));
+    // The timer follows payments made elsewhere.
+    VERIFY_OK(
+        (*work)->exec("INSERT INTO HistoryP (KOD_SHETA, KOD_PLAT, DATA, SUM) VALUES (?, 5, ?, 20)",
+                      {*invoice, today}));
+    form->timerTick(QDateTime::currentDateTime());
+    QCOMPARE(label->text(), QStringLiteral("[ -200 ]"));
+    box->click();
+    QCOMPARE(label->text(), QStringLiteral("[баланс клиента]"));
 }
 
 void TestMainForm::archiveCommandLine_data()

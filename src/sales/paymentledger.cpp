@@ -1,0 +1,174 @@
+#include "paymentledger.h"
+
+#include "data/documentsql.h"
+
+#include "engine/connection.h"
+#include "engine/value.h"
+
+#include <QDateTime>
+
+namespace kestrel::sales {
+
+using engine::Connection;
+using engine::FieldType;
+
+namespace {
+
+QVariant storedDate(const QDate &d)
+{
+    return engine::toStored(d, FieldType::Date);
+}
+
+QVariant storedNow()
+{
+    return engine::toStored(QTime::currentTime(), FieldType::Time);
+}
+
+} // namespace
+
+PaymentLedger::PaymentLedger(Connection &working, PaymentBook book)
+    : m_conn(working)
+    , m_book(std::move(book))
+{}
+
+Result<bool> PaymentLedger::payOne(qint64 kod, qint64 user)
+{
+    using R = Result<bool>;
+    // Read inside the caller's write transaction: a document another workstation has just paid
+    // is seen here with its payment, so it is not paid twice.
+    auto doc = m_conn.select(QStringLiteral("SELECT \"Kod_Klienta\", \"Data\", \"%1\", \"Met\", "
+                                            "(SELECT COUNT(*) FROM \"%2\" WHERE \"KOD_SHETA\" = "
+                                            "d.\"Kod\") FROM \"%3\" d WHERE d.\"Kod\" = ?")
+                                 .arg(m_book.documentSum, m_book.payments, m_book.header),
+                             {kod});
+    if (!doc)
+        return R::failure(doc.error());
+    if (doc->isEmpty())
+        return false;
+    const QVariantList &r = doc->first();
+    if (r.value(3).toDouble() != 1 || r.value(4).toLongLong() > 0)
+        return false;
+    const double sum = r.value(2).toDouble();
+    if (Status s = data::documentsql::write(
+            m_conn,
+            QStringLiteral("INSERT INTO \"%1\" (\"KOD_SHETA\", \"KOD_PLAT\", \"DATA\", \"TIME\", "
+                           "\"SUM\", \"Operator\") VALUES (?, ?, ?, ?, ?, ?)")
+                .arg(m_book.payments),
+            {kod, r.value(0), r.value(1), storedNow(), sum, user});
+        !s)
+        return R::failure(s.error());
+    if (Status s = data::documentsql::write(
+            m_conn,
+            QStringLiteral("UPDATE \"%1\" SET \"Payment\" = ? WHERE \"Kod\" = ?")
+                .arg(m_book.header),
+            {sum, kod});
+        !s)
+        return R::failure(s.error());
+    return true;
+}
+
+Result<bool> PaymentLedger::payInCash(qint64 kod, qint64 user)
+{
+    engine::Transaction tx(m_conn);
+    if (!tx.status())
+        return Result<bool>::failure(tx.status().error());
+    auto paid = payOne(kod, user);
+    if (!paid)
+        return paid;
+    if (Status s = tx.commit(); !s)
+        return Result<bool>::failure(s.error());
+    return paid;
+}
+
+Result<int> PaymentLedger::payAllInCash(const QList<qint64> &kods, qint64 user)
+{
+    engine::Transaction tx(m_conn);
+    if (!tx.status())
+        return Result<int>::failure(tx.status().error());
+    int count = 0;
+    for (qint64 kod : kods) {
+        auto paid = payOne(kod, user);
+        if (!paid)
+            return Result<int>::failure(paid.error());
+        count += *paid ? 1 : 0;
+    }
+    if (Status s = tx.commit(); !s)
+        return Result<int>::failure(s.error());
+    return count;
+}
+
+Result<PostedPayment> PaymentLedger::post(const PaymentDraft &draft, qint64 user)
+{
+    using R = Result<PostedPayment>;
+    PostedPayment out;
+    if (draft.kod == 0 && draft.sum == 0)
+        return out;
+    engine::Transaction tx(m_conn);
+    if (!tx.status())
+        return R::failure(tx.status().error());
+    const QVariantList values{draft.document, draft.payer, storedDate(draft.date),
+                              draft.sum,      draft.note,  draft.type,
+                              draft.firm};
+    if (draft.kod == 0) {
+        auto kod = m_conn.insert(QStringLiteral("INSERT INTO \"%1\" (\"KOD_SHETA\", \"KOD_PLAT\", "
+                                                "\"DATA\", \"SUM\", \"PS\", \"TipPlat\", \"Firm\", "
+                                                "\"TIME\", \"Operator\") "
+                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                     .arg(m_book.payments),
+                                 values + QVariantList{storedNow(), user});
+        if (!kod)
+            return R::failure(kod.error());
+        out.kod = *kod;
+    } else {
+        auto n =
+            m_conn.write(QStringLiteral("UPDATE \"%1\" SET \"KOD_SHETA\" = ?, \"KOD_PLAT\" = ?, "
+                                        "\"DATA\" = ?, \"SUM\" = ?, \"PS\" = ?, \"TipPlat\" = ?, "
+                                        "\"Firm\" = ? WHERE \"KOD\" = ?")
+                             .arg(m_book.payments),
+                         values + QVariantList{draft.kod});
+        if (!n)
+            return R::failure(n.error());
+        if (*n == 0)
+            return R::failure(
+                QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(draft.kod));
+        out.kod = draft.kod;
+    }
+    auto paid =
+        data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, draft.document);
+    if (!paid)
+        return R::failure(paid.error());
+    out.paid = *paid;
+    if (Status s = tx.commit(); !s)
+        return R::failure(s.error());
+    return out;
+}
+
+Result<double> PaymentLedger::recomputePaid(qint64 kod)
+{
+    engine::Transaction tx(m_conn);
+    if (!tx.status())
+        return Result<double>::failure(tx.status().error());
+    auto paid = data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, kod);
+    if (!paid)
+        return paid;
+    if (Status s = tx.commit(); !s)
+        return Result<double>::failure(s.error());
+    return paid;
+}
+
+Result<bool> PaymentLedger::mayDelete(qint64 kod, qint64 user)
+{
+    auto op = m_conn.scalar(
+        QStringLiteral("SELECT \"Operator\" FROM \"%1\" WHERE \"KOD\" = ?").arg(m_book.payments),
+        {kod});
+    if (!op)
+        return Result<bool>::failure(op.error());
+    return !op->isValid() || op->toLongLong() == user;
+}
+
+QString PaymentLedger::notYoursMessage()
+{
+    return QStringLiteral("У Вас нет прав удаления оплаты, введенной другим оператором!");
+}
+
+} // namespace kestrel::sales

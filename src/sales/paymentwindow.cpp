@@ -1,0 +1,290 @@
+#include "paymentwindow.h"
+
+#include "sales/calendardialog.h"
+#include "sales/clientchooser.h"
+
+#include "data/datamodule.h"
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "engine/value.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace kestrel::sales {
+
+namespace {
+
+Result<std::shared_ptr<engine::Connection>> store(const char *name)
+{
+    return engine::Session::instance().connection(QLatin1String(name));
+}
+
+QString money(double v)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'f', 2);
+}
+
+/// Fills a lookup box with `Kod` and name of every row of a reference table, "" first.
+void fillLookup(QComboBox *box, const QString &sql, qint64 current)
+{
+    box->addItem(QString(), 0);
+    if (auto vado = store("Vado")) {
+        if (auto rows = (*vado)->select(sql)) {
+            for (const QVariantList &r : *rows)
+                box->addItem(r.value(1).toString(), r.value(0).toLongLong());
+        }
+    }
+    box->setCurrentIndex(qMax(0, box->findData(current)));
+}
+
+} // namespace
+
+PaymentWindow::PaymentWindow(data::TDM_DB &dm, PaymentBook book, PaymentDraft draft,
+                             QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_book(std::move(book))
+    , m_draft(std::move(draft))
+    , m_payerKod(new QLabel(this))
+    , m_payerName(new QLabel(this))
+    , m_payerType(new QLabel(this))
+    , m_date(new QLabel(this))
+    , m_kod(new QLabel(this))
+    , m_document(new QLabel(this))
+    , m_number(new QLabel(this))
+    , m_paid(new QLabel(this))
+    , m_total(new QLabel(this))
+    , m_balance(new QLabel(this))
+    , m_sum(new QLineEdit(this))
+    , m_note(new QLineEdit(this))
+    , m_type(new QComboBox(this))
+    , m_firm(new QComboBox(this))
+{
+    const bool receipts = m_book.isReceipts();
+    setObjectName(receipts ? QStringLiteral("TFPlatPrihod") : QStringLiteral("TFPlat"));
+    setWindowTitle(receipts ? QStringLiteral("Плательщик по приходу")
+                            : QStringLiteral("Плательщик"));
+    m_payerKod->setObjectName(QStringLiteral("DBText1"));
+    m_payerName->setObjectName(QStringLiteral("DBText2"));
+    m_payerType->setObjectName(QStringLiteral("DBText3"));
+    m_date->setObjectName(QStringLiteral("DBText4"));
+    m_kod->setObjectName(QStringLiteral("DBText5"));
+    m_document->setObjectName(QStringLiteral("DBText6"));
+    m_number->setObjectName(QStringLiteral("DBText7"));
+    m_paid->setObjectName(QStringLiteral("DBText8"));
+    m_total->setObjectName(QStringLiteral("DBText9"));
+    m_balance->setObjectName(QStringLiteral("DBText10"));
+    m_sum->setObjectName(QStringLiteral("DBEdit1"));
+    m_note->setObjectName(QStringLiteral("DBEdit2"));
+    m_type->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    m_firm->setObjectName(QStringLiteral("DBLookupComboBox2"));
+    m_sum->setText(m_draft.sum == 0 ? QStringLiteral("0") : QLocale().toString(m_draft.sum));
+    m_note->setText(m_draft.note);
+    m_note->setMaxLength(255);
+    fillLookup(m_type, QStringLiteral("SELECT \"Kod\", \"Name\" FROM \"Met\" ORDER BY \"Kod\""),
+               m_draft.type);
+    fillLookup(m_firm, QStringLiteral("SELECT \"KOD\", \"NAME\" FROM \"REKVIZ\" ORDER BY \"KOD\""),
+               m_draft.firm);
+
+    auto button = [this](const QString &caption, const char *name) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton *date = button(QStringLiteral("Дата оплаты"), "Button1");
+    QPushButton *payer = button(QStringLiteral("Плательщик"), "Button2");
+    QPushButton *recount = button(QStringLiteral("$"), "Button3");
+    recount->setToolTip(QStringLiteral("Пересчет"));
+    QPushButton *exit = button(QStringLiteral("&Выход"), "BitBtn1");
+
+    auto *g = new QGridLayout(this);
+    int row = 0;
+    auto line = [&](const QString &caption, QWidget *w, QWidget *extra = nullptr) {
+        g->addWidget(new QLabel(caption, this), row, 0);
+        g->addWidget(w, row, 1);
+        if (extra)
+            g->addWidget(extra, row, 2);
+        ++row;
+    };
+    line(QStringLiteral("Код плательщика>"), m_payerKod, payer);
+    line(QString(), m_payerName, m_payerType);
+    line(QStringLiteral("Дата"), m_date, date);
+    line(QStringLiteral("Код истории"), m_kod);
+    line(QStringLiteral("Код счета "), m_document);
+    line(QStringLiteral("№ счета "), m_number);
+    line(QStringLiteral("Оплачено всего"), m_paid, recount);
+    line(QStringLiteral("Сумма по счету"), m_total);
+    line(QStringLiteral("Баланс по счету"), m_balance);
+    line(QStringLiteral("Сумма оплаты"), m_sum);
+    line(QStringLiteral("Примечание"), m_note);
+    line(QStringLiteral("Тип оплаты"), m_type);
+    line(QStringLiteral("Фирма"), m_firm);
+    g->addWidget(exit, row, 2);
+
+    connect(date, &QPushButton::clicked, this, &PaymentWindow::pickDate);
+    connect(payer, &QPushButton::clicked, this, &PaymentWindow::pickPayer);
+    connect(recount, &QPushButton::clicked, this, &PaymentWindow::recompute);
+    connect(exit, &QPushButton::clicked, this, &PaymentWindow::postAndClose);
+    showPayer();
+    showDocument();
+    m_date->setText(m_draft.date.toString(QStringLiteral("dd.MM.yyyy")));
+    m_kod->setText(m_draft.kod ? QString::number(m_draft.kod) : QString());
+    m_document->setText(QString::number(m_draft.document));
+}
+
+PaymentDraft PaymentWindow::newDraft(qint64 document, qint64 payer)
+{
+    PaymentDraft d;
+    d.document = document;
+    d.payer = payer;
+    d.date = QDate::currentDate();
+    return d;
+}
+
+Result<PaymentDraft> PaymentWindow::storedDraft(const PaymentBook &book, qint64 kod)
+{
+    using R = Result<PaymentDraft>;
+    auto c = store("Vespera");
+    if (!c)
+        return R::failure(c.error());
+    auto rows =
+        (*c)->select(QStringLiteral("SELECT \"KOD_SHETA\", \"KOD_PLAT\", \"DATA\", \"SUM\", "
+                                    "\"PS\", \"TipPlat\", \"Firm\" FROM \"%1\" WHERE "
+                                    "\"KOD\" = ?")
+                         .arg(book.payments),
+                     {kod});
+    if (!rows)
+        return R::failure(rows.error());
+    if (rows->isEmpty())
+        return R::failure(QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
+    const QVariantList &r = rows->first();
+    PaymentDraft d;
+    d.kod = kod;
+    d.document = r.value(0).toLongLong();
+    d.payer = r.value(1).toLongLong();
+    d.date = engine::fromStored(r.value(2), engine::FieldType::Date).toDate();
+    d.sum = r.value(3).toDouble();
+    d.note = r.value(4).toString();
+    d.type = r.value(5).toLongLong();
+    d.firm = r.value(6).toLongLong();
+    return d;
+}
+
+void PaymentWindow::showPayer()
+{
+    m_payerKod->setText(QString::number(m_draft.payer));
+    m_payerName->clear();
+    m_payerType->clear();
+    auto vado = store("Vado");
+    if (!vado)
+        return;
+    auto rows = (*vado)->select(QStringLiteral("SELECT k.\"NAME\", t.\"Name_Smoll\" FROM "
+                                               "\"Klient_\" k LEFT JOIN \"S_Tip\" t ON t.\"Kod\" = "
+                                               "k.\"Tip\" WHERE k.\"Kod\" = ?"),
+                                {double(m_draft.payer)});
+    if (rows && !rows->isEmpty()) {
+        m_payerName->setText(rows->first().value(0).toString());
+        m_payerType->setText(rows->first().value(1).toString());
+    }
+}
+
+void PaymentWindow::showDocument()
+{
+    auto c = store("Vespera");
+    if (!c)
+        return;
+    auto rows = (*c)->select(
+        QStringLiteral("SELECT \"N_nakladnoi\", \"Payment\", \"%1\" FROM \"%2\" WHERE \"Kod\" = ?")
+            .arg(m_book.documentSum, m_book.header),
+        {m_draft.document});
+    if (!rows || rows->isEmpty())
+        return;
+    const QVariantList &r = rows->first();
+    m_number->setText(QLocale().toString(r.value(0).toDouble()));
+    m_paid->setText(money(r.value(1).toDouble()));
+    m_total->setText(money(r.value(2).toDouble()));
+    m_balance->setText(money(r.value(2).toDouble() - r.value(1).toDouble()));
+}
+
+void PaymentWindow::setPayer(qint64 kod)
+{
+    m_draft.payer = kod;
+    showPayer();
+}
+
+void PaymentWindow::setDate(const QDate &date)
+{
+    m_draft.date = date;
+    m_date->setText(date.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+void PaymentWindow::pickDate()
+{
+    CalendarDialog calendar(m_draft.date, this);
+    if (calendar.exec() == QDialog::Accepted)
+        setDate(calendar.date());
+}
+
+void PaymentWindow::pickPayer()
+{
+    if (auto kod = ClientChooser::pick(m_dm, this))
+        setPayer(*kod);
+}
+
+void PaymentWindow::recompute()
+{
+    auto c = store("Vespera");
+    if (!ui::succeeded(this, Status::from(c)))
+        return;
+    auto paid = PaymentLedger(**c, m_book).recomputePaid(m_draft.document);
+    if (!ui::succeeded(this, Status::from(paid)))
+        return;
+    showDocument();
+}
+
+bool PaymentWindow::readEdits()
+{
+    bool ok = false;
+    QString text = m_sum->text().trimmed();
+    double sum = text.isEmpty() ? 0 : QLocale().toDouble(text, &ok);
+    if (!text.isEmpty() && !ok)
+        sum = QLocale::c().toDouble(text.replace(u',', u'.'), &ok);
+    if (!text.isEmpty() && !ok) {
+        ui::showError(this, QStringLiteral("'") + m_sum->text() +
+                                QStringLiteral("' не является правильной суммой оплаты"));
+        return false;
+    }
+    m_draft.sum = sum;
+    m_draft.note = m_note->text();
+    m_draft.type = m_type->currentData().toLongLong();
+    m_draft.firm = m_firm->currentData().toLongLong();
+    return true;
+}
+
+void PaymentWindow::postAndClose()
+{
+    if (!readEdits())
+        return;
+    auto c = store("Vespera");
+    if (!ui::succeeded(this, Status::from(c)))
+        return;
+    const qint64 user = m_dm.currentUserKod().toLongLong();
+    auto posted = PaymentLedger(**c, m_book).post(m_draft, user);
+    if (!ui::succeeded(this, Status::from(posted)))
+        return;
+    m_posted = *posted;
+    if (m_posted.kod)
+        m_draft.kod = m_posted.kod;
+    accept();
+}
+
+} // namespace kestrel::sales

@@ -1,0 +1,319 @@
+// The client page on a demo installation, as an operator uses it: "Оплачено" on an unpaid cash
+// invoice, "Новая оплата" of 50 with a payer chosen in the client chooser, and "Удалить" in the
+// payment list, each checked against the payments, the paid sum and the shop page's balance.
+#include "app/program.h"
+#include "data/datamodule.h"
+#include "engine/connection.h"
+#include "engine/table.h"
+#include "platform/paths.h"
+#include "sales/clientbalance.h"
+#include "sales/clientledgerpage.h"
+#include "shell/mainform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+using namespace kestrel;
+
+namespace {
+
+const QString kPassword = QStringLiteral("4711");
+
+/// Plays the operator: answers every modal window of the running program by its object name
+/// and records every message box. Each answer runs from its own zero timer, so an answer that
+/// opens another modal window (and waits in its loop) never stops the operator.
+class Operator : public QObject
+{
+public:
+    Operator()
+    {
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, &Operator::look);
+        m_poll.start();
+    }
+
+    QStringList titles;
+    QStringList texts;
+    std::function<void(QWidget *)> onModal; ///< a modal window other than a message box
+    std::function<void()> whenLoggedIn;     ///< once the main window is up and logged in
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal == m_answered)
+            return;
+        m_answered = modal;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            titles << box->windowTitle();
+            texts << box->text();
+            const QString shot =
+                QStringLiteral(KESTREL_SCREENSHOT_DIR "/app_clientpayments_box%1.png")
+                    .arg(texts.size());
+            box->grab().save(shot);
+            QPointer<QMessageBox> b(box);
+            QTimer::singleShot(0, box, [b] {
+                if (!b)
+                    return;
+                for (QAbstractButton *button : b->buttons()) {
+                    if (button->text() == QStringLiteral("Да") ||
+                        button->text() == QStringLiteral("OK")) {
+                        button->click();
+                        return;
+                    }
+                }
+                b->buttons().first()->click();
+            });
+            return;
+        }
+        if (modal) {
+            if (onModal) {
+                QPointer<QWidget> w(modal);
+                QTimer::singleShot(0, modal, [this, w] {
+                    if (w)
+                        onModal(w);
+                });
+            }
+            return;
+        }
+        auto *main = findMain();
+        if (main && main->isVisible() && main->isLoggedIn() && whenLoggedIn) {
+            auto work = std::move(whenLoggedIn);
+            whenLoggedIn = nullptr;
+            QTimer::singleShot(0, this, work);
+        }
+    }
+
+public:
+    /// Lets the operator look again at a modal window already answered once.
+    void lookAgain() { m_answered = nullptr; }
+
+    static shell::TMainForm *findMain()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *m = qobject_cast<shell::TMainForm *>(w))
+                return m;
+        }
+        return nullptr;
+    }
+
+private:
+    QTimer m_poll;
+    QPointer<QWidget> m_answered;
+};
+
+void press(QWidget *w, const char *name)
+{
+    auto *b = w->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    b->click();
+}
+
+/// The payment rows of invoice `kod` and the sum they make, beside the invoice's `Payment`.
+struct Paid
+{
+    int rows = -1;
+    double sum = -1;
+    double payment = -1;
+};
+
+Paid paidOf(engine::Connection &c, qint64 kod)
+{
+    Paid p;
+    auto r = c.select("SELECT (SELECT COUNT(*) FROM HistoryP WHERE KOD_SHETA = n.Kod), (SELECT "
+                      "TOTAL(SUM) FROM HistoryP WHERE KOD_SHETA = n.Kod), n.Payment FROM Naklad n "
+                      "WHERE n.Kod = ?",
+                      {kod});
+    if (r && !r->isEmpty()) {
+        p.rows = r->first().value(0).toInt();
+        p.sum = r->first().value(1).toDouble();
+        p.payment = r->first().value(2).toDouble();
+    }
+    return p;
+}
+
+/// Brings every page that holds `w` to the front.
+void bringForward(QWidget *w)
+{
+    QWidget *page = w;
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(p))
+            tabs->setCurrentWidget(page);
+        if (qobject_cast<QStackedWidget *>(p) == nullptr)
+            continue;
+        // The page is the stacked widget's own child.
+        for (QWidget *c = w; c; c = c->parentWidget())
+            if (c->parentWidget() == p)
+                page = c;
+    }
+}
+
+} // namespace
+
+class TestClientPayments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void paymentsOnTheClientPage();
+};
+
+void TestClientPayments::initTestCase()
+{
+    const QString root = platform::Paths::dataRoot();
+    QVERIFY(!root.isEmpty());
+    QDir(root).removeRecursively();
+    QVERIFY(QDir().mkpath(root));
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTREL_ROOT"), root);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(KESTREL_SETUP_TOOL),
+               {QStringLiteral("--demo"), QStringLiteral("--admin-password"), kPassword});
+    QVERIFY(tool.waitForFinished(120000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+}
+
+void TestClientPayments::paymentsOnTheClientPage()
+{
+    Operator op;
+    int platShown = 0;
+    int historyShown = 0;
+    qint64 payer = 0;
+    op.onModal = [&](QWidget *w) {
+        const QString name = w->objectName();
+        if (name == QLatin1String("FormBD")) {
+            press(w, "Button1"); // "В Ы Б О Р"
+        } else if (name == QLatin1String("FormPassword")) {
+            shell::TMainForm *main = Operator::findMain();
+            QVERIFY(main && main->dataModule());
+            QVERIFY(main->dataModule()->table("User")->locate("Name", "Администратор"));
+            w->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(kPassword);
+            press(w, "ButtonOK");
+        } else if (name == QLatin1String("TFPlat") && platShown++ == 0) {
+            w->findChild<QLineEdit *>(QStringLiteral("DBEdit1"))->setText(QStringLiteral("50"));
+            w->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox1"))->setCurrentIndex(1);
+            w->findChild<QComboBox *>(QStringLiteral("DBLookupComboBox2"))->setCurrentIndex(1);
+            w->grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/app_clientpayments_tfplat.png"));
+            press(w, "Button2"); // "Плательщик"
+        } else if (name == QLatin1String("TFormKlient")) {
+            engine::Table *k = Operator::findMain()->dataModule()->table("Klient_S");
+            QVERIFY(k->last());
+            payer = k->fieldByName("Kod").asInteger();
+            press(w, "Button1"); // "Выбор"
+        } else if (name == QLatin1String("TFPlat")) {
+            press(w, "BitBtn1"); // "&Выход"
+        } else if (name == QLatin1String("TAllPlat") && historyShown++ == 0) {
+            engine::Table *hp = Operator::findMain()->dataModule()->table("HistoryP");
+            QVERIFY(hp->locate("SUM", 50.0));
+            press(w, "Button2"); // "Удалить", then "Удалить оплату?" is answered Yes
+        } else if (name == QLatin1String("TAllPlat")) {
+            press(w, "BitBtn1");
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unexpected window ") + name));
+        }
+    };
+
+    qint64 invoice = 0;
+    QList<Paid> steps;
+    QStringList balances;
+    qint64 storedPayer = -1;
+    op.whenLoggedIn = [&] {
+        shell::TMainForm *main = Operator::findMain();
+        data::TDM_DB &dm = *main->dataModule();
+        auto work = dm.table("Naklad")->connection();
+        // An unpaid cash invoice of the demo with a client.
+        auto row = work->select("SELECT Kod, Kod_Klienta FROM Naklad n WHERE Kod_Klienta > 0 AND "
+                                "NOT EXISTS (SELECT 1 FROM HistoryP WHERE KOD_SHETA = n.Kod) "
+                                "ORDER BY Kod LIMIT 1");
+        QVERIFY(row && !row->isEmpty());
+        invoice = row->first().value(0).toLongLong();
+        QVERIFY(work->write("UPDATE Naklad SET Met = 1, Payment = 0 WHERE Kod = ?", {invoice}));
+        auto *page = main->findChild<sales::ClientLedgerPage *>();
+        QVERIFY(page);
+        QVERIFY(dm.table("Klient_")->locate("Kod", row->first().value(1)));
+        QVERIFY(dm.table("Naklad_K")->refresh());
+        QVERIFY(dm.table("Naklad_K")->locate("Kod", double(invoice)));
+        QVERIFY(dm.table("Naklad")->refresh());
+        QVERIFY(dm.table("Naklad")->locate("Kod", double(invoice)));
+        auto *box = main->findChild<QCheckBox *>(QStringLiteral("CheckBoxBalans"));
+        auto *label = main->findChild<QLabel *>(QStringLiteral("LabelBalans"));
+        box->setChecked(true);
+        const auto balanceText = [&] {
+            auto b = sales::ClientBalance(*work).balance(row->first().value(1).toLongLong(),
+                                                         QDate::currentDate());
+            return b ? sales::ClientBalance::text(*b) : b.error();
+        };
+        balances << label->text() + u'=' + balanceText();
+
+        press(page, "ButtonOplacheno");
+        steps << paidOf(*work, invoice);
+        main->timerTick(QDateTime::currentDateTime());
+        balances << label->text() + u'=' + balanceText();
+
+        press(page, "ButtonNewPlat");
+        steps << paidOf(*work, invoice);
+        auto p = work->scalar("SELECT KOD_PLAT FROM HistoryP WHERE KOD_SHETA = ? AND SUM = 50",
+                              {invoice});
+        storedPayer = p && p->isValid() ? p->toLongLong() : -1;
+        main->timerTick(QDateTime::currentDateTime());
+        balances << label->text() + u'=' + balanceText();
+        bringForward(page);
+        QCoreApplication::processEvents();
+        main->grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/app_clientpayments_main.png"));
+
+        QVERIFY(dm.table("HistoryP")->refresh());
+        press(page, "ButtonAllPlat");
+        steps << paidOf(*work, invoice);
+        main->timerTick(QDateTime::currentDateTime());
+        balances << label->text() + u'=' + balanceText();
+        main->close(); // "Закрыть приложение?" is answered Yes
+    };
+    QTimer::singleShot(180000, qApp, [] { QApplication::exit(1); });
+
+    const int code = app::runProgram(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QCOMPARE(code, 0);
+    QCOMPARE(steps.size(), 3);
+    // "Оплачено": one payment of the whole sum, the paid sum equal to the payments.
+    QCOMPARE(steps[0].rows, 1);
+    QVERIFY(steps[0].payment > 0);
+    QCOMPARE(steps[0].payment, steps[0].sum);
+    // "Новая оплата" of 50 by the chosen payer.
+    QCOMPARE(steps[1].rows, 2);
+    QCOMPARE(steps[1].payment, steps[0].payment + 50);
+    QCOMPARE(steps[1].payment, steps[1].sum);
+    QCOMPARE(storedPayer, payer);
+    // "Удалить" of that payment.
+    QCOMPARE(steps[2].rows, 1);
+    QCOMPARE(steps[2].payment, steps[0].payment);
+    QVERIFY2(std::any_of(op.texts.cbegin(), op.texts.cend(),
+                         [](const QString &t) {
+                             return t.startsWith(QStringLiteral("Удалена оплата в накладной №"));
+                         }),
+             qPrintable(op.texts.join(u'|')));
+    QVERIFY(op.texts.contains(QStringLiteral("Удалить оплату?")));
+    // The shop page's balance text follows each step.
+    QCOMPARE(balances.size(), 4);
+    for (const QString &b : std::as_const(balances)) {
+        const QStringList halves = b.split(u'=');
+        QCOMPARE(halves.value(0), halves.value(1));
+    }
+}
+
+QTEST_MAIN(TestClientPayments)
+#include "tst_clientpayments.moc"
