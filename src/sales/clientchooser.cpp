@@ -1,7 +1,6 @@
 #include "clientchooser.h"
 
-#include "admin/directories/clientfields.h"
-#include "admin/directories/clientsearch.h"
+#include "admin/directories/directoriesapi.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"

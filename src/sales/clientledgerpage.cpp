@@ -5,9 +5,7 @@
 #include "sales/paymentwindow.h"
 #include "sales/unpaidcelldelegate.h"
 
-#include "admin/directories/clientfields.h"
-#include "admin/directories/clientsearch.h"
-#include "admin/directories/tf_klient.h"
+#include "admin/directories/directoriesapi.h"
 #include "data/datamodule.h"
 #include "engine/connection.h"
 #include "engine/datasource.h"
@@ -193,8 +191,7 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     connect(m_about, &QPushButton::clicked, this, [this] {
         if (!m_dm)
             return;
-        directories::Tf_Klient card(*m_dm, this);
-        card.exec();
+        directories::runClientCard(*m_dm, this);
     });
     for (QDateEdit *d : {m_from, m_to})
         connect(d, &QDateEdit::dateChanged, this,

@@ -3,6 +3,11 @@
 // What other windows ask of the client and seller directories. Each call opens its window
 // modally and destroys it afterwards; callers read only the results.
 
+// The client search rules and the client lookup fields serve every window that lists clients
+// (the client page, the client chooser), so they are part of what this folder exports.
+#include "clientfields.h"
+#include "clientsearch.h"
+
 #include <QString>
 
 class QWidget;
