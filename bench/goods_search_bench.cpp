@@ -10,7 +10,7 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/paths.h"
-#include "stock/tftovar.h"
+#include "stock/goodsdirectory.h"
 #include "ui/dbgrid.h"
 
 #include <benchmark/benchmark.h>
@@ -86,8 +86,8 @@ void BM_OpenGoodsDirectory(benchmark::State &state)
 {
     Shop &s = shop();
     for (auto _ : state) {
-        stock::TFTovar w(s.dm(), 1, nullptr);
-        w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+        stock::GoodsDirectory w(s.dm(), 1, nullptr);
+        w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
         w.show();
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(w.goodsGrid()->model()->rowCount());
@@ -98,8 +98,8 @@ BENCHMARK(BM_OpenGoodsDirectory)->Unit(benchmark::kMillisecond);
 void BM_NameSearchFirstPage(benchmark::State &state)
 {
     Shop &s = shop();
-    stock::TFTovar w(s.dm(), 1, nullptr);
-    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    stock::GoodsDirectory w(s.dm(), 1, nullptr);
+    w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
     w.resize(1100, 640);
     w.show();
     QCoreApplication::processEvents();

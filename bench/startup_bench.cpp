@@ -8,7 +8,7 @@
 #include "data/datamodule.h"
 #include "setup/installer.h"
 #include "shell/cataloguelink.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 
 #include "engine/session.h"
 #include "engine/table.h"
@@ -63,7 +63,7 @@ void BM_ChoiceToMainWindowLarge(benchmark::State &state)
     largeRoot();
     FixedCatalogue catalogue;
     for (auto _ : state) {
-        shell::TMainForm form;
+        shell::MainWindow form;
         form.setTag(1);
         data::TDM_DB dm;
         BENCH_OK(

@@ -8,7 +8,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 # ---- the layers ------------------------------------------------------------------------------
 # Every folder under src/ with the layers it may include besides itself. A file belongs to the
-# longest folder that holds it (src/admin/directories/x.cpp is in admin/directories).
+# longest folder that holds it (src/directories/x.cpp is in directories).
 # "*" may include every folder.
 declare -A MAY_INCLUDE=(
     [base]=""
@@ -18,15 +18,15 @@ declare -A MAY_INCLUDE=(
     [ui]="base platform engine data"
     [reports]="base platform engine ui"
     # The installation tool writes its demo documents through the subsystems' services.
-    [setup]="base platform engine data stock sales cash directories admin/directories admin"
+    [setup]="base platform engine data stock sales cash directories admin"
     [shell]="*"
     [app]="*"
 )
 
 # The subsystems: each may include the layers below and reaches another subsystem only through
 # the narrow header that subsystem exports, "<its folder>/<its name>api.h" (stock/stockapi.h,
-# admin/directories/directoriesapi.h).
-SUBSYSTEMS=(stock sales cash directories admin/directories admin dbutil transport)
+# directories/directoriesapi.h).
+SUBSYSTEMS=(stock sales cash directories admin dbutil transport)
 SUBSYSTEM_MAY_INCLUDE="base platform engine data ui reports"
 
 # Folders that must not see Qt Widgets: the core that tests drive without windows.
@@ -39,10 +39,6 @@ STORE_FOLDER=engine
 # Includes that go against the rules today and are on their way out, one per line:
 # "<folder of the including file> <included path>   why it is still here".
 EXCEPTIONS=(
-    "admin/directories stock/dblookupcombo.h    data-aware widget, moves to ui/"
-    "admin/directories stock/dbpicture.h        data-aware widget, moves to ui/"
-    "admin/directories stock/dbrichedit.h       data-aware widget, moves to ui/"
-    "admin/directories stock/imagefilechooser.h picture file chooser, moves to ui/ with dbpicture"
 )
 
 # ---- the check -------------------------------------------------------------------------------
@@ -56,7 +52,7 @@ for e in "${EXCEPTIONS[@]}"; do
     read -r from path _ <<<"$e"
     EXCEPTION["$from $path"]=1
 done
-# Longest folders first, so that admin/directories wins over admin.
+# Longest folders first, so that directories wins over admin.
 mapfile -t FOLDERS < <(printf '%s\n' "${!MAY_INCLUDE[@]}" | awk '{ print length($0) " " $0 }' |
     sort -rn | cut -d' ' -f2-)
 

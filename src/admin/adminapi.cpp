@@ -1,11 +1,11 @@
 #include "adminapi.h"
 
 #include "accessstring.h"
-#include "formadmcfg.h"
-#include "formpassword.h"
-#include "fpassword.h"
 #include "logincheck.h"
+#include "loginwindow.h"
+#include "settingswindow.h"
 #include "supervisorpassword.h"
+#include "supervisorpassworddialog.h"
 #include "ui/inputbox.h"
 
 #include "data/datamodule.h"
@@ -42,7 +42,7 @@ void positionUser(data::TDM_DB &dm, const QVariant &kod)
 bool runLogin(data::TDM_DB &dm, QWidget *parent, LoginMode mode, QString *typedPassword)
 {
     const QVariant saved = currentUserKod(dm);
-    TFormPassword window(dm, parent);
+    LoginWindow window(dm, parent);
     if (mode == LoginMode::ChangeUser)
         window.setTag(saved.toLongLong());
     window.exec();
@@ -74,7 +74,7 @@ void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
     }
     const QVariant saved = currentUserKod(dm);
     {
-        TFormAdmCFG window(dm, catalogueKod, parent);
+        SettingsWindow window(dm, catalogueKod, parent);
         window.exec();
     }
     positionUser(dm, saved);
@@ -91,7 +91,7 @@ bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
 
 bool askSupervisorPasswordWindow(data::TDM_DB &dm, QWidget *parent)
 {
-    TFPassword window(parent);
+    SupervisorPasswordDialog window(parent);
     window.exec();
     engine::Table *system = supervisorRow(dm);
     return window.passwordResult() == 1 && system &&

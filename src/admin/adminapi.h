@@ -18,7 +18,7 @@ enum class LoginMode {
     ChangeUser, ///< "Смена пользователя"; on "Выход" the previous user stays current
 };
 
-/// Shows the login window `TFormPassword` modally over the data module's `User` view and
+/// Shows the login window `LoginWindow` modally over the data module's `User` view and
 /// returns true after a successful login, with `User` positioned on the logged-in user and
 /// the typed password in `typedPassword`. A refused attempt is journalled and shown by the
 /// window itself; the caller journals the entry and exit texts of its own.
@@ -28,7 +28,7 @@ bool runLogin(data::TDM_DB &dm, QWidget *parent, LoginMode mode, QString *typedP
 /// login (the closing check of the main window).
 bool loginStillValid(data::TDM_DB &dm, const QString &typedPassword);
 
-/// Opens the settings window `TFormAdmCFG` modally for the working database `catalogueKod`.
+/// Opens the settings window `SettingsWindow` modally for the working database `catalogueKod`.
 /// Refused with "У Вас отсутствуют права доступа к этому модулю!" when position 255 of the
 /// current user's access string is "0". Afterwards `User` is positioned back on the current
 /// user (the window's user list moves it); linking the certificate views again by the option
@@ -39,8 +39,8 @@ void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod);
 /// the input box "Контроль" / "Введите пароль"; true when it was given correctly.
 bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent);
 
-/// Asks the supervisor password with the window `TFPassword`; true when "ОК" was pressed with
-/// the right password.
+/// Asks the supervisor password with the window `SupervisorPasswordDialog`; true when "ОК" was
+/// pressed with the right password.
 bool askSupervisorPasswordWindow(data::TDM_DB &dm, QWidget *parent);
 
 /// Changes the supervisor password: the current one ("Контроль"), then the new one

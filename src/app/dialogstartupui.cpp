@@ -1,6 +1,6 @@
 #include "dialogstartupui.h"
 
-#include "formbd.h"
+#include "cataloguewindow.h"
 #include "ui/messages.h"
 
 namespace kestrel::app {
@@ -10,7 +10,7 @@ void DialogStartUpUi::message(const QString &text)
     ui::showError(nullptr, text);
 }
 
-void DialogStartUpUi::runCatalogue(TFormBD &catalogue)
+void DialogStartUpUi::runCatalogue(CatalogueWindow &catalogue)
 {
     catalogue.exec();
 }

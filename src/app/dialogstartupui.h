@@ -9,7 +9,7 @@ class DialogStartUpUi : public StartUpUi
 {
 public:
     void message(const QString &text) override;
-    void runCatalogue(TFormBD &catalogue) override;
+    void runCatalogue(CatalogueWindow &catalogue) override;
 };
 
 } // namespace kestrel::app

@@ -1,7 +1,7 @@
 #include "formbdlink.h"
 
+#include "cataloguewindow.h"
 #include "engine/table.h"
-#include "formbd.h"
 
 #include <QPushButton>
 

@@ -4,13 +4,13 @@
 
 namespace kestrel::app {
 
-class TFormBD;
+class CatalogueWindow;
 
 /// The catalogue window as the main window sees it.
 class FormBDLink : public shell::CatalogueLink
 {
 public:
-    explicit FormBDLink(TFormBD &catalogue)
+    explicit FormBDLink(CatalogueWindow &catalogue)
         : m_catalogue(catalogue)
     {}
 
@@ -23,7 +23,7 @@ public:
     void runDatabaseWork() override;
 
 private:
-    TFormBD &m_catalogue;
+    CatalogueWindow &m_catalogue;
 };
 
 } // namespace kestrel::app

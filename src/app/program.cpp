@@ -1,12 +1,12 @@
 #include "program.h"
 
 #include "busywaitindicator.h"
+#include "cataloguewindow.h"
 #include "dialogstartupui.h"
 #include "engine/connection.h"
-#include "formbd.h"
 #include "platform/singleinstance.h"
 #include "reports/formregistry.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 #include "startup.h"
 #include "stock/goodsreportforms.h"
 #include "ui/messages.h"
@@ -40,9 +40,10 @@ int runProgram(QApplication &application)
     DialogStartUpUi ui;
     StartUp startUp(ui);
     QObject::connect(&guard, &platform::SingleInstance::raiseRequested, &application, [&startUp] {
-        if (TMainForm *main = startUp.mainForm(); main && main->isVisible()) {
+        if (MainWindow *main = startUp.mainForm(); main && main->isVisible()) {
             main->bringToFront();
-        } else if (TFormBD *catalogue = startUp.catalogue(); catalogue && catalogue->isVisible()) {
+        } else if (CatalogueWindow *catalogue = startUp.catalogue();
+                   catalogue && catalogue->isVisible()) {
             catalogue->raise();
             catalogue->activateWindow();
         }

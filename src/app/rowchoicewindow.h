@@ -12,11 +12,11 @@ class DBNavigator;
 
 namespace kestrel::app {
 
-// TFCi (as a choice window)
-/// The generic directory window `TFCi` used as a choice: a grid and a navigator over one view
-/// of the data module with the caption the caller gives, and "Выбор" and "&Выход". "Выбор" (or
-/// Enter or a double click on a row) closes it with the current row of the view chosen; the
-/// view stays on that row. The controls are unbound when it closes, a pending edit posted.
+// SimpleDirectoryWindow (as a choice window)
+/// The generic directory window `SimpleDirectoryWindow` used as a choice: a grid and a navigator
+/// over one view of the data module with the caption the caller gives, and "Выбор" and "&Выход".
+/// "Выбор" (or Enter or a double click on a row) closes it with the current row of the view chosen;
+/// the view stays on that row. The controls are unbound when it closes, a pending edit posted.
 class RowChoiceWindow : public QDialog
 {
     Q_OBJECT

@@ -1,17 +1,17 @@
 #include "startup.h"
 
+#include "cataloguewindow.h"
 #include "choicewindows.h"
 #include "data/datamodule.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/tablelock.h"
-#include "formbd.h"
 #include "formbdlink.h"
-#include "formopen.h"
 #include "operatormessages.h"
 #include "platform/paths.h"
 #include "sales/invoicedeleterules.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
+#include "splashwindow.h"
 #include "startupui.h"
 #include "stock/receiptdeleterules.h"
 #include "tablemaintenancepass.h"
@@ -120,7 +120,7 @@ bool StartUp::run()
     if (!checkStores())
         return false;
 
-    m_splash = std::make_unique<TForm_Open>();
+    m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
 
     if (m_catalogue->regenerateIndexes() && !runMaintenance()) {
@@ -131,7 +131,7 @@ bool StartUp::run()
     setGauge(0);
     setInfo(QStringLiteral("Главная форма..."));
     setGauge(1);
-    m_mainForm = std::make_unique<TMainForm>();
+    m_mainForm = std::make_unique<MainWindow>();
     setGauge(2);
     m_mainForm->setTag(m_catalogue->tag());
 
@@ -175,12 +175,12 @@ void StartUp::wireDataModule()
 
 bool StartUp::chooseDatabase()
 {
-    m_catalogue = std::make_unique<TFormBD>();
+    m_catalogue = std::make_unique<CatalogueWindow>();
     if (Status s = m_catalogue->openCatalogue(); !s) {
         // The reason goes on a line of its own after the message the operator knows.
         message(QStringLiteral("Ошибка открытия таблицы расположения БД -!") +
-                TFormBD::catalogueDirectory() + u'\\' + TFormBD::catalogueFileName() + u'\n' +
-                s.error());
+                CatalogueWindow::catalogueDirectory() + u'\\' +
+                CatalogueWindow::catalogueFileName() + u'\n' + s.error());
         m_catalogue.reset();
         return false;
     }

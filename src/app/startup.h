@@ -9,7 +9,7 @@ class TDM_DB;
 }
 
 namespace kestrel::shell {
-class TMainForm;
+class MainWindow;
 }
 
 namespace kestrel::app {
@@ -18,9 +18,9 @@ class ChoiceWindows;
 class FormBDLink;
 class OperatorMessages;
 class StartUpUi;
-class TFormBD;
-class TForm_Open;
-using shell::TMainForm;
+class CatalogueWindow;
+class SplashWindow;
+using shell::MainWindow;
 
 /// The program's start-up: the catalogue choice, the optional table maintenance of the
 /// chosen directory and of the `BuhBRD` and `Account` databases, the splash, the main window
@@ -39,8 +39,8 @@ public:
     /// Runs the sequence up to the main loop. False when the program must end now.
     bool run();
 
-    TFormBD *catalogue() const { return m_catalogue.get(); }
-    TMainForm *mainForm() const { return m_mainForm.get(); }
+    CatalogueWindow *catalogue() const { return m_catalogue.get(); }
+    MainWindow *mainForm() const { return m_mainForm.get(); }
     data::TDM_DB *dataModule() const { return m_dataModule.get(); }
     /// "Открыть режим \"ОТЧЕТЫ\" для регламента" as the operator left it.
     bool reportsMode() const { return m_reportsMode; }
@@ -59,10 +59,10 @@ private:
     void message(const QString &text);
 
     StartUpUi &m_ui;
-    std::unique_ptr<TFormBD> m_catalogue;
+    std::unique_ptr<CatalogueWindow> m_catalogue;
     std::unique_ptr<FormBDLink> m_catalogueLink;
-    std::unique_ptr<TForm_Open> m_splash;
-    std::unique_ptr<TMainForm> m_mainForm;
+    std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<MainWindow> m_mainForm;
     std::unique_ptr<data::TDM_DB> m_dataModule;
     std::unique_ptr<OperatorMessages> m_messages;
     std::unique_ptr<ChoiceWindows> m_choices;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/result.h"
 #include "data/controlstate.h"
 #include "data/deleterule.h"
 #include "data/filterstate.h"
 #include "data/linetaxes.h"
 #include "data/views.h"
-#include "engine/result.h"
 
 #include <QHash>
 #include <QObject>

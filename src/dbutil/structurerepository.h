@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/result.h"
 #include "engine/datasource.h"
-#include "engine/result.h"
 #include "engine/schema.h"
 #include "engine/table.h"
 

@@ -1,6 +1,6 @@
 #include "clientchooser.h"
 
-#include "admin/directories/directoriesapi.h"
+#include "directories/directoriesapi.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"

@@ -5,8 +5,8 @@
 #include "sales/paymentwindow.h"
 #include "sales/unpaidcelldelegate.h"
 
-#include "admin/directories/directoriesapi.h"
 #include "data/datamodule.h"
+#include "directories/directoriesapi.h"
 #include "engine/connection.h"
 #include "engine/datasource.h"
 #include "engine/session.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/result.h"
 #include "engine/connection.h"
-#include "engine/result.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "installoptions.h"
 
+#include "base/result.h"
 #include "engine/connection.h"
-#include "engine/result.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "demofirm.h"
 #include "goodscatalogue.h"
 
+#include "base/result.h"
 #include "engine/connection.h"
-#include "engine/result.h"
 
 #include <QDate>
 

@@ -7,7 +7,7 @@
 
 namespace kestrel::shell {
 
-TAboutBox::TAboutBox(const QString &supportPhone, QWidget *parent)
+AboutBox::AboutBox(const QString &supportPhone, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
@@ -49,11 +49,11 @@ TAboutBox::TAboutBox(const QString &supportPhone, QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(200);
-    connect(m_timer, &QTimer::timeout, this, &TAboutBox::tick);
+    connect(m_timer, &QTimer::timeout, this, &AboutBox::tick);
     m_timer->start();
 }
 
-void TAboutBox::tick()
+void AboutBox::tick()
 {
     m_offset = (m_offset + 1) % m_line.size();
     m_running->setText(m_line.mid(m_offset) + m_line.left(m_offset));

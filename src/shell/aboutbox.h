@@ -9,11 +9,11 @@ namespace kestrel::shell {
 
 /// The about box: the program's name, version and support telephone, with a slowly running
 /// line of credits driven by its own timer, which the caller stops when the box returns.
-class TAboutBox : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TAboutBox(const QString &supportPhone, QWidget *parent = nullptr);
+    explicit AboutBox(const QString &supportPhone, QWidget *parent = nullptr);
 
     QTimer *timer() const { return m_timer; }
 

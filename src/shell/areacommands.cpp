@@ -1,7 +1,7 @@
 #include "areacommands.h"
 
 #include "admin/admincommands.h"
-#include "admin/directories/directorycommands.h"
+#include "directories/directorycommands.h"
 #include "sales/salescommands.h"
 #include "stock/stockcommands.h"
 #include "ui/commandregistry.h"

@@ -11,9 +11,10 @@ class FormRegistry;
 
 namespace kestrel::stock {
 
-/// The printed forms of the goods directory, declared as data: the receipts (`TQRLKodP`),
-/// the sales (`TQRLKod`) and the movement card (`TQRLKodPutOut`) of one goods item, and the
-/// warranty card template (`TQRGarant`).
+/// The printed forms of the goods directory, declared as data: the receipts
+/// (`GoodsReceiptsReport`), the sales (`GoodsSalesReport`) and the movement card
+/// (`GoodsMovementReport`) of one goods item, and the warranty card template
+/// (`WarrantyCardReport`).
 namespace goodsforms {
 
 reports::FormDefinition receipts();

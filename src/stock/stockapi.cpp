@@ -1,7 +1,7 @@
 #include "stockapi.h"
 
-#include "tformgarant.h"
-#include "tftovar.h"
+#include "goodsdirectory.h"
+#include "warrantytemplatewindow.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -12,7 +12,7 @@ namespace kestrel::stock {
 bool pickGoods(data::TDM_DB &dm, QWidget *parent, qint64 *kod, const GoodsPick &options,
                QList<qint64> *selected)
 {
-    TFTovar window(dm, options.catalogueKod, options.period, parent);
+    GoodsDirectory window(dm, options.catalogueKod, options.period, parent);
     window.setMultiSelect(options.multiSelect);
     window.exec();
     if (!window.picked())
@@ -27,7 +27,7 @@ bool pickGoods(data::TDM_DB &dm, QWidget *parent, qint64 *kod, const GoodsPick &
 
 void runGoodsDirectory(data::TDM_DB &dm, QWidget *parent, const GoodsPick &options)
 {
-    TFTovar window(dm, options.catalogueKod, options.period, parent);
+    GoodsDirectory window(dm, options.catalogueKod, options.period, parent);
     window.exec();
 }
 
@@ -62,13 +62,13 @@ void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod, Certif
 {
     if (!ui::succeeded(parent, bindCertificates(dm, catalogueKod, target)))
         return;
-    TFormSert window(dm, target, parent);
+    LineCertificatesWindow window(dm, target, parent);
     window.exec();
 }
 
 void runGuaranteeTemplate(data::TDM_DB &dm, QWidget *parent)
 {
-    TFormGarant window(dm, parent);
+    WarrantyTemplateWindow window(dm, parent);
     window.exec();
 }
 

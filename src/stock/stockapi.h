@@ -4,7 +4,7 @@
 // its window modally and destroys it afterwards; callers read only the results.
 
 #include "base/result.h"
-#include "stock/tformsert.h"
+#include "stock/linecertificateswindow.h"
 #include "stock/workingperiod.h"
 
 #include <QList>

@@ -2,9 +2,9 @@
 #include "modal.h"
 
 #include "admin/adminapi.h"
-#include "admin/formpassword.h"
 #include "admin/keyboardindicator.h"
 #include "admin/logincheck.h"
+#include "admin/loginwindow.h"
 #include "admin/userpassword.h"
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -251,7 +251,7 @@ void TestLogin::refusedLoginIsJournalledAndAnswered()
     f.addUsers({u});
     f.open();
     MessageRecorder messages;
-    admin::TFormPassword w(f.dm());
+    admin::LoginWindow w(f.dm());
     w.setClock([] { return Now; });
     w.show();
     auto *password = w.findChild<QLineEdit *>(QStringLiteral("EditPassword"));
@@ -300,7 +300,7 @@ void TestLogin::repeatedGuessesWaitLonger()
     f.addUsers({u});
     f.open();
     MessageRecorder messages;
-    admin::TFormPassword w(f.dm());
+    admin::LoginWindow w(f.dm());
     QDateTime now = Now;
     w.setClock([&now] { return now; });
     w.show();
@@ -342,7 +342,7 @@ void TestLogin::acceptedLoginClosesWithResultOne()
     f.addUsers({u});
     f.open();
     MessageRecorder messages;
-    admin::TFormPassword w(f.dm());
+    admin::LoginWindow w(f.dm());
     w.show();
     auto *password = w.findChild<QLineEdit *>(QStringLiteral("EditPassword"));
     QTest::keyClicks(password, QStringLiteral("55"));
@@ -366,7 +366,7 @@ void TestLogin::exitEndsWithResultZero()
     u.kodModule = 55.0;
     f.addUsers({u});
     f.open();
-    admin::TFormPassword w(f.dm());
+    admin::LoginWindow w(f.dm());
     w.show();
     QTest::keyClicks(w.findChild<QLineEdit *>(QStringLiteral("EditPassword")),
                      QStringLiteral("55"));
@@ -377,12 +377,12 @@ void TestLogin::exitEndsWithResultZero()
 }
 
 namespace {
-void whenLoginShown(std::function<void(admin::TFormPassword *)> work)
+void whenLoginShown(std::function<void(admin::LoginWindow *)> work)
 {
-    test::whenModal<admin::TFormPassword>(std::move(work));
+    test::whenModal<admin::LoginWindow>(std::move(work));
 }
 
-void type(admin::TFormPassword *w, const QString &text, const char *button)
+void type(admin::LoginWindow *w, const QString &text, const char *button)
 {
     auto *password = w->findChild<QLineEdit *>(QStringLiteral("EditPassword"));
     password->clear();
@@ -400,7 +400,7 @@ void TestLogin::startUpLoginReturnsThePassword()
     f.addUsers({u});
     f.open();
     MessageRecorder messages;
-    whenLoginShown([](admin::TFormPassword *w) {
+    whenLoginShown([](admin::LoginWindow *w) {
         type(w, QStringLiteral("1"), "ButtonOK");  // refused, the window stays
         type(w, QStringLiteral("55"), "ButtonOK"); // accepted
     });
@@ -425,7 +425,7 @@ void TestLogin::changeOfUserKeepsThePreviousUserOnFailure()
     QVERIFY(user->locate(QStringLiteral("Kod"), kods[0]));
     MessageRecorder messages;
     qint64 tag = -1;
-    whenLoginShown([&](admin::TFormPassword *w) {
+    whenLoginShown([&](admin::LoginWindow *w) {
         tag = w->tag();
         user->locate(QStringLiteral("Kod"), kods[1]); // the operator picks Сидоров
         type(w, QStringLiteral("55"), "ButtonOK");    // Петров's password: refused
@@ -452,7 +452,7 @@ void TestLogin::changeOfUserMovesToTheNewUser()
     const QList<qint64> kods = f.addUsers({a, b});
     f.open();
     engine::Table *user = f.table(QStringLiteral("User"));
-    whenLoginShown([&](admin::TFormPassword *w) {
+    whenLoginShown([&](admin::LoginWindow *w) {
         user->locate(QStringLiteral("Kod"), kods[1]);
         type(w, QStringLiteral("77"), "ButtonOK");
     });
@@ -523,7 +523,7 @@ void TestLogin::loginWindowLooksRight()
     c.name = QStringLiteral("Сидоров Иван");
     f.addUsers({a, b, c});
     f.open();
-    admin::TFormPassword w(f.dm());
+    admin::LoginWindow w(f.dm());
     QCOMPARE(w.windowTitle(), QStringLiteral("Выберите имя и введите пароль"));
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));

@@ -4,7 +4,7 @@
 #include "ui/russianlocale.h"
 
 #include "admin/adminapi.h"
-#include "admin/formadmcfg.h"
+#include "admin/settingswindow.h"
 #include "data/datamodule.h"
 #include "data/optiondefs.h"
 #include "data/options.h"
@@ -23,7 +23,7 @@
 #include <QtTest>
 
 using namespace kestrel;
-using admin::TFormAdmCFG;
+using admin::SettingsWindow;
 
 namespace {
 
@@ -50,7 +50,7 @@ platform::RegistryKey optionsKey(int kod)
 }
 
 /// The value of an option control as the window holds it, in the form `Options` returns.
-QVariant controlValue(TFormAdmCFG &w, const data::OptionDef &d)
+QVariant controlValue(SettingsWindow &w, const data::OptionDef &d)
 {
     QWidget *c = w.findChild<QWidget *>(d.control);
     if (auto *box = qobject_cast<QCheckBox *>(c))
@@ -119,7 +119,7 @@ private:
 void TestSettings::captionAndPages()
 {
     openWithUser();
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     QCOMPARE(w.windowTitle(),
              QString::fromUtf8("Настройки и установки системы \"Kestrel-2002-ХР\""));
     auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -187,7 +187,7 @@ void TestSettings::everyOptionOfTheWindow()
     for (const data::OptionDef &d : data::optionDefs())
         defined << d.control;
     QCOMPARE(defined, expected);
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     for (const QString &name : expected)
         QVERIFY2(w.findChild<QWidget *>(name), qPrintable(name));
 }
@@ -260,7 +260,7 @@ void TestSettings::controlsCarryTheirCaptionAndDefault()
     QFETCH(QVariant, def);
     // The window's design state needs no installation: a data module that is not connected.
     data::TDM_DB dm;
-    TFormAdmCFG w(dm, 1);
+    SettingsWindow w(dm, 1);
     QWidget *c = w.findChild<QWidget *>(control);
     QVERIFY(c);
     auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -302,7 +302,7 @@ void TestSettings::loadWritesMissingDefaultsAndKeepsStoredValues()
         QVERIFY(key.writeBool(QStringLiteral("CheckBoxTaraChecked"), true));
         QVERIFY(key.writeString(QStringLiteral("EditOsnov"), QStringLiteral("оплата по счету")));
     }
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     int tagWhileLoading = -1;
     auto *osnov = w.findChild<QLineEdit *>(QStringLiteral("EditOsnov"));
     connect(osnov, &QLineEdit::textChanged, this, [&] { tagWhileLoading = w.tag(); });
@@ -338,7 +338,7 @@ void TestSettings::saveAndLoadRoundTrip()
 {
     openWithUser();
     {
-        TFormAdmCFG w(m_fixture->dm(), 1);
+        SettingsWindow w(m_fixture->dm(), 1);
         w.load();
         w.findChild<QCheckBox *>(QStringLiteral("CheckBoxGurnal"))->setChecked(true);
         w.findChild<QCheckBox *>(QStringLiteral("CheckBoxPak"))->setChecked(false);
@@ -347,7 +347,7 @@ void TestSettings::saveAndLoadRoundTrip()
         w.findChild<QSpinBox *>(QStringLiteral("SpinEditSeek"))->setValue(3);
         w.findChild<QPushButton *>(QStringLiteral("ButtonAccept"))->click();
     }
-    TFormAdmCFG again(m_fixture->dm(), 1);
+    SettingsWindow again(m_fixture->dm(), 1);
     again.load();
     QVERIFY(again.findChild<QCheckBox *>(QStringLiteral("CheckBoxGurnal"))->isChecked());
     QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("CheckBoxPak"))->isChecked());
@@ -358,18 +358,18 @@ void TestSettings::saveAndLoadRoundTrip()
 
 void TestSettings::documentNameCaptionCycles()
 {
-    QCOMPARE(TFormAdmCFG::nextDocumentName(QStringLiteral("НАКЛАДНАЯ")),
+    QCOMPARE(SettingsWindow::nextDocumentName(QStringLiteral("НАКЛАДНАЯ")),
              QStringLiteral("ТОВАРНЫЙ ЧЕК"));
-    QCOMPARE(TFormAdmCFG::nextDocumentName(QStringLiteral("ТОВАРНЫЙ ЧЕК")),
+    QCOMPARE(SettingsWindow::nextDocumentName(QStringLiteral("ТОВАРНЫЙ ЧЕК")),
              QStringLiteral("ТРЕБОВАНИЕ"));
-    QCOMPARE(TFormAdmCFG::nextDocumentName(QStringLiteral("ТРЕБОВАНИЕ")),
+    QCOMPARE(SettingsWindow::nextDocumentName(QStringLiteral("ТРЕБОВАНИЕ")),
              QStringLiteral("НАКЛАДНАЯ"));
-    QCOMPARE(TFormAdmCFG::nextDocumentName(QStringLiteral("что-то своё")),
+    QCOMPARE(SettingsWindow::nextDocumentName(QStringLiteral("что-то своё")),
              QStringLiteral("НАКЛАДНАЯ"));
 
     openWithUser();
     {
-        TFormAdmCFG w(m_fixture->dm(), 1);
+        SettingsWindow w(m_fixture->dm(), 1);
         w.load();
         for (const char *name : {"CheckBoxDokName", "CheckBoxLargDok"}) {
             auto *box = w.findChild<QCheckBox *>(QString::fromLatin1(name));
@@ -388,7 +388,7 @@ void TestSettings::documentNameCaptionCycles()
         w.save();
     }
     // The chosen name survives a restart because the caption itself is stored.
-    TFormAdmCFG again(m_fixture->dm(), 1);
+    SettingsWindow again(m_fixture->dm(), 1);
     again.load();
     QCOMPARE(again.findChild<QCheckBox *>(QStringLiteral("CheckBoxDokName"))->text(),
              QStringLiteral("ТОВАРНЫЙ ЧЕК"));
@@ -402,7 +402,7 @@ void TestSettings::storedSpinValueOutsideTheRangeIsShownAsStored()
 {
     openWithUser();
     QVERIFY(optionsKey(1).writeInteger(QStringLiteral("SpinEditNumNaklad"), 7));
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     w.load();
     auto *spin = w.findChild<QSpinBox *>(QStringLiteral("SpinEditNumNaklad"));
     QCOMPARE(spin->value(), 7);
@@ -421,7 +421,7 @@ void TestSettings::unreadableValueIsReportedAndTheRestLoads()
         QVERIFY(key.writeInteger(QStringLiteral("SpinEditSeek"), 4));
     }
     MessageRecorder messages;
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     w.load();
     QCOMPARE(messages.texts,
              (QStringList{"Ошибка работы в компоненте и параметре реестра CheckBoxTaraChecked",
@@ -437,13 +437,13 @@ void TestSettings::eachDatabaseHasItsOwnOptions()
 {
     openWithUser();
     {
-        TFormAdmCFG w(m_fixture->dm(), 1);
+        SettingsWindow w(m_fixture->dm(), 1);
         w.load();
         w.findChild<QCheckBox *>(QStringLiteral("CheckBoxGurnal"))->setChecked(true);
         w.save();
     }
     QVERIFY(!platform::SettingsStore::instance().keyExists(data::Options::keyFor(2)));
-    TFormAdmCFG second(m_fixture->dm(), 2);
+    SettingsWindow second(m_fixture->dm(), 2);
     second.load();
     QVERIFY(!second.findChild<QCheckBox *>(QStringLiteral("CheckBoxGurnal"))->isChecked());
     QVERIFY(platform::SettingsStore::instance().keyExists(
@@ -455,7 +455,7 @@ void TestSettings::eachDatabaseHasItsOwnOptions()
 void TestSettings::readerAgreesWithTheWindow()
 {
     openWithUser();
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     w.load();
     // Change every option away from its default, save, and read each back without a window.
     for (const data::OptionDef &d : data::optionDefs()) {
@@ -480,7 +480,7 @@ void TestSettings::readerGivesTheDesignDefaultsBeforeAnyLoad()
     QList<QVariant> before;
     for (const data::OptionDef &d : data::optionDefs())
         before << readerValue(1, d);
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     for (int i = 0; i < data::optionDefs().size(); ++i) {
         const data::OptionDef &d = data::optionDefs().at(i);
         QVERIFY2(before[i] == controlValue(w, d), qPrintable(d.control)); // the design value
@@ -500,7 +500,7 @@ void TestSettings::readerGivesTheDocumentNameBeforeAnyLoad()
 void TestSettings::catalogueRowAndNotesPage()
 {
     openWithUser();
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     auto text = [&](const char *name) {
         auto *l = w.findChild<QLabel *>(QString::fromLatin1(name));
         return l ? l->text() : QStringLiteral("<none>");
@@ -546,13 +546,13 @@ void TestSettings::settingsOpenAndTheUserStaysCurrent()
     engine::Table *user = m_fixture->table(QStringLiteral("User"));
     QVERIFY(user->locate(QStringLiteral("Kod"), kods[0]));
     QString title;
-    test::whenModal<TFormAdmCFG>([&](TFormAdmCFG *m) {
+    test::whenModal<SettingsWindow>([&](SettingsWindow *m) {
         title = m->windowTitle();
         user->locate(QStringLiteral("Kod"), kods[1]); // browsing the users
         m->findChild<QPushButton *>(QStringLiteral("ButtonExit"))->click();
     });
     admin::runSettings(m_fixture->dm(), nullptr, 1);
-    QCOMPARE(title, TFormAdmCFG::caption());
+    QCOMPARE(title, SettingsWindow::caption());
     QCOMPARE(user->fieldByName(QStringLiteral("Kod")).asInteger(), kods[0]);
     // Showing the window loaded the options, which writes the defaults of a new database.
     QVERIFY(optionsKey(1).valueExists(QStringLiteral("CheckBoxSertifChecked")));
@@ -576,7 +576,7 @@ void TestSettings::screenshots()
     m_fixture->addModuleText(255, QStringLiteral("Настройки системы"));
     m_fixture->open();
     QVERIFY(ui::installRussianLocale(*QCoreApplication::instance()));
-    TFormAdmCFG w(m_fixture->dm(), 1);
+    SettingsWindow w(m_fixture->dm(), 1);
     w.show();
     auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     for (const QSize &size : test::screenshotSizes()) {

@@ -4,8 +4,8 @@
 
 #include "admin/accesspage.h"
 #include "admin/adminapi.h"
-#include "admin/fpassword.h"
 #include "admin/supervisorpassword.h"
+#include "admin/supervisorpassworddialog.h"
 #include "data/datamodule.h"
 #include "engine/table.h"
 #include "platform/passwordhash.h"
@@ -139,7 +139,7 @@ void TestSupervisor::askedByTheWindow()
     test::AdminFixture f;
     f.addSeller(QStringLiteral("Boss"));
     f.open();
-    admin::TFPassword window;
+    admin::SupervisorPasswordDialog window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Введите пароль"));
     auto *box = window.findChild<QLineEdit *>(QStringLiteral("EditPassword"));
     QCOMPARE(box->echoMode(), QLineEdit::Password);
@@ -148,13 +148,14 @@ void TestSupervisor::askedByTheWindow()
          {std::tuple{"Boss", "ButtonOK", true}, std::tuple{"Bos", "ButtonOK", false},
           std::tuple{"Boss", "ButtonExit", false}}) {
         bool emptied = false, focused = false;
-        test::whenModal<admin::TFPassword>([&, typed, button](admin::TFPassword *w) {
-            auto *edit = w->findChild<QLineEdit *>(QStringLiteral("EditPassword"));
-            emptied = edit->text().isEmpty();
-            focused = w->focusWidget() == edit;
-            QTest::keyClicks(edit, QString::fromUtf8(typed));
-            w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
-        });
+        test::whenModal<admin::SupervisorPasswordDialog>(
+            [&, typed, button](admin::SupervisorPasswordDialog *w) {
+                auto *edit = w->findChild<QLineEdit *>(QStringLiteral("EditPassword"));
+                emptied = edit->text().isEmpty();
+                focused = w->focusWidget() == edit;
+                QTest::keyClicks(edit, QString::fromUtf8(typed));
+                w->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+            });
         QCOMPARE(admin::askSupervisorPasswordWindow(f.dm(), nullptr), expected);
         QVERIFY(emptied);
         QVERIFY(focused);

@@ -1,8 +1,8 @@
 #include "installation.h"
 
 #include "../support/verifyok.h"
-#include "app/formbd.h"
-#include "app/formopen.h"
+#include "app/cataloguewindow.h"
+#include "app/splashwindow.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
 #include "ui/dbgrid.h"
@@ -37,7 +37,7 @@ struct PromptScript
     QStringList titles;
     QStringList prompts;
 
-    app::TFormBD::PasswordPrompt prompt()
+    app::CatalogueWindow::PasswordPrompt prompt()
     {
         return [this](QWidget *, const QString &title, const QString &text, QString &answer) {
             titles << title;
@@ -65,7 +65,8 @@ QCheckBox *box(QWidget &w, const char *name)
 
 QString storedEdit1()
 {
-    auto key = platform::SettingsStore::instance().openKey(app::TFormBD::registryKey(), false);
+    auto key =
+        platform::SettingsStore::instance().openKey(app::CatalogueWindow::registryKey(), false);
     return key.isValid() ? key.readString(QStringLiteral("Edit1")) : QStringLiteral("<no key>");
 }
 
@@ -177,7 +178,7 @@ void TestCatalogue::controlsHaveTheirNamesAndCaptions()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, hint);
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QWidget *w = form.findChild<QWidget *>(name);
     QVERIFY2(w, qPrintable(name));
     QString shown;
@@ -193,12 +194,12 @@ void TestCatalogue::controlsHaveTheirNamesAndCaptions()
 
 void TestCatalogue::opensOnTheFirstRow()
 {
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QCOMPARE(form.objectName(), QStringLiteral("FormBD"));
     QVERIFY(form.openCatalogue());
     QCOMPARE(form.windowTitle(), QStringLiteral("C:\\Dazud.Db\\Sklad1"));
     QCOMPARE(form.currentName(), QStringLiteral("Магазин на Садовой"));
-    QCOMPARE(form.height(), app::TFormBD::CollapsedHeight);
+    QCOMPARE(form.height(), app::CatalogueWindow::CollapsedHeight);
     QVERIFY(button(form, "Button1")->isDefault());
     auto *edit = form.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     QVERIFY(edit->isReadOnly());
@@ -206,7 +207,7 @@ void TestCatalogue::opensOnTheFirstRow()
 
 void TestCatalogue::chooseSetsCaptionTagAndFlag()
 {
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QVERIFY(form.openCatalogue());
     form.findChild<QToolButton *>(QStringLiteral("ButtonNext"))->click();
     QCOMPARE(form.currentName(), QStringLiteral("Склад оптовый"));
@@ -224,7 +225,7 @@ void TestCatalogue::chooseSetsCaptionTagAndFlag()
 void TestCatalogue::emptyCatalogueGivesAnEmptyWorkingDirectory()
 {
     m_inst->createCatalogue({});
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QVERIFY(form.openCatalogue());
     QCOMPARE(form.currentName(), QString());
     button(form, "Button1")->click();
@@ -253,10 +254,10 @@ void TestCatalogue::detailsAreBehindThePassword()
     QFETCH(bool, storeHash);
     QFETCH(bool, expanded);
     if (!storeHash)
-        platform::SettingsStore::instance().deleteKey(app::TFormBD::adminHashKey());
+        platform::SettingsStore::instance().deleteKey(app::CatalogueWindow::adminHashKey());
     PromptScript script;
     script.answers = answers;
-    app::TFormBD form;
+    app::CatalogueWindow form;
     form.setPasswordPrompt(script.prompt());
     QVERIFY(form.openCatalogue());
     form.setStartupChoice(true);
@@ -279,7 +280,7 @@ void TestCatalogue::wrongAnswerIsOfferedAgain()
 {
     PromptScript script;
     script.answers = {QStringLiteral("dovn"), QStringLiteral("dovn37"), std::nullopt};
-    app::TFormBD form;
+    app::CatalogueWindow form;
     form.setPasswordPrompt(script.prompt());
     form.setStartupChoice(true);
     for (int i = 0; i < 3; ++i)
@@ -290,7 +291,7 @@ void TestCatalogue::wrongAnswerIsOfferedAgain()
 
 void TestCatalogue::passwordIsAskedWithAMaskedInputBox()
 {
-    app::TFormBD form;
+    app::CatalogueWindow form;
     form.setStartupChoice(true);
     form.show();
     QString title, label;
@@ -314,7 +315,7 @@ void TestCatalogue::passwordIsAskedWithAMaskedInputBox()
 
 void TestCatalogue::detailsStayDisabledForAPicker()
 {
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QVERIFY(!button(form, "Button2")->isEnabled());
     form.setStartupChoice(true);
     QVERIFY(button(form, "Button2")->isEnabled());
@@ -341,7 +342,7 @@ void TestCatalogue::tableUtilityRestoresTheCurrentDirectory()
     QFETCH(bool, opened);
     PromptScript script;
     script.answers = {answer};
-    app::TFormBD form;
+    app::CatalogueWindow form;
     form.setPasswordPrompt(script.prompt());
     bool created = false;
     QPointer<QDialog> utility;
@@ -364,7 +365,7 @@ void TestCatalogue::tableUtilityRestoresTheCurrentDirectory()
 
 void TestCatalogue::packBoxFollowsTheRegenerationBox()
 {
-    app::TFormBD form;
+    app::CatalogueWindow form;
     form.setStartupChoice(true);
     QCheckBox *reg = box(form, "CheckBoxRegIdx");
     QCheckBox *pack = box(form, "CheckBoxPack");
@@ -382,7 +383,7 @@ void TestCatalogue::packBoxFollowsTheRegenerationBox()
 void TestCatalogue::referencePathIsCreatedWhenMissing()
 {
     QCOMPARE(storedEdit1(), QStringLiteral("<no key>"));
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QCOMPARE(form.referencePath(), QStringLiteral("C:\\Dazud.Db\\Db"));
     QCOMPARE(storedEdit1(), QStringLiteral("C:\\Dazud.Db\\Db"));
     QCOMPARE(m_messages, QStringList());
@@ -391,14 +392,14 @@ void TestCatalogue::referencePathIsCreatedWhenMissing()
 void TestCatalogue::referencePathIsLoadedWhenStored()
 {
     m_inst->setReferencePath(QStringLiteral("D:\\Spr"));
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QCOMPARE(form.referencePath(), QStringLiteral("D:\\Spr"));
 }
 
 void TestCatalogue::applyChangesThePathForThisRunOnly()
 {
     {
-        app::TFormBD form;
+        app::CatalogueWindow form;
         QVERIFY(form.openCatalogue());
         VERIFY_OK(form.catalogueTable()->next());
         button(form, "Button3")->click();
@@ -406,7 +407,7 @@ void TestCatalogue::applyChangesThePathForThisRunOnly()
     }
     QCOMPARE(storedEdit1(), QStringLiteral("C:\\Dazud.Db\\Db"));
     {
-        app::TFormBD form;
+        app::CatalogueWindow form;
         QCOMPARE(form.referencePath(), QStringLiteral("C:\\Dazud.Db\\Db"));
         QVERIFY(form.openCatalogue());
         VERIFY_OK(form.catalogueTable()->next());
@@ -414,13 +415,13 @@ void TestCatalogue::applyChangesThePathForThisRunOnly()
         button(form, "ButtonReg")->click();
     }
     QCOMPARE(storedEdit1(), QStringLiteral("C:\\Dazud.Db\\Sklad2"));
-    app::TFormBD form;
+    app::CatalogueWindow form;
     QCOMPARE(form.referencePath(), QStringLiteral("C:\\Dazud.Db\\Sklad2"));
 }
 
 void TestCatalogue::titleClickMenuHasThreeDisabledItems()
 {
-    app::TFormBD form;
+    app::CatalogueWindow form;
     auto *menu = form.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
     QVERIFY(menu);
     QStringList texts;
@@ -439,7 +440,7 @@ void TestCatalogue::titleClickMenuHasThreeDisabledItems()
 
 void TestCatalogue::navigatorHasNoDelete()
 {
-    app::TFormBD form;
+    app::CatalogueWindow form;
     auto *nav = form.findChild<ui::DBNavigator *>(QStringLiteral("DBNavigator1"));
     QVERIFY(nav);
     QVERIFY(!(nav->visibleButtons() & ui::DBNavigator::Delete));
@@ -449,7 +450,7 @@ void TestCatalogue::navigatorHasNoDelete()
 
 void TestCatalogue::splash()
 {
-    app::TForm_Open splash;
+    app::SplashWindow splash;
     QCOMPARE(splash.size(), QSize(533, 401));
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -468,7 +469,7 @@ void TestCatalogue::screenshots()
     PromptScript script;
     script.answers = {QStringLiteral("dovn37")};
     m_inst->setReferencePath(QStringLiteral("C:\\Dazud.Db\\Db"));
-    app::TFormBD form;
+    app::CatalogueWindow form;
     form.setPasswordPrompt(script.prompt());
     QVERIFY(form.openCatalogue());
     form.setStartupChoice(true);
@@ -478,7 +479,7 @@ void TestCatalogue::screenshots()
     QVERIFY(form.isExpanded());
     saveShot(form, QStringLiteral("catalogue-expanded.png"));
 
-    app::TForm_Open splash;
+    app::SplashWindow splash;
     splash.setInfo(QStringLiteral("Открывается таблица Naklad из БД Vespera"));
     splash.setGauge(42);
     splash.show();

@@ -8,7 +8,7 @@
 #include "platform/paths.h"
 #include "sales/clientbalance.h"
 #include "sales/clientledgerpage.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -103,10 +103,10 @@ public:
     /// Lets the operator look again at a modal window already answered once.
     void lookAgain() { m_answered = nullptr; }
 
-    static shell::TMainForm *findMain()
+    static shell::MainWindow *findMain()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *m = qobject_cast<shell::TMainForm *>(w))
+            if (auto *m = qobject_cast<shell::MainWindow *>(w))
                 return m;
         }
         return nullptr;
@@ -200,7 +200,7 @@ void TestClientPayments::paymentsOnTheClientPage()
         if (name == QLatin1String("FormBD")) {
             press(w, "Button1"); // "В Ы Б О Р"
         } else if (name == QLatin1String("FormPassword")) {
-            shell::TMainForm *main = Operator::findMain();
+            shell::MainWindow *main = Operator::findMain();
             QVERIFY(main && main->dataModule());
             QVERIFY(main->dataModule()->table("User")->locate("Name", "Администратор"));
             w->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(kPassword);
@@ -234,7 +234,7 @@ void TestClientPayments::paymentsOnTheClientPage()
     QStringList balances;
     qint64 storedPayer = -1;
     op.whenLoggedIn = [&] {
-        shell::TMainForm *main = Operator::findMain();
+        shell::MainWindow *main = Operator::findMain();
         data::TDM_DB &dm = *main->dataModule();
         auto work = dm.table("Naklad")->connection();
         // An unpaid cash invoice of the demo with a client.

@@ -7,7 +7,7 @@
 #include "engine/table.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,10 +96,10 @@ public:
     /// Lets the operator look again at a modal window already answered once.
     void lookAgain() { m_answered = nullptr; }
 
-    static shell::TMainForm *findMain()
+    static shell::MainWindow *findMain()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *m = qobject_cast<shell::TMainForm *>(w))
+            if (auto *m = qobject_cast<shell::MainWindow *>(w))
                 return m;
         }
         return nullptr;
@@ -157,7 +157,7 @@ void TestProgram::operatorSeesTheModuleMessagesAndEditsAreJournalled()
         if (name == QLatin1String("FormBD")) {
             press(w, "Button1"); // "В Ы Б О Р"
         } else if (name == QLatin1String("FormPassword")) {
-            shell::TMainForm *main = Operator::findMain();
+            shell::MainWindow *main = Operator::findMain();
             QVERIFY(main && main->dataModule());
             QVERIFY(main->dataModule()->table("User")->locate("Name", "Администратор"));
             w->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(kPassword);
@@ -181,7 +181,7 @@ void TestProgram::operatorSeesTheModuleMessagesAndEditsAreJournalled()
     QList<QVariantList> journal;
     QString working;
     op.whenLoggedIn = [&] {
-        shell::TMainForm *main = Operator::findMain();
+        shell::MainWindow *main = Operator::findMain();
         data::TDM_DB &dm = *main->dataModule();
         warehouse = main->currentWarehouse();
         engine::Table &naklad = *dm.table("Naklad");

@@ -1,7 +1,7 @@
 #include "installation.h"
 
 #include "../support/verifyok.h"
-#include "app/formbd.h"
+#include "app/cataloguewindow.h"
 #include "app/startup.h"
 #include "app/startupui.h"
 #include "app/tablemaintenancepass.h"
@@ -14,7 +14,7 @@
 #include "engine/table.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -36,7 +36,7 @@ class ScriptedUi : public app::StartUpUi
 {
 public:
     void message(const QString &text) override { messages << text; }
-    void runCatalogue(app::TFormBD &form) override
+    void runCatalogue(app::CatalogueWindow &form) override
     {
         if (choose)
             choose(form);
@@ -62,26 +62,28 @@ public:
         return result;
     }
 
-    std::function<void(app::TFormBD &)> choose = [](app::TFormBD &f) { press(f, "Button1"); };
+    std::function<void(app::CatalogueWindow &)> choose = [](app::CatalogueWindow &f) {
+        press(f, "Button1");
+    };
     QStringList messages;
     QList<QPair<QString, int>> tables;
     QList<int> gauges;
     QString lastInfo;
     QStringList infos;
 
-    static void press(app::TFormBD &f, const char *name)
+    static void press(app::CatalogueWindow &f, const char *name)
     {
         f.findChild<QPushButton *>(QString::fromLatin1(name))->click();
     }
-    static void tick(app::TFormBD &f, const char *name)
+    static void tick(app::CatalogueWindow &f, const char *name)
     {
         f.findChild<QCheckBox *>(QString::fromLatin1(name))->setChecked(true);
     }
 };
 
-std::function<void(app::TFormBD &)> chooseWith(QStringList boxes)
+std::function<void(app::CatalogueWindow &)> chooseWith(QStringList boxes)
 {
-    return [boxes](app::TFormBD &f) {
+    return [boxes](app::CatalogueWindow &f) {
         for (const QString &b : boxes)
             ScriptedUi::tick(f, b.toLatin1().constData());
         ScriptedUi::press(f, "Button1");
@@ -141,7 +143,7 @@ void TestStartUp::startsOnAStandardInstallation()
     inst.createCatalogue({{QStringLiteral("Склад 1"), test::Installation::workingDir()},
                           {QStringLiteral("Склад 2"), test::Installation::workingDir()}});
     ScriptedUi ui;
-    ui.choose = [](app::TFormBD &f) {
+    ui.choose = [](app::CatalogueWindow &f) {
         QVERIFY(f.findChild<QPushButton *>(QStringLiteral("Button2"))->isEnabled());
         QVERIFY(f.findChild<QCheckBox *>(QStringLiteral("CheckBoxRegIdx"))->isEnabled());
         VERIFY_OK(f.catalogueTable()->next());
@@ -152,7 +154,7 @@ void TestStartUp::startsOnAStandardInstallation()
     QCOMPARE(ui.messages, QStringList());
     QVERIFY(startUp.mainForm());
     QCOMPARE(startUp.mainForm()->objectName(), QStringLiteral("MainForm"));
-    QCOMPARE(startUp.mainForm()->windowTitle(), shell::TMainForm::designCaption());
+    QCOMPARE(startUp.mainForm()->windowTitle(), shell::MainWindow::designCaption());
     QCOMPARE(startUp.mainForm()->tag(), 2);
     QCOMPARE(startUp.catalogue()->tag(), 2);
     QCOMPARE(startUp.catalogue()->workingDirectory(), test::Installation::workingDir());
@@ -173,7 +175,7 @@ void TestStartUp::missingCatalogueEndsTheProgram()
     test::Installation inst;
     ScriptedUi ui;
     bool shown = false;
-    ui.choose = [&shown](app::TFormBD &) { shown = true; };
+    ui.choose = [&shown](app::CatalogueWindow &) { shown = true; };
     app::StartUp startUp(ui);
     QVERIFY(!startUp.run());
     // The message the operator knows, then the reason on its own line.
@@ -192,7 +194,7 @@ void TestStartUp::closingTheCatalogueEndsWithoutCreatingAnything()
     test::Installation inst;
     inst.createStandard();
     ScriptedUi ui;
-    ui.choose = [](app::TFormBD &f) { f.reject(); };
+    ui.choose = [](app::CatalogueWindow &f) { f.reject(); };
     app::StartUp startUp(ui);
     QVERIFY(!startUp.run());
     QCOMPARE(ui.messages, QStringList());
@@ -311,7 +313,7 @@ void TestStartUp::packOnlyWithTheRegenerationBox()
     }
     const qint64 before = storeSize(test::Installation::workingDir());
     ScriptedUi ui;
-    ui.choose = [boxes](app::TFormBD &f) {
+    ui.choose = [boxes](app::CatalogueWindow &f) {
         for (const QString &b : boxes) {
             const bool on = !b.startsWith(u'-');
             f.findChild<QCheckBox *>(on ? b : b.mid(1))->setChecked(on);
@@ -486,13 +488,13 @@ void TestStartUp::anInstallationOfThePreviousVersionIsUpgraded()
     inst.createStandard();
     inst.createCatalogue({{QStringLiteral("Склад 1"), test::Installation::workingDir()}});
     ScriptedUi ui;
-    ui.choose = [](app::TFormBD &f) { ScriptedUi::press(f, "Button1"); };
+    ui.choose = [](app::CatalogueWindow &f) { ScriptedUi::press(f, "Button1"); };
     app::StartUp startUp(ui);
     QVERIFY(startUp.run());
     QCOMPARE(ui.messages, QStringList());
     for (const QString &dir : {test::Installation::workingDir(), test::Installation::referenceDir(),
                                test::Installation::buhDir(), test::Installation::accountDir(),
-                               app::TFormBD::catalogueDirectory()})
+                               app::CatalogueWindow::catalogueDirectory()})
         QCOMPARE(*engine::storedSchemaVersion(*inst.connection(dir)), data::kSchemaVersion);
 }
 
@@ -500,7 +502,7 @@ void TestStartUp::aStoreOfANewerProgramEndsTheStartUp_data()
 {
     QTest::addColumn<QString>("dir");
     QTest::addColumn<bool>("catalogueChosen");
-    QTest::newRow("catalogue") << app::TFormBD::catalogueDirectory() << false;
+    QTest::newRow("catalogue") << app::CatalogueWindow::catalogueDirectory() << false;
     QTest::newRow("working database") << test::Installation::workingDir() << true;
     QTest::newRow("reference directory") << test::Installation::referenceDir() << true;
     QTest::newRow("cash documents") << test::Installation::buhDir() << true;
@@ -517,7 +519,7 @@ void TestStartUp::aStoreOfANewerProgramEndsTheStartUp()
     VERIFY_OK(engine::setStoredSchemaVersion(*inst.connection(dir), newer));
     ScriptedUi ui;
     bool shown = false;
-    ui.choose = [&shown](app::TFormBD &f) {
+    ui.choose = [&shown](app::CatalogueWindow &f) {
         shown = true;
         ScriptedUi::press(f, "Button1");
     };

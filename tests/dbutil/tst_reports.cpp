@@ -1,11 +1,11 @@
 #include "dbutilfixture.h"
 
-#include "dbutil/qrdbindex.h"
-#include "dbutil/qrdbstruc.h"
-#include "dbutil/qrdbtable.h"
+#include "dbutil/databasetablesreport.h"
+#include "dbutil/indexlistreport.h"
 #include "dbutil/structureprint.h"
 #include "dbutil/structurerepository.h"
 #include "dbutil/structuretext.h"
+#include "dbutil/tablestructurereport.h"
 
 #include "engine/session.h"
 #include "platform/paths.h"
@@ -119,8 +119,9 @@ private slots:
         QFETCH(double, size);
         QFETCH(QString, printed);
         QCOMPARE(structureSizeText(type, size), printed);
-        TQRDBStruc form({{"Name", "X.DB"}},
-                        {{{"FieldNo", 1}, {"Type", type}, {"Size", size}, {"Name", "Pole"}}});
+        TableStructureReport form(
+            {{"Name", "X.DB"}},
+            {{{"FieldNo", 1}, {"Type", type}, {"Size", size}, {"Name", "Pole"}}});
         const reports::Document doc = form.layout();
         const QStringList texts = doc.pageTexts(0);
         const int at = texts.indexOf(type);

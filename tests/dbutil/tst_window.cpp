@@ -1,7 +1,7 @@
 #include "dbutilfixture.h"
 
-#include "dbutil/formdbutil.h"
 #include "dbutil/structurerepository.h"
+#include "dbutil/tableutilitywindow.h"
 
 #include "engine/maintenance.h"
 #include "engine/session.h"
@@ -20,7 +20,7 @@
 
 using namespace kestrel;
 using kestrel::dbutil::StructureRepository;
-using kestrel::dbutil::TFormDbUtil;
+using kestrel::dbutil::TableUtilityWindow;
 
 class TestWindow : public QObject
 {
@@ -82,7 +82,7 @@ private slots:
 
     void startsAtDazud()
     {
-        TFormDbUtil form;
+        TableUtilityWindow form;
         QCOMPARE(form.windowTitle(), QStringLiteral("Табличная утилита"));
         QCOMPARE(form.directory(), QDir::cleanPath(platform::Paths::map("C:\\Dazud.db")));
         QCOMPARE(form.mask(), QStringLiteral("*.DB"));
@@ -96,7 +96,7 @@ private slots:
 
     void structureList()
     {
-        TFormDbUtil form;
+        TableUtilityWindow form;
         form.show();
         form.setDirectory(m_db->directory());
         auto *files = child<QListWidget>(form, "FileListBox1");
@@ -122,7 +122,7 @@ private slots:
 
     void indexGrid()
     {
-        TFormDbUtil form;
+        TableUtilityWindow form;
         form.setDirectory(m_db->directory());
         QVERIFY(form.selectFile(QStringLiteral("Tovar.DB")));
         click(form, "Button3");
@@ -143,7 +143,7 @@ private slots:
 
     void packNeedsOpenTable()
     {
-        TFormDbUtil form;
+        TableUtilityWindow form;
         form.setDirectory(m_db->directory());
         QVERIFY(form.selectFile(QStringLiteral("Klient_.DB")));
         click(form, "Button9");
@@ -161,7 +161,7 @@ private slots:
         other.setDatabaseName(m_db->directory());
         other.setTableName(QStringLiteral("Klient_.DB"));
         QVERIFY(other.open().ok());
-        TFormDbUtil form;
+        TableUtilityWindow form;
         form.setDirectory(m_db->directory());
         QVERIFY(form.selectFile(QStringLiteral("Klient_.DB")));
         click(form, "Button1");
@@ -175,7 +175,7 @@ private slots:
         QFile dbf(m_db->directory() + QStringLiteral("/ost.dbf"));
         QVERIFY(dbf.open(QIODevice::WriteOnly));
         dbf.close();
-        TFormDbUtil form;
+        TableUtilityWindow form;
         form.setDirectory(m_db->directory());
         auto *filter = form.findChild<QComboBox *>(QStringLiteral("FilterComboBox1"));
         QVERIFY(filter);
@@ -199,12 +199,12 @@ private slots:
             QDir(d).removeRecursively();
             QDir().mkpath(d);
         }
-        TFormDbUtil form;
+        TableUtilityWindow form;
         form.setDirectory(storeDir);
         click(form, "ButtonCreateDb");
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages.first().kind, ui::MessageKind::Question);
-        QCOMPARE(m_messages.first().text, QString::fromUtf8(TFormDbUtil::CreateQuestion));
+        QCOMPARE(m_messages.first().text, QString::fromUtf8(TableUtilityWindow::CreateQuestion));
         QVERIFY(form.repository()->isOpen());
         QVERIFY(form.repository()->addDatabase(QStringLiteral("Vespera")));
         QVERIFY(
@@ -256,7 +256,7 @@ private slots:
     {
         DbUtilFixture own(QStringLiteral("Dazud.db/Pw"));
         own.create(DbUtilFixture::goodsDef());
-        TFormDbUtil form;
+        TableUtilityWindow form;
         form.setDirectory(own.directory());
         QVERIFY(form.selectFile(QStringLiteral("Tovar.DB")));
         child<QLineEdit>(form, "EditPassword")->setText(QStringLiteral("парольАдм"));

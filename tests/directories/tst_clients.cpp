@@ -3,15 +3,15 @@
 #include "shopfixture.h"
 #include "typing.h"
 
-#include "admin/directories/clientsearch.h"
-#include "admin/directories/directoriesapi.h"
-#include "admin/directories/tf_klient.h"
-#include "admin/directories/tfklient.h"
+#include "directories/clientcard.h"
+#include "directories/clientdirectory.h"
+#include "directories/clientsearch.h"
+#include "directories/directoriesapi.h"
 #include "engine/connection.h"
 #include "engine/table.h"
-#include "stock/dblookupcombo.h"
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
+#include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
 
 #include <QLineEdit>
@@ -195,7 +195,7 @@ void TestClients::pickByNameCodeAndInn()
     const data::FilterState &state = f.dm().filterState();
     qint64 kod = -1;
     QTimer::singleShot(0, [&] {
-        auto *w = qobject_cast<directories::TFKlient *>(QApplication::activeModalWidget());
+        auto *w = qobject_cast<directories::ClientDirectory *>(QApplication::activeModalWidget());
         QVERIFY(w);
         for (int i = 0; i < switchClicks; ++i)
             w->switchButton()->click();
@@ -229,7 +229,7 @@ void TestClients::openingSearchesWithThePageText()
     data::FilterState &state = f.dm().filterState();
     state.clientSearchText = QStringLiteral("Ром");
     state.clientSearchLabel = QStringLiteral(">>Код==>");
-    directories::TFKlient w(f.dm());
+    directories::ClientDirectory w(f.dm());
     w.show();
     QCOMPARE(currentName(f), QStringLiteral("Ромашка"));
     QCOMPARE(w.switchButton()->text(), QStringLiteral(">>Код==>"));
@@ -244,7 +244,7 @@ void TestClients::badCodeShowsTheMessageAndKeepsTheRow()
     QVERIFY(f.isValid());
     test::MessageLog log;
     const data::FilterState &state = f.dm().filterState();
-    directories::TFKlient w(f.dm());
+    directories::ClientDirectory w(f.dm());
     w.show();
     w.switchButton()->click();
     QCOMPARE(state.clientSearchLabel, QStringLiteral(">>Код==>"));
@@ -261,7 +261,7 @@ void TestClients::switchingTheFilterOffShowsEveryClient()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     const data::FilterState &state = f.dm().filterState();
-    directories::TFKlient w(f.dm());
+    directories::ClientDirectory w(f.dm());
     w.show();
     test::typeText(w.searchEdit(), QStringLiteral("ром"));
     w.filterButton()->click();
@@ -281,10 +281,10 @@ void TestClients::directoryHasNoDeleteButton()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    directories::TFKlient w(f.dm());
+    directories::ClientDirectory w(f.dm());
     QVERIFY(!w.navigator()->visibleButtons().testFlag(ui::DBNavigator::Delete));
     QVERIFY(!w.navigator()->visibleButtons().testFlag(ui::DBNavigator::Edit));
-    directories::Tf_Klient card(f.dm());
+    directories::ClientCard card(f.dm());
     QVERIFY(!card.navigator()->visibleButtons().testFlag(ui::DBNavigator::Delete));
 }
 
@@ -294,7 +294,7 @@ void TestClients::cardStoresAChangeOnClose()
     QVERIFY(f.isValid());
     clients(f).locate(QStringLiteral("Kod"), f.clientRomb);
     {
-        directories::Tf_Klient card(f.dm());
+        directories::ClientCard card(f.dm());
         card.show();
         auto *phone = card.findChild<ui::DBEdit *>(QStringLiteral("DBEditFHONE"));
         QVERIFY(phone);
@@ -312,7 +312,7 @@ void TestClients::cardShowsTheKindAndSearches()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    directories::Tf_Klient card(f.dm());
+    directories::ClientCard card(f.dm());
     card.show();
     test::typeText(card.searchEdit(), QStringLiteral("Ромаш"));
     QCOMPARE(currentName(f), QStringLiteral("Ромашка"));

@@ -2,11 +2,11 @@
 #include "shopfixture.h"
 
 #include "../support/screenshots.h"
-#include "admin/directories/tf_klient.h"
-#include "admin/directories/tfklient.h"
-#include "admin/directories/tfrekvizit.h"
+#include "directories/clientcard.h"
+#include "directories/clientdirectory.h"
+#include "directories/sellerdirectory.h"
 #include "engine/table.h"
-#include "stock/tftovar.h"
+#include "stock/goodsdirectory.h"
 #include "ui/russianlocale.h"
 
 #include <QDir>
@@ -45,21 +45,21 @@ void TestScreenshots::windows()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     {
-        directories::TFKlient w(f.dm());
+        directories::ClientDirectory w(f.dm());
         save(w, QStringLiteral("directories_clients.png"));
     }
     f.dm().table(QStringLiteral("Klient_"))->locate(QStringLiteral("Kod"), f.clientRomashka);
     {
-        directories::Tf_Klient w(f.dm());
+        directories::ClientCard w(f.dm());
         save(w, QStringLiteral("directories_client_card.png"));
     }
     {
-        directories::TFRekvizit w(f.dm());
+        directories::SellerDirectory w(f.dm());
         save(w, QStringLiteral("directories_sellers.png"));
     }
     {
-        stock::TFTovar w(f.dm(), 1, nullptr);
-        w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+        stock::GoodsDirectory w(f.dm(), 1, nullptr);
+        w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
         for (const QSize &size : test::screenshotSizes())
             QVERIFY(test::saveScreenshot(w, QStringLiteral(KESTREL_SCREENSHOT_DIR),
                                          QStringLiteral("stock_goods"), size));

@@ -3,18 +3,18 @@
 #include "shopfixture.h"
 #include "typing.h"
 
-#include "admin/directories/directoriesapi.h"
-#include "admin/directories/sellernumbering.h"
-#include "admin/directories/tformpict.h"
-#include "admin/directories/tformprice.h"
-#include "admin/directories/tfrekvizit.h"
+#include "directories/accounttextwindow.h"
+#include "directories/directoriesapi.h"
+#include "directories/sellerdirectory.h"
+#include "directories/sellernumbering.h"
+#include "directories/sellerpicturewindow.h"
 #include "engine/connection.h"
 #include "engine/table.h"
-#include "stock/dbpicture.h"
-#include "stock/dbrichedit.h"
-#include "stock/imagefilechooser.h"
 #include "ui/dbedit.h"
 #include "ui/dbnavigator.h"
+#include "ui/dbpicture.h"
+#include "ui/dbrichedit.h"
+#include "ui/imagefilechooser.h"
 
 #include <QDir>
 #include <QImage>
@@ -44,7 +44,7 @@ void TestSellers::pickSeller()
     VERIFY_OK(f.dm().table("REKVIZ")->refresh());
     qint64 kod = 0;
     QTimer::singleShot(0, [] {
-        auto *w = qobject_cast<directories::TFRekvizit *>(QApplication::activeModalWidget());
+        auto *w = qobject_cast<directories::SellerDirectory *>(QApplication::activeModalWidget());
         QVERIFY(w);
         w->navigator()->click(ui::DBNavigator::Last);
         w->findChild<QPushButton *>("ButtonChoice")->click();
@@ -69,7 +69,7 @@ void TestSellers::newSellerGetsItsNumberingRow()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    directories::TFRekvizit w(f.dm());
+    directories::SellerDirectory w(f.dm());
     w.show();
     w.navigator()->click(ui::DBNavigator::Insert);
     auto *name = w.findChild<ui::DBEdit *>("DBEditNAME");
@@ -115,19 +115,19 @@ void TestSellers::pictureFileCreatesTheRowAndKeepsTheDirectory()
         image.fill(Qt::darkGreen);
         QVERIFY(image.save(path, qPrintable(format)));
     }
-    auto previous =
-        stock::ImageFileChooser::setHook([&](QWidget *, const QString &) { return path; });
+    auto previous = ui::ImageFileChooser::setHook([&](QWidget *, const QString &) { return path; });
     const QString before = QDir::currentPath();
     QCOMPARE(test::ShopFixture::scalar(*f.vado(), "SELECT COUNT(*) FROM Pict").toInt(), 0);
     QTimer::singleShot(0, [] {
-        auto *w = qobject_cast<directories::TFormPict *>(QApplication::activeModalWidget());
+        auto *w =
+            qobject_cast<directories::SellerPictureWindow *>(QApplication::activeModalWidget());
         QVERIFY(w);
         w->findChild<QPushButton *>("ButtonFile")->click();
         w->accept();
     });
-    directories::TFRekvizit sellers(f.dm());
+    directories::SellerDirectory sellers(f.dm());
     sellers.openPicture();
-    stock::ImageFileChooser::setHook(previous);
+    ui::ImageFileChooser::setHook(previous);
     QCOMPARE(QDir::currentPath(), before);
     QVERIFY2(log.texts.isEmpty() == accepted, qPrintable(log.texts.join(u'|')));
     QCOMPARE(test::ShopFixture::scalar(
@@ -141,7 +141,7 @@ void TestSellers::accountTextIsStoredByPost()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    directories::TFormPrice w(f.dm());
+    directories::AccountTextWindow w(f.dm());
     w.show();
     w.editor()->setFocus();
     test::typeText(w.editor(), QStringLiteral("Оплата в течение 3 банковских дней"));

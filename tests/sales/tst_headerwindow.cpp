@@ -17,7 +17,7 @@
 #include "shell/clicklabel.h"
 #include "shell/invoicefilterbuilder.h"
 #include "shell/invoiceheaderpanel.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 #include "ui/messages.h"
 #include "ui/numberentrywindow.h"
 
@@ -167,7 +167,7 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     QVERIFY(key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true));
 
     test::FakeWindows windows;
-    auto form = std::make_unique<shell::TMainForm>();
+    auto form = std::make_unique<shell::MainWindow>();
     form->setTag(1);
     form->setWindowOpener(&windows);
     form->attach(fx.dm(), &fx.catalogue());

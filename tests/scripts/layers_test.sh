@@ -20,7 +20,7 @@ put src/ui/messages.h '#pragma once' '#include "engine/table.h"'
 put src/stock/stockapi.h '#pragma once' '#include "ui/messages.h"'
 put src/stock/goodswindow.h '#pragma once'
 put src/sales/invoice.cpp '#include "stock/stockapi.h"' '#include "../ui/messages.h"'
-put src/shell/mainform.cpp '#include "stock/goodswindow.h"' '#include "sales/invoice.h"'
+put src/shell/mainwindow.cpp '#include "stock/goodswindow.h"' '#include "sales/invoice.h"'
 
 if ! out=$("$check" "$tree"); then
     echo "a tree that keeps the layers was refused:"

@@ -3,10 +3,10 @@
 
 #include "engine/datasource.h"
 #include "engine/table.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 #include "ui/dbgrid.h"
-#include "ui/fci.h"
 #include "ui/messages.h"
+#include "ui/simpledirectorywindow.h"
 
 #include <QAction>
 #include <QRegularExpression>
@@ -98,7 +98,7 @@ void TestFCi::menuOpensDirectory()
     QFETCH(bool, reduced);
 
     test::SalesFixture fx;
-    shell::TMainForm form;
+    shell::MainWindow form;
     form.attach(fx.dm(), &fx.catalogue());
     QString shownCaption;
     engine::Table *shownTable = nullptr;
@@ -107,7 +107,7 @@ void TestFCi::menuOpensDirectory()
     test::FakeWindows windows;
     form.setWindowOpener(&windows);
     windows.m_exec = [&](QDialog &d) {
-        auto *w = qobject_cast<ui::TFCi *>(&d);
+        auto *w = qobject_cast<ui::SimpleDirectoryWindow *>(&d);
         if (!w)
             return int(QDialog::Rejected);
         shownCaption = w->windowTitle();
@@ -125,7 +125,7 @@ void TestFCi::menuOpensDirectory()
 
     QCOMPARE(shownCaption, caption);
     QCOMPARE(shownTable, fx.dm().table(table));
-    QCOMPARE(buttons == ui::TFCi::ReducedButtons, reduced);
+    QCOMPARE(buttons == ui::SimpleDirectoryWindow::ReducedButtons, reduced);
     QVERIFY(m_messages.isEmpty());
     // Russian titles, not the stored field names.
     QVERIFY(!titles.isEmpty());
@@ -142,7 +142,7 @@ void TestFCi::addsAndDeletesRow()
     engine::Table *ci = source->table();
     QCOMPARE(ci->recordCount(), 0);
 
-    ui::TFCi window(source, QStringLiteral("Ед.Изм."));
+    ui::SimpleDirectoryWindow window(source, QStringLiteral("Ед.Изм."));
     QCOMPARE(window.windowTitle(), QStringLiteral("Ед.Изм."));
     window.navigator()->click(ui::DBNavigator::Insert);
     QCOMPARE(ci->state(), engine::Table::State::Insert);
@@ -164,7 +164,7 @@ void TestFCi::closingPostsPendingEdit()
     engine::DataSource *source = fx.dm().source(QStringLiteral("DSNDS"));
     engine::Table *nds = source->table();
     {
-        ui::TFCi window(source, QStringLiteral("НДС"));
+        ui::SimpleDirectoryWindow window(source, QStringLiteral("НДС"));
         window.navigator()->click(ui::DBNavigator::Insert);
         QVERIFY(nds->fieldByName(QStringLiteral("NDS")).setValue(20.0));
         window.reject();

@@ -6,7 +6,7 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -18,7 +18,7 @@ namespace {
 struct Journalled
 {
     test::SalesFixture fx;
-    shell::TMainForm form;
+    shell::MainWindow form;
     std::shared_ptr<engine::Connection> working;
 
     explicit Journalled(bool journalOn)

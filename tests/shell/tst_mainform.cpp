@@ -12,7 +12,7 @@
 #include "platform/settingsstore.h"
 #include "sales/salesbycategory.h"
 #include "shell/archivecommand.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 #include "stock/stockcommands.h"
 #include "ui/commandmenus.h"
 #include "ui/commandregistry.h"
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
 private:
     /// A window bound to the fixture, logging in as `user` when asked.
-    std::unique_ptr<shell::TMainForm> makeForm(test::SalesFixture &fx, bool loginOk = true);
+    std::unique_ptr<shell::MainWindow> makeForm(test::SalesFixture &fx, bool loginOk = true);
     QAction *action(QWidget *form, const QString &name);
 
     QList<Shown> m_shown;
@@ -138,9 +138,9 @@ void TestMainForm::cleanup()
     ui::setMessageHandler({});
 }
 
-std::unique_ptr<shell::TMainForm> TestMainForm::makeForm(test::SalesFixture &fx, bool loginOk)
+std::unique_ptr<shell::MainWindow> TestMainForm::makeForm(test::SalesFixture &fx, bool loginOk)
 {
-    auto form = std::make_unique<shell::TMainForm>();
+    auto form = std::make_unique<shell::MainWindow>();
     form->setTag(1);
     form->setWindowOpener(&m_windows);
     form->attach(fx.dm(), &fx.catalogue());
@@ -526,11 +526,11 @@ void TestMainForm::persistRoundTrip()
 void TestMainForm::persistWritesMissingIgnoresStale()
 {
     test::SalesFixture fx;
-    auto key = platform::SettingsStore::instance().openKey(shell::TMainForm::registryKey(), true);
+    auto key = platform::SettingsStore::instance().openKey(shell::MainWindow::registryKey(), true);
     QVERIFY(key.writeString(QStringLiteral("EditGone"), QStringLiteral("old")));
     auto form = makeForm(fx);
     form->persistControls(shell::PersistDirection::Restore);
-    key = platform::SettingsStore::instance().openKey(shell::TMainForm::registryKey(), false);
+    key = platform::SettingsStore::instance().openKey(shell::MainWindow::registryKey(), false);
     QCOMPARE(key.readString(QStringLiteral("CheckBox2")), QStringLiteral("По умолчанию"));
     bool ok = false;
     QCOMPARE(key.readInteger(QStringLiteral("SpinEdit1"), &ok), 1);
@@ -769,7 +769,7 @@ void TestMainForm::timerCaption_data()
     QTest::addColumn<int>("hour");
     QTest::addColumn<QString>("remark");
     const QString support =
-        QStringLiteral(" Если проблемы с программой - ") + shell::TMainForm::defaultSupportPhone();
+        QStringLiteral(" Если проблемы с программой - ") + shell::MainWindow::defaultSupportPhone();
     QTest::newRow("08") << 8 << support;
     QTest::newRow("00") << 0 << support;
     QTest::newRow("09") << 9 << " Вот и начался рабочий день!";

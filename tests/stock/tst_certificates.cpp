@@ -7,9 +7,9 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
+#include "stock/goodscertificateswindow.h"
+#include "stock/linecertificateswindow.h"
 #include "stock/stockapi.h"
-#include "stock/tformsert.h"
-#include "stock/tformtovarsert.h"
 #include "ui/dbedit.h"
 #include "ui/dbnavigator.h"
 
@@ -56,7 +56,7 @@ void TestCertificates::addEditAndDeleteAGoodsCertificate()
     engine::Table *tovar = f.dm().table("Tovar");
     tovar->setMasterSource(nullptr);
     QVERIFY(tovar->locate("Kod", f.goodsGlue));
-    stock::TFormTovarSert w(f.dm());
+    stock::GoodsCertificatesWindow w(f.dm());
     w.show();
     w.navigator()->click(ui::DBNavigator::Insert);
     auto *num = w.findChild<ui::DBEdit *>("DBEditNum");
@@ -96,7 +96,7 @@ void TestCertificates::lineCertificateFollowsTheSetting()
     f.dm().table("TableDetail")->setMasterSource(nullptr);
     QVERIFY(f.dm().table("TableDetail")->locate("Kod", f.receiptLine));
     VERIFY_OK(stock::bindCertificates(f.dm(), 1, stock::CertificateTarget::ReceiptLine));
-    stock::TFormSert w(f.dm(), stock::CertificateTarget::ReceiptLine);
+    stock::LineCertificatesWindow w(f.dm(), stock::CertificateTarget::ReceiptLine);
     QCOMPARE(w.property("tag").toInt(), 0);
     w.navigator()->click(ui::DBNavigator::Insert);
     w.navigator()->click(ui::DBNavigator::Post);
@@ -117,7 +117,7 @@ void TestCertificates::chooseFromTheList()
     detail->setMasterSource(nullptr);
     QVERIFY(detail->locate("Kod", f.receiptLine));
     VERIFY_OK(stock::bindCertificates(f.dm(), 1, stock::CertificateTarget::ReceiptLine));
-    stock::TFormSert w(f.dm(), stock::CertificateTarget::ReceiptLine);
+    stock::LineCertificatesWindow w(f.dm(), stock::CertificateTarget::ReceiptLine);
     QCOMPARE(w.list()->rowCount(), 1);
     w.chooseListRow(0);
     QCOMPARE(log.texts, QStringList{"Выбрать сертификат?"});
@@ -133,7 +133,7 @@ void TestCertificates::badCodeSearch()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log;
-    stock::TFormSert w(f.dm(), stock::CertificateTarget::StockCard);
+    stock::LineCertificatesWindow w(f.dm(), stock::CertificateTarget::StockCard);
     w.cycleSearch();
     w.cycleSearch();
     QCOMPARE(w.findChild<QLabel *>("LabelSeek")->text(), QStringLiteral(">>Код товара==>"));

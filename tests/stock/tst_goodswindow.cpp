@@ -6,11 +6,11 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
+#include "stock/goodscertificateswindow.h"
+#include "stock/goodsdirectory.h"
+#include "stock/goodseditor.h"
 #include "stock/pricecolourdelegate.h"
 #include "stock/stockapi.h"
-#include "stock/tformtovarsert.h"
-#include "stock/tftovar.h"
-#include "stock/tftovaredit.h"
 #include "ui/dbedit.h"
 #include "ui/dbgrid.h"
 #include "ui/dbmemo.h"
@@ -77,9 +77,9 @@ void TestGoodsWindow::pickOnlyCompleteGoods()
     test::MessageLog log;
     qint64 kod = 0;
     QTimer::singleShot(0, [&] {
-        auto *w = qobject_cast<stock::TFTovar *>(QApplication::activeModalWidget());
+        auto *w = qobject_cast<stock::GoodsDirectory *>(QApplication::activeModalWidget());
         QVERIFY(w);
-        w->setLinkMode(stock::TFTovar::LinkMode::Independent);
+        w->setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
         test::typeText(w->findChild<QLineEdit *>("Edit1"), name);
         w->findChild<QPushButton *>("ButtonChoice")->click();
         if (w->isVisible())
@@ -99,12 +99,12 @@ void TestGoodsWindow::addEditAndDeleteGoods()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log;
-    stock::TFTovar w(f.dm(), 1, nullptr);
-    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
+    w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
     w.show();
     // Insert: the editor opens on the new row; closing it stores what was typed.
     QTimer::singleShot(0, [] {
-        auto *e = qobject_cast<stock::TFTovarEdit *>(QApplication::activeModalWidget());
+        auto *e = qobject_cast<stock::GoodsEditor *>(QApplication::activeModalWidget());
         QVERIFY(e);
         auto *name = e->findChild<ui::DBMemo *>("DBMemoName");
         name->setFocus();
@@ -122,7 +122,7 @@ void TestGoodsWindow::addEditAndDeleteGoods()
 
     // Edit: the discount mark flips and is stored at once.
     QTimer::singleShot(0, [] {
-        auto *e = qobject_cast<stock::TFTovarEdit *>(QApplication::activeModalWidget());
+        auto *e = qobject_cast<stock::GoodsEditor *>(QApplication::activeModalWidget());
         QVERIFY(e);
         auto *mark = e->findChild<QPushButton *>("ButtonSkid");
         QCOMPARE(mark->text(), QStringLiteral("Нет"));
@@ -148,8 +148,8 @@ void TestGoodsWindow::copyTakesTheListedFields()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log;
-    stock::TFTovar w(f.dm(), 1, nullptr);
-    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
+    w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
     QVERIFY(goods(f).locate("Kod", f.goodsNails));
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     w.copyRow();
@@ -169,8 +169,8 @@ void TestGoodsWindow::deletedGoodsLeavesTheDocumentCodes()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log(true);
-    stock::TFTovar w(f.dm(), 1, nullptr);
-    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
+    w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
     QVERIFY(goods(f).locate("Kod", f.goodsNails));
     w.navigator()->click(ui::DBNavigator::Delete);
     QVERIFY(!stored(f, "Kod", f.goodsNails).isValid());
@@ -207,7 +207,7 @@ void TestGoodsWindow::currencyPricesForTheWholeTable()
                        : goods == "glue" ? f.goodsGlue
                                          : f.goodsScrews;
     test::MessageLog log(true);
-    stock::TFTovar w(f.dm(), 1, nullptr);
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
     w.findChild<QLineEdit *>("Edit2")->setText("30,50");
     w.recalcPrices();
     QCOMPARE(log.texts.value(0),
@@ -249,8 +249,8 @@ void TestGoodsWindow::editorRecalcUsesTheWindowsRate()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log;
-    stock::TFTovar w(f.dm(), 1, nullptr);
-    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
+    w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
     w.findChild<QLineEdit *>("Edit2")->setText(rate);
     w.findChild<QSpinBox *>("SpinEdit4")->setValue(percent1);
     w.findChild<QSpinBox *>("SpinEdit5")->setValue(percent2);
@@ -259,7 +259,7 @@ void TestGoodsWindow::editorRecalcUsesTheWindowsRate()
     w.show();
     bool opened = false;
     QTimer::singleShot(0, [&opened] {
-        auto *e = qobject_cast<stock::TFTovarEdit *>(QApplication::activeModalWidget());
+        auto *e = qobject_cast<stock::GoodsEditor *>(QApplication::activeModalWidget());
         QVERIFY(e);
         opened = true;
         e->findChild<QPushButton *>("ButtonRecalc")->click();
@@ -279,8 +279,8 @@ void TestGoodsWindow::remainderOfOneRow()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     test::MessageLog log(true);
-    stock::TFTovar w(f.dm(), 1, nullptr);
-    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
+    w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
     w.findChild<QCheckBox *>("CheckBoxGroup")->setChecked(false);
     QCOMPARE(w.findChild<QCheckBox *>("CheckBoxGroup")->text(), QStringLiteral("Одна"));
     QVERIFY(goods(f).locate("Kod", f.goodsNails));
@@ -295,7 +295,7 @@ void TestGoodsWindow::settingsAreKept()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     {
-        stock::TFTovar w(f.dm(), 1, nullptr);
+        stock::GoodsDirectory w(f.dm(), 1, nullptr);
         w.findChild<QSpinBox *>("SpinEdit4")->setValue(105);
         w.findChild<QLineEdit *>("Edit2")->setText("31,00");
     }
@@ -304,7 +304,7 @@ void TestGoodsWindow::settingsAreKept()
     QVERIFY(key.isValid());
     QCOMPARE(key.readString("Edit2"), QStringLiteral("31,00"));
     QCOMPARE(key.readInteger("SpinEdit4"), 105);
-    stock::TFTovar again(f.dm(), 1, nullptr);
+    stock::GoodsDirectory again(f.dm(), 1, nullptr);
     QCOMPARE(again.findChild<QSpinBox *>("SpinEdit4")->value(), 105);
     QCOMPARE(again.findChild<QLineEdit *>("Edit2")->text(), QStringLiteral("31,00"));
 }
@@ -314,16 +314,16 @@ void TestGoodsWindow::linkModesSurviveReopening()
     test::ShopFixture f;
     QVERIFY(f.isValid());
     {
-        stock::TFTovar w(f.dm(), 1, nullptr);
-        QCOMPARE(w.linkMode(), stock::TFTovar::LinkMode::GoodsFollowCategory);
+        stock::GoodsDirectory w(f.dm(), 1, nullptr);
+        QCOMPARE(w.linkMode(), stock::GoodsDirectory::LinkMode::GoodsFollowCategory);
         QCOMPARE(goods(f).recordCount(), 2); // the goods of category 1
-        w.setLinkMode(stock::TFTovar::LinkMode::CategoryFollowsGoods);
+        w.setLinkMode(stock::GoodsDirectory::LinkMode::CategoryFollowsGoods);
         QCOMPARE(goods(f).recordCount(), 3);
         QVERIFY(goods(f).locate("Kod", f.goodsGlue));
         QCOMPARE(f.dm().table("KategTovar")->fieldByName("KOD").asInteger(), 2);
     }
-    stock::TFTovar again(f.dm(), 1, nullptr);
-    QCOMPARE(again.linkMode(), stock::TFTovar::LinkMode::CategoryFollowsGoods);
+    stock::GoodsDirectory again(f.dm(), 1, nullptr);
+    QCOMPARE(again.linkMode(), stock::GoodsDirectory::LinkMode::CategoryFollowsGoods);
     QCOMPARE(again.findChild<QLabel *>("StaticTextSwith")->text(), QStringLiteral("<="));
 }
 
@@ -331,8 +331,8 @@ void TestGoodsWindow::priceAboveRegisterIsMarked()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    stock::TFTovar w(f.dm(), 1, nullptr);
-    w.setLinkMode(stock::TFTovar::LinkMode::Independent);
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
+    w.setLinkMode(stock::GoodsDirectory::LinkMode::Independent);
     w.show();
     QAbstractItemModel *m = w.goodsGrid()->model();
     const QModelIndex nails = m->index(0, 13); // Cena1 of "Гвозди 100": 5 above 4

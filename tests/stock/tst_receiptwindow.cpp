@@ -12,7 +12,7 @@
 #include "reports/reportviewer.h"
 #include "setup/installer.h"
 #include "shell/fakewindows.h"
-#include "shell/mainform.h"
+#include "shell/mainwindow.h"
 #include "stock/receiptwindow.h"
 #include "stock/stockcards.h"
 #include "stock/stockwindow.h"
@@ -124,7 +124,7 @@ double TestReceiptWindow::number(const QString &sql, const QVariantList &params)
 
 void TestReceiptWindow::receiptToStockAndBack()
 {
-    shell::TMainForm main;
+    shell::MainWindow main;
     test::FakeCatalogue catalogue;
     test::FakeWindows windows;
     main.setWindowOpener(&windows);

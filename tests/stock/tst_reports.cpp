@@ -1,11 +1,11 @@
 #include "shopfixture.h"
 
+#include "stock/goodsmovementreport.h"
+#include "stock/goodsreceiptsreport.h"
 #include "stock/goodsreportforms.h"
 #include "stock/goodsreportparts.h"
-#include "stock/tqrgarant.h"
-#include "stock/tqrlkod.h"
-#include "stock/tqrlkodp.h"
-#include "stock/tqrlkodputout.h"
+#include "stock/goodssalesreport.h"
+#include "stock/warrantycardreport.h"
 
 #include "reports/documentrenderer.h"
 #include "reports/formregistry.h"
@@ -54,7 +54,7 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
     };
     const QString goods = QStringLiteral("Гвозди 100");
     if (id == QLatin1String("TQRLKodP")) {
-        stock::TQRLKodP r;
+        stock::GoodsReceiptsReport r;
         if (Status s =
                 r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
             !s)
@@ -62,7 +62,7 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
         return finish(r.report());
     }
     if (id == QLatin1String("TQRLKod")) {
-        stock::TQRLKod r;
+        stock::GoodsSalesReport r;
         if (Status s =
                 r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
             !s)
@@ -70,16 +70,16 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
         return finish(r.report());
     }
     if (id == QLatin1String("TQRLKodPutOut")) {
-        stock::TQRLKodPutOut r;
+        stock::GoodsMovementReport r;
         if (Status s = r.open("Vespera", f.goodsNails, goods); !s)
             return Result<reports::Document>::failure(s.error());
         return finish(r.report());
     }
     if (id == QLatin1String("TQRGarant")) {
-        stock::TQRGarant r({{"StrTitle", "<b>ООО Торговый дом</b>"},
-                            {"StrHeader", "г. Тверь, ул. Советская, 1"},
-                            {"StrItogo", "Гарантийный срок указан в таблице."},
-                            {"StrFooter", "Гарантия 12 месяцев"}});
+        stock::WarrantyCardReport r({{"StrTitle", "<b>ООО Торговый дом</b>"},
+                                     {"StrHeader", "г. Тверь, ул. Советская, 1"},
+                                     {"StrItogo", "Гарантийный срок указан в таблице."},
+                                     {"StrFooter", "Гарантия 12 месяцев"}});
         return finish(r.report());
     }
     return Result<reports::Document>::failure(QStringLiteral("no golden print for ") + id);
@@ -132,7 +132,7 @@ void TestReports::receiptsOfTheGoods()
     QFETCH(int, rows);
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    stock::TQRLKodP report;
+    stock::GoodsReceiptsReport report;
     QVERIFY(report.open("Vespera", f.goodsNails, "Гвозди 100", start, QDate(2024, 12, 31)));
     QCOMPARE(report.rowCount(), rows);
     const QStringList texts = report.layout().texts();
@@ -144,7 +144,7 @@ void TestReports::salesOfTheGoods()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    stock::TQRLKod report;
+    stock::GoodsSalesReport report;
     QVERIFY(
         report.open("Vespera", f.goodsNails, "Гвозди 100", QDate(2024, 1, 1), QDate(2024, 12, 31)));
     QCOMPARE(report.rowCount(), 1);
@@ -157,21 +157,21 @@ void TestReports::movementCard()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    auto rows = stock::TQRLKodPutOut::movementRows("Vespera", f.goodsNails);
+    auto rows = stock::GoodsMovementReport::movementRows("Vespera", f.goodsNails);
     QVERIFY2(rows.ok(), qPrintable(rows.error()));
     QCOMPARE(rows->size(), 2);
     QCOMPARE(rows->at(0).value("Kol").toDouble(), 20.0);
     QCOMPARE(rows->at(0).value("NAME").toString(), QStringLiteral("Василек"));
     QCOMPARE(rows->at(1).value("Kol").toDouble(), -5.0);
     QCOMPARE(rows->at(1).value("NAME").toString(), QStringLiteral("Ромашка"));
-    stock::TQRLKodPutOut report;
+    stock::GoodsMovementReport report;
     QVERIFY(report.open("Vespera", f.goodsNails, "Гвозди 100"));
     QVERIFY(report.layout().texts().contains(QStringLiteral("Карточка движения товара")));
 }
 
 void TestReports::guaranteeCard()
 {
-    stock::TQRGarant report(
+    stock::WarrantyCardReport report(
         {{"StrTitle", "<b>ООО Торговый дом</b>"}, {"StrFooter", "Гарантия 12 месяцев"}});
     const QStringList texts = report.layout().texts();
     QVERIFY(texts.contains(QStringLiteral("ГАРАНТИЙНЫЙ ТАЛОН")));

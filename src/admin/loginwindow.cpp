@@ -1,0 +1,176 @@
+#include "loginwindow.h"
+
+#include "keyboardindicator.h"
+#include "logincheck.h"
+
+#include "data/datamodule.h"
+#include "engine/table.h"
+#include "ui/dbgrid.h"
+#include "ui/dblabel.h"
+#include "ui/messages.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrel::admin {
+
+LoginWindow::LoginWindow(data::TDM_DB &dm, QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , m_dm(dm)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QStringLiteral("FormPassword"));
+    setWindowTitle(QStringLiteral("Выберите имя и введите пароль"));
+    setModal(true);
+
+    auto *title = new QLabel(QStringLiteral("Система контроля и ограничения доступа"), this);
+    title->setObjectName(QStringLiteral("LabelTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.25);
+    title->setFont(tf);
+    title->setStyleSheet(QStringLiteral("color: teal; padding: 6px;"));
+
+    auto *userLabel = new QLabel(QStringLiteral("Пользователь"), this);
+    userLabel->setObjectName(QStringLiteral("Label1"));
+    m_grid = new ui::DBGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setDataSource(dm.sourceOf(QStringLiteral("User")));
+    m_grid->addColumn(QStringLiteral("Name"), QStringLiteral("Оператор"), 28);
+    m_grid->setReadOnly(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
+    userLabel->setBuddy(m_grid);
+
+    auto *nameLabel = new QLabel(QStringLiteral("Имя :"), this);
+    nameLabel->setObjectName(QStringLiteral("Label2"));
+    auto *name = new ui::DBLabel(this);
+    name->setObjectName(QStringLiteral("DBTextName"));
+    name->setDataSource(dm.sourceOf(QStringLiteral("User")));
+    name->setField(QStringLiteral("Name"));
+    QFont nf = name->font();
+    nf.setBold(true);
+    name->setFont(nf);
+
+    auto *passwordLabel = new QLabel(QStringLiteral("Пароль :"), this);
+    passwordLabel->setObjectName(QStringLiteral("Label3"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("EditPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    passwordLabel->setBuddy(m_password);
+
+    m_keyboard = new KeyboardIndicator(this);
+    m_keyboard->setClickSwitches(true);
+
+    m_ok = new QPushButton(QStringLiteral("ОК"), this);
+    m_ok->setObjectName(QStringLiteral("ButtonOK"));
+    m_exit = new QPushButton(QStringLiteral("Выход"), this);
+    m_exit->setObjectName(QStringLiteral("ButtonExit"));
+    for (QPushButton *b : {m_ok, m_exit}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+    }
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(nameLabel, 0, 0);
+    fields->addWidget(name, 0, 1, 1, 2);
+    fields->addWidget(passwordLabel, 1, 0);
+    fields->addWidget(m_password, 1, 1);
+    fields->addWidget(m_keyboard, 1, 2);
+    fields->setColumnStretch(1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_exit);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(fields);
+    right->addStretch();
+    right->addLayout(buttons);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(userLabel);
+    left->addWidget(m_grid);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(left, 1);
+    body->addLayout(right, 1);
+
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(frame);
+    layout->addLayout(body);
+    resize(520, 300);
+
+    connect(m_grid, &ui::DBGrid::rowActivated, this, [this] { m_password->setFocus(); });
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginWindow::ok);
+    connect(m_ok, &QPushButton::clicked, this, &LoginWindow::ok);
+    connect(m_exit, &QPushButton::clicked, this, &LoginWindow::exit);
+}
+
+QString LoginWindow::password() const
+{
+    return m_password->text();
+}
+
+void LoginWindow::showEvent(QShowEvent *event)
+{
+    m_result = 0;
+    m_password->clear();
+    m_keyboard->follow();
+    QDialog::showEvent(event);
+}
+
+void LoginWindow::ok()
+{
+    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    const QDateTime now = m_clock();
+    const QString who = m_dm.currentUserName();
+    // Every attempt is journalled, also one that comes before its pause is over; that one
+    // is not even checked.
+    if (const int wait = m_throttle.secondsToWait(who, now); wait > 0) {
+        m_dm.journalSingle(LoginCheck::attemptText(now, who));
+        ui::showInfo(this, LoginThrottle::waitText(wait), LoginCheck::refusalTitle());
+        m_password->setFocus();
+        return;
+    }
+    if (user && LoginCheck::allows(*user, m_password->text(), now)) {
+        m_throttle.accepted(who);
+        m_result = 1;
+        done(QDialog::Accepted);
+        return;
+    }
+    m_throttle.refused(who, now);
+    m_dm.journalSingle(LoginCheck::attemptText(now, who));
+    ui::showInfo(this, LoginCheck::refusalText(), LoginCheck::refusalTitle());
+    m_password->setFocus();
+}
+
+void LoginWindow::exit()
+{
+    m_result = 0;
+    done(QDialog::Rejected);
+}
+
+void LoginWindow::reject()
+{
+    exit();
+}
+
+} // namespace kestrel::admin

@@ -1,0 +1,49 @@
+#include "directoriesapi.h"
+
+#include "clientcard.h"
+#include "clientdirectory.h"
+#include "sellerdirectory.h"
+
+#include "data/datamodule.h"
+#include "engine/table.h"
+
+namespace kestrel::directories {
+
+bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod)
+{
+    ClientDirectory window(dm, parent);
+    window.exec();
+    if (!window.chosen())
+        return false;
+    engine::Table *clients = dm.table(QStringLiteral("Klient_"));
+    if (kod)
+        *kod = clients->isEmpty() ? 0 : clients->fieldByName(QStringLiteral("Kod")).asInteger();
+    return true;
+}
+
+QString runClientDirectory(data::TDM_DB &dm, QWidget *parent)
+{
+    ClientDirectory window(dm, parent);
+    window.exec();
+    return window.filterCaption();
+}
+
+void runClientCard(data::TDM_DB &dm, QWidget *parent)
+{
+    ClientCard window(dm, parent);
+    window.exec();
+}
+
+bool pickSeller(data::TDM_DB &dm, QWidget *parent, qint64 *kod)
+{
+    SellerDirectory window(dm, parent);
+    window.exec();
+    if (!window.chosen())
+        return false;
+    engine::Table *sellers = dm.table(QStringLiteral("REKVIZ"));
+    if (kod)
+        *kod = sellers->isEmpty() ? 0 : sellers->fieldByName(QStringLiteral("KOD")).asInteger();
+    return true;
+}
+
+} // namespace kestrel::directories

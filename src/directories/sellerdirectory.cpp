@@ -1,0 +1,188 @@
+#include "sellerdirectory.h"
+
+#include "accounttextwindow.h"
+#include "clientdirectory.h"
+#include "sellernumbering.h"
+#include "sellerpicturewindow.h"
+
+#include "data/datamodule.h"
+#include "engine/datasource.h"
+#include "engine/table.h"
+#include "stock/stockapi.h"
+#include "ui/dbedit.h"
+#include "ui/dbnavigator.h"
+#include "ui/fieldlink.h"
+#include "ui/messages.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrel::directories {
+
+SellerDirectory::SellerDirectory(data::TDM_DB &dm, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_navigator(new ui::DBNavigator(this))
+{
+    setObjectName(QStringLiteral("FRekvizit"));
+    setWindowTitle(QStringLiteral("Справочник фирм продавцов"));
+    engine::DataSource *ds = dm.sourceOf(QStringLiteral("REKVIZ"));
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    // A field alone on its row takes the whole width, so long requisites read in full.
+    auto edit = [&](const QString &caption, const char *field, int column, bool readOnly = false,
+                    int span = 1) {
+        auto *e = new ui::DBEdit(this);
+        e->setObjectName(QStringLiteral("DBEdit") + QLatin1String(field));
+        e->setDataSource(ds);
+        e->setField(QLatin1String(field));
+        if (readOnly) {
+            e->link()->setReadOnly(true);
+            e->setReadOnly(true);
+        }
+        grid->addWidget(new QLabel(caption, this), row, column * 2, Qt::AlignRight);
+        grid->addWidget(e, row, column * 2 + 1, 1, span);
+        return e;
+    };
+    const int wide = 3;
+    edit(QStringLiteral("Наименование фирмы:"), "NAME", 0)
+        ->setMinimumWidth(fontMetrics().averageCharWidth() * 36);
+    edit(QStringLiteral("Код фирмы:"), "KOD", 1, true)->setMaximumWidth(80);
+    ++row;
+    edit(QStringLiteral("Почтовый адрес:"), "ADRES", 0, false, wide);
+    ++row;
+    edit(QStringLiteral("Телефоны:"), "FHONE", 0);
+    edit(QStringLiteral("Факс:"), "FAKS", 1);
+    ++row;
+    edit(QStringLiteral("Расчётный счёт:"), "RS", 0, false, wide);
+    ++row;
+    edit(QStringLiteral("Банк:"), "BANK", 0, false, wide);
+    ++row;
+    edit(QStringLiteral("БИК:"), "BIK", 0);
+    edit(QStringLiteral("К/С:"), "KS", 1);
+    ++row;
+    edit(QStringLiteral("ИНН:"), "INN", 0);
+    edit(QStringLiteral("ИНН БАНКА:"), "INN_BANK", 1);
+    ++row;
+    edit(QStringLiteral("ОКОНХ:"), "OKONX", 0);
+    edit(QStringLiteral("ОКПО:"), "OKPO", 1);
+    ++row;
+    edit(QStringLiteral("Коммерческий директор:"), "BOSS", 0, false, wide);
+    ++row;
+    edit(QStringLiteral("Гл. бухгалтер:"), "BUX", 0, false, wide);
+    ++row;
+    edit(QStringLiteral("КПП:"), "KPP", 0);
+    edit(QStringLiteral("E-mail:"), "Email", 1);
+
+    auto *guarantee = new QPushButton(QStringLiteral("Гарантийный талон"), this);
+    guarantee->setObjectName(QStringLiteral("ButtonGarant"));
+    auto *picture = new QPushButton(QStringLiteral("Картинка в отчёты"), this);
+    picture->setObjectName(QStringLiteral("ButtonPict"));
+    auto *text = new QPushButton(QStringLiteral("Текст в СЧЁТ"), this);
+    text->setObjectName(QStringLiteral("ButtonPrice"));
+    auto *choice = new QPushButton(QStringLiteral("ВЫБОР"), this);
+    choice->setObjectName(QStringLiteral("ButtonChoice"));
+    for (QPushButton *b : {guarantee, picture, text, choice})
+        b->setAutoDefault(false);
+    auto *right = new QVBoxLayout;
+    right->addWidget(guarantee);
+    right->addWidget(picture);
+    right->addSpacing(40);
+    right->addWidget(text);
+    right->addStretch(1);
+
+    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navigator->setVisibleButtons(ui::DBNavigator::AllButtons &
+                                   ~ui::DBNavigator::Buttons(ui::DBNavigator::Delete));
+    m_navigator->setDataSource(ds);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_navigator);
+    bottom->addStretch(1);
+    bottom->addWidget(choice);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(grid, 1);
+    top->addLayout(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+
+    connect(choice, &QPushButton::clicked, this, &SellerDirectory::choose);
+    connect(guarantee, &QPushButton::clicked, this, &SellerDirectory::openGuarantee);
+    connect(picture, &QPushButton::clicked, this, &SellerDirectory::openPicture);
+    connect(text, &QPushButton::clicked, this, &SellerDirectory::openAccountText);
+    connect(m_navigator, &ui::DBNavigator::clicked, this, [this](ui::DBNavigator::Button b) {
+        if (b == ui::DBNavigator::Post)
+            ensureNumbering();
+    });
+    setFixedSize(sizeHint().expandedTo(QSize(760, 0)));
+}
+
+void SellerDirectory::ensureNumbering()
+{
+    engine::Table *sellers = m_dm.table(QStringLiteral("REKVIZ"));
+    if (!sellers || sellers->isEmpty() || sellers->state() != engine::Table::State::Browse)
+        return;
+    const qint64 kod = sellers->fieldByName(QStringLiteral("KOD")).asInteger();
+    if (Status s = SellerNumbering::ensureRow(sellers->databaseName(), kod); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
+    for (const char *view : {"TableSys", "system"}) {
+        if (engine::Table *t = m_dm.table(QLatin1String(view)); t && t->isActive())
+            ui::succeeded(this, t->refresh());
+    }
+}
+
+void SellerDirectory::choose()
+{
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
+    ensureNumbering();
+    m_chosen = true;
+    accept();
+}
+
+void SellerDirectory::openGuarantee()
+{
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
+    stock::runGuaranteeTemplate(m_dm, this);
+}
+
+void SellerDirectory::openPicture()
+{
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
+    // The picture window never changes the current directory; kept anyway so that nothing
+    // a dialog does on some platform leaks into the rest of the program.
+    const QString current = QDir::currentPath();
+    {
+        SellerPictureWindow window(m_dm, this);
+        window.exec();
+    }
+    QDir::setCurrent(current);
+}
+
+void SellerDirectory::openAccountText()
+{
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+        return;
+    AccountTextWindow window(m_dm, this);
+    window.exec();
+}
+
+void SellerDirectory::done(int result)
+{
+    engine::Table *sellers = m_dm.table(QStringLiteral("REKVIZ"));
+    storeOrDropPending(sellers, this);
+    ensureNumbering();
+    QDialog::done(result);
+}
+
+} // namespace kestrel::directories

@@ -1,0 +1,291 @@
+#pragma once
+
+#include "base/result.h"
+#include "persistcontrols.h"
+#include "sales/salesbycategory.h"
+#include "ui/commandregistry.h"
+
+#include <QDate>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QCalendarWidget;
+class QChartView;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+namespace kestrel::engine {
+class Table;
+}
+
+namespace kestrel::sales {
+class ClientLedgerPage;
+}
+namespace kestrel::ui {
+class CommandMenus;
+class DBCheckBox;
+class DBGrid;
+class DBNavigator;
+} // namespace kestrel::ui
+
+namespace kestrel::shell {
+
+using sales::SalesByCategory;
+
+class CatalogueLink;
+class ClickLabel;
+class InvoiceFilterBuilder;
+class InvoiceHeaderPanel;
+
+/// The application's main window: the pages of the sales counter, clients and accounts,
+/// chart, diagram, agents and purchase requests; the main menu from which every other window
+/// is reached; the status line with the operator, the clock and the keyboard indicator; the
+/// once-a-second timer that keeps the caption current.
+///
+/// It is created before the data module and bound to it by `attach()`. It asks for the
+/// login when first shown and journals the login, the logout and database switches. It owns
+/// only the skeleton of its menus and pop-ups and its own commands; every area registers its
+/// commands and windows into the registry (see `registerAreaCommands`). Other windows are
+/// opened by name through a `ui::WindowOpener`, which tests replace.
+/// The established window name: TMainForm.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+    // The working period as other windows read and write it (the goods directory's pickers).
+    Q_PROPERTY(QDate periodStart READ periodStart WRITE setPeriodStart)
+    Q_PROPERTY(QDate periodEnd READ periodEnd WRITE setPeriodEnd)
+public:
+    /// Key of the window's control values and of its own settings.
+    static QString registryKey()
+    {
+        return QStringLiteral("Software\\Brindle\\Kestrel-2000+\\MainForm");
+    }
+    /// The telephone named in the caption's remark at the hours without a remark of their own.
+    static QString supportPhone();
+    static QString defaultSupportPhone() { return QStringLiteral("+7 (495) 000-00-00"); }
+    static QString designCaption() { return QStringLiteral("Kestrel - 2003+XP"); }
+    static QString firmPlaceholder() { return QStringLiteral("ВАША ДОРОГО ЛЮБИМАЯ ФИРМА"); }
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /// Binds the pages to the data module and the catalogue; both outlive the window.
+    void attach(data::TDM_DB &dm, CatalogueLink *catalogue);
+    data::TDM_DB *dataModule() const { return m_dm; }
+
+    /// The opener of every other window and program; the program's own until a test puts its
+    /// own in place (not owned; nullptr goes back to the program's).
+    void setWindowOpener(ui::WindowOpener *opener) { m_windows = opener; }
+    /// The invoice header of the shop page and its filter builder.
+    InvoiceHeaderPanel *invoiceHeader() const { return m_invoiceHeader; }
+    InvoiceFilterBuilder *filterBuilder() const { return m_filterBuilder; }
+    ui::WindowOpener &windows() const;
+    /// The commands and windows the areas registered, and the menus built from them.
+    const ui::CommandRegistry &commands() const { return m_registry; }
+    ui::CommandMenus &menus() const { return *m_menus; }
+
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    /// `CurrentWarehouse`: the catalogue code of the working database.
+    int currentWarehouse() const { return m_tag; }
+
+    QDate periodStart() const { return m_periodStart; }
+    QDate periodEnd() const { return m_periodEnd; }
+    void setPeriodStart(const QDate &d) { m_periodStart = d; }
+    void setPeriodEnd(const QDate &d) { m_periodEnd = d; }
+
+    /// `OperationLabel`: the operation in progress, for the journal (the data module writes it).
+    QString operationLabel() const { return m_operationLabel; }
+    void setOperationLabel(const QString &text);
+    /// A journalled change of the current invoice header: `OperationLabel` := `label`, the
+    /// journal tag of `Naklad` 1 while `change` edits the row, then the row is posted (or
+    /// cancelled when anything failed) and the tag cleared, so the data module writes the old
+    /// and new header to `Gurnal` when the journal option is on.
+    Status changeInvoice(const QString &label,
+                         const std::function<Status(engine::Table &)> &change);
+
+    /// True when the document's operator is the current user; otherwise tells the operator
+    /// "Документ введен другим оператором!".
+    bool checkOperator(double documentOperator, double currentUser);
+    /// Moves the focus as the option "SpinEditSeek" says.
+    void focusSearchTarget();
+    /// Brings the date pickers tagged 1 and 2 to the working period, when the option says so.
+    void syncPeriodPickers();
+    /// Restores or saves the window's edit, spin and check boxes.
+    void persistControls(PersistDirection direction);
+
+    /// The start-up sequence run when the window is first shown: login, journal, reports mode,
+    /// control values, firm name, options. False when the login failed (the window closes).
+    bool startUp();
+    bool isLoggedIn() const { return m_lastLoginOk; }
+    QString typedPassword() const { return m_typedPassword; }
+
+    /// One tick of the timer at the given moment.
+    void timerTick(const QDateTime &now);
+    QTimer *timer() const { return m_timer; }
+
+    /// The menu commands that other code and tests start directly.
+    void changeDatabase();
+    void archive();
+    void changeUser();
+    void stickerSearch();
+    void showInformation();
+    void toggleCalendar();
+    void showAbout();
+    void toggleInvoiceList();
+    void toggleLook();
+    void toggleKeyboard();
+    void openDirectory(const QString &dataSource, const QString &caption);
+    void startCalculator();
+    /// Shows the "&Магазин" page.
+    void showShop();
+    /// The box "вкл/выкл баланса по клиенту": the balance of the current invoice's client up to
+    /// today, or "[баланс клиента]" while the box is clear or the invoice has no client.
+    void showClientBalance();
+    /// The shop page on invoice `kod` (a double-click on the client page's invoices).
+    void openInvoiceOnShop(qint64 kod);
+    /// "SQL" of the chart page: the period's sales per category, then the chart repaints.
+    void runChartQuery();
+    /// Shows value series `index` of the chart (0 the pie of the sales sums, 1 to 6 bars).
+    void showChartSeries(int index);
+    const QList<SalesByCategory::Row> &chartRows() const { return m_chartRows; }
+
+    bool invoiceListShown() const { return m_invoiceListShown; }
+    /// Brings the window to the front, restoring it when minimised.
+    void bringToFront();
+
+    QTabWidget *pages() const { return m_pages; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPages();
+    QWidget *buildLogoPage();
+    QWidget *buildShopPage();
+    QWidget *buildClientPage();
+    QWidget *buildChartPage();
+    QWidget *buildSchemePage();
+    QWidget *buildAgentPage();
+    QWidget *buildRequestPage();
+    void buildCorner();
+    void registerCommands();
+    void buildMenu();
+    void buildShopPopup(QWidget *page);
+    void buildAccountPopup(QWidget *page);
+    void bindPages();
+
+    /// Opens the window an area registered as `window` over the window's context.
+    ui::WindowResult open(const QString &window, const QVariant &argument = {});
+    ui::CommandContext commandContext();
+    /// Runs a print command of the print panel; the button is disabled while it works and
+    /// enabled again whether the print succeeded or not.
+    void printPaper(QAbstractButton *button, const QString &command);
+    /// The current user's access string; empty before a user is known.
+    QString currentAccess() const;
+
+    bool closeRequest();
+    void closing();
+    void journal(const QString &text);
+    QString now() const;
+    QString databaseCaption() const;
+    void setOperatorText();
+    void checkFirmName();
+    void applyOptionsAtLogin();
+    void applyQuantityFormat();
+    void showLogo();
+    void error(const QString &text);
+    void categoryMoved();
+    /// The remainders on show: `Prais` while the per-goods grid is shown, else the lot cards.
+    engine::Table *shownRemainders() const;
+    /// The goods-code search box: the shown remainders move to the first row of that code.
+    void searchRemaindersByCode(const QString &text);
+    /// The name search box: the shown remainders move to the first name beginning with it.
+    void searchRemaindersByName(const QString &text);
+    void categoryTitleClicked();
+    void markFocus(QWidget *grid, bool focused);
+    QWidget *remaindersView() const;
+    void focusNextInChain(QObject *from);
+
+    data::TDM_DB *m_dm = nullptr;
+    CatalogueLink *m_catalogue = nullptr;
+    ui::CommandRegistry m_registry;
+    std::unique_ptr<ui::CommandMenus> m_menus;
+    std::unique_ptr<ui::WindowOpener> m_programWindows;
+    ui::WindowOpener *m_windows = nullptr;
+
+    int m_tag = 0;
+    QDate m_periodStart;
+    QDate m_periodEnd;
+    QString m_operationLabel;
+    QString m_typedPassword;
+    bool m_lastLoginOk = false;
+    bool m_startUpDone = false;
+    bool m_closeWithoutQuestion = false;
+    bool m_closed = false;
+    bool m_invoiceListShown = false;
+    bool m_calendarFull = false;
+    bool m_flatLook = true;
+    bool m_categoryByName = false;
+
+    QTimer *m_timer = nullptr;
+    QTabWidget *m_pages = nullptr;
+    QLabel *m_logo = nullptr;
+    QLabel *m_firmName = nullptr;
+    QCalendarWidget *m_calendar = nullptr;
+    ClickLabel *m_clock = nullptr;
+    QLabel *m_operator = nullptr;
+    ClickLabel *m_keyboard = nullptr;
+
+    ui::DBGrid *m_gridKateg = nullptr;
+    ui::DBGrid *m_gridLines = nullptr;
+    ui::DBGrid *m_gridInvoices = nullptr;
+    ui::DBGrid *m_gridOst = nullptr;
+    ui::DBGrid *m_cards = nullptr;
+    QStackedWidget *m_middle = nullptr;
+    QStackedWidget *m_remainders = nullptr;
+    QToolButton *m_switchNR = nullptr;
+    QLabel *m_lockText = nullptr;
+    InvoiceHeaderPanel *m_invoiceHeader = nullptr;
+    InvoiceFilterBuilder *m_filterBuilder = nullptr;
+    QLabel *m_balance = nullptr;
+    QCheckBox *m_balanceBox = nullptr;
+    sales::ClientLedgerPage *m_clientLedger = nullptr;
+    QLineEdit *m_editKod = nullptr;
+    QLineEdit *m_editName = nullptr;
+    ui::DBNavigator *m_navCards = nullptr;
+    QWidget *m_bottom = nullptr;
+    ui::DBCheckBox *m_installations = nullptr;
+    QList<ui::DBGrid *> m_boundGrids;
+    QHash<ui::DBGrid *, QString> m_gridSources;
+    QList<ui::DBNavigator *> m_navigators;
+    QChartView *m_chartView = nullptr;
+    QSpinBox *m_series = nullptr;
+    QDateEdit *m_chartStart = nullptr;
+    QDateEdit *m_chartEnd = nullptr;
+    QList<SalesByCategory::Row> m_chartRows;
+    QMenu *m_returnMenu = nullptr;
+    QMenu *m_shopPopup = nullptr;
+};
+
+} // namespace kestrel::shell
