@@ -1,6 +1,8 @@
 // A write-off of one card into an invoice line (the card, the line, the header totals and the
 // client total in one transaction) against the same transaction on raw SQLite in the same run.
-// The database is generated into a temporary directory: 500 cards, 1,000 invoices of 5 lines.
+// Argument 0 runs it on a database generated into a temporary directory (500 cards, 1,000
+// invoices of 5 lines), argument 1 on the large demo installation, generated once and kept in
+// $KESTREL_BENCH_DIR/posting-large-<scale> (about 95 s): --benchmark_filter='/0' skips it.
 #include "benchcheck.h"
 
 #include "data/database.h"
@@ -11,16 +13,19 @@
 #include "platform/settingsstore.h"
 #include "sales/invoiceposting.h"
 #include "sales/invoicetotals.h"
+#include "setup/installer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 using namespace kestrel;
@@ -30,17 +35,40 @@ namespace {
 constexpr int kCards = 500;
 constexpr int kInvoices = 1000;
 
+// The working store with the reference store attached, the operator at work and the cards and
+// invoices the write-offs take turns over.
 struct Shop
 {
-    QTemporaryDir tmp;
-    QString work, ref;
-    std::shared_ptr<engine::Connection> vado, store;
+    QString root, work, ref;
+    std::shared_ptr<engine::Connection> store;
     sales::SalesContext context{1, QStringLiteral("Оператор"), 1, 1};
-    qint64 firstCard = 0, firstInvoice = 0;
+    QList<qint64> cards, invoices;
 
-    Shop()
+    void activate()
     {
-        qputenv("KESTREL_ROOT", tmp.path().toUtf8());
+        qputenv("KESTREL_ROOT", root.toUtf8());
+        engine::Session &s = engine::Session::instance();
+        s.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + work});
+        s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + ref});
+        // The client's total follows every sale and no journal is kept, as the raw
+        // transaction writes them.
+        auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+        if (!key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true) ||
+            !key.writeBool(QStringLiteral("CheckBoxGurnalChecked"), false))
+            std::fprintf(stderr, "the sales options could not be set\n");
+    }
+
+    qint64 card(qint64 i) const { return cards[i % cards.size()]; }
+    qint64 invoice(qint64 i) const { return invoices[(i * 7) % invoices.size()]; }
+};
+
+struct SmallShop : Shop
+{
+    QTemporaryDir tmp;
+
+    SmallShop()
+    {
+        root = tmp.path();
         engine::Connection::Options create;
         create.create = true;
         work = tmp.filePath(QStringLiteral("Sklad1"));
@@ -49,15 +77,9 @@ struct Shop
             QDir().mkpath(dir);
             BENCH_OK(engine::Connection::open(dir, create));
         }
+        activate();
         engine::Session &s = engine::Session::instance();
-        s.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + work});
-        s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + ref});
-        // The client's total follows every sale, as the raw transaction writes it.
-        auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
-        BENCH_OK(key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true)
-                     ? Status()
-                     : Status::failure(QStringLiteral("the client total option")));
-        vado = *s.connection(QStringLiteral("Vado"));
+        auto vado = *s.connection(QStringLiteral("Vado"));
         auto vespera = *s.connection(QStringLiteral("Vespera"));
         for (const auto &[db, c] :
              {std::pair{data::Db::Vado, vado}, std::pair{data::Db::Vespera, vespera}}) {
@@ -91,8 +113,7 @@ struct Shop
                 {k, cost, cost, price, k % 2 ? 20.0 : 10.0, k % 3 == 0 ? 5.0 : 0.0, kol, kol,
                  kol * cost, kol, kol * cost});
             BENCH_OK(card);
-            if (k == 0)
-                firstCard = *card;
+            cards.append(*card);
         }
         for (int i = 0; i < kInvoices; ++i) {
             auto inv = store->insert(
@@ -103,26 +124,92 @@ struct Shop
                                "0, 0, 0, 0, 0, 0, 0)"),
                 {1 + i % 100, 1 + i % 2});
             BENCH_OK(inv);
-            if (i == 0)
-                firstInvoice = *inv;
+            invoices.append(*inv);
         }
         BENCH_OK(tx.commit());
         // Five lines in every invoice, written the way the program writes them.
         sales::InvoicePosting posting(*store, context);
         for (int i = 0; i < kInvoices; ++i) {
             for (int n = 0; n < 5; ++n)
-                BENCH_OK(posting.writeOff(firstInvoice + i, firstCard + (i * 5 + n) % kCards, 1));
+                BENCH_OK(posting.writeOff(invoices[i], cards[(i * 5 + n) % kCards], 1));
         }
     }
-
-    qint64 card(qint64 i) const { return firstCard + i % kCards; }
-    qint64 invoice(qint64 i) const { return firstInvoice + (i * 7) % kInvoices; }
 };
 
-Shop &shop()
+// The demo installation of a busy shop's five years (200,000 invoices, 2,000,000 lines), a
+// copy of its own since the write-offs change it; KESTREL_BENCH_SCALE makes it smaller. The
+// write-offs take the 500 fullest cards into the operator's open invoices.
+struct LargeShop : Shop
 {
-    static Shop s;
-    return s;
+    LargeShop()
+    {
+        const QString base = qEnvironmentVariableIsSet("KESTREL_BENCH_DIR")
+                                 ? qEnvironmentVariable("KESTREL_BENCH_DIR")
+                                 : QDir::tempPath() + QStringLiteral("/kestrel-bench");
+        const double scale = qEnvironmentVariableIsSet("KESTREL_BENCH_SCALE")
+                                 ? qEnvironmentVariable("KESTREL_BENCH_SCALE").toDouble()
+                                 : 1.0;
+        root = base + QStringLiteral("/posting-large-%1").arg(scale);
+        qputenv("KESTREL_ROOT", root.toUtf8());
+        if (!QFileInfo::exists(root + QStringLiteral("/registry.ini"))) {
+            QDir().mkpath(root);
+            setup::InstallOptions o;
+            o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
+            o.size = setup::InstallOptions::Size::Large;
+            o.demo = true;
+            o.scale = scale;
+            o.adminPassword = QStringLiteral("4711");
+            setup::Installer inst(o);
+            inst.setOutput(
+                [](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
+            if (Status s = inst.run(); !s)
+                std::fprintf(stderr, "installation failed: %s\n", qPrintable(s.error()));
+        }
+        work = setup::Installer::workingDir();
+        ref = setup::Installer::referenceDir();
+        activate();
+        store = *sales::InvoiceTotals::openStore();
+        context.user =
+            store->scalar(QStringLiteral("SELECT Operator FROM Naklad LIMIT 1"))->toLongLong();
+        auto open = store->select(
+            QStringLiteral("SELECT Kod FROM Naklad WHERE Operator = ? AND COALESCE(KodPoruch, 0) "
+                           "<= 0 AND Kod NOT IN (SELECT Nakladnaj FROM ProdCust WHERE "
+                           "COALESCE(Met_Raznoski, 0) <> 0) ORDER BY Kod DESC LIMIT 1000"),
+            {context.user});
+        BENCH_OK(open);
+        for (const QVariantList &r : *open)
+            invoices.append(r.value(0).toLongLong());
+        auto full = store->select(
+            QStringLiteral("SELECT Kod FROM Karta ORDER BY COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                           "COALESCE(Ostatok_Kol_SkladN2, 0) DESC LIMIT 500"));
+        BENCH_OK(full);
+        for (const QVariantList &r : *full)
+            cards.append(r.value(0).toLongLong());
+        if (invoices.isEmpty() || cards.isEmpty()) {
+            std::fprintf(stderr, "no open invoice or no card in the installation\n");
+            std::abort();
+        }
+    }
+};
+
+// Argument 0 is the generated database, 1 the large installation.
+Shop &shopFor(const benchmark::State &state)
+{
+    static SmallShop *small = nullptr;
+    static LargeShop *large = nullptr;
+    Shop *s = nullptr;
+    if (state.range(0)) {
+        if (!large)
+            large = new LargeShop;
+        s = large;
+    } else {
+        if (!small)
+            small = new SmallShop;
+        s = small;
+    }
+    s->activate();
+    s->store = *sales::InvoiceTotals::openStore();
+    return *s;
 }
 
 bool kestrelWriteOff(Shop &s, qint64 i)
@@ -264,7 +351,7 @@ private:
 
 void BM_WriteOff(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     qint64 i = 0;
     for (auto _ : state) {
         if (!kestrelWriteOff(s, ++i)) {
@@ -273,11 +360,11 @@ void BM_WriteOff(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_WriteOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOff)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 void BM_WriteOffRaw(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     RawWriteOff raw(s);
     qint64 i = 0;
     for (auto _ : state) {
@@ -288,13 +375,13 @@ void BM_WriteOffRaw(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_WriteOffRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOffRaw)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // Kestrel and raw SQLite taking turns, so that both see the same disk and the same load of the
 // machine: the counters are each side's mean time and their ratio.
 void BM_WriteOffPaired(benchmark::State &state)
 {
-    Shop &s = shop();
+    Shop &s = shopFor(state);
     RawWriteOff raw(s);
     QElapsedTimer clock;
     qint64 oursNs = 0, theirsNs = 0, rounds = 0;
@@ -317,7 +404,7 @@ void BM_WriteOffPaired(benchmark::State &state)
     state.counters["raw_ms"] = double(theirsNs) / rounds / 1e6;
     state.counters["ratio"] = double(oursNs) / double(std::max<qint64>(1, theirsNs));
 }
-BENCHMARK(BM_WriteOffPaired)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOffPaired)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 } // namespace
 
