@@ -168,6 +168,10 @@ struct LargeShop : Shop
         work = setup::Installer::workingDir();
         ref = setup::Installer::referenceDir();
         activate();
+        // The raw side opens the store files themselves.
+        engine::Session &session = engine::Session::instance();
+        work = session.resolveDirectory(QStringLiteral("Vespera"));
+        ref = session.resolveDirectory(QStringLiteral("Vado"));
         store = *sales::InvoiceTotals::openStore();
         context.user =
             store->scalar(QStringLiteral("SELECT Operator FROM Naklad LIMIT 1"))->toLongLong();
