@@ -24,8 +24,9 @@ declare -A MAY_INCLUDE=(
 )
 
 # The subsystems: each may include the layers below and reaches another subsystem only through
-# the narrow header that subsystem exports, "<its folder>/<its name>api.h" (stock/stockapi.h,
-# directories/directoriesapi.h).
+# the narrow headers that subsystem exports: "<its folder>/<its name>api.h" for its windows
+# (stock/stockapi.h, directories/directoriesapi.h) and "<its folder>/<its name>rules.h" for its
+# widget-free document services (stock/stockrules.h).
 SUBSYSTEMS=(stock sales cash directories admin dbutil transport)
 SUBSYSTEM_MAY_INCLUDE="base platform engine data ui reports"
 
@@ -119,7 +120,8 @@ while IFS= read -r file; do
         [[ -n "$to" && "$to" != "$from" ]] || continue
         [[ "$allowed" == *" * "* || "$allowed" == *" $to "* ]] && continue
         if [[ -n "${IS_SUBSYSTEM[$from]:-}" && -n "${IS_SUBSYSTEM[$to]:-}" &&
-            "$target" == "$to/$(basename "$to")api.h" ]]; then
+            ("$target" == "$to/$(basename "$to")api.h" ||
+             "$target" == "$to/$(basename "$to")rules.h") ]]; then
             continue
         fi
         [[ -n "${EXCEPTION["$from $target"]:-}" ]] && continue
