@@ -10,8 +10,17 @@
 #include <QVariantMap>
 
 #include <cmath>
+#include <functional>
 
 namespace kestrel::stock {
+
+namespace {
+// The lots of a receipt line and the lines of a receipt document, in the order they were made.
+const QString kLotsOfLine =
+    QStringLiteral("SELECT Kod FROM Sklad WHERE KodPrihoda = ? ORDER BY Kod");
+const QString kLinesOfDocument =
+    QStringLiteral("SELECT Kod FROM Detail WHERE Nakladnaj = ? ORDER BY Kod");
+} // namespace
 
 namespace {
 
@@ -868,56 +877,35 @@ Status ReceiptRules::lotReturn(qint64 lot)
     return tx.commit();
 }
 
-Status ReceiptRules::sendLine(qint64 line)
+Status ReceiptRules::eachCode(const QString &query, qint64 key,
+                              const std::function<Status(qint64)> &step)
 {
     Transaction tx(m_conn);
     if (!tx.status())
         return tx.status();
-    auto lots =
-        sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Sklad WHERE KodPrihoda = ? ORDER BY Kod"),
-                  {double(line)});
-    if (!lots)
-        return Status::failure(lots.error());
-    for (const QVariantMap &l : *lots) {
-        auto card = lotSend(l.value(QStringLiteral("Kod")).toLongLong());
-        if (!card)
-            return Status::failure(card.error());
+    auto codes = sql::rows(m_conn, query, {double(key)});
+    if (!codes)
+        return Status::failure(codes.error());
+    for (const QVariantMap &c : *codes) {
+        if (Status s = step(c.value(QStringLiteral("Kod")).toLongLong()); !s)
+            return s;
     }
     return tx.commit();
+}
+
+Status ReceiptRules::sendLine(qint64 line)
+{
+    return eachCode(kLotsOfLine, line, [this](qint64 lot) { return Status::from(lotSend(lot)); });
 }
 
 Status ReceiptRules::returnLine(qint64 line)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto lots =
-        sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Sklad WHERE KodPrihoda = ? ORDER BY Kod"),
-                  {double(line)});
-    if (!lots)
-        return Status::failure(lots.error());
-    for (const QVariantMap &l : *lots) {
-        if (Status s = lotReturn(l.value(QStringLiteral("Kod")).toLongLong()); !s)
-            return s;
-    }
-    return tx.commit();
+    return eachCode(kLotsOfLine, line, [this](qint64 lot) { return lotReturn(lot); });
 }
 
 Status ReceiptRules::sendDocument(qint64 dok)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto lines =
-        sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Detail WHERE Nakladnaj = ? ORDER BY Kod"),
-                  {double(dok)});
-    if (!lines)
-        return Status::failure(lines.error());
-    for (const QVariantMap &l : *lines) {
-        if (Status s = sendLine(l.value(QStringLiteral("Kod")).toLongLong()); !s)
-            return s;
-    }
-    return tx.commit();
+    return eachCode(kLinesOfDocument, dok, [this](qint64 line) { return sendLine(line); });
 }
 
 Status ReceiptRules::returnDocument(qint64 dok)
@@ -927,15 +915,10 @@ Status ReceiptRules::returnDocument(qint64 dok)
         return tx.status();
     if (Status s = checkOperator(dok); !s)
         return s;
-    auto lines =
-        sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Detail WHERE Nakladnaj = ? ORDER BY Kod"),
-                  {double(dok)});
-    if (!lines)
-        return Status::failure(lines.error());
-    for (const QVariantMap &l : *lines) {
-        if (Status s = returnLine(l.value(QStringLiteral("Kod")).toLongLong()); !s)
-            return s;
-    }
+    if (Status s =
+            eachCode(kLinesOfDocument, dok, [this](qint64 line) { return returnLine(line); });
+        !s)
+        return s;
     return tx.commit();
 }
 

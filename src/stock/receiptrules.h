@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace kestrel::engine {
 class Connection;
 }
@@ -177,6 +179,9 @@ public:
 
 private:
     Status checkOperator(qint64 dok);
+    /// Runs `step` on every `Kod` that `query` lists for `key`, in one transaction: one refusal
+    /// leaves none of them done.
+    Status eachCode(const QString &query, qint64 key, const std::function<Status(qint64)> &step);
     Status addToDocument(qint64 dok, double sumAll, double saleSum, double purchaseSum);
     Result<qint64> supplierOf(qint64 dok);
 

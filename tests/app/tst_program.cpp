@@ -21,101 +21,16 @@
 
 #include <functional>
 
+#include "programoperator.h"
+
 using namespace kestrel;
+using test::Operator;
+using test::press;
 
 namespace {
 
 const QString kPassword = QStringLiteral("4711");
 const QString kBadSearch = QStringLiteral("Неправильное значение параметра поиска!");
-
-/// Plays the operator: answers every modal window of the running program by its object name
-/// and records every message box. Each answer runs from its own zero timer, so an answer that
-/// opens another modal window (and waits in its loop) never stops the operator.
-class Operator : public QObject
-{
-public:
-    Operator()
-    {
-        m_poll.setInterval(50);
-        connect(&m_poll, &QTimer::timeout, this, &Operator::look);
-        m_poll.start();
-    }
-
-    QStringList titles;
-    QStringList texts;
-    std::function<void(QWidget *)> onModal; ///< a modal window other than a message box
-    std::function<void()> whenLoggedIn;     ///< once the main window is up and logged in
-
-private:
-    void look()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal == m_answered)
-            return;
-        m_answered = modal;
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            titles << box->windowTitle();
-            texts << box->text();
-            const QString shot =
-                QStringLiteral(KESTREL_SCREENSHOT_DIR "/app_program_box%1.png").arg(texts.size());
-            box->grab().save(shot);
-            QPointer<QMessageBox> b(box);
-            QTimer::singleShot(0, box, [b] {
-                if (!b)
-                    return;
-                for (QAbstractButton *button : b->buttons()) {
-                    if (button->text() == QStringLiteral("Да") ||
-                        button->text() == QStringLiteral("OK")) {
-                        button->click();
-                        return;
-                    }
-                }
-                b->buttons().first()->click();
-            });
-            return;
-        }
-        if (modal) {
-            if (onModal) {
-                QPointer<QWidget> w(modal);
-                QTimer::singleShot(0, modal, [this, w] {
-                    if (w)
-                        onModal(w);
-                });
-            }
-            return;
-        }
-        auto *main = findMain();
-        if (main && main->isVisible() && main->isLoggedIn() && whenLoggedIn) {
-            auto work = std::move(whenLoggedIn);
-            whenLoggedIn = nullptr;
-            QTimer::singleShot(0, this, work);
-        }
-    }
-
-public:
-    /// Lets the operator look again at a modal window already answered once.
-    void lookAgain() { m_answered = nullptr; }
-
-    static shell::MainWindow *findMain()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *m = qobject_cast<shell::MainWindow *>(w))
-                return m;
-        }
-        return nullptr;
-    }
-
-private:
-    QTimer m_poll;
-    QPointer<QWidget> m_answered;
-};
-
-void press(QWidget *w, const char *name)
-{
-    auto *b = w->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    b->click();
-}
 
 } // namespace
 
@@ -150,7 +65,7 @@ void TestProgram::operatorSeesTheModuleMessagesAndEditsAreJournalled()
     auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
     QVERIFY(key.writeBool(QStringLiteral("CheckBoxGurnalChecked"), true));
 
-    Operator op;
+    Operator op(QStringLiteral("app_program"));
     bool clientsDriven = false;
     op.onModal = [&](QWidget *w) {
         const QString name = w->objectName();

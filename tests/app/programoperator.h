@@ -1,0 +1,112 @@
+#pragma once
+
+// The operator of the tests that run the whole program: it answers the program's modal windows
+// and message boxes from timers, as a person at the keyboard would.
+
+#include "shell/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <utility>
+
+namespace kestrel::test {
+
+/// Plays the operator: answers every modal window of the running program by its object name
+/// and records every message box. Each answer runs from its own zero timer, so an answer that
+/// opens another modal window (and waits in its loop) never stops the operator.
+class Operator : public QObject
+{
+public:
+    /// Message boxes are saved as `<shotPrefix>_box<N>.png` in the screenshot folder.
+    explicit Operator(QString shotPrefix)
+        : m_shotPrefix(std::move(shotPrefix))
+    {
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, &Operator::look);
+        m_poll.start();
+    }
+
+    QStringList titles;
+    QStringList texts;
+    std::function<void(QWidget *)> onModal; ///< a modal window other than a message box
+    std::function<void()> whenLoggedIn;     ///< once the main window is up and logged in
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal == m_answered)
+            return;
+        m_answered = modal;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            titles << box->windowTitle();
+            texts << box->text();
+            box->grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/%1_box%2.png")
+                                 .arg(m_shotPrefix)
+                                 .arg(texts.size()));
+            QPointer<QMessageBox> b(box);
+            QTimer::singleShot(0, box, [b] {
+                if (!b)
+                    return;
+                for (QAbstractButton *button : b->buttons()) {
+                    if (button->text() == QStringLiteral("Да") ||
+                        button->text() == QStringLiteral("OK")) {
+                        button->click();
+                        return;
+                    }
+                }
+                b->buttons().first()->click();
+            });
+            return;
+        }
+        if (modal) {
+            if (onModal) {
+                QPointer<QWidget> w(modal);
+                QTimer::singleShot(0, modal, [this, w] {
+                    if (w)
+                        onModal(w);
+                });
+            }
+            return;
+        }
+        auto *main = findMain();
+        if (main && main->isVisible() && main->isLoggedIn() && whenLoggedIn) {
+            auto work = std::move(whenLoggedIn);
+            whenLoggedIn = nullptr;
+            QTimer::singleShot(0, this, work);
+        }
+    }
+
+public:
+    /// Lets the operator look again at a modal window already answered once.
+    void lookAgain() { m_answered = nullptr; }
+
+    static shell::MainWindow *findMain()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *m = qobject_cast<shell::MainWindow *>(w))
+                return m;
+        }
+        return nullptr;
+    }
+
+private:
+    QString m_shotPrefix;
+    QTimer m_poll;
+    QPointer<QWidget> m_answered;
+};
+
+inline void press(QWidget *w, const char *name)
+{
+    auto *b = w->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    b->click();
+}
+
+} // namespace kestrel::test
