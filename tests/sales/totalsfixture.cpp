@@ -9,7 +9,10 @@
 #include "sales/invoicetotals.h"
 
 #include <QDir>
+#include <QHash>
 #include <QtTest>
+
+#include <cmath>
 
 namespace kestrel::test {
 
@@ -99,6 +102,48 @@ QVariant TotalsFixture::scalar(const QString &sql, const QVariantList &params)
     if (!v)
         qWarning("%s", qPrintable(v.error()));
     return v ? *v : QVariant();
+}
+
+QString TotalsFixture::headersBroken()
+{
+    const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+    sales::InvoiceTotals t(store(), context());
+    auto kods = store().select(QStringLiteral("SELECT Kod FROM Naklad ORDER BY Kod"));
+    if (!kods)
+        return kods.error();
+    QHash<qint64, double> perClient;
+    for (const QVariantList &k : *kods) {
+        const qint64 kod = k.value(0).toLongLong();
+        auto h = t.readInvoice(kod);
+        auto lines = t.readLines(kod);
+        if (!h || !lines)
+            return QStringLiteral("cannot read invoice %1").arg(kod);
+        sales::HeaderTotals sum;
+        for (const sales::LineMoney &l : *lines)
+            sum.add(sales::InvoiceTotals::lineShare(l, h->mode));
+        const QList<double> want = sum.values(), have = h->totals.values();
+        for (int i = 0; i < want.size(); ++i) {
+            if (!near(want[i], have[i]))
+                return QStringLiteral("invoice %1: %2 is %3, its lines give %4")
+                    .arg(kod)
+                    .arg(sales::HeaderTotals::fieldNames()[i])
+                    .arg(have[i], 0, 'g', 17)
+                    .arg(want[i], 0, 'g', 17);
+        }
+        perClient[qint64(h->client)] += h->totals.sum;
+    }
+    auto clients = store().select(QStringLiteral("SELECT Kod, Rashod FROM Vado.Klient_"));
+    if (!clients)
+        return clients.error();
+    for (const QVariantList &c : *clients) {
+        const qint64 kod = c.value(0).toLongLong();
+        if (!near(c.value(1).toDouble(), perClient.value(kod)))
+            return QStringLiteral("client %1: Rashod %2, invoices %3")
+                .arg(kod)
+                .arg(c.value(1).toDouble(), 0, 'g', 17)
+                .arg(perClient.value(kod), 0, 'g', 17);
+    }
+    return {};
 }
 
 QString TotalsFixture::snapshot()

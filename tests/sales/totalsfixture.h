@@ -41,6 +41,9 @@ public:
     /// Every row of every table the invoice rules write, as text: equal before and after a
     /// refused command.
     QString snapshot();
+    /// Empty while every invoice header equals the sum of its lines' shares and every client's
+    /// `Rashod` the sum of its invoices; otherwise what differs.
+    QString headersBroken();
 
     /// Payment methods 1 "Наличные" (`M` "T") and 2 "Безналичные".
     void addMethods();

@@ -143,42 +143,8 @@ private slots:
 
 QString TestInvoicePosting::invariantBroken(TotalsFixture &fx)
 {
-    InvoiceTotals t(fx.store(), fx.context());
-    auto kods = fx.store().select(QStringLiteral("SELECT Kod FROM Naklad ORDER BY Kod"));
-    if (!kods)
-        return kods.error();
-    QHash<qint64, double> perClient;
-    for (const QVariantList &k : *kods) {
-        const qint64 kod = k.value(0).toLongLong();
-        auto h = t.readInvoice(kod);
-        auto lines = t.readLines(kod);
-        if (!h || !lines)
-            return QStringLiteral("cannot read invoice %1").arg(kod);
-        HeaderTotals sum;
-        for (const LineMoney &l : *lines)
-            sum.add(InvoiceTotals::lineShare(l, h->mode));
-        const QList<double> want = sum.values(), have = h->totals.values();
-        for (int i = 0; i < want.size(); ++i) {
-            if (!near(want[i], have[i]))
-                return QStringLiteral("invoice %1: %2 is %3, its lines give %4")
-                    .arg(kod)
-                    .arg(HeaderTotals::fieldNames()[i])
-                    .arg(have[i], 0, 'g', 17)
-                    .arg(want[i], 0, 'g', 17);
-        }
-        perClient[qint64(h->client)] += h->totals.sum;
-    }
-    auto clients = fx.store().select(QStringLiteral("SELECT Kod, Rashod FROM Vado.Klient_"));
-    if (!clients)
-        return clients.error();
-    for (const QVariantList &c : *clients) {
-        const qint64 kod = c.value(0).toLongLong();
-        if (!near(c.value(1).toDouble(), perClient.value(kod)))
-            return QStringLiteral("client %1: Rashod %2, invoices %3")
-                .arg(kod)
-                .arg(c.value(1).toDouble(), 0, 'g', 17)
-                .arg(perClient.value(kod), 0, 'g', 17);
-    }
+    if (QString broken = fx.headersBroken(); !broken.isEmpty())
+        return broken;
     auto cards = fx.store().select(QStringLiteral(
         "SELECT k.Kod, k.Kol_All, k.Ostatok_Kol_SkladN2, "
         "(SELECT COALESCE(SUM(Kol), 0) FROM Rashod r WHERE r.Kod_Tovar = k.Kod) FROM Karta k"));

@@ -127,41 +127,7 @@ int runPeer(const QString &work, const QString &ref, int seed, int rounds)
 
 QString TestInvoiceTotals::invariantBroken(TotalsFixture &fx)
 {
-    InvoiceTotals t = totals(fx);
-    auto kods = fx.store().select(QStringLiteral("SELECT Kod FROM Naklad ORDER BY Kod"));
-    if (!kods)
-        return kods.error();
-    QHash<qint64, double> perClient;
-    for (const QVariantList &k : *kods) {
-        const qint64 kod = k.value(0).toLongLong();
-        auto h = t.readInvoice(kod);
-        auto lines = t.readLines(kod);
-        if (!h || !lines)
-            return QStringLiteral("cannot read invoice %1").arg(kod);
-        HeaderTotals sum;
-        for (const LineMoney &l : *lines)
-            sum.add(InvoiceTotals::lineShare(l, h->mode));
-        const QList<double> want = sum.values(), have = h->totals.values();
-        for (int i = 0; i < want.size(); ++i) {
-            if (!near(want[i], have[i]))
-                return QStringLiteral("invoice %1: %2 is %3, its lines give %4")
-                    .arg(kod)
-                    .arg(HeaderTotals::fieldNames()[i])
-                    .arg(have[i], 0, 'g', 17)
-                    .arg(want[i], 0, 'g', 17);
-        }
-        perClient[qint64(h->client)] += h->totals.sum;
-    }
-    auto clients = fx.store().select(QStringLiteral("SELECT Kod, Rashod FROM Vado.Klient_"));
-    for (const QVariantList &c : *clients) {
-        const qint64 kod = c.value(0).toLongLong();
-        if (!near(c.value(1).toDouble(), perClient.value(kod)))
-            return QStringLiteral("client %1: Rashod %2, invoices %3")
-                .arg(kod)
-                .arg(c.value(1).toDouble(), 0, 'g', 17)
-                .arg(perClient.value(kod), 0, 'g', 17);
-    }
-    return {};
+    return fx.headersBroken();
 }
 
 // ---- arithmetic -----------------------------------------------------------------------------
