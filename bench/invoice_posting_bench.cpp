@@ -4,6 +4,7 @@
 // invoices of 5 lines), argument 1 on the large demo installation, generated once and kept in
 // $KESTREL_BENCH_DIR/posting-large-<scale> (about 95 s): --benchmark_filter='/0' skips it.
 #include "benchcheck.h"
+#include "largeinstallation.h"
 
 #include "data/database.h"
 #include "data/options.h"
@@ -143,28 +144,7 @@ struct LargeShop : Shop
 {
     LargeShop()
     {
-        const QString base = qEnvironmentVariableIsSet("KESTREL_BENCH_DIR")
-                                 ? qEnvironmentVariable("KESTREL_BENCH_DIR")
-                                 : QDir::tempPath() + QStringLiteral("/kestrel-bench");
-        const double scale = qEnvironmentVariableIsSet("KESTREL_BENCH_SCALE")
-                                 ? qEnvironmentVariable("KESTREL_BENCH_SCALE").toDouble()
-                                 : 1.0;
-        root = base + QStringLiteral("/posting-large-%1").arg(scale);
-        qputenv("KESTREL_ROOT", root.toUtf8());
-        if (!QFileInfo::exists(root + QStringLiteral("/registry.ini"))) {
-            QDir().mkpath(root);
-            setup::InstallOptions o;
-            o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
-            o.size = setup::InstallOptions::Size::Large;
-            o.demo = true;
-            o.scale = scale;
-            o.adminPassword = QStringLiteral("4711");
-            setup::Installer inst(o);
-            inst.setOutput(
-                [](const QString &line) { std::fprintf(stderr, "%s\n", qPrintable(line)); });
-            if (Status s = inst.run(); !s)
-                std::fprintf(stderr, "installation failed: %s\n", qPrintable(s.error()));
-        }
+        root = bench::largeRoot(QStringLiteral("posting-large"));
         work = setup::Installer::workingDir();
         ref = setup::Installer::referenceDir();
         activate();
