@@ -233,6 +233,12 @@ bool ReceiptWindow::report(const Status &s)
     return false;
 }
 
+QPushButton *ReceiptWindow::pending(QPushButton *b)
+{
+    b->setEnabled(false);
+    return b;
+}
+
 QPushButton *ReceiptWindow::button(const QString &text, const QString &name, QWidget *parent,
                                    void (ReceiptWindow::*slot)(), const QString &hint)
 {
@@ -322,10 +328,12 @@ QWidget *ReceiptWindow::buildSupplierPage()
                       engine::Table::CaseInsensitive | engine::Table::PartialKey);
     });
     row->addWidget(locate);
-    row->addWidget(button(QStringLiteral("Выкл."), QStringLiteral("Button28"), page, nullptr));
-    // The client card window belongs to the directories.
+    // The word filter and the client card belong to the directories, which this window cannot
+    // open yet: shown, disabled.
     row->addWidget(
-        button(QStringLiteral("&О клиенте"), QStringLiteral("ButtonKlientInfo"), page, nullptr));
+        pending(button(QStringLiteral("Выкл."), QStringLiteral("Button28"), page, nullptr)));
+    row->addWidget(pending(
+        button(QStringLiteral("&О клиенте"), QStringLiteral("ButtonKlientInfo"), page, nullptr)));
     row->addWidget(button(QStringLiteral("Новая оплата"), QStringLiteral("ButtonNewPay"), page,
                           &ReceiptWindow::newPayment));
     row->addWidget(button(QStringLiteral("Список оплат"), QStringLiteral("ButtonPayList"), page,
@@ -463,10 +471,10 @@ QWidget *ReceiptWindow::buildLinePage()
     row->addWidget(button(QStringLiteral("-"), QStringLiteral("ButtonDelLine2"), page,
                           &ReceiptWindow::deleteLine, QStringLiteral("Удалить строку")));
     // Sales of the lot, the exchange buffer and certificates open further windows.
-    row->addWidget(
-        button(QStringLiteral("Расход товара"), QStringLiteral("ButtonRashod"), page, nullptr));
-    row->addWidget(
-        button(QStringLiteral("В буффер обмена"), QStringLiteral("ButtonBuffer"), page, nullptr));
+    row->addWidget(pending(
+        button(QStringLiteral("Расход товара"), QStringLiteral("ButtonRashod"), page, nullptr)));
+    row->addWidget(pending(
+        button(QStringLiteral("В буффер обмена"), QStringLiteral("ButtonBuffer"), page, nullptr)));
     auto *sertif =
         button(QStringLiteral("Сертификат"), QStringLiteral("ButtonSertif"), page, nullptr);
     connect(sertif, &QPushButton::clicked, this, [this] {
@@ -570,7 +578,7 @@ QWidget *ReceiptWindow::buildAgentPage()
              {QStringLiteral("Накладная"), QStringLiteral("ButtonAgentNaklad")},
              {QStringLiteral("ОТЧЕТ  АГЕНТА"), QStringLiteral("ButtonAgentReport")},
              {QStringLiteral("ПОРУЧЕНИЕ"), QStringLiteral("ButtonAgentPoruch")}})
-        row->addWidget(button(text, name, page, nullptr));
+        row->addWidget(pending(button(text, name, page, nullptr)));
     row->addStretch(1);
     layout->addLayout(row);
     auto *commissionRow = new QHBoxLayout;
@@ -698,8 +706,17 @@ QWidget *ReceiptWindow::buildBottom()
     warehouse->setToolTip(QStringLiteral("Код склада"));
     warehouse->setRange(1, 10);
     row->addWidget(warehouse);
-    row->addWidget(
-        button(QStringLiteral("С&тикер"), QStringLiteral("ButtonStiker"), panel, nullptr));
+    connect(one, &QPushButton::clicked, this, [this, warehouse] {
+        if (const qint64 dok = currentDocument())
+            print([&](ReceiptPrintout &p) { return p.oneWarehouse(dok, warehouse->value()); });
+    });
+    auto *stickers =
+        button(QStringLiteral("С&тикер"), QStringLiteral("ButtonStiker"), panel, nullptr);
+    connect(stickers, &QPushButton::clicked, this, [this] {
+        if (const qint64 dok = currentDocument())
+            print([&](ReceiptPrintout &p) { return p.stickers(dok); });
+    });
+    row->addWidget(stickers);
     auto *period = new QCheckBox(QStringLiteral("фильтр за период  с"), panel);
     period->setObjectName(QStringLiteral("CheckBoxPeriod"));
     row->addWidget(period);

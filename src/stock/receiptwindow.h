@@ -108,6 +108,8 @@ private:
     void buildMenu(QVBoxLayout *layout);
     ui::DBGrid *documentsGrid(QWidget *parent, const QString &name);
     ui::DBGrid *linesGrid(QWidget *parent, const QString &name);
+    /// A button whose command comes with a later window: shown, disabled.
+    static QPushButton *pending(QPushButton *b);
     QPushButton *button(const QString &text, const QString &name, QWidget *parent,
                         void (ReceiptWindow::*slot)(), const QString &hint = {});
 
