@@ -310,8 +310,8 @@ void TestMainForm::menuItems_data()
                           << "Выход" << true;
     QTest::newRow("information") << "NInfo"
                                  << "<ИНФОРМАЦИЯ>" << true;
-    QTest::newRow("invoice print, later") << "NNakladTwoOut"
-                                          << "Внешняя" << false;
+    QTest::newRow("external invoice print") << "NNakladTwoOut"
+                                            << "Внешняя" << true;
     QTest::newRow("receipt report") << "NPrihodRaspr"
                                     << "По складу распределение " << false;
     QTest::newRow("agent purchases") << "NAgentOtchet"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sales/tareturnover.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -58,6 +60,7 @@ struct InvoicePaper
     qint64 kod = 0;         ///< `Kod`
     QString number;         ///< `N_nakladnoi`
     QString taxNumber;      ///< `N_SHET`
+    double client = 0;      ///< `Kod_Klienta`
     QDate date;             ///< `Data`
     QDate shipDate;         ///< `DateReal`
     bool legal = false;     ///< `Legal`
@@ -74,6 +77,8 @@ struct InvoicePaper
     QString postscript;   ///< `PS.Ps`
     QString info;         ///< `Info`, the firm's footer
     QList<PaperLine> lines;
+    /// The buyer's tare turnover on the invoice date, when the print asks for it.
+    QList<TareBalance> tare;
 };
 
 /// The money of one line as every paper prints it: the line sum rounded to the kopeck comes

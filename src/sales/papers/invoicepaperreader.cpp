@@ -67,6 +67,7 @@ Result<InvoicePaper> InvoicePaperReader::current() const
     p.kod = qint64(number(naklad, "Kod"));
     p.number = text(naklad, "N_nakladnoi");
     p.taxNumber = text(naklad, "N_SHET");
+    p.client = number(naklad, "Kod_Klienta");
     p.date = naklad->fieldByName(QStringLiteral("Data")).asDate();
     p.shipDate = naklad->fieldByName(QStringLiteral("DateReal")).asDate();
     p.legal = number(naklad, "Legal") != 0;

@@ -26,6 +26,10 @@ struct PaperOptions
     bool removeTop = false;
     /// `SpinEdit1`: copies of the one-column invoice.
     int copies = 1;
+    /// A "Документы" item prints: the forms keep the designed labels the print panel's
+    /// commands set from the invoice (the consignee and consignor of the consolidated tax
+    /// invoice).
+    bool menuPrint = false;
     /// The time printed on the papers; now unless set.
     QDateTime printTime;
 };

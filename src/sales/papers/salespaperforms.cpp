@@ -3,6 +3,7 @@
 #include "reports/formregistry.h"
 #include "reports/report.h"
 #include "reports/reportsource.h"
+#include "sales/papers/paperform.h"
 
 namespace kestrel::sales {
 
@@ -564,8 +565,11 @@ FormDefinition bigPriceTags()
 
 QList<FormDefinition> all()
 {
-    return {twoColumnInvoice(),    consolidatedInvoice(), taxInvoice(),
-            unifiedReceiptOrder(), salesCheck(),          bigPriceTags()};
+    QList<FormDefinition> forms = {twoColumnInvoice(),    consolidatedInvoice(), taxInvoice(),
+                                   unifiedReceiptOrder(), salesCheck(),          bigPriceTags()};
+    for (const PaperForm *form : paperForms())
+        forms.append(form->definition());
+    return forms;
 }
 
 } // namespace salespaperforms

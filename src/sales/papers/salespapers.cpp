@@ -5,6 +5,7 @@
 #include "reports/memorysource.h"
 #include "reports/moneytext.h"
 #include "reports/report.h"
+#include "sales/papers/paperform.h"
 #include "sales/papers/salespaperforms.h"
 
 #include <QRegularExpression>
@@ -50,8 +51,9 @@ QString joined(const QString &a, const QString &b)
 // The forms the print panel's `CheckBox2` sets the top and bottom margins of.
 bool honoursPrinterMargins(const QString &id)
 {
+    const PaperForm *form = findPaperForm(id);
     return id == QLatin1String("TQRNaklad") || id == QLatin1String("TQRShet") ||
-           id == QLatin1String("TQRPO_Legal");
+           id == QLatin1String("TQRPO_Legal") || (form && form->honoursPrinterMargins());
 }
 
 bool readsGroupedLines(const QString &id)
@@ -113,6 +115,8 @@ QString SalesPapers::vatLabel() const
 
 QString SalesPapers::documentTitle(const QString &id) const
 {
+    if (const PaperForm *form = findPaperForm(id))
+        return form->documentTitle(m_paper);
     const QString date = m_paper.date.toString(kDate);
     auto title = [&](const QString &what, const QString &number) -> QString {
         return what + u' ' + number.trimmed() + QStringLiteral(" от ") + date;
@@ -223,6 +227,8 @@ void SalesPapers::fill(reports::Report &report, const QString &id) const
             setVisibleAll(report, name, p.legal);
         setTexts(report, QStringLiteral("CheckNumber"),
                  p.legal ? p.number : QString::number(p.kod));
+    } else if (const PaperForm *form = findPaperForm(id)) {
+        form->fill(report, {m_paper, m_totals, m_options});
     }
 }
 
@@ -232,8 +238,10 @@ Result<reports::Document> SalesPapers::layout(const QString &id, int copies) con
     if (!report)
         return Result<reports::Document>::failure(QStringLiteral("Нет печатной формы ") + id);
     const bool ungroupedCheck = id == QLatin1String("TQRCheck") && m_options.articleInCheck;
-    reports::MemorySource rows(readsGroupedLines(id) && !ungroupedCheck ? groupedRows(m_paper)
-                                                                        : lineRows(m_paper));
+    const PaperForm *form = findPaperForm(id);
+    reports::MemorySource rows(form                                       ? form->rows(m_paper)
+                               : readsGroupedLines(id) && !ungroupedCheck ? groupedRows(m_paper)
+                                                                          : lineRows(m_paper));
     report->setSource(&rows);
     fill(*report, id);
     reports::Document document;

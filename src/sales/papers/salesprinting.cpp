@@ -2,12 +2,16 @@
 
 #include "data/datamodule.h"
 #include "data/options.h"
+#include "engine/connection.h"
 #include "engine/table.h"
 #include "reports/reportviewer.h"
 #include "sales/invoicepricing.h"
+#include "sales/invoicetotals.h"
 #include "sales/papers/invoicepaperreader.h"
+#include "sales/papers/paperchoice.h"
 #include "sales/papers/pricetagmarks.h"
 #include "sales/papers/salespapers.h"
+#include "sales/tareturnover.h"
 
 #include <QCheckBox>
 #include <QSpinBox>
@@ -25,8 +29,8 @@ struct PrintCommand
     bool panel; // a panel button: prelude, output by CheckBox1, CheckBox2 margins
 };
 
-// Forms 1 and 2 of the invoice setting exist as TQRNaklad and TQNakladSum; the tax invoice's
-// form 1 is TQRShet; the receipt order prints on КО-1.
+// An empty form is the invoice by its settings (paperchoice::invoiceForms); the panel's tax
+// invoice is TQRShet or another form by its setting (paperchoice::taxInvoiceForm).
 const PrintCommand kCommands[] = {
     {"Button18", "", true},
     {"Button10", "TQRShet", true},
@@ -42,6 +46,13 @@ const PrintCommand kCommands[] = {
     {"NSFSimple", "TQRShet", false},
     {"NOrderStandard", "TQRPO_Legal", false},
     {"NChekSimple", "TQRCheck", false},
+    {"Button8", "TQNakl_Pokup", true},
+    {"NNakladZakup", "TQNakl_Pokup", false},
+    {"NNakladTwoOut", "TQRNaklLeg", false},
+    {"NChekOut", "TQRNaklLeg", false},
+    {"NNakladOneOut", "TQNakladStan", false},
+    {"NNakladOneIn", "TQNakladBlack", false},
+    {"NSFSvod", "TQRLQueryShet", false},
 };
 
 const PrintCommand *find(const QString &id)
@@ -126,23 +137,38 @@ Status SalesPrinting::recalculate()
     return naklad->refresh();
 }
 
-Status SalesPrinting::show(const QString &formId, const PrintPanelState &state, bool honourOutput,
-                           bool margins, int copies, QWidget *parent)
+Status SalesPrinting::show(const QStringList &forms, InvoicePaper paper, PaperOptions o,
+                           const PrintPanelState &state, bool honourOutput, int copies,
+                           QWidget *parent)
 {
-    Result<InvoicePaper> paper = InvoicePaperReader(m_dm).current();
-    if (!paper.ok())
-        return Status::failure(paper.error());
-    PaperOptions o = options(state);
-    o.applyPrinterMargins = margins;
-    SalesPapers papers(*paper, o);
+    if (forms.contains(QLatin1String("TQRTara"))) {
+        // The buyer's tare on the invoice date, read for this print only.
+        Result<std::shared_ptr<engine::Connection>> store = InvoiceTotals::openStore();
+        if (!store.ok())
+            return Status::failure(store.error());
+        Result<QList<TareBalance>> tare =
+            TareTurnover(**store, InvoiceTotals::vado())
+                .forClient(qint64(paper.client), paper.date, paper.date);
+        if (!tare.ok())
+            return Status::failure(tare.error());
+        paper.tare = *tare;
+    }
+    SalesPapers papers(std::move(paper), std::move(o));
     const bool toPrinter = honourOutput && !state.preview;
     // A preview shows every copy; the printer gets one job of that many copies.
-    Result<reports::Document> d = papers.layout(formId, toPrinter ? 1 : copies);
-    if (!d.ok())
-        return Status::failure(d.error());
+    reports::Document document;
+    for (const QString &form : forms) {
+        Result<reports::Document> d =
+            papers.layout(form, toPrinter || form != forms.first() ? 1 : copies);
+        if (!d.ok())
+            return Status::failure(d.error());
+        if (document.isEmpty() && document.title().isEmpty())
+            document.setTitle(d->title());
+        document.append(*d);
+    }
     if (toPrinter)
-        return reports::ReportViewer::print(*d, copies, parent);
-    reports::ReportViewer::show(*d, parent);
+        return reports::ReportViewer::print(document, copies, parent);
+    reports::ReportViewer::show(document, parent);
     return {};
 }
 
@@ -185,18 +211,30 @@ Status SalesPrinting::run(const QString &command, const PrintPanelState &state, 
         if (Status s = recalculate(); !s.ok())
             return s;
     }
-    QString form = QString::fromLatin1(c->form);
+    Result<InvoicePaper> paper = InvoicePaperReader(m_dm).current();
+    if (!paper.ok())
+        return Status::failure(paper.error());
+    const data::Options settings(m_catalogueKod);
+    QStringList forms{QString::fromLatin1(c->form)};
     int copies = 1;
-    if (form.isEmpty()) {
-        // The invoice by its setting: 2 is the consolidated ТОРГ-12, otherwise the
-        // two-column invoice.
-        const int which = data::Options(m_catalogueKod).number(QStringLiteral("SpinEditNumNaklad"));
-        form = which == 2 ? QStringLiteral("TQNakladSum") : QStringLiteral("TQRNaklad");
+    if (forms.first().isEmpty()) {
+        engine::Table *system = m_dm.table(QStringLiteral("system"));
+        const bool oneColumn = system && system->isActive() && !system->isEmpty() &&
+                               system->fieldByName(QStringLiteral("Installations")).asBool();
+        forms = paperchoice::invoiceForms(settings.number(QStringLiteral("SpinEditNumNaklad")),
+                                          oneColumn, paper->legal,
+                                          settings.checked(QStringLiteral("CheckBoxTara")));
         copies = state.copies;
+    } else if (c->panel && forms.first() == QLatin1String("TQRShet")) {
+        forms = {paperchoice::taxInvoiceForm(settings.number(QStringLiteral("SpinEditNumSF")))};
     }
-    const bool margins =
-        c->panel && form != QLatin1String("TQRCheck") && form != QLatin1String("TQNakladSum");
-    return show(form, state, c->panel, margins, copies, parent);
+    // The panel's commands follow the settings; a "Документы" item prints the designed
+    // texts, except the consolidated invoice, whose payment type follows its setting.
+    PaperOptions o = c->panel || command == QLatin1String("NNakladSvod")
+                         ? options(state)
+                         : paperchoice::menuOptions(command, *paper);
+    o.applyPrinterMargins = c->panel;
+    return show(forms, *paper, o, state, c->panel, copies, parent);
 }
 
 } // namespace kestrel::sales

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "sales/papers/invoicepaper.h"
 #include "sales/papers/paperoptions.h"
 
 #include <QStringList>
@@ -49,8 +50,10 @@ public:
 
 private:
     Status recalculate();
-    Status show(const QString &formId, const PrintPanelState &state, bool honourOutput,
-                bool margins, int copies, QWidget *parent);
+    /// Lays out `forms` one after the other into one document (the first `copies` times in a
+    /// preview) and previews it, or prints it as one job of `copies`.
+    Status show(const QStringList &forms, InvoicePaper paper, PaperOptions options,
+                const PrintPanelState &state, bool honourOutput, int copies, QWidget *parent);
     Status priceTags(const QString &formId, QWidget *parent);
 
     data::TDM_DB &m_dm;

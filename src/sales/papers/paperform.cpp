@@ -1,0 +1,76 @@
+#include "sales/papers/paperform.h"
+
+#include "reports/displayformat.h"
+#include "reports/moneytext.h"
+#include "sales/papers/consolidatedtaxinvoiceform.h"
+#include "sales/papers/externalinvoiceform.h"
+#include "sales/papers/largeinvoiceform.h"
+#include "sales/papers/largetaxinvoiceform.h"
+#include "sales/papers/onecolumninvoiceform.h"
+#include "sales/papers/purchaseinvoiceform.h"
+#include "sales/papers/tareturnoverform.h"
+
+#include <QHash>
+#include <QLocale>
+
+namespace kestrel::sales {
+
+QString PaperFill::money(double value) const
+{
+    return reports::DisplayFormat::money().format(reports::roundMoney(value),
+                                                  QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+QString PaperFill::amountInWords() const
+{
+    return reports::amountInWords(totals.sum);
+}
+
+QString PaperFill::phones(const PaperParty &party)
+{
+    QStringList parts;
+    for (const QString &p : {party.phone.trimmed(), party.fax.trimmed()}) {
+        if (!p.isEmpty())
+            parts.append(p);
+    }
+    return parts.join(u' ');
+}
+
+QList<QVariantMap> PaperForm::rows(const InvoicePaper &paper) const
+{
+    return lineRows(paper);
+}
+
+const QList<const PaperForm *> &paperForms()
+{
+    static const ExternalInvoiceForm external;
+    static const OneColumnInvoiceForm standard(OneColumnInvoiceForm::Family::External);
+    static const OneColumnInvoiceForm black(OneColumnInvoiceForm::Family::Internal);
+    static const LargeInvoiceForm large;
+    static const TareTurnoverForm tare;
+    static const PurchaseInvoiceForm purchase;
+    static const ConsolidatedTaxInvoiceForm consolidatedTax;
+    static const LargeTaxInvoiceForm largeTax;
+    static const QList<const PaperForm *> forms = {
+        &external, &standard, &black, &large, &tare, &purchase, &consolidatedTax, &largeTax};
+    return forms;
+}
+
+const PaperForm *findPaperForm(const QString &id)
+{
+    static const QHash<QString, const PaperForm *> byId = [] {
+        QHash<QString, const PaperForm *> h;
+        for (const PaperForm *form : paperForms())
+            h.insert(form->definition().id, form);
+        return h;
+    }();
+    return byId.value(id);
+}
+
+QString paperTitle(const QString &what, const QString &number, const QDate &date)
+{
+    return what + u' ' + number.trimmed() + QStringLiteral(" от ") +
+           date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+} // namespace kestrel::sales
