@@ -1,5 +1,8 @@
 #include "salesfixture.h"
 
+#include "../shell/fakewindows.h"
+#include "shell/mainwindow.h"
+
 #include "data/options.h"
 #include "engine/connection.h"
 #include "engine/table.h"
@@ -10,6 +13,7 @@
 #include "sales/tareturnover.h"
 #include "ui/messages.h"
 
+#include <QAbstractButton>
 #include <QtTest>
 
 using namespace kestrel;
@@ -120,6 +124,8 @@ private Q_SLOTS:
     void commandsPreviewTheirPaper();
     void invoiceWithTare();
     void purchaseInvoiceToThePrinter();
+    void printPanelButtonsPrintTheirPapers_data();
+    void printPanelButtonsPrintTheirPapers();
 
 private:
     QList<reports::Document> m_previews;
@@ -272,6 +278,41 @@ void TestPaperPrinting::purchaseInvoiceToThePrinter()
     QVERIFY(printing.run(QStringLiteral("Button8"), state, nullptr).ok());
     QCOMPARE(m_previews.size(), 0);
     QCOMPARE(m_jobs, QList<int>{1});
+}
+
+void TestPaperPrinting::printPanelButtonsPrintTheirPapers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("С &закупкой") << "Button8"
+                                 << "Закупка";
+    QTest::newRow("Нак&ладная, two columns") << "Button18"
+                                             << "От кого:";
+}
+
+// The main window's print panel: the button is enabled, a click previews its paper and the
+// button is enabled again afterwards.
+void TestPaperPrinting::printPanelButtonsPrintTheirPapers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    test::SalesFixture fx;
+    setOption(QStringLiteral("SpinEditNumNaklad"), 1);
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::MainWindow>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    QVERIFY(addInvoice(fx, true));
+    auto *b = form->findChild<QAbstractButton *>(button);
+    QVERIFY2(b, qPrintable(button));
+    QVERIFY(b->isEnabled());
+    b->click();
+    QCOMPARE(m_previews.size(), 1);
+    const QStringList texts = m_previews.first().texts();
+    QVERIFY2(texts.contains(text), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("30,03")));
+    QVERIFY(b->isEnabled());
 }
 
 QTEST_MAIN(TestPaperPrinting)
