@@ -4,6 +4,7 @@
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
 #include "reports/moneytext.h"
+#include "reports/reportpreview.h"
 #include "sales/papers/consolidatedtaxinvoiceform.h"
 #include "sales/papers/paperchoice.h"
 #include "sales/papers/paperform.h"
@@ -546,6 +547,13 @@ void TestPaperForms::pageImages()
         const QImage image = reports::renderPageToImage(d, 0, 110.0);
         QVERIFY(image.save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/paper-") + id +
                            QStringLiteral(".png")));
+        reports::ReportPreview preview(d);
+        preview.resize(900, 1000);
+        preview.show();
+        QCoreApplication::processEvents();
+        preview.fitPage();
+        QVERIFY(preview.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/preview-") + id +
+                                    QStringLiteral(".png")));
     }
 }
 
