@@ -58,12 +58,14 @@ struct TareShop
         auto last = store->scalar(QStringLiteral("SELECT MAX(Data) FROM Naklad"));
         BENCH_OK(last);
         day = QDate::fromString(last->toString().left(10), Qt::ISODate);
-        // Ten goods of the retail client's latest invoices become tare.
-        BENCH_OK(store->exec(
-            QStringLiteral("UPDATE Vado.Tovar SET \"Min\" = 1 WHERE Kod IN (SELECT DISTINCT "
-                           "Kod_Tovar1 FROM Rashod WHERE Kod_Nakladnoi IN (SELECT Kod FROM Naklad "
-                           "WHERE Kod_Klienta = ? ORDER BY Kod DESC LIMIT 20) LIMIT 10)"),
-            {retail}));
+        // Ten goods of the retail client's latest invoices and five of the typical client's
+        // become tare.
+        for (const auto &[client, count] : {std::pair{retail, 10}, std::pair{typical, 5}})
+            BENCH_OK(store->exec(
+                QStringLiteral("UPDATE Vado.Tovar SET \"Min\" = 1 WHERE Kod IN (SELECT DISTINCT "
+                               "Kod_Tovar1 FROM Rashod WHERE Kod_Nakladnoi IN (SELECT Kod FROM "
+                               "Naklad WHERE Kod_Klienta = ? ORDER BY Kod DESC LIMIT 20) LIMIT ?)"),
+                {client, count}));
     }
 };
 

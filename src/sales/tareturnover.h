@@ -36,8 +36,19 @@ public:
     /// `store` is the working database with the reference database attached under `vado`.
     TareTurnover(engine::Connection &store, QString vado);
 
+    /// How the statement finds the tare among the client's lines; both give the same rows.
+    enum class Plan {
+        Auto,    ///< by the number of the client's invoices
+        ByGoods, ///< the client's lines summed per goods, then the tare among those goods:
+                 ///< quick for a client of a few hundred invoices
+        ByTare   ///< the tare goods gathered first and each line tested against them: one
+                 ///< scan of the goods, quick for the retail client's hundreds of thousands
+                 ///< of lines
+    };
+
     /// Per tare item, by name, items with an empty name left out; `begin` <= `end`.
-    Result<QList<TareBalance>> forClient(qint64 client, const QDate &begin, const QDate &end) const;
+    Result<QList<TareBalance>> forClient(qint64 client, const QDate &begin, const QDate &end,
+                                         Plan plan = Plan::Auto) const;
 
 private:
     engine::Connection &m_store;

@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(kestrel::sales::TareTurnover::Plan)
+
 using namespace kestrel;
 
 namespace {
@@ -118,6 +120,7 @@ class TestPaperPrinting : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void tareTurnover_data();
     void tareTurnover();
     void tareTurnoverRefusesABackwardPeriod();
     void commandsPreviewTheirPaper_data();
@@ -154,8 +157,17 @@ void TestPaperPrinting::cleanup()
 
 // Receipts and sales of the client before the day and on it; another client's receipt, one
 // after the day, goods that are not tare and tare without a name stay out.
+void TestPaperPrinting::tareTurnover_data()
+{
+    QTest::addColumn<sales::TareTurnover::Plan>("plan");
+    QTest::newRow("by the client's size") << sales::TareTurnover::Plan::Auto;
+    QTest::newRow("lines per goods first") << sales::TareTurnover::Plan::ByGoods;
+    QTest::newRow("tare codes first") << sales::TareTurnover::Plan::ByTare;
+}
+
 void TestPaperPrinting::tareTurnover()
 {
+    QFETCH(sales::TareTurnover::Plan, plan);
     test::SalesFixture fx;
     QVERIFY(addInvoice(fx, false));
     QVERIFY(addTareMoves(fx));
@@ -163,7 +175,7 @@ void TestPaperPrinting::tareTurnover()
     QVERIFY2(conn.ok(), qPrintable(conn.error()));
     sales::TareTurnover turnover(**conn, sales::InvoiceTotals::vado());
     Result<QList<sales::TareBalance>> rows =
-        turnover.forClient(77, QDate(2024, 3, 5), QDate(2024, 3, 5));
+        turnover.forClient(77, QDate(2024, 3, 5), QDate(2024, 3, 5), plan);
     QVERIFY2(rows.ok(), qPrintable(rows.error()));
     QCOMPARE(rows->size(), 2);
     const sales::TareBalance bottle = rows->at(0);
@@ -178,7 +190,7 @@ void TestPaperPrinting::tareTurnover()
     QCOMPARE(crate.issued, 2.0);
     QCOMPARE(crate.closing(), 9.0);
     // A client without tare moves has an empty turnover.
-    rows = turnover.forClient(79, QDate(2024, 3, 5), QDate(2024, 3, 5));
+    rows = turnover.forClient(79, QDate(2024, 3, 5), QDate(2024, 3, 5), plan);
     QVERIFY(rows.ok());
     QVERIFY(rows->isEmpty());
 }
