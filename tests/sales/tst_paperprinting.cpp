@@ -127,6 +127,7 @@ private Q_SLOTS:
     void commandsPreviewTheirPaper();
     void invoiceWithTare();
     void purchaseInvoiceToThePrinter();
+    void oneColumnInvoiceCopies();
     void printPanelButtonsPrintTheirPapers_data();
     void printPanelButtonsPrintTheirPapers();
 
@@ -290,6 +291,40 @@ void TestPaperPrinting::purchaseInvoiceToThePrinter()
     QVERIFY(printing.run(QStringLiteral("Button8"), state, nullptr).ok());
     QCOMPARE(m_previews.size(), 0);
     QCOMPARE(m_jobs, QList<int>{1});
+}
+
+// `Installations` on: the one-column invoice, `SpinEdit1` copies in one preview, or one job of
+// that many copies on the printer.
+void TestPaperPrinting::oneColumnInvoiceCopies()
+{
+    test::SalesFixture fx;
+    setOption(QStringLiteral("SpinEditNumNaklad"), 1);
+    // The seller's numbering row carries the setting.
+    engine::Table *system = fx.dm().table(QStringLiteral("system"));
+    if (system->isEmpty())
+        QVERIFY(system->append().ok());
+    else
+        QVERIFY(system->edit().ok());
+    QVERIFY(system->fieldByName(QStringLiteral("Installations")).setValue(true).ok());
+    QVERIFY(system->post().ok());
+    QVERIFY(system->fieldByName(QStringLiteral("Installations")).asBool());
+    QVERIFY(addInvoice(fx, false));
+    sales::SalesPrinting printing(fx.dm(), 1);
+    sales::PrintPanelState state;
+    state.copies = 3;
+    QVERIFY(printing.run(QStringLiteral("Button18"), state, nullptr).ok());
+    QCOMPARE(m_previews.size(), 1);
+    const reports::Document &d = m_previews.first();
+    QCOMPARE(d.pageCount(), 3);
+    // TQNakladBlack: the internal code under the settings' document name, three times.
+    QVERIFY2(d.texts().join(u'|').contains(QStringLiteral("ТРЕБОВАНИЕ №|901|от")),
+             qPrintable(d.texts().join(u'|')));
+    QCOMPARE(d.texts().count(QStringLiteral("ТРЕБОВАНИЕ №")), 3);
+    QCOMPARE(d.texts().filter(QStringLiteral("Тип оплаты:")).size(), 3);
+    state.preview = false;
+    QVERIFY(printing.run(QStringLiteral("Button18"), state, nullptr).ok());
+    QCOMPARE(m_previews.size(), 1);
+    QCOMPARE(m_jobs, QList<int>{3});
 }
 
 void TestPaperPrinting::printPanelButtonsPrintTheirPapers_data()
