@@ -217,6 +217,7 @@ void TestPaperForms::hiddenItemsPrintNothing_data()
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QStringList>("gone");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("keepsPlace");
     const Setup allOff([](auto &, auto &o) {
         o.showDiscount = false;
         o.showSalesTax = false;
@@ -232,17 +233,18 @@ void TestPaperForms::hiddenItemsPrintNothing_data()
                                            "56,67",
                                            "22,27",
                                            "240,00"}
-            << "ИТОГО";
+            << "ИТОГО" << true;
     // The two-column form keeps its VAT whatever the VAT setting says.
     QTest::newRow("TQRNaklLeg all off")
         << "TQRNaklLeg" << allOff
-        << QStringList{"Сумма без скидки", "Скидка", "В т.ч. НП 5%", "240,00"} << "В т.ч. НДС 20%";
+        << QStringList{"Сумма без скидки", "Скидка", "В т.ч. НП 5%", "240,00"} << "В т.ч. НДС 20%"
+        << true;
     QTest::newRow("TQRNaklLeg certificate")
         << "TQRNaklLeg" << Setup([](auto &, auto &o) { o.certificatesInLines = false; })
-        << QStringList{"Сертификат РОСС RU.АЯ01.В12345 0012345"} << "Семена укропа";
+        << QStringList{"Сертификат РОСС RU.АЯ01.В12345 0012345"} << "Семена укропа" << false;
     QTest::newRow("TQNakl_Pokup discount")
         << "TQNakl_Pokup" << Setup([](auto &, auto &o) { o.showDiscount = false; })
-        << QStringList{"Сумма без скидки", "Скидка"} << "ИТОГО";
+        << QStringList{"Сумма без скидки", "Скидка"} << "ИТОГО" << true;
 }
 
 // A hidden item keeps its place and prints nothing: not even white text is left.
@@ -259,7 +261,15 @@ void TestPaperForms::hiddenItemsPrintNothing()
         QVERIFY2(!d.texts().contains(g), qPrintable(g));
     }
     QVERIFY(containsText(d, kept));
-    QCOMPARE(d.page(0).sizeMm, print(id).page(0).sizeMm);
+    // The hidden items keep their places: what follows them stays where it was. (The
+    // certificate band is switched off, so the lines close up.)
+    QFETCH(bool, keepsPlace);
+    if (!keepsPlace)
+        return;
+    const reports::DocumentItem *before = print(id).findText(QStringLiteral("Принял"));
+    const reports::DocumentItem *after = d.findText(QStringLiteral("Принял"));
+    QVERIFY(before && after);
+    QCOMPARE(after->rect, before->rect);
 }
 
 void TestPaperForms::oneTotalOnEveryPaper_data()
