@@ -169,6 +169,11 @@ public:
     QStringList rowStateSources() const { return m_rowStates.keys(); }
 
     // ---- routines -------------------------------------------------------------------------------
+    /// The cash-limit warning of the current invoice: "Вы превысили лимит кассы по сумме!" when
+    /// its rounded `Sum_Prodagi` exceeds its seller's `Sum_Kontrol`. A post of `Naklad` runs it
+    /// itself; a header command, which writes through a service, calls it once it has
+    /// committed and the view has been refreshed.
+    void warnCashLimit();
     /// Appends an order line (`DetZakaz`) for the current goods of `Tovar` and posts it.
     Status addGoodsToOrder();
     /// Adds one order line for every bookmarked row of `Tovar`.
@@ -188,6 +193,7 @@ public:
     Result<QList<TaxInvoiceLine>> agentLines(qint64 kodPoruch);
 
 private:
+    void warnCashLimit(engine::Table &naklad);
     void createViews();
     void journalOpenFailure(const QString &text);
 

@@ -139,20 +139,7 @@ void TDM_DB::installRefreshChains()
         // The warning comes first, as the operator posts; the refreshes follow it.
         auto refreshes = std::move(naklad->afterPost);
         naklad->afterPost = [this, refreshes](Table &t) {
-            const QVariant seller = t.fieldByName(QStringLiteral("Kod_Prodavca")).value();
-            Table *sys = table(QStringLiteral("TableSys"));
-            if (sys && sys->connection() && !seller.isNull()) {
-                auto limit = sys->connection()->scalar(
-                    QStringLiteral(
-                        "SELECT \"Sum_Kontrol\" FROM \"system\" WHERE \"KOdProdavca\" = ? "
-                        "ORDER BY \"System\" LIMIT 1"),
-                    {seller.toDouble()});
-                const double sum =
-                    roundMoney(t.fieldByName(QStringLiteral("Sum_Prodagi")).asFloat());
-                if (limit && limit->isValid() && sum > limit->toDouble() && m_messages)
-                    m_messages->information(QStringLiteral("Будьте внимательны!"),
-                                            QStringLiteral("Вы превысили лимит кассы по сумме!"));
-            }
+            warnCashLimit(t);
             if (refreshes)
                 refreshes(t);
         };
@@ -204,6 +191,29 @@ void TDM_DB::installRefreshChains()
     // The rules' texts come last, over views that show the change.
     for (const QString &view : ruledDeleteViews())
         installDeleteRule(view);
+}
+
+void TDM_DB::warnCashLimit()
+{
+    if (Table *naklad = table(QStringLiteral("Naklad"));
+        naklad && naklad->isActive() && !naklad->isEmpty())
+        warnCashLimit(*naklad);
+}
+
+void TDM_DB::warnCashLimit(Table &naklad)
+{
+    const QVariant seller = naklad.fieldByName(QStringLiteral("Kod_Prodavca")).value();
+    Table *sys = table(QStringLiteral("TableSys"));
+    if (!sys || !sys->connection() || seller.isNull())
+        return;
+    auto limit = sys->connection()->scalar(
+        QStringLiteral("SELECT \"Sum_Kontrol\" FROM \"system\" WHERE \"KOdProdavca\" = ? "
+                       "ORDER BY \"System\" LIMIT 1"),
+        {seller.toDouble()});
+    const double sum = roundMoney(naklad.fieldByName(QStringLiteral("Sum_Prodagi")).asFloat());
+    if (limit && limit->isValid() && sum > limit->toDouble() && m_messages)
+        m_messages->information(QStringLiteral("Будьте внимательны!"),
+                                QStringLiteral("Вы превысили лимит кассы по сумме!"));
 }
 
 } // namespace kestrel::data

@@ -3,6 +3,7 @@
 #include "accountdeletion.h"
 #include "invoicedeletion.h"
 #include "payments.h"
+#include "salescontext.h"
 
 #include "data/datamodule.h"
 #include "engine/connection.h"
@@ -55,12 +56,12 @@ void installInvoiceDeleteRules(data::TDM_DB &dm)
     dm.setDeleteRule(QStringLiteral("HistoryP"), payment(true));
     dm.setDeleteRule(QStringLiteral("HistoryP_Naklad"), payment(false));
 
-    dm.setDeleteRule(QStringLiteral("Naklad"), [](Table &t) -> Result<QString> {
-        auto conn = t.connection();
-        if (!conn)
+    // The same delete as the header's "-": the client's total moves with it.
+    dm.setDeleteRule(QStringLiteral("Naklad"), [&dm](Table &t) -> Result<QString> {
+        if (!t.connection())
             return notOpen(t);
-        auto out =
-            InvoiceDeletion(*conn).deleteInvoice(t.fieldByName(QStringLiteral("Kod")).asInteger());
+        auto out = InvoiceDeletion(SalesContext::of(dm))
+                       .deleteInvoice(t.fieldByName(QStringLiteral("Kod")).asInteger());
         if (!out)
             return Result<QString>::failure(out.error());
         switch (out->refusal) {

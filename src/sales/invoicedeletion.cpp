@@ -1,66 +1,73 @@
 #include "invoicedeletion.h"
 
-#include "data/documentsql.h"
+#include "invoicetotals.h"
+#include "salesmessages.h"
+
 #include "engine/connection.h"
 #include "engine/value.h"
 
+#include <utility>
+
 namespace kestrel::sales {
 
-namespace sql = data::documentsql;
-
-InvoiceDeletion::InvoiceDeletion(engine::Connection &working)
-    : m_conn(working)
+InvoiceDeletion::InvoiceDeletion(SalesContext context)
+    : m_context(std::move(context))
 {}
 
 QString InvoiceDeletion::hasLinesMessage()
 {
-    return QStringLiteral("В документе имеется товар!");
+    return SalesMessages::hasGoods();
 }
 
 QString InvoiceDeletion::hasPaymentsCaption()
 {
-    return QStringLiteral("Удалите сначала оплаты по накладной");
+    return SalesMessages::paymentsFirst();
 }
 
 Result<InvoiceDeletion::Outcome> InvoiceDeletion::deleteInvoice(qint64 kod)
 {
     using R = Result<Outcome>;
-    engine::Transaction tx(m_conn);
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return R::failure(store.error());
+    engine::Connection &c = **store;
+    InvoiceTotals totals(c, m_context);
+    engine::Transaction tx(c);
     if (!tx.status())
         return R::failure(tx.status().error());
+    auto invoice = totals.readInvoice(kod);
+    if (!invoice)
+        return R::failure(invoice.error());
+    if (Status s = totals.checkEditable(*invoice); !s)
+        return R::failure(s.error());
     Outcome out;
-    auto header = m_conn.select(
-        QStringLiteral("SELECT \"Payment\" FROM \"Naklad\" WHERE \"Kod\" = ?"), {kod});
-    if (!header)
-        return R::failure(header.error());
-    if (header->isEmpty())
-        return R::failure(QStringLiteral("Накладная %1 уже удалена другим пользователем").arg(kod));
-    out.paid = header->first().value(0).toDouble();
+    out.paid = invoice->row.value(QStringLiteral("Payment")).toDouble();
 
     auto lines =
-        sql::countOf(m_conn, QStringLiteral("Rashod"), QStringLiteral("Kod_Nakladnoi"), kod);
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod});
     if (!lines)
         return R::failure(lines.error());
-    if (*lines > 0) {
+    if (lines->toLongLong() > 0) {
         out.refusal = Refusal::HasLines;
         return out;
     }
-    auto payments =
-        m_conn.select(QStringLiteral("SELECT \"DATA\", \"SUM\", \"PS\" FROM \"HistoryP\" "
-                                     "WHERE \"KOD_SHETA\" = ? ORDER BY \"KOD\""),
-                      {kod});
-    if (!payments)
-        return R::failure(payments.error());
-    if (!payments->isEmpty()) {
-        out.refusal = Refusal::HasPayments;
-        for (const QVariantList &p : std::as_const(*payments))
+    Status read = c.forEach(
+        QStringLiteral("SELECT DATA, SUM, PS FROM HistoryP WHERE KOD_SHETA = ? ORDER BY KOD"),
+        {kod}, [&out](const QVariantList &p) {
             out.payments.append({engine::fromStored(p.value(0), engine::FieldType::Date).toDate(),
                                  p.value(1).toDouble(), p.value(2).toString().trimmed()});
+            return true;
+        });
+    if (!read)
+        return R::failure(read.error());
+    if (!out.payments.isEmpty()) {
+        out.refusal = Refusal::HasPayments;
         return out;
     }
-    if (Status s =
-            sql::write(m_conn, QStringLiteral("DELETE FROM \"Naklad\" WHERE \"Kod\" = ?"), {kod});
-        !s)
+    // The invoice's sum leaves its client's total with it (kind 2: the whole invoice).
+    if (Status s = totals.adjustClientSales(invoice->client, -invoice->totals.sum); !s)
+        return R::failure(s.error());
+    if (Status s = c.exec(QStringLiteral("DELETE FROM Naklad WHERE Kod = ?"), {kod}); !s)
         return R::failure(s.error());
     if (Status s = tx.commit(); !s)
         return R::failure(s.error());

@@ -1,23 +1,24 @@
 #pragma once
 
+#include "sales/salescontext.h"
+
 #include "base/result.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
-namespace kestrel::engine {
-class Connection;
-}
-
 namespace kestrel::sales {
 
-/// Deletes a sales invoice (`Naklad`) that has neither lines nor payments.
+/// Deletes a sales invoice (`Naklad`) that has neither lines nor payments, and takes its sum
+/// out of its client's running sales total. The one delete of an invoice: the header's "-" and
+/// the delete rule of the data module's `Naklad` view both come here.
 ///
-/// One `BEGIN IMMEDIATE` transaction: the checks read inside it, so a line or a payment added
-/// at another workstation meanwhile keeps the invoice. An invoice with lines or payments is
-/// refused and nothing changes; the outcome carries the payments so that the window can list
-/// them. The client's running sales total is the caller's (it lives in another store).
+/// One `BEGIN IMMEDIATE` transaction of the working store with the reference store attached
+/// (the client's total lives there): the invoice, its lock, its operator, its lines and its
+/// payments are read inside it, so a line or a payment added at another workstation meanwhile
+/// keeps the invoice. A refused delete changes nothing; the outcome carries the payments so that
+/// the window can list them.
 class InvoiceDeletion
 {
 public:
@@ -38,8 +39,10 @@ public:
         double paid = 0;         ///< the invoice's `Payment` as stored
     };
 
-    explicit InvoiceDeletion(engine::Connection &working);
+    explicit InvoiceDeletion(SalesContext context);
 
+    /// Fails for a missing invoice, a locked one and one entered by another operator; refuses
+    /// (with the outcome's `refusal`) one with lines or payments.
     Result<Outcome> deleteInvoice(qint64 kod);
 
     /// "В документе имеется товар!"
@@ -48,7 +51,7 @@ public:
     static QString hasPaymentsCaption();
 
 private:
-    engine::Connection &m_conn;
+    SalesContext m_context;
 };
 
 } // namespace kestrel::sales

@@ -1,5 +1,6 @@
 #include "invoiceheadercommands.h"
 
+#include "invoicedeletion.h"
 #include "invoicepricing.h"
 #include "invoicetotals.h"
 #include "salesmessages.h"
@@ -111,46 +112,18 @@ Result<NewInvoiceOutcome> InvoiceHeaderCommands::create(const NewInvoice &n)
 Result<DeleteOutcome> InvoiceHeaderCommands::remove(qint64 invoiceKod)
 {
     using R = Result<DeleteOutcome>;
-    auto store = InvoiceTotals::openStore();
-    if (!store)
-        return R::failure(store.error());
-    Connection &c = **store;
-    InvoiceTotals totals(c, m_context);
-    engine::Transaction tx(c);
-    if (!tx.status())
-        return R::failure(tx.status().error());
-    auto invoice = totals.readInvoice(invoiceKod);
-    if (!invoice)
-        return R::failure(invoice.error());
-    if (Status s = totals.checkEditable(*invoice); !s)
-        return R::failure(s.error());
-    auto lines = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"),
-                          {invoiceKod});
-    if (!lines)
-        return R::failure(lines.error());
-    if (lines->toLongLong() > 0)
+    auto gone = InvoiceDeletion(m_context).deleteInvoice(invoiceKod);
+    if (!gone)
+        return R::failure(gone.error());
+    if (gone->refusal == InvoiceDeletion::Refusal::HasLines)
         return R::failure(SalesMessages::hasGoods());
     DeleteOutcome out;
-    Status read = c.forEach(
-        QStringLiteral("SELECT DATA, SUM, PS FROM HistoryP WHERE KOD_SHETA = ? ORDER BY KOD"),
-        {invoiceKod}, [&out](const QVariantList &r) {
-            out.payments.append({engine::fromStored(r.value(0), FieldType::Date).toDate(),
-                                 r.value(1).toDouble(), r.value(2).toString().trimmed()});
-            return true;
-        });
-    if (!read)
-        return R::failure(read.error());
-    if (!out.payments.isEmpty()) {
-        out.invoicePayment = invoice->row.value(QStringLiteral("Payment")).toDouble();
-        return out;
+    out.deleted = gone->deleted;
+    if (gone->refusal == InvoiceDeletion::Refusal::HasPayments) {
+        for (const InvoiceDeletion::Payment &p : std::as_const(gone->payments))
+            out.payments.append({p.date, p.sum, p.note});
+        out.invoicePayment = gone->paid;
     }
-    if (Status s = totals.adjustClientSales(invoice->client, -invoice->totals.sum); !s)
-        return R::failure(s.error());
-    if (Status s = c.exec(QStringLiteral("DELETE FROM Naklad WHERE Kod = ?"), {invoiceKod}); !s)
-        return R::failure(s.error());
-    if (Status s = tx.commit(); !s)
-        return R::failure(s.error());
-    out.deleted = true;
     return out;
 }
 
@@ -276,6 +249,58 @@ Status InvoiceHeaderCommands::copyReceiptNumberToLines(qint64 invoiceKod)
                                                        "Kod_Nakladnoi = ?"),
                                         {h.row.value(QStringLiteral("N_nakladnoi")), invoiceKod});
                       });
+}
+
+Status InvoiceHeaderCommands::changeConsignee(qint64 invoiceKod, double client)
+{
+    return runCommand(m_context, invoiceKod, QString(),
+                      [invoiceKod, client](Connection &c, InvoiceTotals &, const InvoiceHeader &) {
+                          return c.exec(
+                              QStringLiteral("UPDATE Naklad SET Kod_GruzPol = ? WHERE Kod = ?"),
+                              {client, invoiceKod});
+                      });
+}
+
+Status InvoiceHeaderCommands::changeShipper(qint64 invoiceKod, double client)
+{
+    return runCommand(m_context, invoiceKod, QString(),
+                      [invoiceKod, client](Connection &c, InvoiceTotals &, const InvoiceHeader &) {
+                          return c.exec(
+                              QStringLiteral("UPDATE Naklad SET Kod_GruzOut = ? WHERE Kod = ?"),
+                              {client, invoiceKod});
+                      });
+}
+
+Result<qint64> InvoiceHeaderCommands::ensureNote(qint64 invoiceKod)
+{
+    using R = Result<qint64>;
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return R::failure(store.error());
+    Connection &c = **store;
+    engine::Transaction tx(c);
+    if (!tx.status())
+        return R::failure(tx.status().error());
+    // Read inside the transaction: two workstations opening the note make one row.
+    auto found = c.scalar(
+        QStringLiteral("SELECT Kod FROM PS WHERE Kod_Shet = ? ORDER BY Kod LIMIT 1"), {invoiceKod});
+    if (!found)
+        return R::failure(found.error());
+    if (found->isValid() && !found->isNull())
+        return R(found->toLongLong());
+    auto invoice =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Naklad WHERE Kod = ?"), {invoiceKod});
+    if (!invoice)
+        return R::failure(invoice.error());
+    if (invoice->toLongLong() == 0)
+        return R::failure(SalesMessages::invoiceMissing());
+    auto made =
+        c.insert(QStringLiteral("INSERT INTO PS (Kod_Shet, Ps) VALUES (?, '')"), {invoiceKod});
+    if (!made)
+        return R::failure(made.error());
+    if (Status s = tx.commit(); !s)
+        return R::failure(s.error());
+    return R(*made);
 }
 
 } // namespace kestrel::sales

@@ -83,6 +83,13 @@ public:
     Status changeSeller(qint64 invoiceKod, double seller);
     /// Leaving the receipt-order box: `N_nakladnoi` into every line's `N_Nakladnoi`.
     Status copyReceiptNumberToLines(qint64 invoiceKod);
+    /// The notes window's "Грузополучатель<=": `Kod_GruzPol` := `client`.
+    Status changeConsignee(qint64 invoiceKod, double client);
+    /// The notes window's "Грузоотправитель=>": `Kod_GruzOut` := `client`.
+    Status changeShipper(qint64 invoiceKod, double client);
+    /// The note row of the invoice in `PS`, made when it has none; returns its `Kod`. Any
+    /// operator may open an invoice's note, so this checks neither the lock nor the operator.
+    Result<qint64> ensureNote(qint64 invoiceKod);
 
 private:
     SalesContext m_context;

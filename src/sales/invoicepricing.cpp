@@ -130,12 +130,17 @@ InvoicePricing::priceLines(qint64 invoiceKod, const LineEditFor &editFor,
     const InvoiceHeader stored = invoice;
     PriceOutcome outcome;
     double clientDelta = 0;
-    for (LineMoney &line : *lines) {
+    const int count = int(lines->size());
+    for (int i = 0; i < count; ++i) {
+        LineMoney &line = (*lines)[i];
         const std::optional<LineEdit> edit = editFor(line);
-        if (!edit)
-            continue;
-        if (Status s = repriceLine(totals, invoice, line, *edit, warn, outcome, clientDelta); !s)
-            return fail<PriceOutcome>(s.error());
+        if (edit) {
+            if (Status s = repriceLine(totals, invoice, line, *edit, warn, outcome, clientDelta);
+                !s)
+                return fail<PriceOutcome>(s.error());
+        }
+        if (m_progress && onlyLine == 0)
+            m_progress(i + 1, count);
     }
     // Each line's old sum out of the client's total and its new one in, as one move.
     if (Status s = totals.adjustClientSales(invoice.client, clientDelta); !s)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kestrel::sales {
 
@@ -80,6 +81,11 @@ class InvoicePricing
 public:
     explicit InvoicePricing(SalesContext context);
 
+    /// Heard by the commands over many lines (the discount windows) after each line: the
+    /// lines done and their count. It runs inside the open transaction, so it may move a
+    /// progress bar but must neither ask nor show a message.
+    void setProgress(std::function<void(int, int)> progress) { m_progress = std::move(progress); }
+
     /// "$": the line's share taken out of the header as stored, the typed values stored, its
     /// sale sums recomputed and its new share added; unsent dispatch records of the line are
     /// deleted and a sent one refuses the command.
@@ -120,6 +126,7 @@ private:
                        InvoiceHeader &invoice);
 
     SalesContext m_context;
+    std::function<void(int, int)> m_progress;
 };
 
 } // namespace kestrel::sales

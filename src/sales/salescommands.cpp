@@ -1,10 +1,14 @@
 #include "salescommands.h"
 
+#include "invoicenotewindow.h"
+#include "invoiceviews.h"
 #include "numberingwindow.h"
+#include "recalculationcommand.h"
 #include "sales/clientchooser.h"
 #include "sales/papers/salesprinting.h"
 #include "sales/paymenthistorywindow.h"
 #include "sales/paymentwindow.h"
+#include "simplediscountwindow.h"
 
 #include "ui/calendarwindow.h"
 #include "ui/commandregistry.h"
@@ -97,8 +101,27 @@ void documents(ui::CommandRegistry &r)
 
 void modes(ui::CommandRegistry &r)
 {
-    later(r, "NSkid", "MenuModes", 50, "Простые скидки %/Сумма");
-    later(r, "NPSSkid", "MenuModes", 60, "PS и скидки");
+    // The discount windows work on the current invoice; without one they do not open.
+    r.addCommand({.id = QStringLiteral("NSkid"),
+                  .menu = QStringLiteral("MenuModes"),
+                  .order = 50,
+                  .caption = QStringLiteral("Простые скидки %/Сумма"),
+                  .run = [](const ui::CommandContext &c) {
+                      if (!c.dm || invoiceviews::currentInvoice(*c.dm) == 0)
+                          return;
+                      SimpleDiscountWindow w(*c.dm, c.parent);
+                      w.exec();
+                  }});
+    r.addCommand({.id = QStringLiteral("NPSSkid"),
+                  .menu = QStringLiteral("MenuModes"),
+                  .order = 60,
+                  .caption = QStringLiteral("PS и скидки"),
+                  .run = [](const ui::CommandContext &c) {
+                      if (!c.dm || invoiceviews::currentInvoice(*c.dm) == 0)
+                          return;
+                      InvoiceNoteWindow w(*c.dm, c.windows, c.parent);
+                      w.exec();
+                  }});
     later(r, "NSertifSum", "MenuModes", 90, "№ и сумма за серификат");
     menu(r, "MenuModesZakup", "MenuModes", 100, "Запрос/Закупка");
     later(r, "NZakupView", "MenuModesZakup", 10, "Заказ/товар");
@@ -111,7 +134,14 @@ void modes(ui::CommandRegistry &r)
          .caption = QStringLiteral("№ и фильтр"),
          .run = [](const ui::CommandContext &c) { c.open(QStringLiteral("TFormSystem")); }});
     later(r, "NRS", "MenuDirectories", 170, "Расч. счета");
-    later(r, "NRecalcRashod", "MenuDb", 50, "Пересчет расхода");
+    r.addCommand({.id = QStringLiteral("NRecalcRashod"),
+                  .menu = QStringLiteral("MenuDb"),
+                  .order = 50,
+                  .caption = QStringLiteral("Пересчет расхода"),
+                  .run = [](const ui::CommandContext &c) {
+                      if (c.dm)
+                          recalculateAllInvoices(*c.dm, c.parent);
+                  }});
 }
 
 void popups(ui::CommandRegistry &r)

@@ -87,4 +87,9 @@ QString SalesMessages::paymentsFirst()
     return QStringLiteral("Удалите сначала оплаты по накладной");
 }
 
+QString SalesMessages::notANumber(const QString &text)
+{
+    return QStringLiteral("'%1' не является числом").arg(text);
+}
+
 } // namespace kestrel::sales

@@ -25,6 +25,8 @@ public:
     static QString movedForClient();
     static QString movedForSeller();
     static QString paymentsFirst();
+    /// A text typed where a number belongs: "'abc' не является числом".
+    static QString notANumber(const QString &text);
 };
 
 } // namespace kestrel::sales

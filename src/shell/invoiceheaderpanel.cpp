@@ -1,9 +1,11 @@
 #include "invoiceheaderpanel.h"
+#include "clicklabel.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
 #include "sales/documentnumbers.h"
 #include "sales/invoiceheadercommands.h"
+#include "sales/invoicepricing.h"
 #include "sales/salescontext.h"
 #include "sales/salesmessages.h"
 #include "ui/dbcheckbox.h"
@@ -11,6 +13,7 @@
 #include "ui/dblabel.h"
 #include "ui/dbnumberedit.h"
 #include "ui/messages.h"
+#include "ui/simpledirectorywindow.h"
 #include "ui/windowopener.h"
 
 #include <QComboBox>
@@ -128,6 +131,9 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     auto *real = button("Р&еализация до", "ButtonDateReal", "Изменение даты реализации", true,
                         &InvoiceHeaderPanel::realizationDate);
     grid->addWidget(real, 1, col++);
+    grid->addWidget(button("в/+", "ButtonNP", "НСП в - втом числе/+к сумме по позиции", true,
+                           &InvoiceHeaderPanel::recalculate),
+                    1, col++);
     m_seller = new QComboBox(this);
     m_seller->setObjectName(QStringLiteral("DBLookupComboBoxProdavec"));
     m_seller->setToolTip(QStringLiteral("Выбор продавца"));
@@ -135,6 +141,13 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     m_lockable.append(m_seller);
     grid->addWidget(m_seller, 1, col, 1, 3);
     col += 3;
+    // "Тип": the payment methods, by the label routine (digit 6).
+    auto *methods = new ClickLabel(QStringLiteral("Тип"), this);
+    methods->setObjectName(QStringLiteral("Label6"));
+    methods->setCursor(Qt::PointingHandCursor);
+    connect(methods, &ClickLabel::clicked, this,
+            [this, methods] { openLabelDirectory(methods->objectName(), methods->text()); });
+    grid->addWidget(methods, 1, col++);
     m_method = new QComboBox(this);
     m_method->setObjectName(QStringLiteral("DBLookupComboBoxMet"));
     m_method->setToolTip(QStringLiteral("Выбор системы оплаты счета"));
@@ -229,6 +242,15 @@ void InvoiceHeaderPanel::toggleCertificateRow()
     m_certificateShown = !m_certificateShown;
     for (QWidget *w : std::as_const(m_certificateRow))
         w->setVisible(m_certificateShown);
+}
+
+void InvoiceHeaderPanel::searchByCode(qint64 kod)
+{
+    auto *box = findChild<QLineEdit *>(QStringLiteral("EditSearchKod"));
+    if (!box)
+        return;
+    box->setText(QString::number(kod));
+    search(QStringLiteral("Kod"), box->text(), true);
 }
 
 void InvoiceHeaderPanel::search(const QString &field, const QString &text, bool whole)
@@ -370,6 +392,63 @@ void InvoiceHeaderPanel::refreshViews(qint64 invoiceKod)
     }
     if (engine::Table *t = m_dm->table(kNaklad); t && invoiceKod != 0)
         t->locate(QStringLiteral("Kod"), invoiceKod);
+    updateLock();
+    // The commands write the header through their services, not by a post of the view: the
+    // warning a post would give comes here, once the change has committed.
+    if (invoiceKod != 0 && currentInvoice() == invoiceKod)
+        m_dm->warnCashLimit();
+}
+
+void InvoiceHeaderPanel::recalculate()
+{
+    const qint64 kod = currentInvoice();
+    if (!m_dm || kod == 0 || !mayChange())
+        return;
+    const Status s = sales::InvoicePricing(sales::SalesContext::of(*m_dm))
+                         .recalculate(kod, sales::RecalcStart::Button);
+    refreshViews(kod);
+    done(s ? QString() : s.error());
+}
+
+QString InvoiceHeaderPanel::labelDirectorySource(const QString &labelName)
+{
+    static const char *const sources[] = {
+        "DSSprCivil", "DSS_Status",  "DSTipOrder", "DSSprCivil_PokupSh",
+        "DSS_Sys",    "DSNakladMet", "DSS_Text"};
+    for (qsizetype i = labelName.size() - 1; i >= 0; --i) {
+        const QChar c = labelName.at(i);
+        if (!c.isDigit())
+            continue;
+        const int digit = c.digitValue();
+        return digit >= 1 && digit <= 7 ? QLatin1String(sources[digit - 1]) : QString();
+    }
+    return {};
+}
+
+void InvoiceHeaderPanel::openLabelDirectory(const QString &labelName, const QString &caption)
+{
+    const QString name = labelDirectorySource(labelName);
+    engine::DataSource *source = m_dm && !name.isEmpty() ? m_dm->source(name) : nullptr;
+    if (!source || !m_windows)
+        return;
+    ui::SimpleDirectoryWindow window(source, caption, this);
+    if (name == u"DSNakladMet")
+        window.navigator()->setVisibleButtons(ui::SimpleDirectoryWindow::ReducedButtons);
+    (void)m_windows->exec(window); // the directory edits its view; nothing to read back
+    window.unbind();
+    // The payment-method list of the header reads the directory.
+    if (name == u"DSNakladMet") {
+        fillLookups();
+        updateLock();
+    }
+}
+
+void InvoiceHeaderPanel::followLock(QWidget *control)
+{
+    if (!control)
+        return;
+    m_lockable.append(control);
+    m_listButtons.append(control);
     updateLock();
 }
 

@@ -59,7 +59,23 @@ public:
     void toggleCertificateRow();
     /// A search box: `Naklad` positioned on the first invoice with `field` = the typed number.
     void search(const QString &field, const QString &text, bool whole);
+    /// The invoice `kod` put into the code search box ("Поиск по коду документа"), which
+    /// positions `Naklad` on it (the double-click on an invoice of the client page).
+    void searchByCode(qint64 kod);
     void methodChosen(int index);
+    /// "в/+": the sales-tax mode turned over and every total rebuilt from the lines.
+    void recalculate();
+
+    /// The label routine of the header and of the account and request pages: the digit in
+    /// the label's name (1 to 7) chooses the directory, the label's caption becomes the
+    /// window's. Empty for a name without one of those digits.
+    static QString labelDirectorySource(const QString &labelName);
+    /// Opens the shared simple-directory window that `labelDirectorySource` chooses.
+    void openLabelDirectory(const QString &labelName, const QString &caption);
+
+    /// A control of the page that changes the invoice (the lines area's "PS/&%") follows the
+    /// header's lock as the header's own controls do.
+    void followLock(QWidget *control);
 
     /// Follows the current invoice: the lock text and the enabled state of every control that
     /// changes it.

@@ -379,6 +379,14 @@ QWidget *MainWindow::buildShopPage()
         b->setAutoRaise(true);
         b->setEnabled(false);
         toolsLayout->addWidget(b);
+        if (b->objectName() == u"ButtonPS") { // the notes window, through its command
+            connect(b, &QToolButton::clicked, this, [this] {
+                if (const ui::Command *c = m_registry.command(QStringLiteral("NPSSkid"));
+                    c && c->run)
+                    c->run(commandContext());
+            });
+            m_invoiceHeader->followLock(b);
+        }
     }
     auto *more = new QToolButton(tools);
     more->setObjectName(QStringLiteral("ButtonLines"));
@@ -1202,9 +1210,7 @@ void MainWindow::openInvoiceOnShop(qint64 kod)
 {
     if (!m_dm)
         return;
-    if (engine::Table *invoices = m_dm->table(QStringLiteral("Naklad"));
-        invoices && invoices->isActive())
-        (void)invoices->locate(QStringLiteral("Kod"), double(kod));
+    m_invoiceHeader->searchByCode(kod); // the code search box positions `Naklad`
     showShop();
 }
 

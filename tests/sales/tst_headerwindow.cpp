@@ -1,23 +1,27 @@
 // The invoice header on the shop page of the main window, over the demo installation: a new
 // invoice with F2, the client, the seller, the number boxes, the lock and the delete; and the
 // screenshots of the header's windows.
+#include "demofixture.h"
 #include "salesfixture.h"
 #include "shell/fakewindows.h"
 #include "support/scopeddataroot.h"
 #include "support/verifyok.h"
 
 #include "data/datamodule.h"
+#include "data/dmfixture.h"
 #include "data/options.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
+#include "sales/clientledgerpage.h"
 #include "sales/numberingwindow.h"
 #include "setup/installer.h"
 #include "shell/clicklabel.h"
 #include "shell/invoicefilterbuilder.h"
 #include "shell/invoiceheaderpanel.h"
 #include "shell/mainwindow.h"
+#include "ui/dbgrid.h"
 #include "ui/messages.h"
 #include "ui/numberentrywindow.h"
 
@@ -36,77 +40,9 @@
 #include <memory>
 
 using namespace kestrel;
+using kestrel::test::DemoFixture;
 
 namespace {
-
-// The demo installation under a private data root, with its data module open.
-class DemoFixture
-{
-public:
-    DemoFixture()
-    {
-        setup::InstallOptions o;
-        o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
-        o.demo = true;
-        o.adminPassword = QStringLiteral("4711");
-        setup::Installer installer(o);
-        installer.setOutput([](const QString &) {});
-        if (Status s = installer.run(); !s) {
-            qWarning("install: %s", qPrintable(s.error()));
-            return;
-        }
-        m_dm = std::make_unique<data::TDM_DB>();
-        if (Status s = m_dm->connectDatabases(setup::Installer::workingDir(),
-                                              setup::Installer::referenceDir());
-            !s) {
-            qWarning("connect: %s", qPrintable(s.error()));
-            return;
-        }
-        m_dm->openAll(nullptr, 1);
-        m_ok = true;
-    }
-    ~DemoFixture() { m_dm.reset(); }
-
-    bool isValid() const { return m_ok; }
-    data::TDM_DB &dm() { return *m_dm; }
-    test::FakeCatalogue &catalogue() { return m_catalogue; }
-    QVariant scalar(const QString &sql, const QVariantList &params = {})
-    {
-        auto c = engine::Session::instance().connection(QStringLiteral("Vespera"));
-        if (!c)
-            return {};
-        auto v = (*c)->scalar(sql, params);
-        if (!v)
-            qWarning("%s", qPrintable(v.error()));
-        return v ? *v : QVariant();
-    }
-    double number(const QString &sql, const QVariantList &params = {})
-    {
-        return scalar(sql, params).toDouble();
-    }
-    Status exec(const QString &sql, const QVariantList &params = {})
-    {
-        auto c = engine::Session::instance().connection(QStringLiteral("Vespera"));
-        if (!c)
-            return Status::failure(c.error());
-        return (*c)->exec(sql, params);
-    }
-    double vado(const QString &sql, const QVariantList &params = {})
-    {
-        auto c = engine::Session::instance().connection(QStringLiteral("Vado"));
-        if (!c)
-            return 0;
-        auto v = (*c)->scalar(sql, params);
-        return v ? v->toDouble() : 0;
-    }
-
-private:
-    QTemporaryDir m_root;
-    test::ScopedDataRoot m_scope{m_root.path()};
-    test::FakeCatalogue m_catalogue;
-    std::unique_ptr<data::TDM_DB> m_dm;
-    bool m_ok = false;
-};
 
 QString shot(const QString &name)
 {
@@ -132,6 +68,8 @@ private slots:
     void init();
     void cleanup();
     void invoiceOnTheShopPage();
+    void labelRoutine_data();
+    void labelRoutine();
     void windows();
 
 private:
@@ -200,8 +138,17 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     // "Кл&иент": the directory picks another client; the invoice and its client totals follow.
     const double other =
         fx.vado(QStringLiteral("SELECT MIN(Kod) FROM Klient_ WHERE Kod <> ?"), {retail});
-    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET SumSkid = 250 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET SumSkid = 250, Sum_Prodagi = 250 WHERE "
+                                     "Kod = ?"),
+                      {kod}));
     VERIFY_OK(naklad->refresh());
+    // The seller's cash limit is below the invoice: the header command warns once committed.
+    auto vadoStore = engine::Session::instance().connection(QStringLiteral("Vado")).value();
+    VERIFY_OK(vadoStore->exec(QStringLiteral("UPDATE system SET Sum_Kontrol = 100 WHERE "
+                                             "KOdProdavca = ?"),
+                              {seller}));
+    test::RecordedMessages dmMessages;
+    fx.dm().setMessages(&dmMessages);
     const double retailTotal =
         fx.vado(QStringLiteral("SELECT COALESCE(Rashod, 0) FROM Klient_ WHERE Kod = ?"), {retail});
     const double otherTotal =
@@ -217,6 +164,22 @@ void TestHeaderWindow::invoiceOnTheShopPage()
              retailTotal - 250);
     QCOMPARE(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {other}),
              otherTotal + 250);
+    QCOMPARE(dmMessages.messages,
+             QStringList{QStringLiteral("Вы превысили лимит кассы по сумме!")});
+    QCOMPARE(dmMessages.titles, QStringList{QStringLiteral("Будьте внимательны!")});
+    fx.dm().setMessages(nullptr);
+
+    // A double-click on the invoice on the client page: its code in the code search box, the
+    // shop page on it.
+    form->pages()->setCurrentIndex(2);
+    VERIFY_OK(naklad->first());
+    auto *ledger = form->findChild<sales::ClientLedgerPage *>();
+    QVERIFY(ledger);
+    Q_EMIT ledger->invoiceOpened(kod);
+    QCOMPARE(form->pages()->currentIndex(), 1);
+    QCOMPARE(panel->findChild<QLineEdit *>(QStringLiteral("EditSearchKod"))->text(),
+             QString::number(kod));
+    QCOMPARE(naklad->fieldByName(QStringLiteral("Kod")).asInteger(), kod);
 
     // The seller lookup.
     auto *sellers = panel->findChild<QComboBox *>(QStringLiteral("DBLookupComboBoxProdavec"));
@@ -345,6 +308,61 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     QVERIFY(!builder->filterOn());
     QVERIFY(naklad->filter().isEmpty());
     QCOMPARE(m_shown.last().kind, ui::MessageKind::Error);
+}
+
+void TestHeaderWindow::labelRoutine_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("1 curators") << "Label1"
+                                << "DSSprCivil";
+    QTest::newRow("2 states") << "Label2"
+                              << "DSS_Status";
+    QTest::newRow("3 account types") << "Label3"
+                                     << "DSTipOrder";
+    QTest::newRow("4 managers") << "Label4"
+                                << "DSSprCivil_PokupSh";
+    QTest::newRow("5 statuses") << "Label5"
+                                << "DSS_Sys";
+    QTest::newRow("6 payment methods") << "Label6"
+                                       << "DSNakladMet";
+    QTest::newRow("7 texts") << "Label7"
+                             << "DSS_Text";
+    QTest::newRow("8 none") << "Label8"
+                            << "";
+    QTest::newRow("0 none") << "Label0"
+                            << "";
+    QTest::newRow("no digit") << "LabelTip"
+                              << "";
+}
+
+void TestHeaderWindow::labelRoutine()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, source);
+    QCOMPARE(shell::InvoiceHeaderPanel::labelDirectorySource(label), source);
+    if (label != u"Label6")
+        return;
+    // "Тип" of the header opens the shared directory over the payment methods, with the
+    // label's caption and the navigator's reduced buttons.
+    test::SalesFixture fx;
+    test::FakeWindows windows;
+    shell::InvoiceHeaderPanel panel;
+    panel.attach(fx.dm(), windows, nullptr, nullptr);
+    QString caption, shownSource;
+    windows.m_exec = [&](QDialog &d) {
+        caption = d.windowTitle();
+        if (auto *grid = d.findChild<ui::DBGrid *>())
+            shownSource = grid->dataSource() ? grid->dataSource()->objectName() : QString();
+        return int(QDialog::Accepted);
+    };
+    auto *type = panel.findChild<shell::ClickLabel *>(QStringLiteral("Label6"));
+    QVERIFY(type);
+    QCOMPARE(type->text(), QStringLiteral("Тип"));
+    Q_EMIT type->clicked();
+    QCOMPARE(windows.m_shownDialogs, QStringList{QStringLiteral("FCi")});
+    QCOMPARE(caption, QStringLiteral("Тип"));
+    QCOMPARE(shownSource, source);
 }
 
 void TestHeaderWindow::windows()

@@ -7,6 +7,8 @@
 
 #include "engine/connection.h"
 #include "engine/session.h"
+#include "sales/documentnumbers.h"
+#include "sales/invoiceheadercommands.h"
 #include "sales/invoiceposting.h"
 #include "sales/invoicetotals.h"
 #include "sales/salesmessages.h"
@@ -69,9 +71,13 @@ qint64 addCard(TotalsFixture &fx, qint64 goods, double kol, double price, double
     return fx.insert(QStringLiteral("Karta"), v);
 }
 
+constexpr double kSeller = 7;
+
 // Another workstation: its own process and connections on the same directories, writing the
-// same cards off into the same invoices as fast as it can and now and then returning a line.
-// Prints the number of refused write-offs; any refusal but a short card fails it.
+// same cards off into the same invoices as fast as it can, now and then returning a line and
+// now and then starting an invoice of its own that draws its receipt-order and tax-invoice
+// numbers (its later write-offs go into it too). Prints the number of refused write-offs;
+// any refusal but a short card fails it.
 int runPeer(const QString &work, const QString &ref, int seed, int rounds)
 {
     engine::Session &session = engine::Session::instance();
@@ -92,7 +98,30 @@ int runPeer(const QString &work, const QString &ref, int seed, int rounds)
     QRandomGenerator rng(seed);
     QList<qint64> mine;
     int refused = 0;
+    QList<qint64> targets;
+    for (const QVariantList &r : std::as_const(*invoices))
+        targets << r.value(0).toLongLong();
+    InvoiceHeaderCommands header(operatorOne());
+    DocumentNumbers numbers(operatorOne());
     for (int i = 0; i < rounds; ++i) {
+        if (rng.bounded(10) == 0) {
+            auto made = header.create({kSeller, true});
+            if (!made) {
+                std::fprintf(stderr, "new invoice: %s\n", qPrintable(made.error()));
+                return 1;
+            }
+            for (const DocumentNumber kind :
+                 {DocumentNumber::ReceiptOrder, DocumentNumber::TaxInvoice}) {
+                auto drawn = numbers.draw(made->kod, kind, kSeller);
+                if (!drawn || !drawn->has_value()) {
+                    std::fprintf(stderr, "draw: %s\n",
+                                 drawn ? "no number" : qPrintable(drawn.error()));
+                    return 1;
+                }
+            }
+            targets << made->kod;
+            continue;
+        }
         if (!mine.isEmpty() && rng.bounded(10) == 0) {
             if (Status s = posting.returnLine(mine.takeLast()); !s) {
                 std::fprintf(stderr, "return: %s\n", qPrintable(s.error()));
@@ -101,8 +130,7 @@ int runPeer(const QString &work, const QString &ref, int seed, int rounds)
             continue;
         }
         const qint64 card = (*cards)[rng.bounded(int(cards->size()))].value(0).toLongLong();
-        const qint64 invoice =
-            (*invoices)[rng.bounded(int(invoices->size()))].value(0).toLongLong();
+        const qint64 invoice = targets[rng.bounded(int(targets.size()))];
         auto line = posting.writeOff(invoice, card, 1 + rng.bounded(3));
         if (line) {
             mine.append(*line);
@@ -408,6 +436,14 @@ void TestInvoicePosting::workstationsWriteOffTheSameCards()
     fx.addInvoice(client, 1, false);
     fx.addInvoice(client, 2, true);
     fx.addInvoice(fx.addClient(), 1, false);
+    // The seller's numbering record; the peers' own invoices go to its default client.
+    fx.insert(QStringLiteral("Vado.system"), {{"KOdProdavca", kSeller},
+                                              {"N_po", 10},
+                                              {"N_ScetFact", 20},
+                                              {"N_SHET", 30},
+                                              {"Sum_User", double(client)},
+                                              {"Sum_Kontrol", 0}});
+    const double invoicesBefore = fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad"));
     // Fewer units than the peers ask for: the cards run out on the way.
     addCard(fx, 7, 900, 100, 20, 5);
     addCard(fx, 7, 900, 35, 10, 3);
@@ -434,6 +470,17 @@ void TestInvoicePosting::workstationsWriteOffTheSameCards()
           clock.elapsed(), refused);
     QVERIFY(refused > 0);
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
+    // Every invoice the peers started drew two numbers no other invoice has, and the counters
+    // moved by exactly one per draw: no duplicate and, nothing having failed, no gap.
+    const double drawn = fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad")) - invoicesBefore;
+    QVERIFY(drawn > 0);
+    for (const char *field : {"N_nakladnoi", "N_SHET"}) {
+        QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(DISTINCT %1) FROM Naklad WHERE %1 > 0")
+                               .arg(QLatin1String(field))),
+                 drawn);
+    }
+    QCOMPARE(fx.number(QStringLiteral("SELECT N_po FROM Vado.system")), 10 + drawn);
+    QCOMPARE(fx.number(QStringLiteral("SELECT N_SHET FROM Vado.system")), 30 + drawn);
 }
 
 int main(int argc, char **argv)

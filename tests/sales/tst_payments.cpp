@@ -251,19 +251,30 @@ void TestPayments::invoiceDeletion()
     SalesFixture f;
     QVERIFY(f.isValid());
     auto c = f.store(data::Db::Vespera);
-    const qint64 kod = *c->insert("INSERT INTO Naklad (Payment) VALUES (?)", {75.0});
+    auto vado = f.store(data::Db::Vado);
+    const qint64 client = *vado->insert("INSERT INTO Klient_ (NAME, Rashod) VALUES (?, ?)",
+                                        {QStringLiteral("Ромашка"), 500.0});
+    const qint64 kod = *c->insert("INSERT INTO Naklad (Payment, Kod_Klienta, SumSkid) VALUES "
+                                  "(?, ?, ?)",
+                                  {75.0, double(client), 120.0});
     for (int i = 0; i < lines; ++i)
         QVERIFY(c->insert("INSERT INTO Rashod (Kod_Nakladnoi) VALUES (?)", {kod}));
     for (double s : payments)
         QVERIFY(c->insert("INSERT INTO HistoryP (KOD_SHETA, SUM, PS) VALUES (?, ?, ?)",
                           {kod, s, QStringLiteral(" за товар ")}));
-    auto out = sales::InvoiceDeletion(*c).deleteInvoice(kod);
+    f.setOption(QStringLiteral("CheckBoxNakladSumKlient"), true);
+    sales::SalesContext context;
+    context.catalogueKod = 1;
+    auto out = sales::InvoiceDeletion(context).deleteInvoice(kod);
     QVERIFY2(out, qPrintable(out.error()));
     QCOMPARE(int(out->refusal), refusal);
     QCOMPARE(out->deleted, refusal == 0);
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM Naklad")->toInt(), refusal == 0 ? 0 : 1);
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM Rashod")->toInt(), lines);
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM HistoryP")->toInt(), payments.size());
+    // The client's total loses the invoice's sum only with the invoice.
+    QCOMPARE(vado->scalar("SELECT Rashod FROM Klient_ WHERE Kod = ?", {client})->toDouble(),
+             refusal == 0 ? 380.0 : 500.0);
     if (refusal == 2) {
         QCOMPARE(out->payments.size(), payments.size());
         QCOMPARE(out->payments.first().sum, payments.first());

@@ -1,0 +1,58 @@
+#include "recalculationcommand.h"
+
+#include "invoicepricing.h"
+#include "salescontext.h"
+
+#include "admin/adminapi.h"
+#include "data/datamodule.h"
+#include "engine/table.h"
+#include "ui/messages.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace kestrel::sales {
+
+const char *recalculationQuestion()
+{
+    return "Пересчитать доход и суммы всех накладных?";
+}
+
+void recalculateAllInvoices(data::TDM_DB &dm, QWidget *parent)
+{
+    // No right guards it: the supervisor password does.
+    if (!ui::confirm(parent, QString::fromUtf8(recalculationQuestion())))
+        return;
+    if (!admin::askSupervisorPasswordWindow(dm, parent))
+        return;
+    QWidget *window = parent ? parent->window() : nullptr;
+    const QString caption = window ? window->windowTitle() : QString();
+    // Heard between committed chunks, never inside a transaction.
+    const auto progress = [window](int done, int all) {
+        if (!window)
+            return;
+        window->setWindowTitle(QStringLiteral("%1 / %2").arg(done).arg(all));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const auto outcome = InvoicePricing(SalesContext::of(dm)).recalculateAll(progress);
+    if (window)
+        window->setWindowTitle(caption);
+    for (const char *view : {"Naklad", "Rashod", "Klient_Nakl", "Klient_"}) {
+        engine::Table *t = dm.table(QLatin1String(view));
+        if (t && t->isActive() && !ui::succeeded(parent, t->refresh()))
+            return;
+    }
+    if (!outcome) {
+        ui::showError(parent, outcome.error());
+        return;
+    }
+    QString text = QStringLiteral("Пересчитано накладных: %1, строк: %2")
+                       .arg(outcome->invoices)
+                       .arg(outcome->lines);
+    if (outcome->skipped > 0)
+        text += QStringLiteral("\nПропущено (закрыты, чужие или в производстве): %1")
+                    .arg(outcome->skipped);
+    ui::showInfo(parent, text);
+}
+
+} // namespace kestrel::sales

@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+namespace kestrel::data {
+class TDM_DB;
+}
+
+namespace kestrel::sales {
+
+/// "Пересчет расхода" (Сервис / Управление БД): asked for with "Подтверждение" and the
+/// supervisor password, then every line of every invoice re-priced by
+/// `InvoicePricing::recalculateAll`, the caption of `parent`'s window counting the invoices as
+/// they are committed. Ends with what was done, or the error that stopped it (the invoices
+/// committed before it stay recalculated).
+void recalculateAllInvoices(data::TDM_DB &dm, QWidget *parent);
+
+/// "Пересчитать доход и суммы всех накладных?"
+const char *recalculationQuestion();
+
+} // namespace kestrel::sales
