@@ -1,31 +1,33 @@
-// The client payment commands against the same work on raw SQLite in the same run: the client
-// balance of a typical client and of the retail client (60,000 invoices and payments), "Оплачено"
-// on one invoice and "В С Е" over 1,000 cash invoices. The working store is generated into a
-// temporary directory with the program's table definitions and indexes.
+// The client payment commands against the same work on raw SQLite in the same run, on the
+// large demo installation (a busy shop's five years, generated once into
+// $KESTREL_BENCH_DIR/payments-large-<scale>, see largeinstallation.h): the client balance of a
+// typical client and of the retail client (some 60,000 invoices and as many payments), the
+// first pages of both on the client page, "Оплачено" on one invoice and "В С Е" over 1,000
+// cash invoices. The payment benchmarks add unpaid invoices of their own to a folder of their
+// own, so the other benchmarks keep their copy as generated.
 #include "benchcheck.h"
+#include "largeinstallation.h"
 
-#include "data/tables.h"
+#include "data/schemaupgrades.h"
 #include "engine/connection.h"
+#include "engine/session.h"
 #include "engine/table.h"
 #include "sales/clientbalance.h"
 #include "sales/paymentledger.h"
+#include "setup/installer.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace kestrel;
 
 namespace {
-
-constexpr qint64 Retail = 1;  ///< the retail client: 30,000 invoices and 30,000 payments
-constexpr qint64 Typical = 2; ///< a typical client: 40 invoices, 40 payments, 10 receipts
-constexpr qint64 Bulk = 3;    ///< the client whose invoices "В С Е" pays
 
 const char *const BalanceSql =
     "SELECT (SELECT TOTAL(\"SUM_Sertifikat\") FROM \"Dok\" WHERE \"Kod_Klienta\" = ?1 AND "
@@ -42,34 +44,54 @@ int noCase(void *, int n1, const void *a, int n2, const void *b)
 
 struct Store
 {
-    QTemporaryDir dir;
+    QString dir; ///< the native directory of the working database
     std::shared_ptr<engine::Connection> conn;
     sqlite3 *raw = nullptr;
+    qint64 retail = 0;          ///< the sellers' default client: the shop's counter sales
+    qint64 typical = 0;         ///< the customer with the median number of invoices
+    qint64 bulk = 0;            ///< a customer whose own unpaid invoices "В С Е" pays
+    QString monthFrom, monthTo; ///< the month of the retail client's latest invoice
 
     Store()
     {
-        conn = *engine::Connection::open(dir.path(), {});
-        for (const char *t : {"Naklad", "HistoryP", "Dok", "History"})
-            BENCH_OK(conn->createTable(*data::findTable(data::Db::Vespera, QLatin1String(t))));
-        engine::Transaction tx(*conn);
-        const QString day = QDate(2025, 6, 1).toString(Qt::ISODate);
-        for (int i = 0; i < 30000; ++i) {
-            const qint64 client = i < 29960 ? Retail : Typical;
-            auto kod = conn->insert("INSERT INTO Naklad (Kod_Klienta, Data, SumSkid, Met, Payment) "
-                                    "VALUES (?, ?, ?, 1, ?)",
-                                    {double(client), day, 100.0 + i % 50, 100.0 + i % 50});
-            BENCH_OK(kod);
-            BENCH_OK(conn->exec("INSERT INTO HistoryP (KOD_SHETA, KOD_PLAT, DATA, SUM, Operator) "
-                                "VALUES (?, ?, ?, ?, 1)",
-                                {*kod, double(client), day, 100.0 + i % 50}));
-        }
-        for (int i = 0; i < 10; ++i)
-            BENCH_OK(conn->exec("INSERT INTO Dok (Kod_Klienta, Data, SUM_Sertifikat) VALUES (?, "
-                                "?, 500)",
-                                {double(Typical), day}));
-        BENCH_OK(tx.commit());
-        sqlite3_open_v2((dir.path() + "/kestrel.sqlite").toUtf8().constData(), &raw,
-                        SQLITE_OPEN_READWRITE, nullptr);
+        bench::largeRoot(QStringLiteral("payments-large"));
+        engine::Session &session = engine::Session::instance();
+        session.defineAlias(QStringLiteral("Vespera"),
+                            {QStringLiteral("PATH=") + setup::Installer::workingDir()});
+        dir = session.resolveDirectory(QStringLiteral("Vespera"));
+        auto c = session.connection(QStringLiteral("Vespera"));
+        BENCH_OK(c);
+        conn = *c;
+        // As the program does when it opens an installation made by an older version.
+        BENCH_OK(data::upgradeStore(*conn, data::Db::Vespera));
+        retail = number("SELECT Kod_Klienta FROM Naklad GROUP BY Kod_Klienta ORDER BY COUNT(*) "
+                        "DESC LIMIT 1");
+        const qint64 customers =
+            number("SELECT COUNT(DISTINCT Kod_Klienta) FROM Naklad WHERE Kod_Klienta <> ?",
+                   {double(retail)});
+        typical = number("SELECT Kod_Klienta FROM Naklad WHERE Kod_Klienta <> ? GROUP BY "
+                         "Kod_Klienta ORDER BY COUNT(*), Kod_Klienta LIMIT 1 OFFSET ?",
+                         {double(retail), customers / 2});
+        bulk = number("SELECT Kod_Klienta FROM Naklad WHERE Kod_Klienta NOT IN (?, ?) GROUP BY "
+                      "Kod_Klienta ORDER BY COUNT(*), Kod_Klienta LIMIT 1 OFFSET ?",
+                      {double(retail), double(typical), customers / 2});
+        const QDate last = QDate::fromString(
+            conn->scalar(QStringLiteral("SELECT MAX(Data) FROM Naklad WHERE Kod_Klienta = ?"),
+                         {double(retail)})
+                ->toString()
+                .left(10),
+            Qt::ISODate);
+        monthFrom = QDate(last.year(), last.month(), 1).toString(Qt::ISODate);
+        monthTo = QDate(last.year(), last.month(), last.daysInMonth()).toString(Qt::ISODate);
+        std::fprintf(
+            stderr,
+            "retail client %lld: %lld invoices, %lld payments; typical client %lld: "
+            "%lld invoices\n",
+            retail, number("SELECT COUNT(*) FROM Naklad WHERE Kod_Klienta = ?", {double(retail)}),
+            number("SELECT COUNT(*) FROM HistoryP WHERE KOD_PLAT = ?", {double(retail)}), typical,
+            number("SELECT COUNT(*) FROM Naklad WHERE Kod_Klienta = ?", {double(typical)}));
+        sqlite3_open_v2((dir + "/kestrel.sqlite").toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE,
+                        nullptr);
         sqlite3_create_collation(raw, "UNOCASE", SQLITE_UTF8, nullptr, noCase);
         sqlite3_busy_timeout(raw, 10000);
         // The same durability as the engine's connections.
@@ -78,6 +100,13 @@ struct Store
     }
     ~Store() { sqlite3_close(raw); }
 
+    qint64 number(const char *sql, const QVariantList &params = {})
+    {
+        auto v = conn->scalar(QLatin1String(sql), params);
+        BENCH_OK(v);
+        return v->toLongLong();
+    }
+
     /// `n` unpaid cash invoices of the bulk client; their codes.
     QList<qint64> unpaid(int n)
     {
@@ -85,8 +114,8 @@ struct Store
         engine::Transaction tx(*conn);
         for (int i = 0; i < n; ++i)
             kods << *conn->insert("INSERT INTO Naklad (Kod_Klienta, Data, SumSkid, Met, Payment) "
-                                  "VALUES (?, '2025-06-01', 100, 1, 0)",
-                                  {double(Bulk)});
+                                  "VALUES (?, ?, 100, 1, 0)",
+                                  {double(bulk), monthTo});
         BENCH_OK(tx.commit());
         return kods;
     }
@@ -105,7 +134,7 @@ void BM_Balance(benchmark::State &state)
     Store &s = store();
     sales::ClientBalance balance(*s.conn);
     for (auto _ : state) {
-        auto b = balance.balance(state.range(0), QDate::currentDate());
+        auto b = balance.balance(state.range(0) ? s.retail : s.typical, QDate::currentDate());
         BENCH_OK(b);
         benchmark::DoNotOptimize(*b);
     }
@@ -118,7 +147,7 @@ void BM_BalanceRaw(benchmark::State &state)
     sqlite3_prepare_v2(s.raw, BalanceSql, -1, &st, nullptr);
     const QByteArray today = Today.toUtf8();
     for (auto _ : state) {
-        sqlite3_bind_double(st, 1, double(state.range(0)));
+        sqlite3_bind_double(st, 1, double(state.range(0) ? s.retail : s.typical));
         sqlite3_bind_text(st, 2, today.constData(), int(today.size()), SQLITE_STATIC);
         sqlite3_step(st);
         benchmark::DoNotOptimize(sqlite3_column_double(st, 0));
@@ -234,27 +263,27 @@ void BM_RetailPages(benchmark::State &state)
 {
     Store &s = store();
     engine::Table invoices, payments;
-    invoices.setDatabaseName(s.dir.path());
+    invoices.setDatabaseName(s.dir);
     invoices.setTableName(QStringLiteral("Naklad"));
     BENCH_OK(invoices.setIndexName(QStringLiteral("KodKlient")));
     BENCH_OK(invoices.open());
-    payments.setDatabaseName(s.dir.path());
+    payments.setDatabaseName(s.dir);
     payments.setTableName(QStringLiteral("HistoryP"));
     BENCH_OK(payments.setIndexName(QStringLiteral("KodPlat")));
     BENCH_OK(payments.open());
     if (state.range(0)) {
         invoices.setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
-                              {QStringLiteral("2025-06-01"), QStringLiteral("2025-06-30")});
+                              {s.monthFrom, s.monthTo});
         BENCH_OK(invoices.setFiltered(true));
     }
     for (auto _ : state) {
         // Each round comes from another client, as moving down the client grid does.
         state.PauseTiming();
-        BENCH_OK(invoices.setRange({double(Typical)}));
-        BENCH_OK(payments.setRange({double(Typical)}));
+        BENCH_OK(invoices.setRange({double(s.typical)}));
+        BENCH_OK(payments.setRange({double(s.typical)}));
         state.ResumeTiming();
-        BENCH_OK(invoices.setRange({double(Retail)}));
-        BENCH_OK(payments.setRange({double(Retail)}));
+        BENCH_OK(invoices.setRange({double(s.retail)}));
+        BENCH_OK(payments.setRange({double(s.retail)}));
         auto a = invoices.page({}, 50);
         auto b = payments.page({}, 50);
         if (a.size() != 50 || b.size() != 50)
@@ -269,12 +298,17 @@ void BM_RetailPagesRaw(benchmark::State &state)
     Store &s = store();
     sqlite3_stmt *inv = nullptr, *pay = nullptr;
     sqlite3_prepare_v2(s.raw,
-                       state.range(0) ? "SELECT rowid, * FROM Naklad WHERE Kod_Klienta = ? AND "
-                                        "Data >= '2025-06-01' AND Data <= '2025-06-30' ORDER BY "
-                                        "Kod_Klienta, Kod LIMIT 50"
+                       state.range(0) ? "SELECT rowid, * FROM Naklad WHERE Kod_Klienta = ?1 AND "
+                                        "Data >= ?2 AND Data <= ?3 ORDER BY Kod_Klienta, Kod "
+                                        "LIMIT 50"
                                       : "SELECT rowid, * FROM Naklad WHERE Kod_Klienta = ? ORDER "
                                         "BY Kod_Klienta, Kod LIMIT 50",
                        -1, &inv, nullptr);
+    const QByteArray from = s.monthFrom.toUtf8(), to = s.monthTo.toUtf8();
+    if (state.range(0)) {
+        sqlite3_bind_text(inv, 2, from.constData(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(inv, 3, to.constData(), int(to.size()), SQLITE_STATIC);
+    }
     sqlite3_prepare_v2(s.raw,
                        "SELECT rowid, * FROM HistoryP WHERE KOD_PLAT = ? ORDER BY KOD_PLAT, KOD "
                        "LIMIT 50",
@@ -282,7 +316,7 @@ void BM_RetailPagesRaw(benchmark::State &state)
     for (auto _ : state) {
         int n = 0;
         for (sqlite3_stmt *st : {inv, pay}) {
-            sqlite3_bind_double(st, 1, double(Retail));
+            sqlite3_bind_double(st, 1, double(s.retail));
             while (sqlite3_step(st) == SQLITE_ROW) {
                 for (int c = 0; c < sqlite3_column_count(st); ++c)
                     benchmark::DoNotOptimize(sqlite3_column_value(st, c));
@@ -301,8 +335,9 @@ void BM_RetailPagesRaw(benchmark::State &state)
 
 BENCHMARK(BM_RetailPages)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RetailPagesRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Balance)->Arg(Typical)->Arg(Retail)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BalanceRaw)->Arg(Typical)->Arg(Retail)->Unit(benchmark::kMicrosecond);
+// Argument 0: the typical client, 1: the retail client.
+BENCHMARK(BM_Balance)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BalanceRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PayInCash)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_PayInCashRaw)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_PayAll)->Unit(benchmark::kMillisecond)->Iterations(5);

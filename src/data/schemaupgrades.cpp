@@ -56,7 +56,19 @@ QList<engine::SchemaStep> schemaSteps(Db db)
                  return {};
              return addIndexOnce(c, db, QStringLiteral("Naklad"), QStringLiteral("Data"));
          }},
-        // A new version goes here: {4, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 4: the client's invoices and payments by date with their sums, from which
+        // the client balance reads its sums without touching the rows.
+        {4, QStringLiteral("индексы баланса клиента"),
+         [db](engine::Connection &c) -> Status {
+             if (db != Db::Vespera)
+                 return {};
+             if (Status s =
+                     addIndexOnce(c, db, QStringLiteral("Naklad"), QStringLiteral("KlientData"));
+                 !s)
+                 return s;
+             return addIndexOnce(c, db, QStringLiteral("HistoryP"), QStringLiteral("PlatData"));
+         }},
+        // A new version goes here: {5, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }

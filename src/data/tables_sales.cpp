@@ -94,9 +94,11 @@ QList<TableDef> salesTables()
           def::smallint("Operator"),
           def::flt("KodOut")},
          {"Kod"},
-         // "Data" serves the invoice list's date filters (today, a month).
+         // "Data" serves the invoice list's date filters (today, a month); "KlientData" the
+         // client's balance (its sum read from the index alone) and the client page's period.
          {def::index("KodKlient", {"Kod_Klienta"}), def::index("KodProdavca", {"Kod_Prodavca"}),
-          def::index("KPoruch", {"KodPoruch"}), def::index("Data", {"Data"})}},
+          def::index("KPoruch", {"KodPoruch"}), def::index("Data", {"Data"}),
+          def::index("KlientData", {"Kod_Klienta", "Data", "SumSkid"})}},
 
         // Rashod: sales invoice lines, one per goods and stock card written off.
         {"Rashod",
@@ -123,7 +125,9 @@ QList<TableDef> salesTables()
           def::time("TIME"), def::money("SUM"), def::str("PS", 255), def::flt("TipPlat"),
           def::flt("Firm"), def::flt("KodFio"), def::smallint("Operator")},
          {"KOD"},
-         {def::index("KodSheta", {"KOD_SHETA"}), def::index("KodPlat", {"KOD_PLAT"})}},
+         // "PlatData": the client's balance reads its payments' sum from the index alone.
+         {def::index("KodSheta", {"KOD_SHETA"}), def::index("KodPlat", {"KOD_PLAT"}),
+          def::index("PlatData", {"KOD_PLAT", "DATA", "SUM"})}},
 
         // PS: the note printed on the tax invoice, one row per invoice.
         {"PS",

@@ -224,6 +224,23 @@ void TestDiscountWindows::invoiceThroughTheWindows()
         QVERIFY(amount && box && frame);
         QCOMPARE(box->text(), QStringLiteral("0"));
         QCOMPARE(frame->title(), QStringLiteral("[%]"));
+        // Enter walks from the sign switch to the mode switch, the box and the button.
+        auto *sign = skid.findChild<QCheckBox *>(QStringLiteral("CheckBoxSkid"));
+        auto *apply = skid.findChild<QPushButton *>(QStringLiteral("Button1"));
+        QCOMPARE(sign->text(), QStringLiteral("Скидка"));
+        QTest::keyClick(sign, Qt::Key_Return);
+        QCOMPARE(skid.focusWidget(), amount);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QCOMPARE(skid.focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(skid.focusWidget(), apply);
+        // A percent that is not a number is said and changes nothing.
+        box->setText(QStringLiteral("abc"));
+        m_shown.clear();
+        apply->click();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().text, QStringLiteral("'abc' не является числом"));
+        QCOMPARE(price(0), listPrice(0));
         amount->setChecked(true);
         QCOMPARE(amount->text(), QStringLiteral("На сумму"));
         QCOMPARE(frame->title(), QStringLiteral("[Сумма]"));
