@@ -199,8 +199,26 @@ void TestDiscountWindows::invoiceThroughTheWindows()
     QVERIFY(std::fabs(invoiceSum() - included) < 1e-6);
     QCOMPARE(clientMoved(), invoiceSum());
 
+    // The percent box's command on the third line (its box belongs to the lines area): 7 % up
+    // from the list price, then back to it.
+    const qint64 thirdLine =
+        qint64(fx.number(QStringLiteral("SELECT Kod FROM Rashod WHERE Kod_Nakladnoi = ? AND "
+                                        "Kod_Tovar = ?"),
+                         {invoice, cards->at(2).value(0)}));
+    const double thirdList =
+        fx.number(QStringLiteral("SELECT Cena_Prodagi FROM Rashod WHERE Kod = ?"), {thirdLine});
+    VERIFY_OK(sales::InvoicePricing(sales::SalesContext::of(fx.dm()))
+                  .changeByPercent(thirdLine, 7, true));
+    QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"), {thirdLine}),
+             sales::InvoiceTotals::priceFromPercent(thirdList, 7, true));
+    QVERIFY2(headerBroken(fx.dm(), invoice).isEmpty(), qPrintable(headerBroken(fx.dm(), invoice)));
+    QCOMPARE(clientMoved(), invoiceSum());
+    VERIFY_OK(sales::InvoicePricing(sales::SalesContext::of(fx.dm()))
+                  .changeByPercent(thirdLine, 0, true));
+    VERIFY_OK(naklad->refresh());
+
     // The simple discounts window by amount: a tenth of the list sum is a 10 % discount of the
-    // marked lines; the unmarked keeps its price.
+    // marked lines; the unmarked keeps its price; the goods directory stays where it stood.
     const auto price = [&](int i) {
         return fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod_Nakladnoi = ? AND "
                                         "Kod_Tovar = ?"),
@@ -252,8 +270,13 @@ void TestDiscountWindows::invoiceThroughTheWindows()
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(price(0), listPrice(0));
 
+        engine::Table *goods = fx.dm().table(QStringLiteral("Tovar"));
+        QVERIFY(goods && goods->isActive());
+        VERIFY_OK(goods->last());
+        const QVariant goodsKod = goods->fieldByName(QStringLiteral("Kod")).value();
         box->setText(QString::number(listSum / 10, 'f', 6));
         skid.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        QCOMPARE(goods->fieldByName(QStringLiteral("Kod")).value(), goodsKod);
         QCOMPARE(price(0), sales::InvoiceTotals::priceFromPercent(listPrice(0), 10, false));
         QCOMPARE(price(1), sales::InvoiceTotals::priceFromPercent(listPrice(1), 10, false));
         QCOMPARE(price(2), third);
@@ -321,6 +344,12 @@ void TestDiscountWindows::invoiceThroughTheWindows()
             fx.number(QStringLiteral("SELECT Kod_GruzPol FROM Naklad WHERE Kod = ?"), {invoice}),
             consignee);
         QCOMPARE(windows.m_requests.last().argument.toDouble(), client);
+        ps.findChild<QPushButton *>(QStringLiteral("ButtonGruzOut"))->click();
+        QCOMPARE(
+            fx.number(QStringLiteral("SELECT Kod_GruzOut FROM Naklad WHERE Kod = ?"), {invoice}),
+            consignee);
+        QCOMPARE(ps.findChild<QLabel *>(QStringLiteral("DBTextGruzOutKod"))->text(),
+                 QString::number(consignee));
         for (const QSize &size : test::screenshotSizes())
             QVERIFY(test::saveScreenshot(ps, shotDir(), QStringLiteral("TFormPS"), size));
     }

@@ -88,6 +88,9 @@ private slots:
     void changeClientRefusals();
     void datesAndType();
     void seller();
+    void parties_data();
+    void parties();
+    void note();
     void builder_data();
     void builder();
     void workstationsDrawAtOnce();
@@ -413,6 +416,74 @@ void TestInvoiceHeader::seller()
     VERIFY_OK(fx.store().exec(QStringLiteral("UPDATE Naklad SET N_nakladnoi = 77")));
     VERIFY_OK(commands.copyReceiptNumberToLines(inv));
     QCOMPARE(fx.number(QStringLiteral("SELECT MIN(N_Nakladnoi) FROM Rashod")), 77.0);
+}
+
+void TestInvoiceHeader::parties_data()
+{
+    QTest::addColumn<bool>("consignee");
+    QTest::addColumn<double>("commission");
+    QTest::addColumn<double>("operatorKod");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("consignee") << true << 0.0 << 1.0 << QString();
+    QTest::newRow("shipper") << false << 0.0 << 1.0 << QString();
+    QTest::newRow("consignee, locked") << true << 4.0 << 1.0 << SalesMessages::locked(4);
+    QTest::newRow("shipper, another operator")
+        << false << 0.0 << 2.0 << SalesMessages::otherOperator();
+}
+
+void TestInvoiceHeader::parties()
+{
+    QFETCH(bool, consignee);
+    QFETCH(double, commission);
+    QFETCH(double, operatorKod);
+    QFETCH(QString, refusal);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 client = fx.addClient();
+    const qint64 party = fx.addClient();
+    const qint64 inv = fx.addInvoice(client, 1, false,
+                                     {{"KodPoruch", commission},
+                                      {"Operator", operatorKod},
+                                      {"Kod_GruzPol", client},
+                                      {"Kod_GruzOut", 0}});
+    const QString before = fx.snapshot();
+    InvoiceHeaderCommands commands(fx.context());
+    const Status s =
+        consignee ? commands.changeConsignee(inv, party) : commands.changeShipper(inv, party);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!s);
+        QCOMPARE(s.error(), refusal);
+        QCOMPARE(fx.snapshot(), before);
+        return;
+    }
+    VERIFY_OK(s);
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kod_GruzPol FROM Naklad")),
+             double(consignee ? party : client));
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kod_GruzOut FROM Naklad")),
+             double(consignee ? 0 : party));
+    // The client and its total stay as they were.
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kod_Klienta FROM Naklad")), double(client));
+}
+
+void TestInvoiceHeader::note()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    // Another operator's locked invoice still has its note opened.
+    const qint64 inv = fx.addInvoice(fx.addClient(), 1, false, {{"KodPoruch", 2}, {"Operator", 5}});
+    InvoiceHeaderCommands commands(fx.context());
+    auto first = commands.ensureNote(inv);
+    VERIFY_OK(first);
+    auto again = commands.ensureNote(inv);
+    VERIFY_OK(again);
+    QCOMPARE(*again, *first);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM PS WHERE Kod_Shet = ?"), {inv}), 1.0);
+    auto missing = commands.ensureNote(inv + 100);
+    QVERIFY(!missing);
+    QCOMPARE(missing.error(), SalesMessages::invoiceMissing());
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM PS")), 1.0);
 }
 
 void TestInvoiceHeader::builder_data()
