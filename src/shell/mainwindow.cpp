@@ -379,12 +379,8 @@ QWidget *MainWindow::buildShopPage()
         b->setAutoRaise(true);
         b->setEnabled(false);
         toolsLayout->addWidget(b);
-        if (b->objectName() == u"ButtonPS") { // the notes window, through its command
-            connect(b, &QToolButton::clicked, this, [this] {
-                if (const ui::Command *c = m_registry.command(QStringLiteral("NPSSkid"));
-                    c && c->run)
-                    c->run(commandContext());
-            });
+        if (b->objectName() == u"ButtonPS") { // bound to "NPSSkid" by buildMenu()
+            b->setToolTip(QStringLiteral("Примечание/Грузополучатель/Скидки/№заказа"));
             m_invoiceHeader->followLock(b);
         }
     }

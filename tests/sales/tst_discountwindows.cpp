@@ -353,10 +353,16 @@ void TestDiscountWindows::invoiceThroughTheWindows()
         for (const QSize &size : test::screenshotSizes())
             QVERIFY(test::saveScreenshot(ps, shotDir(), QStringLiteral("TFormPS"), size));
     }
-    // Opened again, it finds its note and makes no second one.
-    {
-        sales::InvoiceNoteWindow again(fx.dm(), &windows, form.get());
-    }
+    // "PS/&%" of the lines area opens it again; it finds its note and makes no second one.
+    auto *psButton = form->findChild<QToolButton *>(QStringLiteral("ButtonPS"));
+    QVERIFY(psButton && psButton->isEnabled());
+    QString opened;
+    test::whenModal<sales::InvoiceNoteWindow>([&opened](sales::InvoiceNoteWindow *w) {
+        opened = w->objectName();
+        w->findChild<QPushButton *>(QStringLiteral("ButtonExit"))->click();
+    });
+    psButton->click();
+    QCOMPARE(opened, QStringLiteral("TFormPS"));
     QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM PS WHERE Kod_Shet = ?"), {invoice}),
              1.0);
 
