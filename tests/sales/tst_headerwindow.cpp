@@ -226,6 +226,11 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     QCOMPARE(lock->text(), QStringLiteral("Код поручения [5]"));
     for (QWidget *w : panel->lockedControls())
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    // "в/+" of the header and "PS/&%" of the lines area are among them.
+    for (const char *name : {"ButtonNP", "ButtonPS"}) {
+        auto *b = form->findChild<QToolButton *>(QLatin1String(name));
+        QVERIFY2(b && panel->lockedControls().contains(b) && !b->isEnabled(), name);
+    }
     QCoreApplication::processEvents();
     QVERIFY(form->grab().save(shot(QStringLiteral("invoice-header-locked"))));
     const QString lockedRow =
