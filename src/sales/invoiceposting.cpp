@@ -47,6 +47,19 @@ Status InvoicePosting::checkInvoice(qint64 invoice)
     return {};
 }
 
+Status InvoicePosting::mayWriteOff(qint64 invoice)
+{
+    return checkInvoice(invoice);
+}
+
+Status InvoicePosting::mayReturn(qint64 invoice)
+{
+    const Status s = checkInvoice(invoice);
+    if (!s && s.error() == SalesMessages::manufacturing())
+        return Status::failure(SalesMessages::sentToProduction());
+    return s;
+}
+
 Result<qint64> InvoicePosting::take(qint64 invoice, const CardTake &t)
 {
     // NaN fails the comparison too: only a positive quantity is ever written.

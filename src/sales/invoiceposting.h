@@ -41,6 +41,14 @@ public:
     InvoicePosting(engine::Connection &store, SalesContext context,
                    stock::WriteOffOptions options = {});
 
+    /// The refusals of a write-off read before any command, so that a window refuses before it
+    /// asks for a quantity: a locked invoice, another operator's, one in production. The
+    /// commands read them again inside their transactions.
+    Status mayWriteOff(qint64 invoice);
+    /// The same before a return asks its question; an invoice in production answers
+    /// SalesMessages::sentToProduction().
+    Status mayReturn(qint64 invoice);
+
     /// Writes `quantity` of a card off into a new line of the invoice; returns the line.
     Result<qint64> writeOff(qint64 invoice, qint64 card, double quantity, double packages = 0);
     /// Writes the card's whole remainder off into a new line; returns the line.

@@ -174,6 +174,35 @@ Result<PriceOutcome> InvoicePricing::reprice(qint64 lineKod, const LineEdit &edi
     return outcome;
 }
 
+Status InvoicePricing::enterPriceBox(qint64 lineKod)
+{
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return Status::failure(store.error());
+    Connection &c = **store;
+    InvoiceTotals totals(c, m_context);
+    Transaction tx(c);
+    if (!tx.status())
+        return tx.status();
+    qint64 invoiceKod = 0;
+    if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
+        return Status::failure(line.error());
+    InvoiceHeader invoice;
+    if (Status s = openInvoice(totals, invoiceKod, true, invoice); !s)
+        return s;
+    auto moved = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ? "
+                                         "AND COALESCE(Move_, 0) <> 0"),
+                          {lineKod});
+    if (!moved)
+        return Status::failure(moved.error());
+    if (moved->toLongLong() > 0)
+        return Status::failure(SalesMessages::movedForPrice());
+    if (Status s = c.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"), {lineKod});
+        !s)
+        return s;
+    return tx.commit();
+}
+
 Result<PriceOutcome> InvoicePricing::changeByPercent(qint64 lineKod, double percent, bool increase)
 {
     if (!(percent >= 0 && percent <= 100))

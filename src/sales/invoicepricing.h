@@ -90,6 +90,10 @@ public:
     /// sale sums recomputed and its new share added; unsent dispatch records of the line are
     /// deleted and a sent one refuses the command.
     Result<PriceOutcome> reprice(qint64 lineKod, const LineEdit &edit = {});
+    /// Entering the line price box: a locked invoice, one entered by another operator and one
+    /// in production are refused; then the line's unsent dispatch records are deleted, while a
+    /// sent one refuses and deletes none, so the price typed next can be stored.
+    Status enterPriceBox(qint64 lineKod);
     /// The percent box: `CenaSkid` := the list price raised or lowered by `percent` (0 to 100),
     /// rounded to kopecks, then "$".
     Result<PriceOutcome> changeByPercent(qint64 lineKod, double percent, bool increase);

@@ -146,20 +146,14 @@ void modes(ui::CommandRegistry &r)
 
 void popups(ui::CommandRegistry &r)
 {
-    // The sales counter's keys; the searches (F6, F7, Ctrl+A) are the page's own.
-    later(r, "NAddTovar", "PopupMenuShop", 30, "Добавить товар", Qt::Key_F4);
-    later(r, "NDelTovar", "PopupMenuShop", 40, "Удалить товар", Qt::Key_F5);
-    later(r, "NFilterName", "PopupMenuShop", 70, "вкл/выкл фильтр по имени", Qt::Key_F8);
+    // The sales counter's keys; the searches (F6, F7, Ctrl+A) and the lines' keys (F4, F5,
+    // F8, Ctrl+F3, Ctrl+M) are the page's own.
     paper(r, "NPrintSF", "PopupMenuShop", 80, "Печать счет/фактуры", Qt::Key_F9);
     paper(r, "NPrintNaklad", "PopupMenuShop", 90, "Печать накладной", Qt::Key_F10);
     paper(r, "NPrintChek", "PopupMenuShop", 100, "Печать товарного чека", Qt::Key_F11);
     paper(r, "NPrintPrihod", "PopupMenuShop", 110, "Печать приходника", Qt::Key_F12);
     later(r, "NPrintSertif", "PopupMenuShop", 120, "Печать сертификатов",
           QKeySequence(Qt::CTRL | Qt::Key_F2));
-    later(r, "NSkidLine", "PopupMenuShop", 130, "Переход в скидку по строке",
-          QKeySequence(Qt::CTRL | Qt::Key_F3));
-    later(r, "NWriteOffRest", "PopupMenuShop", 150, "Списать остаток в накладную",
-          QKeySequence(Qt::CTRL | Qt::Key_M));
 
     later(r, "NCopyHeader", "PopupMenuZakaz", 10, "Копировать заголовок",
           QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -177,11 +171,6 @@ void popups(ui::CommandRegistry &r)
           Qt::Key_F2);
     later(r, "NFilterSupplierOff", "PopupMenuZakaz", 80, "Фильтр по коду поставщика - ВЫКЛ.",
           Qt::Key_F3);
-
-    later(r, "NWriteOff", "PopupMenuCards", 10, "Списать");
-    later(r, "NWriteOffAll", "PopupMenuCards", 20, "Списать все");
-    later(r, "NReturn", "PopupMenuReturn", 10, "Вернуть");
-    later(r, "NReturnAll", "PopupMenuReturn", 20, "Вернуть все");
 }
 
 } // namespace

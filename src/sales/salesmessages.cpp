@@ -12,6 +12,11 @@ QString SalesMessages::manufacturing()
     return QStringLiteral("Данная накладная задействована в производстве изменения недопустимы!");
 }
 
+QString SalesMessages::sentToProduction()
+{
+    return QStringLiteral("Товар отправлен в производство!");
+}
+
 QString SalesMessages::movedForPrice()
 {
     return QStringLiteral("Товар разнесен на другие склады -\nДля возврата верните товар с других "

@@ -11,6 +11,8 @@ class SalesMessages
 public:
     static QString otherOperator();
     static QString manufacturing();
+    /// A line of an invoice in production is not returned.
+    static QString sentToProduction();
     static QString movedForPrice();
     static QString locked(double commission);
     static QString invoiceMissing();

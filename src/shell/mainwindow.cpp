@@ -10,6 +10,7 @@
 #include "hourlyremark.h"
 #include "invoicefilterbuilder.h"
 #include "invoiceheaderpanel.h"
+#include "invoicelinespanel.h"
 #include "programwindows.h"
 #include "sales/papers/salesprinting.h"
 #include "ui/commandmenus.h"
@@ -173,6 +174,7 @@ MainWindow::~MainWindow()
         n->setDataSource(nullptr);
     if (m_installations)
         m_installations->setDataSource(nullptr);
+    m_lines->detach();
 }
 
 // ---- pages ---------------------------------------------------------------------------------
@@ -317,33 +319,14 @@ QWidget *MainWindow::buildShopPage()
     middleLayout->addLayout(texts);
     m_middle = new QStackedWidget(middle);
     m_middle->setObjectName(QStringLiteral("PanelMiddle"));
-    m_gridLines = new ui::DBGrid(m_middle);
-    m_gridLines->setObjectName(QStringLiteral("DBGrid2"));
-    const QList<QPair<QString, QString>> lineColumns{
-        {QStringLiteral("Kod_Kateg"), QStringLiteral("категория")},
-        {QStringLiteral("Kod_Tovar1"), QStringLiteral("К о д")},
-        {QStringLiteral("Name"), QStringLiteral("Наименование ")},
-        {QStringLiteral("PAK"), QStringLiteral("Уп-к")},
-        {QStringLiteral("Kol"), QStringLiteral("К о л-в о")},
-        {QStringLiteral("Ci"), QStringLiteral("Е д.")},
-        {QStringLiteral("Cena"), QStringLiteral("Закупка")},
-        {QStringLiteral("Cena_Prodagi"), QStringLiteral("П р а й с")},
-        {QStringLiteral("DNds"), QStringLiteral("БезНДС")},
-        {QStringLiteral("CenaSkid"), QStringLiteral(" Ц е н а")},
-        {QStringLiteral("SumSkid"), QStringLiteral(" С у м м а")},
-        {QStringLiteral("KodPrihoda"), QStringLiteral("стикер")},
-        {QStringLiteral("Proc_nac"), QStringLiteral("%+")},
-        {QStringLiteral("Nds"), QStringLiteral("ндс")},
-        {QStringLiteral("N_Zakaz"), QStringLiteral("Заказ")}};
-    for (const auto &[field, title] : lineColumns)
-        m_gridLines->addColumn(field, title);
-    m_gridLines->setReadOnly(true);
-    m_gridSources.insert(m_gridLines, QStringLiteral("DSRashod"));
+    // The lines, their grid and their tool bar are the lines panel's.
+    m_lines = new InvoiceLinesPanel(m_middle);
+    m_gridLines = m_lines->grid();
     m_gridInvoices = new ui::DBGrid(m_middle);
     m_gridInvoices->setObjectName(QStringLiteral("DBGridNaklad"));
     m_gridInvoices->setReadOnly(true);
     m_gridSources.insert(m_gridInvoices, QStringLiteral("DSNaklad"));
-    m_middle->addWidget(m_gridLines);
+    m_middle->addWidget(m_lines);
     m_middle->addWidget(m_gridInvoices);
     middleLayout->addWidget(m_middle, 1);
     splitter->addWidget(middle);
@@ -369,10 +352,9 @@ QWidget *MainWindow::buildShopPage()
     m_editKod->setMaximumWidth(90);
     toolsLayout->addWidget(m_editKod);
     connect(m_editKod, &QLineEdit::textChanged, this, &MainWindow::searchRemaindersByCode);
+    toolsLayout->addWidget(m_lines->toolBar());
     for (const auto &[text, name] :
-         {std::pair{"+", "ButtonAdd"}, std::pair{"++", "ButtonAddPrais"},
-          std::pair{"-", "ButtonDel"}, std::pair{"PS/&%", "ButtonPS"},
-          std::pair{"Группа", "ButtonGroup"}, std::pair{"Завод", "ButtonZavod"}}) {
+         {std::pair{"++", "ButtonAddPrais"}, std::pair{"PS/&%", "ButtonPS"}}) {
         auto *b = new QToolButton(tools);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(text));
@@ -842,6 +824,8 @@ void MainWindow::bindPages()
     m_filterBuilder->setTable(m_dm->table(QStringLiteral("Naklad")));
     m_invoiceHeader->attach(*m_dm, windows(), m_lockText,
                             findChild<QWidget *>(QStringLiteral("PanelExtras")));
+    m_lines->setPageHooks([this] { return shownRemainders(); }, [this] { focusSearchTarget(); });
+    m_lines->attach(*m_dm, windows());
     // Prices by goods exist only once the remainders query is declared; until then the cards.
     if (!m_gridOst->dataSource())
         m_remainders->setCurrentWidget(m_cards);
@@ -1365,7 +1349,8 @@ void MainWindow::showAbout()
 void MainWindow::toggleInvoiceList()
 {
     m_invoiceListShown = !m_invoiceListShown;
-    m_middle->setCurrentWidget(m_invoiceListShown ? m_gridInvoices : m_gridLines);
+    m_middle->setCurrentWidget(m_invoiceListShown ? static_cast<QWidget *>(m_gridInvoices)
+                                                  : static_cast<QWidget *>(m_lines));
     m_switchNR->setText(m_invoiceListShown ? QStringLiteral("[Н]/Р") : QStringLiteral("Н/[Р]"));
 }
 

@@ -53,6 +53,7 @@ class CatalogueLink;
 class ClickLabel;
 class InvoiceFilterBuilder;
 class InvoiceHeaderPanel;
+class InvoiceLinesPanel;
 
 /// The application's main window: the pages of the sales counter, clients and accounts,
 /// chart, diagram, agents and purchase requests; the main menu from which every other window
@@ -96,6 +97,8 @@ public:
     /// The invoice header of the shop page and its filter builder.
     InvoiceHeaderPanel *invoiceHeader() const { return m_invoiceHeader; }
     InvoiceFilterBuilder *filterBuilder() const { return m_filterBuilder; }
+    /// The invoice lines of the shop page.
+    InvoiceLinesPanel *invoiceLines() const { return m_lines; }
     ui::WindowOpener &windows() const;
     /// The commands and windows the areas registered, and the menus built from them.
     const ui::CommandRegistry &commands() const { return m_registry; }
@@ -267,6 +270,7 @@ private:
     QToolButton *m_switchNR = nullptr;
     QLabel *m_lockText = nullptr;
     InvoiceHeaderPanel *m_invoiceHeader = nullptr;
+    InvoiceLinesPanel *m_lines = nullptr;
     InvoiceFilterBuilder *m_filterBuilder = nullptr;
     QLabel *m_balance = nullptr;
     QCheckBox *m_balanceBox = nullptr;

@@ -6,6 +6,7 @@
 
 #include "invoicefilterbuilder.h"
 #include "invoiceheaderpanel.h"
+#include "invoicelinespanel.h"
 
 #include "areacommands.h"
 #include "cataloguelink.h"
@@ -153,6 +154,7 @@ void MainWindow::registerCommands()
         return result;
     });
 
+    InvoiceLinesPanel::registerCommands(r, [this] { return m_lines; });
     registerAreaCommands(r);
 }
 
@@ -162,8 +164,7 @@ void MainWindow::buildMenu()
     // The page buttons that stand for menu commands follow their command.
     for (const auto &[button, command] :
          {std::pair{"ButtonPrihodWindow", "NPrihodWindow"},
-          std::pair{"ButtonSklad", "NSkladWindow"}, std::pair{"ButtonGroup", "NGroup"},
-          std::pair{"ButtonZavod", "NZavod"}, std::pair{"ButtonPS", "NPSSkid"},
+          std::pair{"ButtonSklad", "NSkladWindow"}, std::pair{"ButtonPS", "NPSSkid"},
           std::pair{"Button27", "NRashodOrder"}, std::pair{"Button19", "NSertif"}})
         m_menus->bind(findChild<QAbstractButton *>(QString::fromLatin1(button)),
                       QString::fromLatin1(command));

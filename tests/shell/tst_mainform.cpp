@@ -357,7 +357,7 @@ void TestMainForm::popupKeys_data()
                               << "Поиск по категории" << QKeySequence(Qt::CTRL | Qt::Key_A) << true;
     QTest::newRow("write off rest")
         << "NWriteOffRest"
-        << "Списать остаток в накладную" << QKeySequence(Qt::CTRL | Qt::Key_M) << false;
+        << "Списать остаток в накладную" << QKeySequence(Qt::CTRL | Qt::Key_M) << true;
     QTest::newRow("copy header") << "NCopyHeader"
                                  << "Копировать заголовок" << QKeySequence(Qt::CTRL | Qt::Key_S)
                                  << false;
