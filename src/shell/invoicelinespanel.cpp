@@ -24,7 +24,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
@@ -162,15 +161,12 @@ InvoiceLinesPanel::InvoiceLinesPanel(QWidget *parent)
     m_add = button("+", "ButtonAdd", "Добавить товар в накладную", [this] { (void)addFromCard(); });
     m_add->setProperty("tag", 0);
 
-    auto *priceLabel = new QLabel(QStringLiteral("Цена"), m_tools);
-    tools->addWidget(priceLabel);
     m_price = new QLineEdit(m_tools);
     m_price->setObjectName(QStringLiteral("DBEditCenaSkid"));
     m_price->setToolTip(QStringLiteral("Цена скидки"));
-    m_price->setMaximumWidth(80);
+    m_price->setMaximumWidth(70);
     m_price->installEventFilter(this);
     connect(m_price, &QLineEdit::textEdited, this, [this] { m_priceTyped = true; });
-    priceLabel->setBuddy(m_price);
     tools->addWidget(m_price);
 
     m_percent = new QSpinBox(m_tools);

@@ -10,6 +10,7 @@
 #include "sales/documentnumbers.h"
 #include "sales/invoiceheadercommands.h"
 #include "sales/invoiceposting.h"
+#include "sales/invoicepricing.h"
 #include "sales/invoicetotals.h"
 #include "sales/salesmessages.h"
 #include "stock/stockcards.h"
@@ -167,6 +168,7 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void workstationsWriteOffTheSameCards();
+    void priceBoxDeletesUnsentRecords();
 };
 
 QString TestInvoicePosting::invariantBroken(TotalsFixture &fx)
@@ -378,6 +380,33 @@ void TestInvoicePosting::refusalsWriteNothing_data()
         << 0.0
         << QStringLiteral("Товар разнесен на другие склады -\nДля "
                           "возврата верните товар с других складов!");
+    // The window's checks before it asks a quantity or a question, and the price box's walk.
+    QTest::newRow("before the quantity, another operator")
+        << "mayWriteOff"
+        << "UPDATE Naklad SET Operator = 2" << 0.0 << SalesMessages::otherOperator();
+    QTest::newRow("before the quantity, manufacturing")
+        << "mayWriteOff"
+        << "INSERT INTO ProdCust (Nakladnaj, Met_Raznoski) SELECT Kod, 1 FROM Naklad" << 0.0
+        << SalesMessages::manufacturing();
+    QTest::newRow("before the return question, manufacturing")
+        << "mayReturn"
+        << "INSERT INTO ProdCust (Nakladnaj, Met_Raznoski) SELECT Kod, 1 FROM Naklad" << 0.0
+        << SalesMessages::sentToProduction();
+    QTest::newRow("before the return question, locked")
+        << "mayReturn"
+        << "UPDATE Naklad SET KodPoruch = 4" << 0.0 << SalesMessages::locked(4);
+    QTest::newRow("price box, one record sent on deletes none")
+        << "priceBox"
+        << "INSERT INTO Sklad_R (KodPrihoda, Move_) SELECT MAX(Kod), 0 FROM Rashod UNION ALL "
+           "SELECT MAX(Kod), 1 FROM Rashod"
+        << 0.0 << SalesMessages::movedForPrice();
+    QTest::newRow("price box, manufacturing")
+        << "priceBox"
+        << "INSERT INTO ProdCust (Nakladnaj, Met_Raznoski) SELECT Kod, 1 FROM Naklad" << 0.0
+        << SalesMessages::manufacturing();
+    QTest::newRow("price box, another operator")
+        << "priceBox"
+        << "UPDATE Naklad SET Operator = 2" << 0.0 << SalesMessages::otherOperator();
     QTest::newRow("return all, sent on")
         << "returnAll"
         << "INSERT INTO Sklad_R (KodPrihoda, Move_) SELECT MAX(Kod), 1 FROM Rashod" << 0.0
@@ -415,6 +444,14 @@ void TestInvoicePosting::refusalsWriteNothing()
         s = Status::from(posting.writeOffGoods(invoice, 7, quantity));
     else if (command == u"cards")
         s = Status::from(posting.writeOffCards(invoice, {{a, 2, 0}, {b, 1, 0}, {a, 4, 0}}));
+    else if (command == u"mayWriteOff")
+        s = posting.mayWriteOff(invoice);
+    else if (command == u"mayReturn")
+        s = posting.mayReturn(invoice);
+    else if (command == u"priceBox")
+        s = InvoicePricing(fx.context())
+                .enterPriceBox(
+                    fx.scalar(QStringLiteral("SELECT MAX(Kod) FROM Rashod")).toLongLong());
     else if (command == u"return")
         s = posting.returnLine(
             fx.scalar(QStringLiteral("SELECT MAX(Kod) FROM Rashod")).toLongLong());
@@ -481,6 +518,33 @@ void TestInvoicePosting::workstationsWriteOffTheSameCards()
     }
     QCOMPARE(fx.number(QStringLiteral("SELECT N_po FROM Vado.system")), 10 + drawn);
     QCOMPARE(fx.number(QStringLiteral("SELECT N_SHET FROM Vado.system")), 30 + drawn);
+}
+
+void TestInvoicePosting::priceBoxDeletesUnsentRecords()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 invoice = fx.addInvoice(fx.addClient(), 1, false);
+    const qint64 card = addCard(fx, 7, 5, 100, 20, 0);
+    InvoicePosting posting(fx.store(), fx.context());
+    auto line = posting.writeOff(invoice, card, 2);
+    VERIFY_OK(line);
+    auto other = posting.writeOff(invoice, card, 1);
+    VERIFY_OK(other);
+    VERIFY_OK(fx.store().exec(QStringLiteral("INSERT INTO Sklad_R (KodPrihoda, Move_) VALUES (?, "
+                                             "0), (?, 0), (?, 0)"),
+                              {*line, *line, *other}));
+    // The walk never changes a total, so the invoice stays as the write-offs made it.
+    const QString headers = fx.headersBroken();
+    VERIFY_OK(InvoicePricing(fx.context()).enterPriceBox(*line));
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ?"), {*line}),
+        0.0);
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ?"), {*other}),
+        1.0);
+    QCOMPARE(fx.headersBroken(), headers);
 }
 
 int main(int argc, char **argv)

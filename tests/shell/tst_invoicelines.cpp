@@ -1,0 +1,473 @@
+// The invoice lines on the shop page of the main window, over the demo installation: "+" with
+// its quantity dialog, the whole card, "Списать все", "-", "Вернуть все", the price box, the
+// percent box, a rate edited in the grid, the refusals before a dialog and the lock; and the
+// page's screenshots.
+#include "fakewindows.h"
+#include "sales/salesfixture.h"
+#include "support/scopeddataroot.h"
+#include "support/screenshots.h"
+#include "support/verifyok.h"
+
+#include "data/datamodule.h"
+#include "data/options.h"
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "engine/table.h"
+#include "platform/settingsstore.h"
+#include "sales/invoicetotals.h"
+#include "sales/salesmessages.h"
+#include "setup/installer.h"
+#include "shell/invoicelinedelegate.h"
+#include "shell/invoicelinespanel.h"
+#include "shell/mainwindow.h"
+#include "stock/stockcards.h"
+#include "ui/dbgrid.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kestrel;
+
+namespace {
+
+// The demo installation under a private data root, with its data module open.
+class DemoFixture
+{
+public:
+    DemoFixture()
+    {
+        setup::InstallOptions o;
+        o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
+        o.demo = true;
+        o.adminPassword = QStringLiteral("4711");
+        setup::Installer installer(o);
+        installer.setOutput([](const QString &) {});
+        if (Status s = installer.run(); !s) {
+            qWarning("install: %s", qPrintable(s.error()));
+            return;
+        }
+        m_dm = std::make_unique<data::TDM_DB>();
+        if (Status s = m_dm->connectDatabases(setup::Installer::workingDir(),
+                                              setup::Installer::referenceDir());
+            !s) {
+            qWarning("connect: %s", qPrintable(s.error()));
+            return;
+        }
+        m_dm->openAll(nullptr, 1);
+        m_ok = true;
+    }
+    ~DemoFixture() { m_dm.reset(); }
+
+    bool isValid() const { return m_ok; }
+    data::TDM_DB &dm() { return *m_dm; }
+    test::FakeCatalogue &catalogue() { return m_catalogue; }
+    QVariant scalar(const QString &sql, const QVariantList &params = {}, const char *db = "Vespera")
+    {
+        auto c = engine::Session::instance().connection(QLatin1String(db));
+        if (!c)
+            return {};
+        auto v = (*c)->scalar(sql, params);
+        if (!v)
+            qWarning("%s", qPrintable(v.error()));
+        return v ? *v : QVariant();
+    }
+    double number(const QString &sql, const QVariantList &params = {})
+    {
+        return scalar(sql, params).toDouble();
+    }
+    double vado(const QString &sql, const QVariantList &params = {})
+    {
+        return scalar(sql, params, "Vado").toDouble();
+    }
+    Status exec(const QString &sql, const QVariantList &params = {})
+    {
+        auto c = engine::Session::instance().connection(QStringLiteral("Vespera"));
+        if (!c)
+            return Status::failure(c.error());
+        return (*c)->exec(sql, params);
+    }
+    double remainder(qint64 card)
+    {
+        return number(QStringLiteral("SELECT COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                                     "COALESCE(Ostatok_Kol_SkladN2, 0) FROM Karta WHERE Kod = ?"),
+                      {card});
+    }
+
+private:
+    QTemporaryDir m_root;
+    test::ScopedDataRoot m_scope{m_root.path()};
+    test::FakeCatalogue m_catalogue;
+    std::unique_ptr<data::TDM_DB> m_dm;
+    bool m_ok = false;
+};
+
+void focusIn(QWidget *w)
+{
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &in);
+}
+
+void focusOut(QWidget *w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &out);
+}
+
+struct Shown
+{
+    ui::MessageKind kind;
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+class TestInvoiceLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void linesOnTheShopPage();
+
+private:
+    QList<Shown> m_shown;
+    /// The answer to each question; Yes unless the test says otherwise.
+    std::function<bool(const QString &)> m_answer;
+    /// The texts shown since the last call, and forgotten.
+    QStringList taken()
+    {
+        QStringList texts;
+        for (const Shown &s : std::as_const(m_shown))
+            texts << s.text;
+        m_shown.clear();
+        return texts;
+    }
+};
+
+void TestInvoiceLines::init()
+{
+    m_shown.clear();
+    m_answer = [](const QString &) { return true; };
+    ui::setMessageHandler([this](ui::MessageKind kind, const QString &title, const QString &text) {
+        m_shown.append({kind, title, text});
+        return m_answer(text);
+    });
+}
+
+void TestInvoiceLines::cleanup()
+{
+    ui::setMessageHandler({});
+}
+
+void TestInvoiceLines::linesOnTheShopPage()
+{
+    DemoFixture fx;
+    QVERIFY(fx.isValid());
+    auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true));
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSosChecked"), true));
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxPakChecked"), false));
+
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::MainWindow>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->resize(1280, 1024);
+    form->show();
+    form->pages()->setCurrentIndex(1);
+    shell::InvoiceLinesPanel *lines = form->invoiceLines();
+    QVERIFY(lines);
+    auto *grid = form->findChild<ui::DBGrid *>(QStringLiteral("DBGrid2"));
+    QVERIFY(grid && grid == lines->grid());
+    QCOMPARE(grid->model()->columnCount(), 22);
+    QCOMPARE(grid->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral(" Ц е н а"));
+    QCOMPARE(grid->model()->headerData(21, Qt::Horizontal).toString(), QStringLiteral("оператор"));
+
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    engine::Table *rashod = fx.dm().table(QStringLiteral("Rashod"));
+    engine::Table *cards = fx.dm().table(QStringLiteral("KartaOborot"));
+    QVERIFY(naklad && rashod && cards && cards->isActive() && !cards->isEmpty());
+
+    // A new invoice of its own (F2): no lines, so the line controls are off and "+" is on.
+    form->findChild<QAction *>(QStringLiteral("NAddNaklad"))->trigger();
+    const qint64 kod = naklad->fieldByName(QStringLiteral("Kod")).asInteger();
+    QCOMPARE(kod, qint64(fx.number(QStringLiteral("SELECT MAX(Kod) FROM Naklad"))));
+    const double client = naklad->fieldByName(QStringLiteral("Kod_Klienta")).asFloat();
+    const double clientBefore =
+        fx.vado(QStringLiteral("SELECT COALESCE(Rashod, 0) FROM Klient_ WHERE Kod = ?"), {client});
+    auto *plus = form->findChild<QToolButton *>(QStringLiteral("ButtonAdd"));
+    auto *minus = form->findChild<QToolButton *>(QStringLiteral("ButtonDel"));
+    auto *price = form->findChild<QLineEdit *>(QStringLiteral("DBEditCenaSkid"));
+    auto *percent = form->findChild<QSpinBox *>(QStringLiteral("SpinEditProcent"));
+    auto *sign = form->findChild<QCheckBox *>(QStringLiteral("CheckBoxProcent"));
+    QVERIFY(plus && minus && price && percent && sign);
+    QVERIFY(plus->isEnabled());
+    for (QWidget *w : lines->lineControls())
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    taken();
+
+    // "+" on a card with a sale price above its purchase price; the quantity dialog first
+    // refuses more than the card holds, then takes 2.
+    const qint64 card = qint64(fx.number(
+        QStringLiteral("SELECT MIN(Kod) FROM Karta WHERE COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                       "COALESCE(Ostatok_Kol_SkladN2, 0) >= 5 AND Cena_Prodag > Cena")));
+    QVERIFY(card > 0);
+    QVERIFY(cards->locate(QStringLiteral("Kod"), card));
+    const double left = fx.remainder(card);
+    QStringList typed{QString::number(left + 1), QStringLiteral("2")};
+    windows.m_exec = [&typed](QDialog &d) {
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("EditKol"));
+        auto *select = d.findChild<QPushButton *>(QStringLiteral("ButtonSelect"));
+        while (edit && select && !typed.isEmpty()) {
+            edit->setText(typed.takeFirst());
+            select->click();
+            if (d.result() == QDialog::Accepted)
+                return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    plus->click();
+    QCOMPARE(windows.m_shownDialogs.value(0), QStringLiteral("QuantityDialog"));
+    QCOMPARE(taken(), QStringList{stock::StockCards::quantityError()});
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}),
+        1.0);
+    const qint64 line = rashod->fieldByName(QStringLiteral("Kod")).asInteger();
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kol FROM Rashod WHERE Kod = ?"), {line}), 2.0);
+    QCOMPARE(fx.remainder(card), left - 2);
+    const double lineSum =
+        fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {line});
+    QVERIFY(lineSum > 0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {kod}), lineSum);
+    QCOMPARE(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {client}),
+             clientBefore + lineSum);
+    for (QWidget *w : lines->lineControls())
+        QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+    const double listPrice =
+        fx.number(QStringLiteral("SELECT Cena_Prodagi FROM Rashod WHERE Kod = ?"), {line});
+    QCOMPARE(price->text(), QString::number(listPrice, 'f', 2));
+
+    // An abandoned quantity writes nothing; F4 is "+" while the cards are on show.
+    windows.m_exec = [](QDialog &) { return int(QDialog::Rejected); };
+    QAction *f4 = form->findChild<QAction *>(QStringLiteral("NAddTovar"));
+    QCOMPARE(f4->shortcut(), QKeySequence(Qt::Key_F4));
+    const int asked = windows.m_shownDialogs.size();
+    f4->trigger();
+    QCOMPARE(windows.m_shownDialogs.size(), asked + 1);
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}),
+        1.0);
+
+    // The percent box: 10 % up from the list price, rounded to kopecks, then "$".
+    percent->setValue(10);
+    const double raised = sales::InvoiceTotals::priceFromPercent(listPrice, 10, true);
+    QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"), {line}),
+             raised);
+    QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {kod}),
+             fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {line}));
+    sign->setChecked(false); // the sign box changes the price too: 10 % down
+    QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"), {line}),
+             sales::InvoiceTotals::priceFromPercent(listPrice, 10, false));
+    taken();
+
+    // The price box: entering it walks the line's dispatch records, a sent one refuses; a
+    // price typed at or below the purchase price is stored by Enter and warned of after.
+    VERIFY_OK(
+        fx.exec(QStringLiteral("INSERT INTO Sklad_R (KodPrihoda, Move_) VALUES (?, 1)"), {line}));
+    focusIn(price);
+    QCOMPARE(taken(), QStringList{sales::SalesMessages::movedForPrice()});
+    QVERIFY(price->isReadOnly());
+    focusOut(price);
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Sklad_R SET Move_ = 0 WHERE KodPrihoda = ?"), {line}));
+    focusIn(price);
+    QVERIFY(taken().isEmpty());
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ?"), {line}),
+             0.0);
+    const double cost = fx.number(QStringLiteral("SELECT Cena FROM Rashod WHERE Kod = ?"), {line});
+    price->setText(QString::number(cost, 'f', 2));
+    emit price->textEdited(price->text());
+    QTest::keyClick(price, Qt::Key_Return);
+    QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"), {line}), cost);
+    QCOMPARE(m_shown.value(0).title, sales::SalesMessages::belowCostTitle());
+    QCOMPARE(taken(), QStringList{sales::SalesMessages::belowCost()});
+    QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {kod}),
+             fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {line}));
+    focusOut(price);
+
+    // The sale price not above the purchase price is drawn in red.
+    auto *delegate = qobject_cast<shell::InvoiceLineDelegate *>(grid->itemDelegate());
+    QVERIFY(delegate);
+    const QModelIndex priceCell = grid->model()->index(0, 9);
+    QVERIFY(delegate->isMarked(priceCell));
+    QVERIFY(!delegate->isMarked(grid->model()->index(0, 10)));
+
+    // VAT typed into the grid goes through "$": the line and the header's VAT move together.
+    const double oldVat = fx.number(QStringLiteral("SELECT Nds FROM Rashod WHERE Kod = ?"), {line});
+    const double newVat = oldVat == 10 ? 20 : 10;
+    const QModelIndex vatCell = grid->model()->index(0, 13);
+    QVERIFY(grid->model()->flags(vatCell) & Qt::ItemIsEditable);
+    grid->setCurrentIndex(vatCell);
+    grid->edit(vatCell);
+    // A number field edits in a spin box; the delegate hands its value to "$".
+    if (auto *spin = grid->viewport()->findChild<QDoubleSpinBox *>()) {
+        spin->setValue(newVat);
+        QTest::keyClick(spin, Qt::Key_Return);
+    } else {
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText(QString::number(newVat));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents(); // the editor commits on a queued call
+    QCOMPARE(fx.number(QStringLiteral("SELECT Nds FROM Rashod WHERE Kod = ?"), {line}), newVat);
+    const QString vatField = newVat == 10 ? QStringLiteral("NDS10") : QStringLiteral("NDS20");
+    const QString otherField = newVat == 10 ? QStringLiteral("NDS20") : QStringLiteral("NDS10");
+    QVERIFY(fx.number(QStringLiteral("SELECT %1 FROM Naklad WHERE Kod = ?").arg(vatField), {kod}) >
+            0);
+    QCOMPARE(fx.number(
+                 QStringLiteral("SELECT COALESCE(%1, 0) FROM Naklad WHERE Kod = ?").arg(otherField),
+                 {kod}),
+             0.0);
+    taken();
+
+    // The title row's menu, the card menu's key, and the wizard's question before its hook.
+    QMenu *titleMenu = form->findChild<QMenu *>(QStringLiteral("PopupMenuReturn"));
+    QVERIFY(titleMenu);
+    QStringList titleItems;
+    for (QAction *a : titleMenu->actions())
+        titleItems << a->text();
+    QCOMPARE(titleItems, (QStringList{QStringLiteral("Вернуть"), QStringLiteral("Вернуть все")}));
+    QVERIFY(form->findChild<QAction *>(QStringLiteral("NWriteOffRest"))->isEnabled());
+    m_answer = [](const QString &) { return false; };
+    lines->runManufacturing();
+    QCOMPARE(taken(), QStringList{QStringLiteral("Запустиь мастер комплектации товара?")});
+    m_answer = [](const QString &) { return true; };
+
+    // The whole card ("Списать" of the card menu): the card's remainder, without a dialog.
+    const int dialogs = windows.m_shownDialogs.size();
+    const qint64 second = qint64(fx.number(
+        QStringLiteral("SELECT MIN(Kod) FROM Karta WHERE COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                       "COALESCE(Ostatok_Kol_SkladN2, 0) > 0 AND Kod <> ?"),
+        {card}));
+    QVERIFY(cards->locate(QStringLiteral("Kod"), second));
+    const double whole = fx.remainder(second);
+    form->findChild<QAction *>(QStringLiteral("NWriteOff"))->trigger();
+    QCOMPARE(taken(), QStringList{QStringLiteral("Списать в накладную остаток по товару?")});
+    QCOMPARE(windows.m_shownDialogs.size(), dialogs);
+    QCOMPARE(fx.remainder(second), 0.0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kol FROM Rashod WHERE Kod_Nakladnoi = ? AND "
+                                      "Kod_Tovar = ?"),
+                       {kod, second}),
+             whole);
+    QCoreApplication::processEvents();
+    for (const QSize &size : test::screenshotSizes())
+        QVERIFY(test::saveScreenshot(*form, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                     QStringLiteral("invoice-lines"), size));
+
+    // Refusals before any dialog: another operator's invoice, then one in production.
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET Operator = 999 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    plus->click();
+    minus->click();
+    QCOMPARE(taken(), (QStringList{sales::SalesMessages::otherOperator(),
+                                   sales::SalesMessages::otherOperator()}));
+    QCOMPARE(windows.m_shownDialogs.size(), dialogs);
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET Operator = ? WHERE Kod = ?"),
+                      {fx.dm().currentUserKod(), kod}));
+    VERIFY_OK(fx.exec(
+        QStringLiteral("INSERT INTO ProdCust (Nakladnaj, Met_Raznoski) VALUES (?, 1)"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    plus->click();
+    minus->click();
+    QCOMPARE(taken(), (QStringList{sales::SalesMessages::manufacturing(),
+                                   sales::SalesMessages::sentToProduction()}));
+    QCOMPARE(windows.m_shownDialogs.size(), dialogs);
+    VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM ProdCust WHERE Nakladnaj = ?"), {kod}));
+
+    // The lock: its text, and every control it names is off.
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 5 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    lines->updateLineControls();
+    QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelLock"))->text(),
+             QStringLiteral("Код поручения [5]"));
+    for (QWidget *w : lines->lineControls() + lines->addControls())
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    form->findChild<QAction *>(QStringLiteral("NWriteOffAll"))->trigger(); // does nothing
+    QVERIFY(taken().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(test::saveScreenshot(*form, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                 QStringLiteral("invoice-lines-locked"), QSize(1024, 768)));
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 0 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    lines->updateLineControls();
+    QVERIFY(plus->isEnabled() && minus->isEnabled());
+
+    // "-" (F5) on the first line: the question, the card gets its two back, the totals go.
+    QVERIFY(rashod->locate(QStringLiteral("Kod"), line));
+    QAction *f5 = form->findChild<QAction *>(QStringLiteral("NDelTovar"));
+    QCOMPARE(f5->shortcut(), QKeySequence(Qt::Key_F5));
+    m_answer = [](const QString &) { return false; };
+    f5->trigger(); // "No": nothing changes
+    QCOMPARE(taken(), QStringList{QStringLiteral("Вернуть товар на склад?")});
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod = ?"), {line}), 1.0);
+    m_answer = [](const QString &) { return true; };
+    f5->trigger();
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod = ?"), {line}), 0.0);
+    QCOMPARE(fx.remainder(card), left);
+    const double rest =
+        fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod});
+    QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {kod}), rest);
+    QCOMPARE(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {client}),
+             clientBefore + rest);
+    taken();
+
+    // "Списать все": the question, then card after card; after the tenth "Прекратить
+    // списание?" answered Yes stops.
+    form->findChild<QAction *>(QStringLiteral("NWriteOffAll"))->trigger();
+    QCOMPARE(taken(), (QStringList{QStringLiteral("Списать в накладную весь остаток по складу?"),
+                                   QStringLiteral("Прекратить списание?")}));
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}),
+        11.0);
+
+    // "Вернуть все": the question, each line's own, and after ten "Прекратить удаление?"
+    // answered No goes on to the last line; the line controls are off again.
+    m_answer = [](const QString &text) { return text != QStringLiteral("Прекратить удаление?"); };
+    form->findChild<QAction *>(QStringLiteral("NReturnAll"))->trigger();
+    const QStringList questions = taken();
+    QCOMPARE(questions.value(0), QStringLiteral("Удалить весь товар из документа?"));
+    QCOMPARE(questions.count(QStringLiteral("Вернуть товар на склад?")), 11);
+    QCOMPARE(questions.count(QStringLiteral("Прекратить удаление?")), 1);
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}),
+        0.0);
+    // Sums are never rounded: what the additions and subtractions leave is a trace.
+    QVERIFY(qAbs(fx.number(QStringLiteral("SELECT COALESCE(SumSkid, 0) FROM Naklad WHERE Kod = ?"),
+                           {kod})) < 1e-6);
+    QVERIFY(qAbs(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {client}) -
+                 clientBefore) < 1e-6);
+    QCOMPARE(fx.remainder(second), whole);
+    for (QWidget *w : lines->lineControls())
+        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+}
+
+QTEST_MAIN(TestInvoiceLines)
+#include "tst_invoicelines.moc"
