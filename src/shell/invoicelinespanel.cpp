@@ -1,6 +1,7 @@
 #include "invoicelinespanel.h"
 
 #include "invoicelinedelegate.h"
+#include "persistcontrols.h"
 
 #include "data/datamodule.h"
 #include "data/options.h"
@@ -25,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QSet>
 #include <QSpinBox>
@@ -183,6 +185,10 @@ InvoiceLinesPanel::InvoiceLinesPanel(QWidget *parent)
     connect(m_percent, &QSpinBox::valueChanged, this, [this] { changeByPercent(); });
     connect(m_sign, &QCheckBox::toggled, this, [this] { changeByPercent(); });
 
+    // Each change of these re-prices the current line: a value restored at start-up must not.
+    for (QWidget *w : {static_cast<QWidget *>(m_price), static_cast<QWidget *>(m_percent),
+                       static_cast<QWidget *>(m_sign)})
+        w->setProperty(notPersistedProperty(), true);
     m_lineControls = {m_grid, m_price, m_reprice, m_delete, m_percent, m_sign};
     for (QWidget *w : std::as_const(m_lineControls))
         w->setEnabled(false);
@@ -618,6 +624,19 @@ void InvoiceLinesPanel::focusPriceBox()
 {
     if (m_price->isEnabled())
         m_price->setFocus(Qt::ShortcutFocusReason);
+}
+
+void InvoiceLinesPanel::showPriceWarning()
+{
+    engine::Table *cards = m_dm ? m_dm->table(kCards) : nullptr;
+    if (!cards || currentCard() == 0)
+        return;
+    const QLocale russian(QLocale::Russian);
+    const auto number = [&](const char *field) {
+        return russian.toString(cards->fieldByName(QLatin1String(field)).asFloat(), 'g', 15);
+    };
+    ui::showInfo(this, QStringLiteral("Цена продажи ") + number("Cena_Prodag") +
+                           QStringLiteral(" <= ") + number("Cena") + QStringLiteral(" закупки!"));
 }
 
 void InvoiceLinesPanel::runManufacturing()

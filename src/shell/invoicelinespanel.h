@@ -81,6 +81,8 @@ public:
     void runManufacturing(); ///< "Завод"
     void runGroup();         ///< "Группа"
     void focusPriceBox();    ///< Ctrl+F3 "Переход в скидку по строке"
+    /// Double-click on a card's "цз>=цп": the current card's sale and purchase prices.
+    void showPriceWarning();
 
     /// Follows the invoice and its lines: the line controls are enabled exactly when the
     /// invoice has lines and is not locked; "+", "++" and "Завод" while there is an invoice

@@ -20,7 +20,7 @@ bool isDataAware(const QWidget *w)
 bool isPersisted(const QWidget *w)
 {
     if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) ||
-        isDataAware(w))
+        isDataAware(w) || w->property(notPersistedProperty()).toBool())
         return false;
     if (qobject_cast<const QLineEdit *>(w)) {
         // the editor inside a spin or combo box belongs to that box

@@ -15,7 +15,14 @@ enum class PersistDirection { Restore, Save };
 /// box its caption, which some windows change to show a mode), spin boxes their value as an
 /// integer. Restoring reads the values that exist and writes the missing ones from the
 /// controls; saving writes every value. Data-aware controls and controls without a name are
-/// left alone. `error` receives the name of each control whose value could not be kept.
+/// left alone, and so are controls with the property notPersistedProperty() set true (those
+/// that run a command on every change). `error` receives the name of each control whose value could
+/// not be kept.
+inline const char *notPersistedProperty()
+{
+    return "kestrelNotPersisted";
+}
+
 void persistControls(QWidget *form, const QString &key, PersistDirection direction,
                      const std::function<void(const QString &control)> &error);
 

@@ -285,6 +285,17 @@ void TestInvoiceLines::linesOnTheShopPage()
              sales::InvoiceTotals::priceFromPercent(listPrice, 10, false));
     taken();
 
+    // The percent box keeps no value over a start-up: restoring the window re-prices nothing.
+    const double kept =
+        fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"), {line});
+    auto formKey =
+        platform::SettingsStore::instance().openKey(shell::MainWindow::registryKey(), true);
+    QVERIFY(formKey.writeInteger(QStringLiteral("SpinEditProcent"), 50));
+    form->persistControls(shell::PersistDirection::Restore);
+    QCOMPARE(percent->value(), 10);
+    QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"), {line}), kept);
+    taken();
+
     // The price box: entering it walks the line's dispatch records, a sent one refuses; a
     // price typed at or below the purchase price is stored by Enter and warned of after.
     VERIFY_OK(
@@ -344,6 +355,19 @@ void TestInvoiceLines::linesOnTheShopPage()
                  {kod}),
              0.0);
     taken();
+
+    // The price warning of a card.
+    QVERIFY(cards->locate(QStringLiteral("Kod"), card));
+    lines->showPriceWarning();
+    const QLocale russian(QLocale::Russian);
+    QCOMPARE(
+        taken(),
+        QStringList{
+            QStringLiteral("Цена продажи ") +
+            russian.toString(cards->fieldByName(QStringLiteral("Cena_Prodag")).asFloat(), 'g', 15) +
+            QStringLiteral(" <= ") +
+            russian.toString(cards->fieldByName(QStringLiteral("Cena")).asFloat(), 'g', 15) +
+            QStringLiteral(" закупки!")});
 
     // The title row's menu, the card menu's key, and the wizard's question before its hook.
     QMenu *titleMenu = form->findChild<QMenu *>(QStringLiteral("PopupMenuReturn"));
