@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -125,6 +126,31 @@ void focusOut(QWidget *w)
     QCoreApplication::sendEvent(w, &out);
 }
 
+// Opens the cell's editor, types `value` and presses Enter; false when no editor opened.
+bool typeIntoCell(QAbstractItemView *grid, const QModelIndex &cell, double value)
+{
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QCoreApplication::processEvents();
+    QWidget *editor = nullptr;
+    for (QWidget *w : grid->viewport()->findChildren<QWidget *>()) {
+        const bool box = qobject_cast<QLineEdit *>(w) || qobject_cast<QDoubleSpinBox *>(w);
+        if (box && w->isVisible() && !qobject_cast<QAbstractSpinBox *>(w->parentWidget())) {
+            editor = w;
+            break;
+        }
+    }
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
+        spin->setValue(value);
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setText(QString::number(value));
+    else
+        return false;
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits on a queued call
+    return true;
+}
+
 struct Shown
 {
     ui::MessageKind kind;
@@ -142,6 +168,8 @@ private slots:
     void init();
     void cleanup();
     void linesOnTheShopPage();
+    void priceCellColour_data();
+    void priceCellColour();
 
 private:
     QList<Shown> m_shown;
@@ -332,19 +360,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     const double newVat = oldVat == 10 ? 20 : 10;
     const QModelIndex vatCell = grid->model()->index(0, 13);
     QVERIFY(grid->model()->flags(vatCell) & Qt::ItemIsEditable);
-    grid->setCurrentIndex(vatCell);
-    grid->edit(vatCell);
-    // A number field edits in a spin box; the delegate hands its value to "$".
-    if (auto *spin = grid->viewport()->findChild<QDoubleSpinBox *>()) {
-        spin->setValue(newVat);
-        QTest::keyClick(spin, Qt::Key_Return);
-    } else {
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->setText(QString::number(newVat));
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
-    QCoreApplication::processEvents(); // the editor commits on a queued call
+    QVERIFY(typeIntoCell(grid, vatCell, newVat));
     QCOMPARE(fx.number(QStringLiteral("SELECT Nds FROM Rashod WHERE Kod = ?"), {line}), newVat);
     const QString vatField = newVat == 10 ? QStringLiteral("NDS10") : QStringLiteral("NDS20");
     const QString otherField = newVat == 10 ? QStringLiteral("NDS20") : QStringLiteral("NDS10");
@@ -381,6 +397,14 @@ void TestInvoiceLines::linesOnTheShopPage()
     lines->runManufacturing();
     QCOMPARE(taken(), QStringList{QStringLiteral("Запустиь мастер комплектации товара?")});
     m_answer = [](const QString &) { return true; };
+
+    // The order number is kept as typed; a read-only column opens no editor.
+    const QModelIndex orderCell = grid->model()->index(0, 14);
+    QVERIFY(typeIntoCell(grid, orderCell, 77));
+    QCOMPARE(fx.number(QStringLiteral("SELECT N_Zakaz FROM Rashod WHERE Kod = ?"), {line}), 77.0);
+    const QModelIndex quantityCell = grid->model()->index(0, 4);
+    QVERIFY(!typeIntoCell(grid, quantityCell, 1));
+    QVERIFY(taken().isEmpty());
 
     // The whole card ("Списать" of the card menu): the card's remainder, without a dialog.
     const int dialogs = windows.m_shownDialogs.size();
@@ -491,6 +515,33 @@ void TestInvoiceLines::linesOnTheShopPage()
     QCOMPARE(fx.remainder(second), whole);
     for (QWidget *w : lines->lineControls())
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+}
+
+void TestInvoiceLines::priceCellColour_data()
+{
+    QTest::addColumn<QVariant>("price");
+    QTest::addColumn<QVariant>("cost");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("red");
+    QTest::newRow("below the purchase price") << QVariant(9.99) << QVariant(10.0) << 0 << true;
+    QTest::newRow("equal to it") << QVariant(10.0) << QVariant(10.0) << 0 << true;
+    QTest::newRow("above it") << QVariant(10.01) << QVariant(10.0) << 0 << false;
+    QTest::newRow("no price yet") << QVariant() << QVariant(10.0) << 0 << false;
+    QTest::newRow("another column") << QVariant(1.0) << QVariant(10.0) << 1 << false;
+}
+
+void TestInvoiceLines::priceCellColour()
+{
+    QFETCH(QVariant, price);
+    QFETCH(QVariant, cost);
+    QFETCH(int, column);
+    QFETCH(bool, red);
+    QStandardItemModel model(1, 2);
+    model.setData(model.index(0, 0), price, Qt::EditRole);
+    model.setData(model.index(0, 1), cost, Qt::EditRole);
+    shell::InvoiceLineDelegate delegate;
+    delegate.setPriceColumns(0, 1);
+    QCOMPARE(delegate.isMarked(model.index(0, column)), red);
 }
 
 QTEST_MAIN(TestInvoiceLines)
