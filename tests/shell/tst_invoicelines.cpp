@@ -25,6 +25,7 @@
 #include "ui/messages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -384,6 +385,16 @@ void TestInvoiceLines::linesOnTheShopPage()
             QStringLiteral(" <= ") +
             russian.toString(cards->fieldByName(QStringLiteral("Cena")).asFloat(), 'g', 15) +
             QStringLiteral(" закупки!")});
+
+    // Enter in the lines grid sends the focus to the remainders on show.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    bool inRemainders = false;
+    for (QWidget *w = QApplication::focusWidget(); w && !inRemainders; w = w->parentWidget())
+        inRemainders = w->objectName() == u"DBCtrlGrid1" || w->objectName() == u"DBGridOst";
+    QVERIFY(inRemainders);
 
     // The title row's menu, the card menu's key, and the wizard's question before its hook.
     QMenu *titleMenu = form->findChild<QMenu *>(QStringLiteral("PopupMenuReturn"));
