@@ -183,7 +183,10 @@ InvoiceLinesPanel::InvoiceLinesPanel(QWidget *parent)
     m_sign->setChecked(true);
     tools->addWidget(m_sign);
     connect(m_percent, &QSpinBox::valueChanged, this, [this] { changeByPercent(); });
-    connect(m_sign, &QCheckBox::toggled, this, [this] { changeByPercent(); });
+    connect(m_sign, &QCheckBox::toggled, this, [this](bool up) {
+        m_sign->setText(up ? QStringLiteral("+") : QStringLiteral("-"));
+        changeByPercent();
+    });
 
     // Each change of these re-prices the current line: a value restored at start-up must not.
     for (QWidget *w : {static_cast<QWidget *>(m_price), static_cast<QWidget *>(m_percent),
