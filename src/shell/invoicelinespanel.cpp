@@ -336,10 +336,7 @@ bool InvoiceLinesPanel::invoiceLocked() const
 
 QList<QWidget *> InvoiceLinesPanel::addControls() const
 {
-    QList<QWidget *> controls{m_add, m_zavod};
-    if (auto *plus2 = window()->findChild<QWidget *>(QStringLiteral("ButtonAddPrais")))
-        controls.append(plus2);
-    return controls;
+    return {m_add, m_zavod};
 }
 
 void InvoiceLinesPanel::updateLineControls()

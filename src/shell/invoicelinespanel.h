@@ -85,8 +85,8 @@ public:
     void showPriceWarning();
 
     /// Follows the invoice and its lines: the line controls are enabled exactly when the
-    /// invoice has lines and is not locked; "+", "++" and "Завод" while there is an invoice
-    /// that is not locked.
+    /// invoice has lines and is not locked; "+" and "Завод" while there is an invoice that is
+    /// not locked ("++" belongs to the per-goods view, which follows the same rule).
     void updateLineControls();
     /// The controls that follow the lines (grid, price box, "$", "-", percent box and sign).
     QList<QWidget *> lineControls() const { return m_lineControls; }

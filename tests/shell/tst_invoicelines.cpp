@@ -24,6 +24,7 @@
 #include "ui/dbgrid.h"
 #include "ui/messages.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -210,6 +211,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     QVERIFY(key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true));
     QVERIFY(key.writeBool(QStringLiteral("CheckBoxSosChecked"), true));
     QVERIFY(key.writeBool(QStringLiteral("CheckBoxPakChecked"), false));
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxGurnalChecked"), true));
 
     test::FakeWindows windows;
     auto form = std::make_unique<shell::MainWindow>();
@@ -270,6 +272,7 @@ void TestInvoiceLines::linesOnTheShopPage()
         }
         return int(QDialog::Rejected);
     };
+    const double journalled = fx.vado(QStringLiteral("SELECT COUNT(*) FROM Gurnal"));
     plus->click();
     QCOMPARE(windows.m_shownDialogs.value(0), QStringLiteral("QuantityDialog"));
     QCOMPARE(taken(), QStringList{stock::StockCards::quantityError()});
@@ -279,6 +282,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     const qint64 line = rashod->fieldByName(QStringLiteral("Kod")).asInteger();
     QCOMPARE(fx.number(QStringLiteral("SELECT Kol FROM Rashod WHERE Kod = ?"), {line}), 2.0);
     QCOMPARE(fx.remainder(card), left - 2);
+    QVERIFY(fx.vado(QStringLiteral("SELECT COUNT(*) FROM Gurnal")) > journalled);
     const double lineSum =
         fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {line});
     QVERIFY(lineSum > 0);
@@ -298,6 +302,19 @@ void TestInvoiceLines::linesOnTheShopPage()
     const int asked = windows.m_shownDialogs.size();
     f4->trigger();
     QCOMPARE(windows.m_shownDialogs.size(), asked + 1);
+    // In the per-goods view (the add buttons' tag 1) F4 is "++", not "+".
+    auto *plus2 = form->findChild<QAbstractButton *>(QStringLiteral("ButtonAddPrais"));
+    QVERIFY(plus2);
+    plus2->setProperty("tag", 1);
+    QSignalSpy pressed(plus2, &QAbstractButton::clicked);
+    f4->trigger();
+    QCOMPARE(windows.m_shownDialogs.size(), asked + 1);
+    plus2->setEnabled(true);
+    f4->trigger();
+    QCOMPARE(windows.m_shownDialogs.size(), asked + 1);
+    QCOMPARE(pressed.size(), 1);
+    plus2->setEnabled(false);
+    plus2->setProperty("tag", 0);
     QCOMPARE(
         fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}),
         1.0);
