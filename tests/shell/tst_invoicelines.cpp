@@ -412,6 +412,14 @@ void TestInvoiceLines::linesOnTheShopPage()
     for (QWidget *w = QApplication::focusWidget(); w && !inRemainders; w = w->parentWidget())
         inRemainders = w->objectName() == u"DBCtrlGrid1" || w->objectName() == u"DBGridOst";
     QVERIFY(inRemainders);
+    // Ctrl+F3 goes to the line's price box (and walks its dispatch records, none here).
+    QAction *ctrlF3 = form->findChild<QAction *>(QStringLiteral("NSkidLine"));
+    QCOMPARE(ctrlF3->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
+    ctrlF3->trigger();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(price));
+    QVERIFY(!price->isReadOnly());
+    grid->setFocus();
+    QVERIFY(taken().isEmpty());
 
     // The title row's menu, the card menu's key, and the wizard's question before its hook.
     QMenu *titleMenu = form->findChild<QMenu *>(QStringLiteral("PopupMenuReturn"));
