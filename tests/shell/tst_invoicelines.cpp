@@ -504,10 +504,31 @@ void TestInvoiceLines::linesOnTheShopPage()
     lines->updateLineControls();
     QVERIFY(plus->isEnabled() && minus->isEnabled());
 
-    // "-" (F5) on the first line: the question, the card gets its two back, the totals go.
+    // The price box follows the current line.
+    const qint64 wholeLine = qint64(fx.number(
+        QStringLiteral("SELECT Kod FROM Rashod WHERE Kod_Nakladnoi = ? AND Kod_Tovar = ?"),
+        {kod, second}));
+    QVERIFY(rashod->locate(QStringLiteral("Kod"), wholeLine));
+    QCOMPARE(price->text(),
+             QString::number(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"),
+                                       {wholeLine}),
+                             'f', 2));
+
+    // "-" (F5) on the first line: a part sent on to another warehouse refuses after the
+    // question; then the card gets its two back and the totals go.
     QVERIFY(rashod->locate(QStringLiteral("Kod"), line));
+    QCOMPARE(price->text(), QString::number(cost, 'f', 2));
     QAction *f5 = form->findChild<QAction *>(QStringLiteral("NDelTovar"));
     QCOMPARE(f5->shortcut(), QKeySequence(Qt::Key_F5));
+    VERIFY_OK(
+        fx.exec(QStringLiteral("INSERT INTO Sklad_R (KodPrihoda, Move_) VALUES (?, 1)"), {line}));
+    f5->trigger();
+    QCOMPARE(taken(), (QStringList{QStringLiteral("Вернуть товар на склад?"),
+                                   QStringLiteral("Товар разнесен на другие склады -\nДля "
+                                                  "возврата верните товар с других складов!")}));
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod = ?"), {line}), 1.0);
+    VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"), {line}));
+    QVERIFY(rashod->locate(QStringLiteral("Kod"), line));
     m_answer = [](const QString &) { return false; };
     f5->trigger(); // "No": nothing changes
     QCOMPARE(taken(), QStringList{QStringLiteral("Вернуть товар на склад?")});
