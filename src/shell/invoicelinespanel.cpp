@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace kestrel::shell {
 
 namespace {
@@ -405,9 +407,11 @@ bool InvoiceLinesPanel::writeOff(bool wholeCard, bool focusAfter)
     if (card == 0)
         return false;
 
-    auto line = [&]() -> Result<qint64> {
-        if (wholeCard)
-            return posting.writeOffWholeCard(invoice, card);
+    // Empty when the operator abandoned the quantity: nothing was written.
+    std::optional<Result<qint64>> line;
+    if (wholeCard) {
+        line = posting.writeOffWholeCard(invoice, card);
+    } else {
         const double pack = cards->fieldByName(QStringLiteral("Orig_pak")).asFloat();
         // Packages are asked only of a card that says how many units a package holds.
         const bool inPackages =
@@ -420,18 +424,17 @@ bool InvoiceLinesPanel::writeOff(bool wholeCard, bool focusAfter)
                 return p ? p->remainder() : 0.0;
             },
             inPackages, pack, this);
-        if (m_windows->exec(dialog) != QDialog::Accepted)
-            return Result<qint64>::failure(QString());
-        return posting.writeOff(invoice, card, dialog.quantity(), dialog.packages());
-    }();
-    if (!line && line.error().isEmpty()) { // the quantity was abandoned: nothing written
+        if (m_windows->exec(dialog) == QDialog::Accepted)
+            line = posting.writeOff(invoice, card, dialog.quantity(), dialog.packages());
+    }
+    if (!line) {
         if (focusAfter)
             focusSearchTarget();
         return false;
     }
-    refreshViews(line ? *line : 0);
+    refreshViews(*line ? **line : 0);
     Q_EMIT changed();
-    if (!refuse(Status::from(line)))
+    if (!refuse(Status::from(*line)))
         return false;
     if (focusAfter)
         focusSearchTarget();
