@@ -129,7 +129,7 @@ void focusOut(QWidget *w)
 }
 
 // Opens the cell's editor, types `value` and presses Enter; false when no editor opened.
-bool typeIntoCell(QAbstractItemView *grid, const QModelIndex &cell, double value)
+bool typeIntoCell(QAbstractItemView *grid, const QModelIndex &cell, const QString &text)
 {
     grid->setCurrentIndex(cell);
     grid->edit(cell);
@@ -143,9 +143,9 @@ bool typeIntoCell(QAbstractItemView *grid, const QModelIndex &cell, double value
         }
     }
     if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
-        spin->setValue(value);
+        spin->setValue(text.toDouble());
     else if (auto *line = qobject_cast<QLineEdit *>(editor))
-        line->setText(QString::number(value));
+        line->setText(text);
     else
         return false;
     QTest::keyClick(editor, Qt::Key_Return);
@@ -170,6 +170,8 @@ private slots:
     void init();
     void cleanup();
     void linesOnTheShopPage();
+    void rateTypedIntoTheGrid_data();
+    void rateTypedIntoTheGrid();
     void priceCellColour_data();
     void priceCellColour();
 
@@ -378,7 +380,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     const double newVat = oldVat == 10 ? 20 : 10;
     const QModelIndex vatCell = grid->model()->index(0, 13);
     QVERIFY(grid->model()->flags(vatCell) & Qt::ItemIsEditable);
-    QVERIFY(typeIntoCell(grid, vatCell, newVat));
+    QVERIFY(typeIntoCell(grid, vatCell, QString::number(newVat)));
     QCOMPARE(fx.number(QStringLiteral("SELECT Nds FROM Rashod WHERE Kod = ?"), {line}), newVat);
     const QString vatField = newVat == 10 ? QStringLiteral("NDS10") : QStringLiteral("NDS20");
     const QString otherField = newVat == 10 ? QStringLiteral("NDS20") : QStringLiteral("NDS10");
@@ -436,10 +438,10 @@ void TestInvoiceLines::linesOnTheShopPage()
 
     // The order number is kept as typed; a read-only column opens no editor.
     const QModelIndex orderCell = grid->model()->index(0, 14);
-    QVERIFY(typeIntoCell(grid, orderCell, 77));
+    QVERIFY(typeIntoCell(grid, orderCell, QStringLiteral("77")));
     QCOMPARE(fx.number(QStringLiteral("SELECT N_Zakaz FROM Rashod WHERE Kod = ?"), {line}), 77.0);
     const QModelIndex quantityCell = grid->model()->index(0, 4);
-    QVERIFY(!typeIntoCell(grid, quantityCell, 1));
+    QVERIFY(!typeIntoCell(grid, quantityCell, QStringLiteral("1")));
     QVERIFY(taken().isEmpty());
 
     // The whole card ("Списать" of the card menu): the card's remainder, without a dialog.
@@ -572,6 +574,93 @@ void TestInvoiceLines::linesOnTheShopPage()
     QCOMPARE(fx.remainder(second), whole);
     for (QWidget *w : lines->lineControls())
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+}
+
+void TestInvoiceLines::rateTypedIntoTheGrid_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("baseTotal"); ///< the header total that must equal the line's sum
+    QTest::newRow("VAT 20") << 13 << "20"
+                            << "Nds"
+                            << "";
+    QTest::newRow("sales tax 5") << 15 << "5"
+                                 << "No"
+                                 << "NP5BazaSUM";
+    QTest::newRow("sales tax 3") << 15 << "3"
+                                 << "No"
+                                 << "NP3BazaSUM";
+    QTest::newRow("not a number") << 13 << "два"
+                                  << "Nds"
+                                  << "";
+}
+
+void TestInvoiceLines::rateTypedIntoTheGrid()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, field);
+    QFETCH(QString, baseTotal);
+    DemoFixture fx;
+    QVERIFY(fx.isValid());
+    auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxPakChecked"), false));
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::MainWindow>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->resize(1280, 1024);
+    form->show();
+    form->pages()->setCurrentIndex(1);
+    form->findChild<QAction *>(QStringLiteral("NAddNaklad"))->trigger();
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    const qint64 kod = naklad->fieldByName(QStringLiteral("Kod")).asInteger();
+    windows.m_exec = [](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("EditKol"))->setText(QStringLiteral("1"));
+        d.findChild<QPushButton *>(QStringLiteral("ButtonSelect"))->click();
+        return d.result();
+    };
+    form->findChild<QToolButton *>(QStringLiteral("ButtonAdd"))->click();
+    const qint64 line = qint64(
+        fx.number(QStringLiteral("SELECT MAX(Kod) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}));
+    QVERIFY(line > 0);
+    const double before =
+        fx.number(QStringLiteral("SELECT %1 FROM Rashod WHERE Kod = ?").arg(field), {line});
+    taken();
+
+    QVERIFY(typeIntoCell(form->invoiceLines()->grid(),
+                         form->invoiceLines()->grid()->model()->index(0, column), typed));
+    bool number = false;
+    const double rate = typed.toDouble(&number);
+    const auto stored = [&](const QString &f) {
+        return fx.number(QStringLiteral("SELECT COALESCE(%1, 0) FROM Rashod WHERE Kod = ?").arg(f),
+                         {line});
+    };
+    const auto header = [&](const QString &f) {
+        return fx.number(QStringLiteral("SELECT COALESCE(%1, 0) FROM Naklad WHERE Kod = ?").arg(f),
+                         {kod});
+    };
+    if (!number) {
+        QCOMPARE(taken(), QStringList{QStringLiteral("\"два\" не является числом")});
+        QCOMPARE(stored(field), before);
+        return;
+    }
+    QVERIFY(taken().isEmpty());
+    QCOMPARE(stored(field), rate);
+    // The rate's header totals hold the line, and the header still equals its line.
+    QCOMPARE(header(QStringLiteral("SumSkid")), stored(QStringLiteral("SumSkid")));
+    if (!baseTotal.isEmpty()) {
+        QCOMPARE(header(baseTotal), stored(QStringLiteral("SumSkid")));
+        QCOMPARE(header(baseTotal == u"NP5BazaSUM" ? QStringLiteral("NP5SUM")
+                                                   : QStringLiteral("NP3SUM")),
+                 stored(QStringLiteral("SumNo")));
+        QVERIFY(stored(QStringLiteral("SumNo")) > 0);
+    } else {
+        QVERIFY(header(QStringLiteral("NDS20")) > 0);
+        QCOMPARE(header(QStringLiteral("NDS10")), 0.0);
+    }
 }
 
 void TestInvoiceLines::priceCellColour_data()
