@@ -145,6 +145,7 @@ InvoiceLinesPanel::InvoiceLinesPanel(QWidget *parent)
     m_tools->setObjectName(QStringLiteral("ToolBarRashod"));
     auto *tools = new QHBoxLayout(m_tools);
     tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(2); // the row shares its width with the page's search and balance boxes
     auto button = [this, tools](const char *text, const char *name, const char *hint,
                                 std::function<void()> run) {
         auto *b = new QToolButton(m_tools);
