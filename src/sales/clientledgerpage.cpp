@@ -3,7 +3,7 @@
 #include "sales/paymenthistorywindow.h"
 #include "sales/paymentledger.h"
 #include "sales/paymentwindow.h"
-#include "sales/unpaidcelldelegate.h"
+#include "ui/unpaidcelldelegate.h"
 
 #include "data/datamodule.h"
 #include "directories/directoriesapi.h"
@@ -135,7 +135,7 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     for (const auto &[field, caption] : invoiceColumns)
         m_invoices->addColumn(QLatin1String(field), QString::fromUtf8(caption));
     m_invoices->setReadOnly(true);
-    m_invoices->setItemDelegateForColumn(6, new UnpaidCellDelegate(3, 6, m_invoices));
+    m_invoices->setItemDelegateForColumn(6, new ui::UnpaidCellDelegate(3, 6, m_invoices));
 
     m_clientPayments->setObjectName(QStringLiteral("DBGridHistorypKlient_"));
     m_clientPayments->addColumn(QStringLiteral("KOD_SHETA"), QStringLiteral("Код счета"), 8);

@@ -10,6 +10,7 @@
 #include "sales/paymentwindow.h"
 #include "simplediscountwindow.h"
 
+#include "directories/directoriesapi.h"
 #include "ui/calendarwindow.h"
 #include "ui/commandregistry.h"
 #include "ui/messages.h"
@@ -239,6 +240,13 @@ void paymentWindows(ui::CommandRegistry &r)
                         return ui::WindowResult{true, {}};
                     });
     }
+    // The client card on the current client of `Klient_` (the receipt window's "&О клиенте").
+    r.addWindow(QStringLiteral("Tf_Klient"), [](const ui::WindowRequest &q) {
+        if (!q.dm)
+            return ui::WindowResult{};
+        directories::runClientCard(*q.dm, q.parent);
+        return ui::WindowResult{true, {}};
+    });
     r.addWindow(QStringLiteral("TFormKlient"), [](const ui::WindowRequest &q) {
         if (!q.dm)
             return ui::WindowResult{};

@@ -1,8 +1,7 @@
 // The receipt window, established name TFPrihod.
 #include "receiptwindow.h"
 
-#include "payerwindow.h"
-#include "paymenthistorywindow.h"
+#include "pricecontrolwindow.h"
 #include "receiptnotewindow.h"
 #include "receiptprintout.h"
 #include "reports/reportviewer.h"
@@ -11,6 +10,7 @@
 
 #include "admin/adminapi.h"
 #include "data/datamodule.h"
+#include "data/filterstate.h"
 #include "data/options.h"
 #include "engine/datasource.h"
 #include "engine/session.h"
@@ -19,6 +19,7 @@
 #include "ui/dbnavigator.h"
 #include "ui/inputbox.h"
 #include "ui/messages.h"
+#include "ui/unpaidcelldelegate.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -71,6 +73,39 @@ QString numberText(const QVariant &v)
 double parsed(const QString &text)
 {
     return QString(text).replace(u',', u'.').trimmed().toDouble();
+}
+
+const QString kByName = QStringLiteral(">>Имя==>");
+const QString kByCode = QStringLiteral(">>Код==>");
+const QString kByInn = QStringLiteral(">>ИНН==>");
+
+QString badSearchValue()
+{
+    return QStringLiteral("Неправильное значение параметра поиска!");
+}
+
+// Positions `t` on the row whose `nameField` begins with the text or, searching by code, whose
+// `codeField` is the whole number the text reads as; false with the search's error text for a
+// code that is not a number.
+bool locateBy(engine::Table *t, const QString &caption, const QString &text,
+              const QString &nameField, const QString &codeField, QString *error)
+{
+    const QString typed = text.trimmed();
+    if (!t || typed.isEmpty())
+        return true;
+    if (caption == kByCode) {
+        bool ok = false;
+        const qint64 kod = typed.toLongLong(&ok);
+        if (!ok) {
+            *error = badSearchValue();
+            return false;
+        }
+        (void)t->locate(codeField, double(kod)); // no such code leaves the row where it was
+        return true;
+    }
+    const QString field = caption == kByInn ? QStringLiteral("INN") : nameField;
+    (void)t->locate(field, typed, engine::Table::CaseInsensitive | engine::Table::PartialKey);
+    return true;
 }
 
 QString dateOrEmpty(const QVariant &v)
@@ -138,14 +173,13 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
         *text = w.text();
         return true;
     };
-    m_hooks.payer = [](QWidget *p, QDate *date, double *sum, QString *text) {
-        PayerWindow w(p);
-        if (w.exec() != QDialog::Accepted)
-            return false;
-        *date = w.date();
-        *sum = w.sum();
-        *text = w.text();
-        return true;
+
+    m_hooks.priceControl = [this](QWidget *p, qint64 lot, qint64 goods, double price,
+                                  const QString &name) {
+        if (engine::Connection *c = connection()) {
+            PriceControlWindow w(*c, lot, goods, price, name, p);
+            w.exec();
+        }
     };
 
     auto *layout = new QVBoxLayout(this);
@@ -154,17 +188,14 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
     m_docLabel = new QLabel(this);
     m_docLabel->setObjectName(QStringLiteral("LabelDok"));
     top->addWidget(m_docLabel, 1);
-    auto *seekLabel = new QLabel(QStringLiteral(">>Имя==>"), this);
-    seekLabel->setObjectName(QStringLiteral("LabelDetSeek"));
-    top->addWidget(seekLabel);
+    m_lineSeekLabel = new QLabel(QStringLiteral(">>Имя==>"), this);
+    m_lineSeekLabel->setObjectName(QStringLiteral("LabelDetSeek"));
+    m_lineSeekLabel->installEventFilter(this);
+    top->addWidget(m_lineSeekLabel);
     auto *seek = new QLineEdit(this);
     seek->setObjectName(QStringLiteral("EditSeek"));
     seek->setToolTip(QStringLiteral("поиск строки"));
-    connect(seek, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (engine::Table *d = view("Detail"); d && !text.isEmpty())
-            d->locate(QStringLiteral("NAME"), text,
-                      engine::Table::CaseInsensitive | engine::Table::PartialKey);
-    });
+    connect(seek, &QLineEdit::textEdited, this, &ReceiptWindow::locateLine);
     top->addWidget(seek);
     layout->addLayout(top);
 
@@ -176,12 +207,17 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
     m_pages->addTab(buildLinePage(), QStringLiteral("Строка документа"));
     m_pages->addTab(buildAgentPage(), QStringLiteral("Агент"));
     layout->addWidget(m_pages, 1);
+    // Leaving the documents page puts the documents back under their supplier.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index != 1)
+            m_supplierLeads->setChecked(true);
+    });
     m_sums = new QLabel(this);
     m_sums->setObjectName(QStringLiteral("LabelSums"));
     layout->addWidget(m_sums);
     layout->addWidget(buildBottom());
 
-    for (const char *v : {"Dok", "Detail", "TableSklad", "Klient_"}) {
+    for (const char *v : {"Dok", "Detail", "TableSklad", "Klient_", "History"}) {
         if (engine::DataSource *s = m_dm.sourceOf(QLatin1String(v))) {
             connect(s, &engine::DataSource::rowChanged, this, [this] {
                 loadLine();
@@ -291,6 +327,8 @@ ui::DBGrid *ReceiptWindow::documentsGrid(QWidget *parent, const QString &name)
     g->addColumn(QStringLiteral("SUM_Pokupki"), QStringLiteral("СУММА"), 10);
     g->setReadOnly(true);
     g->setDataSource(m_dm.sourceOf(QStringLiteral("Dok")));
+    // "Оплата" in red while the purchase sum is unpaid by more than a kopeck.
+    g->setItemDelegateForColumn(5, new ui::UnpaidCellDelegate(3, 5, g));
     return g;
 }
 
@@ -317,23 +355,21 @@ QWidget *ReceiptWindow::buildSupplierPage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     auto *row = new QHBoxLayout;
-    auto *seekLabel = new QLabel(QStringLiteral(">>Имя==>"), page);
-    seekLabel->setObjectName(QStringLiteral("LabelSeek"));
-    row->addWidget(seekLabel);
-    auto *locate = new QLineEdit(page);
-    locate->setObjectName(QStringLiteral("E_Locate"));
-    connect(locate, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (engine::Table *k = view("Klient_"); k && !text.isEmpty())
-            k->locate(QStringLiteral("NAME"), text,
-                      engine::Table::CaseInsensitive | engine::Table::PartialKey);
-    });
-    row->addWidget(locate);
-    // The word filter and the client card belong to the directories, which this window cannot
-    // open yet: shown, disabled.
-    row->addWidget(
-        pending(button(QStringLiteral("Выкл."), QStringLiteral("Button28"), page, nullptr)));
-    row->addWidget(pending(
-        button(QStringLiteral("&О клиенте"), QStringLiteral("ButtonKlientInfo"), page, nullptr)));
+    const data::FilterState &search = m_dm.filterState();
+    m_seekLabel = new QLabel(search.clientSearchLabel, page);
+    m_seekLabel->setObjectName(QStringLiteral("LabelSeek"));
+    m_seekLabel->installEventFilter(this);
+    row->addWidget(m_seekLabel);
+    m_locate = new QLineEdit(search.clientSearchText, page);
+    m_locate->setObjectName(QStringLiteral("E_Locate"));
+    connect(m_locate, &QLineEdit::textEdited, this, &ReceiptWindow::locateSupplier);
+    row->addWidget(m_locate);
+    m_wordFilter = button(search.clientSearchOn ? QStringLiteral("Вкл.") : QStringLiteral("Выкл."),
+                          QStringLiteral("Button28"), page, &ReceiptWindow::toggleWordFilter,
+                          QStringLiteral("Поиск по слову"));
+    row->addWidget(m_wordFilter);
+    row->addWidget(button(QStringLiteral("&О клиенте"), QStringLiteral("ButtonKlientInfo"), page,
+                          &ReceiptWindow::supplierCard));
     row->addWidget(button(QStringLiteral("Новая оплата"), QStringLiteral("ButtonNewPay"), page,
                           &ReceiptWindow::newPayment));
     row->addWidget(button(QStringLiteral("Список оплат"), QStringLiteral("ButtonPayList"), page,
@@ -364,6 +400,9 @@ QWidget *ReceiptWindow::buildSupplierPage()
     payments->setReadOnly(true);
     payments->setDataSource(m_dm.sourceOf(QStringLiteral("HistoryKlient_")));
     connect(payments, &ui::DBGrid::rowActivated, this, [this, tabs] {
+        // The document may lie outside the period: the filter goes off first.
+        if (auto *period = findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod")))
+            period->setChecked(false);
         engine::Table *h = view("HistoryKlient_");
         engine::Table *d = view("Dok");
         if (h && d && !h->isEmpty())
@@ -401,10 +440,11 @@ QWidget *ReceiptWindow::buildDocumentsPage()
     connect(book, &QPushButton::clicked, this,
             [this] { print([](ReceiptPrintout &p) { return p.journal(); }); });
     row->addWidget(book);
-    auto *both = new QCheckBox(QStringLiteral("Клиент+Документ"), page);
-    both->setObjectName(QStringLiteral("CheckBoxKlientDok"));
-    both->setChecked(true);
-    row->addWidget(both);
+    m_supplierLeads = new QCheckBox(QStringLiteral("Клиент+Документ"), page);
+    m_supplierLeads->setObjectName(QStringLiteral("CheckBoxKlientDok"));
+    m_supplierLeads->setChecked(true);
+    connect(m_supplierLeads, &QCheckBox::toggled, this, &ReceiptWindow::setSupplierLeads);
+    row->addWidget(m_supplierLeads);
     row->addWidget(button(QStringLiteral("Смена клиента"), QStringLiteral("ButtonChangeKlient"),
                           page, &ReceiptWindow::changeSupplier));
     m_oneWarehouse = new QCheckBox(QStringLiteral("Склад"), page);
@@ -470,9 +510,19 @@ QWidget *ReceiptWindow::buildLinePage()
                           &ReceiptWindow::newLine, QStringLiteral("Новая строка")));
     row->addWidget(button(QStringLiteral("-"), QStringLiteral("ButtonDelLine2"), page,
                           &ReceiptWindow::deleteLine, QStringLiteral("Удалить строку")));
-    // Sales of the lot, the exchange buffer and certificates open further windows.
-    row->addWidget(pending(
-        button(QStringLiteral("Расход товара"), QStringLiteral("ButtonRashod"), page, nullptr)));
+    // "Расход товара" prints the sales of the document's lines, the current lot marked.
+    auto *sales =
+        button(QStringLiteral("Расход товара"), QStringLiteral("ButtonRashod"), page, nullptr);
+    connect(sales, &QPushButton::clicked, this, [this] {
+        if (currentLine())
+            print([&](ReceiptPrintout &p) {
+                return p.salesOfDocument(
+                    view("Detail")->fieldByName(QStringLiteral("Nakladnaj")).asInteger(),
+                    currentLot());
+            });
+    });
+    row->addWidget(sales);
+    // The exchange buffer of other warehouses' lots has no store in this program yet.
     row->addWidget(pending(
         button(QStringLiteral("В буффер обмена"), QStringLiteral("ButtonBuffer"), page, nullptr)));
     auto *sertif =
@@ -720,44 +770,27 @@ QWidget *ReceiptWindow::buildBottom()
     auto *period = new QCheckBox(QStringLiteral("фильтр за период  с"), panel);
     period->setObjectName(QStringLiteral("CheckBoxPeriod"));
     row->addWidget(period);
-    auto *from = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), panel);
-    from->setObjectName(QStringLiteral("DateTimePicker1"));
-    auto *to = new QDateEdit(QDate::currentDate(), panel);
-    to->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *d : {from, to}) {
+    m_from = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), panel);
+    m_from->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_to = new QDateEdit(QDate::currentDate(), panel);
+    m_to->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit *d : {m_from, m_to}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
     }
-    row->addWidget(from);
+    row->addWidget(m_from);
     row->addWidget(new QLabel(QStringLiteral("по"), panel));
-    row->addWidget(to);
-    // The dates go to the view as bound values of its filter, never as text.
-    auto apply = [this, period, from, to] {
-        engine::Table *d = view("Dok");
-        if (!d)
-            return;
-        const QString iso = QStringLiteral("yyyy-MM-dd");
-        d->setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
-                        {from->date().toString(iso), to->date().toString(iso)});
-        if (ui::succeeded(this, d->setFiltered(period->isChecked())))
-            refreshViews(currentDocument());
-    };
-    connect(period, &QCheckBox::toggled, this, apply);
-    connect(turnover, &QPushButton::clicked, this, [this, period, from, to] {
+    row->addWidget(m_to);
+    connect(period, &QCheckBox::toggled, this, &ReceiptWindow::applyPeriod);
+    connect(turnover, &QPushButton::clicked, this, [this, period] {
         const qint64 supplier = currentSupplier();
         const bool on = period->isChecked();
         print([&](ReceiptPrintout &p) {
-            return p.turnover(supplier, on ? from->date() : QDate(), on ? to->date() : QDate());
+            return p.turnover(supplier, on ? m_from->date() : QDate(), on ? m_to->date() : QDate());
         });
     });
-    connect(from, &QDateEdit::dateChanged, this, [period, apply] {
-        if (period->isChecked())
-            apply();
-    });
-    connect(to, &QDateEdit::dateChanged, this, [period, apply] {
-        if (period->isChecked())
-            apply();
-    });
+    for (QDateEdit *d : {m_from, m_to})
+        connect(d, &QDateEdit::dateChanged, this, &ReceiptWindow::periodPicked);
     row->addStretch(1);
     auto *exit = new QPushButton(QStringLiteral("ВЫХОД"), panel);
     exit->setObjectName(QStringLiteral("ButtonExit"));
@@ -867,10 +900,21 @@ void ReceiptWindow::updateStates()
     const bool received = dok && d->fieldByName(QStringLiteral("Kod_Prodavca")).asFloat() > 0;
     m_pages->setTabEnabled(2, dok != 0);
     m_pages->setTabEnabled(3, dok != 0);
-    for (const char *name : {"ButtonDelDok", "ButtonChangeKlient", "ButtonNewPay"}) {
+    for (const char *name : {"ButtonDelDok", "ButtonChangeKlient"}) {
         if (auto *b = findChild<QPushButton *>(QLatin1String(name)))
             b->setEnabled(dok != 0);
     }
+    // The payment windows and the client card are opened by name: without an opener they
+    // cannot be. The list follows the document's payments.
+    const bool opener = bool(m_hooks.openWindow);
+    engine::Table *payments = view("History");
+    const bool paid = dok && payments && payments->isActive() && !payments->isEmpty();
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonNewPay")))
+        b->setEnabled(opener && dok != 0);
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonPayList")))
+        b->setEnabled(opener && paid);
+    if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonKlientInfo")))
+        b->setEnabled(opener && currentSupplier() != 0);
     if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonNewDok")))
         b->setEnabled(currentSupplier() != 0);
     for (const char *name :
@@ -982,6 +1026,14 @@ bool ReceiptWindow::eventFilter(QObject *watched, QEvent *event)
         undistribute();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_seekLabel) {
+        cycleSupplierSearch();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_lineSeekLabel) {
+        m_lineSeekLabel->setText(m_lineSeekLabel->text() == kByName ? kByCode : kByName);
+        return true;
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && event->type() == QEvent::FocusIn && currentLine() &&
         !view("Detail")->fieldByName(QStringLiteral("Old")).asBool()) {
@@ -1019,6 +1071,8 @@ bool ReceiptWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ReceiptWindow::closeEvent(QCloseEvent *event)
 {
+    // The shared views leave the window linked as they came: documents under their supplier.
+    m_supplierLeads->setChecked(true);
     // The shared view leaves the window as it came: without the period filter.
     if (auto *period = findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod")))
         period->setChecked(false);
@@ -1201,26 +1255,29 @@ void ReceiptWindow::changeSupplier()
 void ReceiptWindow::newPayment()
 {
     const qint64 dok = currentDocument();
-    if (!dok || !m_hooks.payer)
+    if (!dok || !m_hooks.openWindow)
         return;
-    QDate date = QDate::currentDate();
-    double sum = 0;
-    QString text;
-    // The row is written only when the payer window closes with a sum.
-    if (!m_hooks.payer(this, &date, &sum, &text) || sum == 0)
-        return;
-    if (report(Status::from(rules().addPayment(dok, date, sum, text))))
-        refreshViews(dok);
+    // The payment window edits a draft from the document's supplier; "&Выход" with a sum posts
+    // the `History` row and the document's paid sum together, so no payment of 0 is kept.
+    const qint64 supplier = view("Dok")->fieldByName(QStringLiteral("Kod_Klienta")).asInteger();
+    m_hooks.openWindow(this, QStringLiteral("TFPlatPrihod"), QVariantList{dok, supplier});
+    refreshViews(dok);
 }
 
 void ReceiptWindow::paymentList()
 {
     const qint64 dok = currentDocument();
-    if (!dok)
+    if (!dok || !m_hooks.openWindow)
         return;
-    PaymentHistoryWindow w(m_dm, rules(), this);
-    w.exec();
+    m_hooks.openWindow(this, QStringLiteral("TFHistory"), {});
     refreshViews(dok);
+}
+
+void ReceiptWindow::supplierCard()
+{
+    if (currentSupplier() && m_hooks.openWindow)
+        m_hooks.openWindow(this, QStringLiteral("Tf_Klient"), {});
+    refreshViews(currentDocument());
 }
 
 void ReceiptWindow::editNote()
@@ -1278,8 +1335,16 @@ void ReceiptWindow::editPurchasePrice()
         ui::showError(this, QStringLiteral("'%1' - неправильное число").arg(price));
         return;
     }
-    if (report(Status::from(rules().setPurchasePrice(line, value))))
-        refreshViews(currentDocument(), line);
+    if (!report(Status::from(rules().setPurchasePrice(line, value))))
+        return;
+    refreshViews(currentDocument(), line);
+    // What the lot already became (its sales lines and cards) is shown for the operator to
+    // decide which of them take the new price.
+    if (m_hooks.priceControl)
+        m_hooks.priceControl(this, currentLot(),
+                             view("Detail")->fieldByName(QStringLiteral("Kod_Tovar")).asInteger(),
+                             value, view("Detail")->fieldByName(QStringLiteral("NAME")).asString());
+    refreshViews(currentDocument(), line);
 }
 
 void ReceiptWindow::documentDateClicked(bool createDate)
@@ -1316,6 +1381,138 @@ void ReceiptWindow::numberClicked()
         return;
     if (report(rules().setNumber(dok, number)))
         refreshViews(dok, currentLine());
+}
+
+void ReceiptWindow::setWorkingPeriod(WorkingPeriod *period)
+{
+    m_workingPeriod = period;
+    followWorkingPeriod();
+}
+
+void ReceiptWindow::followWorkingPeriod()
+{
+    if (!m_workingPeriod ||
+        !data::Options(m_catalogueKod).checked(QStringLiteral("CheckBoxSinhroDat")))
+        return;
+    m_syncingPeriod = true;
+    m_from->setDate(m_workingPeriod->start);
+    m_to->setDate(m_workingPeriod->end);
+    m_syncingPeriod = false;
+    applyPeriod();
+}
+
+void ReceiptWindow::periodPicked()
+{
+    if (m_syncingPeriod)
+        return;
+    if (m_workingPeriod &&
+        data::Options(m_catalogueKod).checked(QStringLiteral("CheckBoxSinhroDat"))) {
+        m_workingPeriod->start = m_from->date();
+        m_workingPeriod->end = m_to->date();
+    }
+    applyPeriod();
+}
+
+void ReceiptWindow::applyPeriod()
+{
+    auto *period = findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
+    engine::Table *d = view("Dok");
+    if (!d || !period)
+        return;
+    // The dates go to the view as bound values of its filter, never as text.
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    d->setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
+                    {m_from->date().toString(iso), m_to->date().toString(iso)});
+    if (!period->isChecked() && !d->isFiltered())
+        return;
+    if (ui::succeeded(this, d->setFiltered(period->isChecked())))
+        refreshViews(currentDocument());
+}
+
+void ReceiptWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    followWorkingPeriod();
+    updateStates();
+}
+
+void ReceiptWindow::setSupplierLeads(bool on)
+{
+    engine::Table *docs = view("Dok");
+    engine::Table *clients = view("Klient_");
+    if (!docs || !clients)
+        return;
+    const qint64 dok = currentDocument();
+    Status s;
+    if (on) {
+        clients->setMasterSource(nullptr);
+        s = clients->setIndexFieldNames(QStringLiteral("NAME"));
+        if (s)
+            s = docs->setIndexName(QStringLiteral("KodKlienta"));
+        docs->setMasterFields(QStringLiteral("Kod"));
+        docs->setMasterSource(m_dm.sourceOf(QStringLiteral("Klient_")));
+        m_supplierLeads->setText(QStringLiteral("Клиент+Документ"));
+    } else {
+        // Every document by date, the supplier following the current one.
+        docs->setMasterSource(nullptr);
+        s = docs->setIndexName(QStringLiteral("data_"));
+        if (s)
+            s = clients->setIndexFieldNames(QStringLiteral("Kod"));
+        clients->setMasterFields(QStringLiteral("Kod_Klienta"));
+        clients->setMasterSource(m_dm.sourceOf(QStringLiteral("Dok")));
+        m_supplierLeads->setText(QStringLiteral("Клиент><Документ"));
+    }
+    (void)ui::succeeded(this, s); // shown; the views keep their old order then
+    refreshViews(dok);
+}
+
+void ReceiptWindow::cycleSupplierSearch()
+{
+    const QString now = m_seekLabel->text();
+    const QString next = now == kByName ? kByCode : now == kByCode ? kByInn : kByName;
+    m_seekLabel->setText(next);
+    m_dm.filterState().clientSearchLabel = next;
+}
+
+void ReceiptWindow::locateSupplier(const QString &text)
+{
+    // The text is the client search the main window and the client page share.
+    data::FilterState &state = m_dm.filterState();
+    state.clientSearchText = text;
+    state.clientSearchLabel = m_seekLabel->text();
+    engine::Table *k = view("Klient_");
+    if (state.clientSearchOn) {
+        if (Status s = m_dm.applyFilter(QStringLiteral("Klient_"));
+            !s && s.error() != badSearchValue())
+            ui::showError(this, s.error());
+    }
+    QString error;
+    if (!locateBy(k, m_seekLabel->text(), text, QStringLiteral("NAME"), QStringLiteral("Kod"),
+                  &error)) {
+        ui::showError(this, error);
+        return;
+    }
+    refreshViews(currentDocument());
+}
+
+void ReceiptWindow::toggleWordFilter()
+{
+    data::FilterState &state = m_dm.filterState();
+    state.clientSearchOn = !state.clientSearchOn;
+    state.clientSearchText = state.clientSearchOn ? m_locate->text() : QString();
+    state.clientSearchLabel = m_seekLabel->text();
+    m_wordFilter->setText(state.clientSearchOn ? QStringLiteral("Вкл.") : QStringLiteral("Выкл."));
+    if (Status s = m_dm.applyFilter(QStringLiteral("Klient_")); !s && s.error() != badSearchValue())
+        ui::showError(this, s.error());
+    refreshViews(currentDocument());
+}
+
+void ReceiptWindow::locateLine(const QString &text)
+{
+    QString error;
+    if (!locateBy(view("Detail"), m_lineSeekLabel->text(), text, QStringLiteral("NAME"),
+                  QStringLiteral("Kod_Tovar"), &error))
+        ui::showError(this, error);
 }
 
 void ReceiptWindow::changePassword()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "receiptrules.h"
+#include "workingperiod.h"
+
+#include "ui/windowopener.h"
 
 #include <QDate>
 #include <QDialog>
@@ -9,6 +12,7 @@
 #include <functional>
 
 class QCheckBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -52,8 +56,16 @@ public:
                            QString *text)>
             askText;
         std::function<bool(QWidget *parent, QDate *date)> askDate;
-        /// The payer window: true with a sum, date and text when it was closed with "ОК".
-        std::function<bool(QWidget *parent, QDate *date, double *sum, QString *text)> payer;
+        /// Opens a window another area registers by its established name: the payment
+        /// windows "TFPlatPrihod" and "TFHistory", the client card "Tf_Klient". The main
+        /// window's opener provides it; without one those buttons stay disabled.
+        std::function<ui::WindowResult(QWidget *parent, const QString &window,
+                                       const QVariant &argument)>
+            openWindow;
+        /// The control window after the purchase price edit: the lot's sales lines and cards.
+        std::function<void(QWidget *parent, qint64 lot, qint64 goods, double price,
+                           const QString &name)>
+            priceControl;
         /// The note window: true with the edited text when closed with "ОК".
         std::function<bool(QWidget *parent, QString *text)> note;
     };
@@ -79,6 +91,22 @@ public:
     void changeSupplier();
     void newPayment();
     void paymentList();
+    /// The main window's working period: with "Синхронизация индикаторов выбора периода"
+    /// the period pickers follow it when the window is shown and write back a picked date.
+    void setWorkingPeriod(WorkingPeriod *period);
+    /// "Клиент+Документ": ticked, the documents of the current supplier; cleared
+    /// ("Клиент><Документ"), every document by date with the supplier following it.
+    void setSupplierLeads(bool on);
+    /// "&О клиенте": the client card on the current supplier.
+    void supplierCard();
+    /// `LabelSeek`: ">>Имя==>" → ">>Код==>" → ">>ИНН==>" → ">>Имя==>".
+    void cycleSupplierSearch();
+    /// `E_Locate`: the supplier by the search label; the text is the shared client search.
+    void locateSupplier(const QString &text);
+    /// `Button28`: the word filter of the suppliers on and off ("Вкл."/"Выкл.").
+    void toggleWordFilter();
+    /// `EditSeek`: a line of the document by name or goods code (`LabelDetSeek`).
+    void locateLine(const QString &text);
     void lineToNote();
     void editNote();
     void recalculateDocument();
@@ -97,6 +125,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *buildSupplierPage();
@@ -125,6 +154,10 @@ private:
     LineInput lineInput() const;
     void updateStates();
     void setMonitor(const QString &text);
+    void followWorkingPeriod();
+    void periodPicked();
+    /// The period filter of `Dok` from the pickers, on while "фильтр за период  с" is ticked.
+    void applyPeriod();
 
     data::TDM_DB &m_dm;
     int m_catalogueKod;
@@ -132,12 +165,21 @@ private:
     QTabWidget *m_pages = nullptr;
     QHash<QString, QLineEdit *> m_lineEdits;
     QHash<QString, QString> m_loaded; ///< editor texts as loaded, to see what was changed
+    QLabel *m_seekLabel = nullptr;
+    QLabel *m_lineSeekLabel = nullptr;
+    QLineEdit *m_locate = nullptr;
+    QPushButton *m_wordFilter = nullptr;
+    QDateEdit *m_from = nullptr;
+    QDateEdit *m_to = nullptr;
+    WorkingPeriod *m_workingPeriod = nullptr;
+    bool m_syncingPeriod = false;
     QLabel *m_monitor = nullptr;
     QLabel *m_info = nullptr;
     QLabel *m_lock = nullptr;
     QLabel *m_docLabel = nullptr;
     QLabel *m_sums = nullptr;
     QCheckBox *m_oneWarehouse = nullptr;
+    QCheckBox *m_supplierLeads = nullptr;
     QCheckBox *m_noteQuantity = nullptr;
     QCheckBox *m_notePrice = nullptr;
     QCheckBox *m_noteSum = nullptr;

@@ -54,10 +54,29 @@ void openReceiptWindow(const ui::CommandContext &c)
         *kod = chosen.text.toLongLong(&ok);
         return chosen.accepted && ok;
     };
+    // The payment windows and the client card belong to other areas: opened by name over the
+    // receipt window.
+    if (c.windows) {
+        w.hooks().openWindow = [&c](QWidget *parent, const QString &name, const QVariant &arg) {
+            return c.windows->open({name, parent, c.dm, c.catalogueKod, arg});
+        };
+    }
+    // The period pickers follow the main window's working period and write back a picked date.
+    WorkingPeriod period;
+    const bool hasPeriod = c.parent && c.parent->property("periodStart").isValid();
+    if (hasPeriod) {
+        period.start = c.parent->property("periodStart").toDate();
+        period.end = c.parent->property("periodEnd").toDate();
+        w.setWorkingPeriod(&period);
+    }
     if (c.windows)
         c.windows->exec(w);
     else
         w.exec();
+    if (hasPeriod) {
+        c.parent->setProperty("periodStart", period.start);
+        c.parent->setProperty("periodEnd", period.end);
+    }
 }
 
 void openStockWindow(const ui::CommandContext &c)

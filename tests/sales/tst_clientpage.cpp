@@ -10,9 +10,9 @@
 #include "sales/invoicedeleterules.h"
 #include "sales/paymenthistorywindow.h"
 #include "sales/paymentwindow.h"
-#include "sales/unpaidcelldelegate.h"
 #include "ui/dbgrid.h"
 #include "ui/messages.h"
+#include "ui/unpaidcelldelegate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,7 +158,7 @@ void TestClientPage::unpaidCellIsRed()
     QFETCH(double, sum);
     QFETCH(double, paid);
     QFETCH(bool, red);
-    QCOMPARE(sales::UnpaidCellDelegate::isUnpaid(sum, paid), red);
+    QCOMPARE(ui::UnpaidCellDelegate::isUnpaid(sum, paid), red);
 }
 
 void TestClientPage::newPaymentThroughTheChooser()

@@ -1,8 +1,8 @@
 #include "unpaidcelldelegate.h"
 
-#include "reports/moneytext.h"
+#include <cmath>
 
-namespace kestrel::sales {
+namespace kestrel::ui {
 
 namespace {
 
@@ -25,7 +25,12 @@ UnpaidCellDelegate::UnpaidCellDelegate(int sumColumn, int paidColumn, QObject *p
 
 bool UnpaidCellDelegate::isUnpaid(double sum, double paid)
 {
-    return reports::roundMoney(sum - paid) > 0.01;
+    // Money keeps four decimals: the difference is first taken to them (which drops the binary
+    // noise of the subtraction), then rounded half up to the kopeck.
+    const qint64 tenThousandths = std::llround((sum - paid) * 10000.0);
+    if (tenThousandths <= 0)
+        return false;
+    return (tenThousandths + 50) / 100 > 1;
 }
 
 bool UnpaidCellDelegate::isMarked(const QModelIndex &index) const
@@ -46,4 +51,4 @@ void UnpaidCellDelegate::initStyleOption(QStyleOptionViewItem *option,
         option->palette.setColor(QPalette::Text, Qt::red);
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::ui

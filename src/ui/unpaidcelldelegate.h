@@ -2,17 +2,18 @@
 
 #include <QStyledItemDelegate>
 
-namespace kestrel::sales {
+namespace kestrel::ui {
 
-/// Draws the "Оплата" cell of an invoice grid right-aligned in red while the invoice is unpaid
-/// by more than a kopeck (`SumSkid` − `Payment` > 0.01), in the normal colour when focused.
+/// Draws the "Оплата" cell of a document grid right-aligned in red while the document is unpaid
+/// by more than a kopeck (its sum − `Payment` > 0.01: `SumSkid` of an invoice, `SUM_Sertifikat`
+/// of a receipt), in the normal colour when focused.
 class UnpaidCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     UnpaidCellDelegate(int sumColumn, int paidColumn, QObject *parent = nullptr);
 
-    /// Whether an invoice of `sum` with `paid` counts as unpaid.
+    /// Whether a document of `sum` with `paid` counts as unpaid.
     /// The difference is taken to the kopeck first, so a kopeck short is not "more than a kopeck".
     static bool isUnpaid(double sum, double paid);
     bool isMarked(const QModelIndex &index) const;
@@ -25,4 +26,4 @@ private:
     int m_paid;
 };
 
-} // namespace kestrel::sales
+} // namespace kestrel::ui
