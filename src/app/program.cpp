@@ -9,6 +9,7 @@
 #include "shell/mainwindow.h"
 #include "startup.h"
 #include "stock/goodsreportforms.h"
+#include "stock/receiptforms.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -33,7 +34,12 @@ int runProgram(QApplication &application)
 
     // The printed forms the areas declare, looked up by id when a command prints; once per
     // process, as the registry refuses an id twice.
-    static const Status forms = stock::registerGoodsReportForms(reports::FormRegistry::instance());
+    static const Status forms = [] {
+        reports::FormRegistry &registry = reports::FormRegistry::instance();
+        if (Status s = stock::registerGoodsReportForms(registry); !s)
+            return s;
+        return stock::registerReceiptForms(registry);
+    }();
     if (!forms)
         ui::showError(nullptr, forms.error());
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reports/querysource.h"
-
 #include "engine/query.h"
+#include "reports/formdefinition.h"
+#include "reports/querysource.h"
 #include "reports/report.h"
 
 #include <QDate>
@@ -10,8 +10,9 @@
 
 namespace kestrel::stock {
 
-/// The printed papers of a receipt document, each a banded report over one query of the
-/// working database: "Склад" (`TQRLTrassa`), "По складу №" (`TQROneSklad`), "Расход товара"
+/// The printed papers of a receipt document, each a form of `receiptforms` (the sticker
+/// excepted) over one query of the working database: "Склад" (`TQRLTrassa`), "По складу №"
+/// (`TQROneSklad`), "Расход товара"
 /// (`TQRLPrihRas`), the receipt journal (`TQRBookDok`) and the lot stickers (`TQRStiker`).
 /// The queries read their own rows and never re-link or filter the data module's views.
 class ReceiptPrintout
@@ -48,16 +49,13 @@ public:
     int rowCount() const { return m_query.recordCount(); }
 
 private:
-    struct Column
-    {
-        QString caption;
-        QString field;
-        double width;
-        int decimals = -1; ///< -1: text; else a number with that many decimals
-        bool total = false;
-    };
     Status open(const QString &sql, const QVariantMap &params);
-    void build(const QStringList &heading, const QList<Column> &columns, bool landscape);
+    /// Declares `form` on the report and opens its statement with `params` (dates as dates).
+    Status start(const reports::FormDefinition &form, const QVariantMap &params);
+    /// The text of a label of the form, found by name.
+    void setText(const QString &label, const QString &text);
+    /// The document and supplier lines under the heading (`QRLabel2`, `QRLabel3`).
+    void setDocumentLines(qint64 dok);
 
     QString m_form;
     engine::Query m_query;

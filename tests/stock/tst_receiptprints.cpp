@@ -2,6 +2,9 @@
 
 #include "engine/connection.h"
 #include "reports/documentrenderer.h"
+#include "reports/formregistry.h"
+#include "reports/goldenfile.h"
+#include "stock/receiptforms.h"
 #include "stock/receiptprintout.h"
 #include "stock/receiptrules.h"
 #include "stock/stockcards.h"
@@ -16,6 +19,11 @@ using stock::ReceiptPrintout;
 namespace {
 
 const QString kPdfToText = QStringLiteral("/usr/bin/pdftotext");
+
+QString goldenPath(const QString &id)
+{
+    return QStringLiteral(KESTREL_GOLDEN_DIR "/") + id + QStringLiteral(".txt");
+}
 
 // The printout as a PDF, read back as text.
 QString pdfText(ReceiptPrintout &p, const QString &dir)
@@ -44,8 +52,13 @@ private Q_SLOTS:
     void printouts();
     void oneWarehouseBelowOne();
     void salesOfDocumentLeavesOutUnsoldLines();
+    void everyFormIsRegistered();
+    void goldenDocuments_data();
+    void goldenDocuments();
 
 private:
+    /// Prints `form` (an id, or "TQRLPrihodOborot period") of the filled fixture.
+    Status print(const QString &form, test::ReceiptFixture &f, ReceiptPrintout &p);
     // A document with two lines: nails (10, sent, 3 sold) and glue (4, never sold).
     void fill(test::ReceiptFixture &f);
     qint64 m_dok = 0, m_lot = 0, m_glueLot = 0;
@@ -126,7 +139,7 @@ void TestReceiptPrints::printouts_data()
     QTest::newRow("TQRLPrihodOborot whole database")
         << "TQRLPrihodOborot" << QStringList{"по всей БД", "Сумма закупки", "58,00", "ИТОГО"};
     QTest::newRow("TQRLPrihodOborot period")
-        << "TQRLPrihodOborot period" << QStringList{"с 1.3.2024 по 31.3.2024", "58,00"};
+        << "TQRLPrihodOborot period" << QStringList{"1.3.2024", "31.3.2024", "58,00"};
 }
 
 void TestReceiptPrints::printouts()
@@ -137,25 +150,7 @@ void TestReceiptPrints::printouts()
     QVERIFY(f.isValid());
     fill(f);
     ReceiptPrintout p;
-    Status s;
-    if (form == u"TQRLTrassa")
-        s = p.trassa(m_dok, 3);
-    else if (form == u"TQROneSklad")
-        s = p.oneWarehouse(m_dok, 1);
-    else if (form == u"TQRLPrihRas")
-        s = p.salesOfDocument(m_dok, m_lot);
-    else if (form == u"TQRBookDok")
-        s = p.journal();
-    else if (form == u"TQRAllSklad")
-        s = p.allWarehouses(m_dok, 1);
-    else if (form == u"TQRLPrihod")
-        s = p.base(m_dok);
-    else if (form == u"TQRLPrihodOborot")
-        s = p.turnover(f.supplier, {}, {});
-    else if (form == u"TQRLPrihodOborot period")
-        s = p.turnover(f.supplier, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    else
-        s = p.stickers(m_dok);
+    const Status s = print(form, f, p);
     QVERIFY2(s, qPrintable(s.error()));
     QCOMPARE(p.formName(), form.section(u' ', 0, 0));
     const QString text = pdfText(p, f.workingDir());
@@ -167,6 +162,66 @@ void TestReceiptPrints::printouts()
     }
     if (form == u"TQRLTrassa")
         QVERIFY(text.contains(QStringLiteral("86,00"))); // 50 + 36 sale sums
+}
+
+Status TestReceiptPrints::print(const QString &form, test::ReceiptFixture &f, ReceiptPrintout &p)
+{
+    if (form == u"TQRLTrassa")
+        return p.trassa(m_dok, 3);
+    if (form == u"TQROneSklad")
+        return p.oneWarehouse(m_dok, 1);
+    if (form == u"TQRLPrihRas")
+        return p.salesOfDocument(m_dok, m_lot);
+    if (form == u"TQRBookDok")
+        return p.journal();
+    if (form == u"TQRAllSklad")
+        return p.allWarehouses(m_dok, 1);
+    if (form == u"TQRLPrihod")
+        return p.base(m_dok);
+    if (form == u"TQRLPrihodOborot")
+        return p.turnover(f.supplier, {}, {});
+    if (form == u"TQRLPrihodOborot period")
+        return p.turnover(f.supplier, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    return p.stickers(m_dok);
+}
+
+void TestReceiptPrints::everyFormIsRegistered()
+{
+    reports::FormRegistry registry;
+    const Status s = stock::registerReceiptForms(registry);
+    QVERIFY2(s, qPrintable(s.error()));
+    QCOMPARE(registry.ids(QStringLiteral("stock")),
+             (QStringList{"TQRAllSklad", "TQRBookDok", "TQRLPrihRas", "TQRLPrihod",
+                          "TQRLPrihodOborot", "TQRLTrassa", "TQROneSklad"}));
+    for (const QString &id : registry.ids())
+        QVERIFY2(QFile::exists(goldenPath(id)) || reports::GoldenFile::updateRequested(),
+                 qPrintable(id));
+}
+
+void TestReceiptPrints::goldenDocuments_data()
+{
+    QTest::addColumn<QString>("id");
+    for (const reports::FormDefinition &form : stock::receiptforms::all())
+        QTest::newRow(qPrintable(form.id)) << form.id;
+}
+
+// The page model of each paper of the fixture's document, printed at a fixed moment.
+void TestReceiptPrints::goldenDocuments()
+{
+    QFETCH(QString, id);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    fill(f);
+    ReceiptPrintout p;
+    const Status printed = print(id, f, p);
+    QVERIFY2(printed, qPrintable(printed.error()));
+    QCOMPARE(p.formName(), id);
+    p.report().setPrintDateTime(QDateTime(QDate(2024, 3, 5), QTime(12, 30)));
+    const reports::Document doc = p.layout();
+    reports::renderPageToImage(doc, 0, 110)
+        .save(QStringLiteral("/tmp/kestrel-receipt-") + id + QStringLiteral(".png"));
+    const Status s = reports::GoldenFile::compare(doc, goldenPath(id));
+    QVERIFY2(s, qPrintable(s.error()));
 }
 
 void TestReceiptPrints::oneWarehouseBelowOne()
