@@ -6,6 +6,9 @@
 #include "supplierpayments.h"
 
 #include "engine/connection.h"
+#include "engine/value.h"
+
+#include <QDateTime>
 
 #include <QVariantMap>
 
@@ -101,6 +104,62 @@ Result<qint64> ReceiptRules::supplierOf(qint64 dok)
     if (r->isEmpty())
         return fail<qint64>(QStringLiteral("Документ не найден!"));
     return qint64(num(*r, "Kod_Klienta"));
+}
+
+Result<QString> ReceiptRules::journalText(qint64 dok)
+{
+    if (!m_options.journal)
+        return QString();
+    auto r = sql::row(m_conn,
+                      QStringLiteral("SELECT Kod, N_nakladnoi, Data, SUM_Sertifikat, Sum_Prodagi, "
+                                     "Kod_Klienta, Firm, Met FROM Dok WHERE Kod = ?"),
+                      {dok});
+    if (!r)
+        return fail<QString>(r.error());
+    const auto number = [&](const char *field) {
+        const QVariant v = r->value(QLatin1String(field));
+        return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(u'.', u',');
+    };
+    const QDate date =
+        engine::fromStored(r->value(QStringLiteral("Data")), engine::FieldType::Date).toDate();
+    const QString text =
+        QStringLiteral("Код док.приход.=") + number("Kod") + QStringLiteral(" * №с/ф=") +
+        number("N_nakladnoi") + QStringLiteral(" * ДАТА=") +
+        (date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()) +
+        QStringLiteral(" * СУММАЗАКУП=") + number("SUM_Sertifikat") +
+        QStringLiteral(" * СУММАПРАЙС=") + number("Sum_Prodagi") + QStringLiteral(" * Клиент=") +
+        number("Kod_Klienta") + QStringLiteral(" * Фирма=") + number("Firm") +
+        QStringLiteral(" * ТипОпл=") + number("Met");
+    return text;
+}
+
+Status ReceiptRules::journal(const QString &label, const Result<QString> &before, qint64 dok)
+{
+    if (!m_options.journal)
+        return {};
+    if (!before)
+        return Status::failure(before.error());
+    auto after = journalText(dok);
+    if (!after)
+        return Status::failure(after.error());
+    constexpr int kLength = 255;
+    const QString prefix = label + QStringLiteral(" * ");
+    const QString oldText = QString(prefix + *before).left(kLength);
+    const QString core = prefix + *after;
+    // As the data module's journal: an edit that left the document's text as it was is no entry.
+    if (core.left(kLength) == oldText)
+        return {};
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariant day = engine::toStored(now.date(), engine::FieldType::Date);
+    const QVariant time = engine::toStored(now.time(), engine::FieldType::Time);
+    return sql::exec(
+        m_conn,
+        QStringLiteral("INSERT INTO Vado.Gurnal (InfoOld, DateTimeOpen, TimeOpen, TipOper, "
+                       "KodSystem, KodOperator, NumSklad, InfoNew, DateTimeClose, TimeClose) "
+                       "VALUES (?, ?, ?, 2, 1, 1, ?, ?, ?, ?)"),
+        {oldText, day, time, m_options.currentWarehouse,
+         QString(core + QStringLiteral(" [") + m_options.userName + u']').left(kLength), day,
+         time});
 }
 
 Status ReceiptRules::addToDocument(qint64 dok, double sumAll, double saleSum, double purchaseSum)
@@ -205,11 +264,14 @@ Status ReceiptRules::setDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
+    if (Status s = prepare(m_conn); !s)
+        return s;
     Transaction tx(m_conn);
     if (!tx.status())
         return tx.status();
     if (Status s = checkOperator(dok); !s)
         return s;
+    const Result<QString> before = journalText(dok);
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok, {{QStringLiteral("Data"), d}});
         !s)
@@ -218,6 +280,8 @@ Status ReceiptRules::setDate(qint64 dok, const QDate &date)
             m_conn, QStringLiteral("UPDATE Detail SET Data = ? WHERE Nakladnaj = ?"), {d, dok});
         !s)
         return s;
+    if (Status s = journal(QStringLiteral("Смена даты прихода"), before, dok); !s)
+        return s;
     return tx.commit();
 }
 
@@ -225,11 +289,14 @@ Status ReceiptRules::setCreateDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
+    if (Status s = prepare(m_conn); !s)
+        return s;
     Transaction tx(m_conn);
     if (!tx.status())
         return tx.status();
     if (Status s = checkOperator(dok); !s)
         return s;
+    const Result<QString> before = journalText(dok);
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     if (Status s =
             sql::update(m_conn, QStringLiteral("Dok"), dok, {{QStringLiteral("CreateDate"), d}});
@@ -239,6 +306,8 @@ Status ReceiptRules::setCreateDate(qint64 dok, const QDate &date)
                              QStringLiteral("UPDATE Detail SET CreateDate = ? WHERE Nakladnaj = ?"),
                              {d, dok});
         !s)
+        return s;
+    if (Status s = journal(QStringLiteral("Смена даты создания"), before, dok); !s)
         return s;
     return tx.commit();
 }
@@ -252,14 +321,19 @@ Status ReceiptRules::setNumber(qint64 dok, const QString &text)
     const qint64 n = t.toLongLong(&ok);
     if (!ok)
         return Status::failure(QStringLiteral("'%1' - неправильный номер документа!").arg(text));
+    if (Status s = prepare(m_conn); !s)
+        return s;
     Transaction tx(m_conn);
     if (!tx.status())
         return tx.status();
     if (Status s = checkOperator(dok); !s)
         return s;
+    const Result<QString> before = journalText(dok);
     if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
                                {{QStringLiteral("N_nakladnoi"), double(n)}});
         !s)
+        return s;
+    if (Status s = journal(QStringLiteral("Смена № прихода"), before, dok); !s)
         return s;
     return tx.commit();
 }
@@ -273,6 +347,7 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
         return tx.status();
     if (Status s = checkOperator(dok); !s)
         return s;
+    const Result<QString> before = journalText(dok);
     auto d = sql::row(
         m_conn, QStringLiteral("SELECT Kod_Klienta, SUM_Sertifikat FROM Dok WHERE Kod = ?"), {dok});
     if (!d)
@@ -297,11 +372,15 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
                                {{QStringLiteral("Kod_Klienta"), double(newSupplier)}});
         !s)
         return s;
+    if (Status s = journal(QStringLiteral("Смена клиента"), before, dok); !s)
+        return s;
     return tx.commit();
 }
 
 Status ReceiptRules::recalculateDocument(qint64 dok)
 {
+    if (Status s = prepare(m_conn); !s)
+        return s;
     Transaction tx(m_conn);
     if (!tx.status())
         return tx.status();
@@ -311,6 +390,7 @@ Status ReceiptRules::recalculateDocument(qint64 dok)
         return Status::failure(d.error());
     if (d->isEmpty())
         return Status::failure(QStringLiteral("Документ не найден!"));
+    const Result<QString> before = journalText(dok);
     if (Status s = sql::exec(
             m_conn,
             QStringLiteral(
@@ -329,6 +409,8 @@ Status ReceiptRules::recalculateDocument(qint64 dok)
                            "WHERE Nakladnaj = Dok.Kod) WHERE Kod = ?"),
             {dok});
         !s)
+        return s;
+    if (Status s = journal(QStringLiteral("Пересчет общий прихода"), before, dok); !s)
         return s;
     return tx.commit();
 }
@@ -492,6 +574,7 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
         return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
     const QVariantMap &old = *r;
     const qint64 dok = qint64(num(old, "Nakladnaj"));
+    const Result<QString> before = journalText(dok);
     auto supplier = supplierOf(dok);
     if (!supplier)
         return fail<LineNumbers>(supplier.error());
@@ -566,6 +649,8 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
             !s)
             return fail<LineNumbers>(s);
     }
+    if (Status s = journal(QStringLiteral("Смена параметров товара"), before, dok); !s)
+        return fail<LineNumbers>(s);
     if (Status s = tx.commit(); !s)
         return fail<LineNumbers>(s);
     return n;
@@ -590,6 +675,7 @@ Status ReceiptRules::deleteLine(qint64 line)
     const qint64 dok = qint64(num(*r, "Nakladnaj"));
     if (Status s = checkOperator(dok); !s)
         return s;
+    const Result<QString> before = journalText(dok);
     if (num(*r, "Kod_Prodavca") != 0)
         return Status::failure(fromOtherWarehouse(
             num(*r, "Kod_Prodavca"), QStringLiteral("Право на удаление имеет склад Источник! ")));
@@ -613,6 +699,8 @@ Status ReceiptRules::deleteLine(qint64 line)
         return s;
     if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Detail WHERE Kod = ?"), {line});
         !s)
+        return s;
+    if (Status s = journal(QStringLiteral("Удаление товара"), before, dok); !s)
         return s;
     return tx.commit();
 }

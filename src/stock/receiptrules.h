@@ -24,6 +24,8 @@ struct ReceiptOptions
     bool supplierTotals = false;    ///< `CheckBoxDokSumKlient`: `Klient_.Prihod` follows
     int currentWarehouse = 1;       ///< `CurrentWarehouse`
     int operatorKod = 0;            ///< the current user
+    bool journal = false;           ///< `CheckBoxGurnal`: header changes go to `Gurnal`
+    QString userName;               ///< the current user's name, closing journal entries
 };
 
 /// The editable numbers of a receipt line as the line editor holds them when a field is left.
@@ -184,6 +186,11 @@ private:
     Status eachCode(const QString &query, qint64 key, const std::function<Status(qint64)> &step);
     Status addToDocument(qint64 dok, double sumAll, double saleSum, double purchaseSum);
     Result<qint64> supplierOf(qint64 dok);
+    /// The document as the journal keeps it ("Код док.приход.=…"), read inside the command.
+    Result<QString> journalText(qint64 dok);
+    /// With the journal on, an entry `label` from the text `before` to the document's text now,
+    /// in the command's transaction; kept only when the text changed.
+    Status journal(const QString &label, const Result<QString> &before, qint64 dok);
 
     engine::Connection &m_conn;
     ReceiptOptions m_options;

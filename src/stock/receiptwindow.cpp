@@ -258,6 +258,8 @@ ReceiptRules ReceiptWindow::rules() const
     r.supplierTotals = o.checked(QStringLiteral("CheckBoxDokSumKlient"));
     r.currentWarehouse = m_catalogueKod; // the open database's catalogue row is the warehouse
     r.operatorKod = m_dm.currentUserKod().toInt();
+    r.journal = m_dm.journalEnabled();
+    r.userName = m_dm.currentUserName();
     return ReceiptRules(*connection(), r);
 }
 

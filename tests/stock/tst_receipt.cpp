@@ -98,6 +98,8 @@ private Q_SLOTS:
     void otherOperatorIsRefused_data();
     void otherOperatorIsRefused();
     void headerEdits();
+    void journalLabels_data();
+    void journalLabels();
     void recalculateDocument();
     void lineToNote();
     void priceEdit();
@@ -617,6 +619,77 @@ void TestReceipt::headerEdits()
     QVERIFY(dok);
     QCOMPARE(f.number("SELECT N_nakladnoi FROM Dok WHERE Kod = ?", {*dok}), 9.0);
     QCOMPARE(f.number("SELECT Operator FROM Dok WHERE Kod = ?", {*dok}), 1.0);
+}
+
+void TestReceipt::journalLabels_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("journalOn");
+    QTest::addColumn<QString>("label"); // empty: no entry
+    QTest::newRow("date") << "date" << true << "Смена даты прихода";
+    QTest::newRow("number") << "number" << true << "Смена № прихода";
+    QTest::newRow("supplier") << "supplier" << true << "Смена клиента";
+    QTest::newRow("line") << "line" << true << "Смена параметров товара";
+    QTest::newRow("line deleted") << "delete" << true << "Удаление товара";
+    QTest::newRow("recalculation") << "recalculate" << true << "Пересчет общий прихода";
+    // The creation date is not part of the document's text: nothing changed, no entry.
+    QTest::newRow("creation date") << "created" << true << "";
+    QTest::newRow("journal off") << "date" << false << "";
+    QTest::newRow("refused") << "refused" << true << "";
+}
+
+// Each header change writes one journal entry under its label, from the document's text
+// before to its text after, in the command's own commit.
+void TestReceipt::journalLabels()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, journalOn);
+    QFETCH(QString, label);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    ReadyLine r = readyLine(f, false);
+    // The document's sums say something else than its line: the recalculation changes them.
+    QVERIFY(f.vespera().exec("UPDATE Dok SET SUM_Sertifikat = 1 WHERE Kod = ?", {r.dok}));
+    stock::ReceiptOptions o = options();
+    o.journal = journalOn;
+    o.userName = QStringLiteral("Кассир");
+    ReceiptRules rules(f.vespera(), o);
+    const double before = f.value(f.vado(), "SELECT COUNT(*) FROM Gurnal").toDouble();
+    Status s;
+    if (command == u"date")
+        s = rules.setDate(r.dok, QDate(2024, 5, 1));
+    else if (command == u"number")
+        s = rules.setNumber(r.dok, "77");
+    else if (command == u"supplier")
+        s = rules.changeSupplier(r.dok, f.otherSupplier);
+    else if (command == u"line")
+        s = Status::from(rules.recalculateLine(r.line, {10, 2, 3, 0, 5, 0, 3}));
+    else if (command == u"delete")
+        s = rules.deleteLine(r.line);
+    else if (command == u"recalculate")
+        s = rules.recalculateDocument(r.dok);
+    else if (command == u"created")
+        s = rules.setCreateDate(r.dok, QDate(2024, 5, 2));
+    else if (command == u"refused") {
+        QVERIFY(f.vespera().exec("UPDATE Dok SET Operator = 2 WHERE Kod = ?", {r.dok}));
+        QVERIFY(!rules.setDate(r.dok, QDate(2024, 5, 1)));
+    }
+    QVERIFY2(s, qPrintable(s.error()));
+    const double entries = f.value(f.vado(), "SELECT COUNT(*) FROM Gurnal").toDouble() - before;
+    QCOMPARE(entries, label.isEmpty() ? 0.0 : 1.0);
+    if (label.isEmpty())
+        return;
+    const QString oldText =
+        f.value(f.vado(), "SELECT InfoOld FROM Gurnal ORDER BY rowid DESC LIMIT 1").toString();
+    const QString newText =
+        f.value(f.vado(), "SELECT InfoNew FROM Gurnal ORDER BY rowid DESC LIMIT 1").toString();
+    const QString head = label + QStringLiteral(" * Код док.приход.=") + QString::number(r.dok);
+    QVERIFY2(oldText.startsWith(head), qPrintable(oldText));
+    QVERIFY2(newText.startsWith(head), qPrintable(newText));
+    QVERIFY(newText.endsWith(QStringLiteral(" [Кассир]")));
+    QVERIFY(oldText != newText.left(newText.size() - 9));
+    if (command == u"date")
+        QVERIFY2(newText.contains(QStringLiteral("ДАТА=01.05.2024")), qPrintable(newText));
 }
 
 void TestReceipt::recalculateDocument()
