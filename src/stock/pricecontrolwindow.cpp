@@ -23,6 +23,10 @@ QString cellText(const QVariant &v)
         return {};
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', 15);
+    // Dates are kept as ISO text; the operator reads them day first.
+    const QDate date = QDate::fromString(v.toString(), Qt::ISODate);
+    if (date.isValid())
+        return date.toString(QStringLiteral("dd.MM.yyyy"));
     return v.toString();
 }
 
@@ -48,7 +52,7 @@ PriceControlWindow::PriceControlWindow(engine::Connection &vespera, qint64 lot, 
     heading->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(heading);
     auto *line =
-        new QLabel(QStringLiteral("%1    %2").arg(QLocale().toString(price, 'f', 2), name), this);
+        new QLabel(QStringLiteral("%1    %2").arg(QString::number(price, 'g', 15), name), this);
     line->setObjectName(QStringLiteral("LabelTovar"));
     layout->addWidget(line);
     m_sales->setObjectName(QStringLiteral("DBGridRashod"));

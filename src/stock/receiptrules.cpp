@@ -1182,4 +1182,45 @@ Status ReceiptRules::removeFromCommission(qint64 dok)
     return tx.commit();
 }
 
+Status ReceiptRules::addAllToCommission(qint64 commission, const QDate &from, const QDate &to)
+{
+    const bool period = from.isValid() && to.isValid();
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return tx.status();
+    QVariantList params{double(commission)};
+    if (period)
+        params << from.toString(QStringLiteral("yyyy-MM-dd"))
+               << to.toString(QStringLiteral("yyyy-MM-dd"));
+    auto docs =
+        sql::rows(m_conn,
+                  QStringLiteral("SELECT Kod FROM Dok WHERE COALESCE(KodPoruch, 0) <> ?") +
+                      (period ? QStringLiteral(" AND Data >= ? AND Data <= ?") : QString()) +
+                      QStringLiteral(" ORDER BY Kod"),
+                  params);
+    if (!docs)
+        return Status::failure(docs.error());
+    for (const QVariantMap &d : *docs) {
+        if (Status s = addToCommission(d.value(QStringLiteral("Kod")).toLongLong(), commission); !s)
+            return s;
+    }
+    return tx.commit();
+}
+
+Status ReceiptRules::removeAllFromCommission(qint64 commission)
+{
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return tx.status();
+    auto docs = sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Dok WHERE KodPoruch = ?"),
+                          {double(commission)});
+    if (!docs)
+        return Status::failure(docs.error());
+    for (const QVariantMap &d : *docs) {
+        if (Status s = removeFromCommission(d.value(QStringLiteral("Kod")).toLongLong()); !s)
+            return s;
+    }
+    return tx.commit();
+}
+
 } // namespace kestrel::stock

@@ -173,6 +173,11 @@ public:
     /// Puts the document into the commission (moving it out of another one).
     Status addToCommission(qint64 dok, qint64 commission);
     Status removeFromCommission(qint64 dok);
+    /// "Добавить все": every document dated within `from`..`to` (all when either is invalid)
+    /// into the commission; those already in it stay. All or none.
+    Status addAllToCommission(qint64 commission, const QDate &from, const QDate &to);
+    /// "Удалить все": every document of the commission out of it. All or none.
+    Status removeAllFromCommission(qint64 commission);
 
     static QString otherOperatorError()
     {

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -217,7 +218,8 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
     layout->addWidget(m_sums);
     layout->addWidget(buildBottom());
 
-    for (const char *v : {"Dok", "Detail", "TableSklad", "Klient_", "History"}) {
+    for (const char *v :
+         {"Dok", "Detail", "TableSklad", "Klient_", "History", "DokFree", "DokPoruc"}) {
         if (engine::DataSource *s = m_dm.sourceOf(QLatin1String(v))) {
             connect(s, &engine::DataSource::rowChanged, this, [this] {
                 loadLine();
@@ -233,9 +235,17 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
 
 ReceiptWindow::~ReceiptWindow()
 {
-    auto *period = findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
-    if (engine::Table *d = view("Dok"); d && period && period->isChecked())
-        (void)d->setFiltered(false); // switching a filter off only re-reads; nothing to report
+    // The shared views leave the window as they came: unfiltered, documents under their
+    // supplier. Switching a filter off only re-reads; there is nothing to report.
+    for (const char *name : {"Dok", "PorucDok", "DokFree"}) {
+        if (engine::Table *t = view(name); t && t->isFiltered())
+            (void)t->setFiltered(false);
+    }
+    if (!m_supplierLeads->isChecked()) {
+        QSignalBlocker quiet(m_supplierLeads);
+        m_supplierLeads->setChecked(true);
+        setSupplierLeads(true);
+    }
 }
 
 engine::Table *ReceiptWindow::view(const char *name) const
@@ -649,6 +659,21 @@ QWidget *ReceiptWindow::buildAgentPage()
         refreshViews(currentDocument());
     });
     commissionRow->addWidget(add);
+    auto *agent = button(QStringLiteral("Агент"), QStringLiteral("ButtonAgent"), page, nullptr);
+    connect(agent, &QPushButton::clicked, this, [this] {
+        engine::Table *p = view("PorucDok");
+        if (!p || p->isEmpty() || !m_hooks.pickSupplier)
+            return;
+        qint64 kod = 0;
+        if (!m_hooks.pickSupplier(this, p->fieldByName(QStringLiteral("Kod_Klienta")).asInteger(),
+                                  &kod) ||
+            !kod)
+            return;
+        if (report(
+                rules().setCommissionAgent(p->fieldByName(QStringLiteral("Kod")).asInteger(), kod)))
+            refreshViews(currentDocument());
+    });
+    commissionRow->addWidget(agent);
     auto *del = button(QStringLiteral("Удалить"), QStringLiteral("ButtonDelPoruch"), page, nullptr);
     connect(del, &QPushButton::clicked, this, [this] {
         engine::Table *p = view("PorucDok");
@@ -694,8 +719,73 @@ QWidget *ReceiptWindow::buildAgentPage()
             refreshViews(currentDocument());
     });
     commissionRow->addWidget(delDok);
+    auto *addAll =
+        button(QStringLiteral("Добавить все"), QStringLiteral("ButtonAddAllPoruch"), page, nullptr);
+    connect(addAll, &QPushButton::clicked, this, [this] {
+        engine::Table *p = view("PorucDok");
+        if (!p || p->isEmpty())
+            return;
+        const bool filtered = m_freeFilter->isChecked();
+        if (report(rules().addAllToCommission(p->fieldByName(QStringLiteral("Kod")).asInteger(),
+                                              filtered ? m_freeFrom->date() : QDate(),
+                                              filtered ? m_freeTo->date() : QDate())))
+            refreshViews(currentDocument());
+    });
+    commissionRow->addWidget(addAll);
+    auto *delAll =
+        button(QStringLiteral("Удалить все"), QStringLiteral("ButtonDelAllPoruch"), page, nullptr);
+    connect(delAll, &QPushButton::clicked, this, [this] {
+        engine::Table *p = view("PorucDok");
+        if (p && !p->isEmpty() &&
+            report(
+                rules().removeAllFromCommission(p->fieldByName(QStringLiteral("Kod")).asInteger())))
+            refreshViews(currentDocument());
+    });
+    commissionRow->addWidget(delAll);
     commissionRow->addStretch(1);
     layout->addLayout(commissionRow);
+    // Each list has its own period filter: the commissions and the documents to choose from.
+    auto *filters = new QHBoxLayout;
+    const auto filterRow = [&](const QString &name, const char *view, QCheckBox **box,
+                               QDateEdit **from, QDateEdit **to) {
+        *box = new QCheckBox(QStringLiteral("Фильтр"), page);
+        (*box)->setObjectName(QStringLiteral("CheckBoxFilter") + name);
+        *from = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), page);
+        (*from)->setObjectName(QStringLiteral("DateTimePicker") + name + u'1');
+        *to = new QDateEdit(QDate::currentDate(), page);
+        (*to)->setObjectName(QStringLiteral("DateTimePicker") + name + u'2');
+        filters->addWidget(*box);
+        for (QDateEdit *d : {*from, *to}) {
+            d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+            d->setCalendarPopup(true);
+            filters->addWidget(d);
+        }
+        const QString viewName = QLatin1String(view);
+        QCheckBox *b = *box;
+        QDateEdit *f = *from;
+        QDateEdit *t = *to;
+        const auto apply = [this, viewName, b, f, t] {
+            engine::Table *v = m_dm.table(viewName);
+            if (!v)
+                return;
+            const QString iso = QStringLiteral("yyyy-MM-dd");
+            v->setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
+                            {f->date().toString(iso), t->date().toString(iso)});
+            if (!b->isChecked() && !v->isFiltered())
+                return;
+            if (ui::succeeded(this, v->setFiltered(b->isChecked())))
+                refreshViews(currentDocument());
+        };
+        connect(b, &QCheckBox::toggled, this, apply);
+        connect(f, &QDateEdit::dateChanged, this, apply);
+        connect(t, &QDateEdit::dateChanged, this, apply);
+    };
+    filterRow(QStringLiteral("Poruch"), "PorucDok", &m_commissionFilter, &m_commissionFrom,
+              &m_commissionTo);
+    filters->addSpacing(24);
+    filterRow(QStringLiteral("Free"), "DokFree", &m_freeFilter, &m_freeFrom, &m_freeTo);
+    filters->addStretch(1);
+    layout->addLayout(filters);
     auto *commissions = new ui::DBGrid(page);
     commissions->setObjectName(QStringLiteral("DBGridPorucDok"));
     commissions->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
@@ -727,8 +817,14 @@ QWidget *ReceiptWindow::buildAgentPage()
 
 QWidget *ReceiptWindow::buildBottom()
 {
+    // Two lines, so that the window fits a 1024-pixel screen: the papers, then the period.
     auto *panel = new QWidget(this);
-    auto *row = new QHBoxLayout(panel);
+    auto *lines = new QVBoxLayout(panel);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    auto *periodRow = new QHBoxLayout;
+    lines->addLayout(row);
+    lines->addLayout(periodRow);
     auto *turnover =
         button(QStringLiteral("Обо&рот"), QStringLiteral("ButtonOborot"), panel, nullptr);
     row->addWidget(turnover);
@@ -769,9 +865,10 @@ QWidget *ReceiptWindow::buildBottom()
             print([&](ReceiptPrintout &p) { return p.stickers(dok); });
     });
     row->addWidget(stickers);
+    row->addStretch(1);
     auto *period = new QCheckBox(QStringLiteral("фильтр за период  с"), panel);
     period->setObjectName(QStringLiteral("CheckBoxPeriod"));
-    row->addWidget(period);
+    periodRow->addWidget(period);
     m_from = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), panel);
     m_from->setObjectName(QStringLiteral("DateTimePicker1"));
     m_to = new QDateEdit(QDate::currentDate(), panel);
@@ -780,9 +877,9 @@ QWidget *ReceiptWindow::buildBottom()
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
     }
-    row->addWidget(m_from);
-    row->addWidget(new QLabel(QStringLiteral("по"), panel));
-    row->addWidget(m_to);
+    periodRow->addWidget(m_from);
+    periodRow->addWidget(new QLabel(QStringLiteral("по"), panel));
+    periodRow->addWidget(m_to);
     connect(period, &QCheckBox::toggled, this, &ReceiptWindow::applyPeriod);
     connect(turnover, &QPushButton::clicked, this, [this, period] {
         const qint64 supplier = currentSupplier();
@@ -793,7 +890,7 @@ QWidget *ReceiptWindow::buildBottom()
     });
     for (QDateEdit *d : {m_from, m_to})
         connect(d, &QDateEdit::dateChanged, this, &ReceiptWindow::periodPicked);
-    row->addStretch(1);
+    periodRow->addStretch(1);
     auto *exit = new QPushButton(QStringLiteral("ВЫХОД"), panel);
     exit->setObjectName(QStringLiteral("ButtonExit"));
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
@@ -937,6 +1034,20 @@ void ReceiptWindow::updateStates()
         m_monitor->setText(QStringLiteral("Распределите товар между складами!!!"));
         m_monitor->setStyleSheet(QStringLiteral("background: yellow"));
     }
+    // The agent page: documents to add while the free list has one, to remove while the
+    // commission holds one.
+    engine::Table *free = view("DokFree");
+    engine::Table *inside = view("DokPoruc");
+    const bool hasFree = free && free->isActive() && !free->isEmpty();
+    const bool hasInside = inside && inside->isActive() && !inside->isEmpty();
+    for (const char *name : {"ButtonAddPoruch", "ButtonAddDokPoruch", "ButtonAddAllPoruch"}) {
+        if (auto *b = findChild<QPushButton *>(QLatin1String(name)))
+            b->setEnabled(hasFree);
+    }
+    for (const char *name : {"ButtonDelDokPoruch", "ButtonDelAllPoruch"}) {
+        if (auto *b = findChild<QPushButton *>(QLatin1String(name)))
+            b->setEnabled(hasInside);
+    }
     m_info->setText(line ? (distributed ? QStringLiteral("<СКЛАД>") : QStringLiteral("<ПРИХОД>"))
                          : QString());
     const double poruch = dok ? d->fieldByName(QStringLiteral("KodPoruch")).asFloat() : 0;
@@ -1073,6 +1184,8 @@ bool ReceiptWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ReceiptWindow::closeEvent(QCloseEvent *event)
 {
+    for (QCheckBox *filter : {m_commissionFilter, m_freeFilter})
+        filter->setChecked(false);
     // The shared views leave the window linked as they came: documents under their supplier.
     m_supplierLeads->setChecked(true);
     // The shared view leaves the window as it came: without the period filter.
@@ -1445,6 +1558,7 @@ void ReceiptWindow::setSupplierLeads(bool on)
     if (!docs || !clients)
         return;
     const qint64 dok = currentDocument();
+    const qint64 supplier = currentSupplier();
     Status s;
     if (on) {
         clients->setMasterSource(nullptr);
@@ -1465,6 +1579,9 @@ void ReceiptWindow::setSupplierLeads(bool on)
         m_supplierLeads->setText(QStringLiteral("Клиент><Документ"));
     }
     (void)ui::succeeded(this, s); // shown; the views keep their old order then
+    // The same supplier and document stay current across the change of lead.
+    if (on && clients->refresh() && supplier)
+        (void)clients->locate(QStringLiteral("Kod"), double(supplier)); // else: the first one
     refreshViews(dok);
 }
 

@@ -180,6 +180,12 @@ private:
     QLabel *m_sums = nullptr;
     QCheckBox *m_oneWarehouse = nullptr;
     QCheckBox *m_supplierLeads = nullptr;
+    QCheckBox *m_commissionFilter = nullptr;
+    QDateEdit *m_commissionFrom = nullptr;
+    QDateEdit *m_commissionTo = nullptr;
+    QCheckBox *m_freeFilter = nullptr;
+    QDateEdit *m_freeFrom = nullptr;
+    QDateEdit *m_freeTo = nullptr;
     QCheckBox *m_noteQuantity = nullptr;
     QCheckBox *m_notePrice = nullptr;
     QCheckBox *m_noteSum = nullptr;

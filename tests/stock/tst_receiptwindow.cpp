@@ -13,18 +13,23 @@
 #include "setup/installer.h"
 #include "shell/fakewindows.h"
 #include "shell/mainwindow.h"
+#include "stock/pricecontrolwindow.h"
 #include "stock/receiptwindow.h"
 #include "stock/stockcards.h"
 #include "stock/stockwindow.h"
+#include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
 #include "ui/messages.h"
+#include "ui/unpaidcelldelegate.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -65,6 +70,9 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void receiptToStockAndBack();
+    void searchesLinksAndFilters();
+    void openedWindowsAndPapers();
+    void priceControlWindow();
 
 private:
     double number(const QString &sql, const QVariantList &params = {});
@@ -143,7 +151,7 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(shownWith, QStringLiteral("Kestrel 2000+  П  Р  И  Х  О  Д"));
     auto receipt = std::make_unique<stock::ReceiptWindow>(*m_dm, main.currentWarehouse());
     stock::ReceiptWindow &w = *receipt;
-    w.resize(1100, 760);
+    w.resize(1024, 768);
     w.show();
 
     // A supplier and goods of the demo firm.
@@ -293,7 +301,7 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(windows.m_shownDialogs.value(1), QStringLiteral("TFCklad"));
     auto cards = std::make_unique<stock::StockWindow>(*m_dm, main.currentWarehouse());
     stock::StockWindow &k = *cards;
-    k.resize(1000, 640);
+    k.resize(1024, 768);
     k.show();
     QCOMPARE(k.currentCard(), again);
     auto *cardPages = k.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
@@ -321,6 +329,201 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(number("SELECT Kod_Tovar FROM Rashod WHERE Kod = ?", {*sold}), double(again));
     QCOMPARE(m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble(),
              prihodBefore + kolAll * 10);
+}
+
+void TestReceiptWindow::searchesLinksAndFilters()
+{
+    stock::ReceiptWindow w(*m_dm, 1);
+    w.resize(1024, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *seek = w.findChild<QLabel *>(QStringLiteral("LabelSeek"));
+    auto *locate = w.findChild<QLineEdit *>(QStringLiteral("E_Locate"));
+    QVERIFY(seek && locate);
+
+    // The supplier search cycles name, code, taxpayer number; a code that is no number is
+    // refused and leaves the row.
+    QCOMPARE(seek->text(), QStringLiteral(">>Имя==>"));
+    QTest::mouseClick(seek, Qt::LeftButton);
+    QCOMPARE(seek->text(), QStringLiteral(">>Код==>"));
+    const qint64 supplier = m_vado->scalar("SELECT MAX(Kod) FROM Klient_")->toLongLong();
+    locate->setText(QString::number(supplier));
+    Q_EMIT locate->textEdited(locate->text());
+    QCOMPARE(w.currentSupplier(), supplier);
+    m_messages.clear();
+    locate->setText(QStringLiteral("12x"));
+    Q_EMIT locate->textEdited(locate->text());
+    QCOMPARE(m_messages, QStringList{QStringLiteral("Неправильное значение параметра поиска!")});
+    QCOMPARE(w.currentSupplier(), supplier);
+    QTest::mouseClick(seek, Qt::LeftButton);
+    QCOMPARE(seek->text(), QStringLiteral(">>ИНН==>"));
+    QTest::mouseClick(seek, Qt::LeftButton);
+    QCOMPARE(seek->text(), QStringLiteral(">>Имя==>"));
+    locate->clear();
+
+    // The word filter switch.
+    auto *word = w.findChild<QPushButton *>(QStringLiteral("Button28"));
+    QVERIFY(word && word->isEnabled());
+    word->click();
+    QCOMPARE(word->text(), QStringLiteral("Вкл."));
+    QVERIFY(m_dm->filterState().clientSearchOn);
+    word->click();
+    QCOMPARE(word->text(), QStringLiteral("Выкл."));
+    QVERIFY(!m_dm->filterState().clientSearchOn);
+
+    // A document of another supplier: "Клиент+Документ" cleared lists every document and
+    // the supplier follows it; leaving the page links them back.
+    engine::Table *dok = m_dm->table(QStringLiteral("Dok"));
+    auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *both = w.findChild<QCheckBox *>(QStringLiteral("CheckBoxKlientDok"));
+    pages->setCurrentIndex(1);
+    both->setChecked(false);
+    QCOMPARE(both->text(), QStringLiteral("Клиент><Документ"));
+    QCOMPARE(double(dok->recordCount()), number("SELECT COUNT(*) FROM Dok"));
+    const auto other = m_vespera->select("SELECT Kod, Kod_Klienta FROM Dok ORDER BY Kod DESC");
+    QVERIFY(other && other->size() > 1);
+    QVERIFY(dok->locate(QStringLiteral("Kod"), other->at(1).value(0)));
+    QCOMPARE(w.currentSupplier(), other->at(1).value(1).toLongLong());
+    pages->setCurrentIndex(0);
+    QVERIFY(both->isChecked());
+    QCOMPARE(both->text(), QStringLiteral("Клиент+Документ"));
+    QCOMPARE(double(dok->recordCount()),
+             number("SELECT COUNT(*) FROM Dok WHERE Kod_Klienta = ?", {w.currentSupplier()}));
+
+    // The unpaid purchase sum is drawn in red.
+    auto *grid = w.findChild<ui::DBGrid *>(QStringLiteral("DBGridDok"));
+    QVERIFY(grid);
+    const qint64 current = w.currentDocument();
+    QVERIFY(current > 0);
+    const bool unpaid =
+        number("SELECT SUM_Sertifikat - COALESCE(Payment, 0) FROM Dok WHERE Kod = ?", {current}) >
+        0.01;
+    auto *delegate = qobject_cast<ui::UnpaidCellDelegate *>(grid->itemDelegateForColumn(5));
+    QVERIFY(delegate);
+    QCOMPARE(delegate->isMarked(grid->currentIndex().siblingAtColumn(5)), unpaid);
+
+    // The line search by goods code.
+    pages->setCurrentIndex(2);
+    auto *lineSeek = w.findChild<QLabel *>(QStringLiteral("LabelDetSeek"));
+    auto *editSeek = w.findChild<QLineEdit *>(QStringLiteral("EditSeek"));
+    QTest::mouseClick(lineSeek, Qt::LeftButton);
+    QCOMPARE(lineSeek->text(), QStringLiteral(">>Код==>"));
+    const auto last = m_vespera->select("SELECT Kod, Kod_Tovar FROM Detail WHERE Nakladnaj = ? "
+                                        "ORDER BY Kod DESC LIMIT 1",
+                                        {current});
+    QVERIFY(last && !last->isEmpty());
+    editSeek->setText(last->first().value(1).toString());
+    Q_EMIT editSeek->textEdited(editSeek->text());
+    QCOMPARE(m_dm->table(QStringLiteral("Detail"))->fieldByName("Kod_Tovar").asInteger(),
+             last->first().value(1).toLongLong());
+
+    // The agent page's own period filter: no document of 1990, nothing to add.
+    pages->setCurrentIndex(4);
+    auto *freeFilter = w.findChild<QCheckBox *>(QStringLiteral("CheckBoxFilterFree"));
+    auto *freeFrom = w.findChild<QDateEdit *>(QStringLiteral("DateTimePickerFree1"));
+    auto *freeTo = w.findChild<QDateEdit *>(QStringLiteral("DateTimePickerFree2"));
+    QVERIFY(freeFilter && freeFrom && freeTo);
+    QVERIFY(w.findChild<QPushButton *>(QStringLiteral("ButtonAddDokPoruch"))->isEnabled());
+    freeFrom->setDate(QDate(1990, 1, 1));
+    freeTo->setDate(QDate(1990, 12, 31));
+    freeFilter->setChecked(true);
+    QVERIFY(m_dm->table(QStringLiteral("DokFree"))->isEmpty());
+    QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("ButtonAddDokPoruch"))->isEnabled());
+    QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("ButtonAddAllPoruch"))->isEnabled());
+    save(w, QStringLiteral("stock_receipt_agent_filter.png"));
+    freeFilter->setChecked(false);
+    QVERIFY(!m_dm->table(QStringLiteral("DokFree"))->isEmpty());
+
+    // With "Синхронизация индикаторов выбора периода" the pickers follow the working period and
+    // write back a picked date.
+    auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSinhroDatChecked"), true));
+    stock::WorkingPeriod period{QDate(2026, 2, 1), QDate(2026, 2, 28)};
+    w.setWorkingPeriod(&period);
+    auto *from = w.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+    auto *to = w.findChild<QDateEdit *>(QStringLiteral("DateTimePicker2"));
+    QCOMPARE(from->date(), QDate(2026, 2, 1));
+    QCOMPARE(to->date(), QDate(2026, 2, 28));
+    to->setDate(QDate(2026, 3, 31));
+    QCOMPARE(period.end, QDate(2026, 3, 31));
+    w.setWorkingPeriod(nullptr);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSinhroDatChecked"), false));
+}
+
+void TestReceiptWindow::openedWindowsAndPapers()
+{
+    // A supplier with documents.
+    const qint64 supplier =
+        m_vespera->scalar("SELECT Kod_Klienta FROM Dok ORDER BY Kod LIMIT 1")->toLongLong();
+    QVERIFY(
+        m_dm->table(QStringLiteral("Klient_"))->locate(QStringLiteral("Kod"), double(supplier)));
+    stock::ReceiptWindow w(*m_dm, 1);
+    w.resize(1024, 768);
+    // Without the main window's opener the windows of other areas cannot be reached.
+    QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("ButtonKlientInfo"))->isEnabled());
+    QList<QPair<QString, QVariant>> opened;
+    w.hooks().openWindow = [&opened](QWidget *, const QString &name, const QVariant &arg) {
+        opened.append({name, arg});
+        return ui::WindowResult{true, {}};
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const qint64 dok = w.currentDocument();
+    QVERIFY(dok > 0);
+    click(w, "ButtonKlientInfo");
+    click(w, "ButtonNewPay");
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened[0].first, QStringLiteral("Tf_Klient"));
+    QCOMPARE(opened[1].first, QStringLiteral("TFPlatPrihod"));
+    QCOMPARE(opened[1].second.toList().value(0).toLongLong(), dok);
+    QCOMPARE(opened[1].second.toList().value(1).toLongLong(),
+             qint64(number("SELECT Kod_Klienta FROM Dok WHERE Kod = ?", {dok})));
+    // "Список оплат" only while the document has payments.
+    const bool paid = number("SELECT COUNT(*) FROM History WHERE KOD_SHETA = ?", {dok}) > 0;
+    QCOMPARE(w.findChild<QPushButton *>(QStringLiteral("ButtonPayList"))->isEnabled(), paid);
+
+    // "Расход товара" prints the sales of the document's lines.
+    auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(3);
+    QStringList printed;
+    auto oldViewer = reports::ReportViewer::setHook(
+        [&printed](const reports::Document &d, QWidget *) { printed = d.texts(); });
+    click(w, "ButtonRashod");
+    reports::ReportViewer::setHook(oldViewer);
+    QVERIFY(printed.contains(QStringLiteral("Расход товара")));
+    QVERIFY(printed.contains(QStringLiteral("Сумма расхода")));
+    // The exchange buffer stays disabled: it has no store here.
+    QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("ButtonBuffer"))->isEnabled());
+}
+
+void TestReceiptWindow::priceControlWindow()
+{
+    // A lot with one unit sold: the control window lists its sale and its card.
+    const auto lot = m_vespera->select(
+        "SELECT s.Kod, d.Kod_Tovar, d.NAME FROM Sklad s JOIN Detail d ON d.Kod = s.KodPrihoda "
+        "WHERE EXISTS (SELECT 1 FROM Rashod r WHERE r.KodPrihoda = s.Kod) AND EXISTS (SELECT 1 "
+        "FROM Karta k WHERE k.KodPrihoda = s.Kod) ORDER BY s.Kod DESC LIMIT 1");
+    QVERIFY(lot && !lot->isEmpty());
+    const qint64 kod = lot->first().value(0).toLongLong();
+    stock::PriceControlWindow w(*m_vespera, kod, lot->first().value(1).toLongLong(), 12.3456,
+                                lot->first().value(2).toString());
+    w.resize(1024, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    save(w, QStringLiteral("stock_receipt_price_control.png"));
+    const double sales = number("SELECT COUNT(*) FROM Rashod WHERE KodPrihoda = ?", {kod});
+    QCOMPARE(double(w.list(stock::PriceControl::Rows::Sales)->rowCount()), sales);
+    m_messages.clear();
+    click(w, "ButtonRashodAll");
+    QCOMPARE(number("SELECT COUNT(*) FROM Rashod WHERE KodPrihoda = ? AND Cena = 12.3456", {kod}),
+             sales);
+    QCOMPARE(number("SELECT COUNT(*) FROM Rashod WHERE KodPrihoda = ? AND ABS(Sum - ROUND(12.3456 "
+                    "* Kol, 4)) > 0.00001",
+                    {kod}),
+             0.0);
+    click(w, "ButtonKartaCurrent");
+    QCOMPARE(number("SELECT COUNT(*) FROM Karta WHERE KodPrihoda = ? AND Cena = 12.3456", {kod}),
+             1.0);
 }
 
 QTEST_MAIN(TestReceiptWindow)
