@@ -12,9 +12,11 @@
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
 #include "ui/messages.h"
+#include "ui/simpledirectorywindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,6 +158,13 @@ QWidget *StockWindow::buildEditPage()
     for (const CardField &f : kCardFields) {
         const QString field = QLatin1String(f.field);
         auto *label = new QLabel(QString::fromUtf8(f.caption), page);
+        // The labels of the listed fields open their small directory.
+        static const QHash<QString, QString> lists{
+            {QStringLiteral("Nds"), QStringLiteral("NDS")},
+            {QStringLiteral("Ci"), QStringLiteral("CI")},
+            {QStringLiteral("Country"), QStringLiteral("S_CountrKarta")}};
+        if (lists.contains(field))
+            directoryLabel(label, QStringLiteral("Label") + field, lists.value(field));
         auto *edit = new QLineEdit(page);
         edit->setObjectName(QStringLiteral("DBEdit") + field);
         edit->setReadOnly(!f.editable);
@@ -198,6 +207,13 @@ QWidget *StockWindow::buildEditPage()
     minus->setToolTip(QStringLiteral("Уменьшение цены продажи"));
     minus->setEnabled(false);
     row->addWidget(minus);
+    // The card's markups and markdowns, listed while it has any.
+    m_plusList = new QLabel(QStringLiteral("Список++++++"), page);
+    directoryLabel(m_plusList, QStringLiteral("LabelKplus"), QStringLiteral("Kplus"));
+    row->addWidget(m_plusList);
+    m_minusList = new QLabel(QStringLiteral("Список------------"), page);
+    directoryLabel(m_minusList, QStringLiteral("LabelKMinus"), QStringLiteral("KMinus"));
+    row->addWidget(m_minusList);
     auto *sertif = new QPushButton(QStringLiteral("Сертификат"), page);
     sertif->setObjectName(QStringLiteral("ButtonSertif"));
     connect(sertif, &QPushButton::clicked, this,
@@ -207,6 +223,34 @@ QWidget *StockWindow::buildEditPage()
     layout->addLayout(row);
     layout->addStretch(1);
     return page;
+}
+
+void StockWindow::directoryLabel(QLabel *label, const QString &name, const QString &view)
+{
+    label->setObjectName(name);
+    label->setToolTip(label->text());
+    label->setCursor(Qt::PointingHandCursor);
+    label->setStyleSheet(QStringLiteral("QLabel:enabled { color: palette(link); }"));
+    label->installEventFilter(this);
+    m_directories.insert(label, view);
+}
+
+void StockWindow::openDirectory(QLabel *label)
+{
+    // The caption of the small directory is the label's own text.
+    ui::showSimpleDirectory(m_dm.sourceOf(m_directories.value(label)), label->text(), this);
+    refresh(currentCard());
+}
+
+bool StockWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (label && event->type() == QEvent::MouseButtonRelease && m_directories.contains(label)) {
+        if (label->isEnabled())
+            openDirectory(label);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 qint64 StockWindow::currentCard() const
@@ -241,6 +285,10 @@ void StockWindow::loadCard()
     engine::Table *k = m_dm.table(QStringLiteral("Karta"));
     const bool has = currentCard() != 0;
     m_pages->setTabEnabled(1, has);
+    for (const auto &[label, view] : {std::pair{m_plusList, "Kplus"}, {m_minusList, "KMinus"}}) {
+        engine::Table *t = m_dm.table(QLatin1String(view));
+        label->setEnabled(has && t && t->isActive() && !t->isEmpty());
+    }
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         QString text;
         if (has) {

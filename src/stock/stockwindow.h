@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -41,8 +42,13 @@ public:
     void replaceGoods();
     qint64 currentCard() const;
 
+    /// The labels "% НДС", "Ед. изм.", "Страна", "Список++++++" and "Список------------": the
+    /// small directory over `NDS`, `CI`, the countries, the card's markups or markdowns.
+    void openDirectory(QLabel *label);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildBrowsePage();
@@ -53,6 +59,7 @@ private:
     void accountingPriceLeft();
     void refresh(qint64 card);
     engine::Connection *connection() const;
+    void directoryLabel(QLabel *label, const QString &name, const QString &view);
 
     data::TDM_DB &m_dm;
     int m_catalogueKod;
@@ -62,6 +69,9 @@ private:
     QLineEdit *m_search = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QHash<QString, QString> m_loaded;
+    QHash<QLabel *, QString> m_directories; ///< label → the view its directory shows
+    QLabel *m_plusList = nullptr;
+    QLabel *m_minusList = nullptr;
     bool m_loading = false;
 };
 

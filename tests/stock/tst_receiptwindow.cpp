@@ -22,6 +22,7 @@
 #include "ui/messages.h"
 #include "ui/unpaidcelldelegate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -308,6 +310,18 @@ void TestReceiptWindow::receiptToStockAndBack()
     save(k, QStringLiteral("stock_cards_browse.png"));
     cardPages->setCurrentIndex(1);
     save(k, QStringLiteral("stock_cards_edit.png"));
+    // The labels of the listed fields open the small directory captioned like them; the card
+    // has no markups, so their list is off.
+    QString directory;
+    QTimer::singleShot(0, [&directory] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            directory = d->windowTitle();
+            d->reject();
+        }
+    });
+    QTest::mouseClick(k.findChild<QLabel *>(QStringLiteral("LabelNds")), Qt::LeftButton);
+    QCOMPARE(directory, QStringLiteral("% НДС"));
+    QVERIFY(!k.findChild<QLabel *>(QStringLiteral("LabelKplus"))->isEnabled());
     m_messages.clear();
     click(k, "ButtonCopy");
     QCOMPARE(m_messages.value(1),
