@@ -106,6 +106,7 @@ private Q_SLOTS:
     void recalculateSalesFromLots();
     void recalculateSalesFromLines();
     void commissions();
+    void commissionBatches();
     void payments();
     void failureAfterTheFirstWriteChangesNothing_data();
     void failureAfterTheFirstWriteChangesNothing();
@@ -822,6 +823,45 @@ void TestReceipt::commissions()
     QVERIFY(rules.removeFromCommission(r.dok));
     QVERIFY(rules.deleteCommission(*fresh));
     QCOMPARE(f.number("SELECT COUNT(*) FROM PorucDok WHERE Kod = ?", {*fresh}), 0.0);
+}
+
+// "Добавить все" takes the documents of the period (all without one) into the commission, moving
+// them out of another; "Удалить все" empties it; a failure midway leaves every row as it was.
+void TestReceipt::commissionBatches()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 march = f.document(f.supplier);
+    const qint64 april = f.document(f.supplier);
+    const qint64 may = f.document(f.otherSupplier);
+    const QString set = "UPDATE Dok SET Data = ?, SUM_Sertifikat = ? WHERE Kod = ?";
+    QVERIFY(f.vespera().exec(set, {"2024-03-01", 30.0, march}));
+    QVERIFY(f.vespera().exec(set, {"2024-04-10", 10.0, april}));
+    QVERIFY(f.vespera().exec(set, {"2024-05-20", 20.0, may}));
+    const QString add = "INSERT INTO PorucDok (SumSkid) VALUES (0)";
+    const qint64 commission = f.insert(f.vespera(), add, {});
+    const qint64 other = f.insert(f.vespera(), add, {});
+    ReceiptRules rules(f.vespera(), options());
+    QVERIFY(rules.addToCommission(may, other));
+    const auto sumOf = [&f](qint64 kod) {
+        return f.number("SELECT SumSkid FROM PorucDok WHERE Kod = ?", {kod});
+    };
+    QVERIFY(rules.addAllToCommission(commission, QDate(2024, 4, 1), QDate(2024, 5, 31)));
+    QCOMPARE(sumOf(commission), 30.0);
+    QCOMPARE(sumOf(other), 0.0);
+    QCOMPARE(f.number("SELECT KodPoruch FROM Dok WHERE Kod = ?", {march}), 0.0);
+    QVERIFY(rules.addAllToCommission(commission, {}, {}));
+    QCOMPARE(sumOf(commission), 60.0);
+    QCOMPARE(f.number("SELECT COUNT(*) FROM Dok WHERE KodPoruch = ?", {commission}), 3.0);
+
+    breakStatement(f, f.vespera(), "BEFORE UPDATE OF KodPoruch", "Dok");
+    const QStringList before = f.snapshot();
+    QVERIFY(!rules.removeAllFromCommission(commission));
+    QCOMPARE(f.snapshot(), before);
+    QVERIFY(f.vespera().exec("DROP TRIGGER broken"));
+    QVERIFY(rules.removeAllFromCommission(commission));
+    QCOMPARE(sumOf(commission), 0.0);
+    QCOMPARE(f.number("SELECT COUNT(*) FROM Dok WHERE KodPoruch <> 0"), 0.0);
 }
 
 void TestReceipt::payments()
