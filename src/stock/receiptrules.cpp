@@ -377,6 +377,20 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
     return tx.commit();
 }
 
+Status ReceiptRules::setPaymentMethod(qint64 dok, qint64 method)
+{
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return tx.status();
+    if (Status s = checkOperator(dok); !s)
+        return s;
+    if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
+                               {{QStringLiteral("Met"), double(method)}});
+        !s)
+        return s;
+    return tx.commit();
+}
+
 Status ReceiptRules::recalculateDocument(qint64 dok)
 {
     if (Status s = prepare(m_conn); !s)

@@ -98,6 +98,8 @@ public:
     Status setNumber(qint64 dok, const QString &text);
     /// Moves the document to another supplier with its purchase sum.
     Status changeSupplier(qint64 dok, qint64 newSupplier);
+    /// The payment method of the document (`Dok.Met`, a `Met` code).
+    Status setPaymentMethod(qint64 dok, qint64 method);
     /// "Текущего документа": the document sums rebuilt from its lines.
     Status recalculateDocument(qint64 dok);
     /// The supplier-side twin of the invoice's client total: `Prihod` += delta when the option

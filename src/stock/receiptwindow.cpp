@@ -16,6 +16,7 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "ui/dbgrid.h"
+#include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
 #include "ui/inputbox.h"
 #include "ui/messages.h"
@@ -382,6 +383,22 @@ QWidget *ReceiptWindow::buildSupplierPage()
     row->addWidget(m_wordFilter);
     row->addWidget(button(QStringLiteral("&О клиенте"), QStringLiteral("ButtonKlientInfo"), page,
                           &ReceiptWindow::supplierCard));
+    m_method = new ui::DBLookupCombo(page);
+    m_method->setObjectName(QStringLiteral("DBLookupComboBoxMet"));
+    m_method->setToolTip(QStringLiteral("Выбор системы оплаты счета"));
+    m_method->setMinimumContentsLength(12);
+    m_method->setListSource(m_dm.sourceOf(QStringLiteral("NakladMet")), QStringLiteral("Kod"),
+                            QStringLiteral("Name"));
+    connect(m_method, &QComboBox::activated, this, [this](int index) {
+        const qint64 dok = currentDocument();
+        if (!dok)
+            return;
+        if (report(rules().setPaymentMethod(dok, m_method->itemData(index).toLongLong())))
+            refreshViews(dok, currentLine());
+        else
+            updateStates();
+    });
+    row->addWidget(m_method);
     row->addWidget(button(QStringLiteral("Новая оплата"), QStringLiteral("ButtonNewPay"), page,
                           &ReceiptWindow::newPayment));
     row->addWidget(button(QStringLiteral("Список оплат"), QStringLiteral("ButtonPayList"), page,
@@ -1014,6 +1031,16 @@ void ReceiptWindow::updateStates()
         b->setEnabled(opener && paid);
     if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonKlientInfo")))
         b->setEnabled(opener && currentSupplier() != 0);
+    // The payment method: the document's, changeable by the operator who entered it.
+    const qint64 method = dok ? d->fieldByName(QStringLiteral("Met")).asInteger() : -1;
+    int shown = -1;
+    for (int i = 0; i < m_method->count() && shown < 0; ++i) {
+        if (m_method->itemData(i).toLongLong() == method)
+            shown = i;
+    }
+    m_method->setCurrentIndex(shown);
+    m_method->setEnabled(dok && d->fieldByName(QStringLiteral("Operator")).asInteger() ==
+                                    m_dm.currentUserKod().toInt());
     if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonNewDok")))
         b->setEnabled(currentSupplier() != 0);
     for (const char *name :

@@ -28,6 +28,7 @@ class Table;
 } // namespace kestrel::engine
 namespace kestrel::ui {
 class DBGrid;
+class DBLookupCombo;
 class DBNavigator;
 } // namespace kestrel::ui
 
@@ -169,6 +170,7 @@ private:
     QLabel *m_lineSeekLabel = nullptr;
     QLineEdit *m_locate = nullptr;
     QPushButton *m_wordFilter = nullptr;
+    ui::DBLookupCombo *m_method = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     WorkingPeriod *m_workingPeriod = nullptr;

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -256,6 +257,16 @@ void TestReceiptWindow::receiptToStockAndBack()
     click(w, "ButtonPS");
     QCOMPARE(m_vespera->scalar("SELECT Ps FROM PSDok WHERE Kod_Shet = ?", {dok})->toString(),
              QStringLiteral("Заказ 7"));
+
+    // The payment method combo writes the document's method.
+    auto *method = w.findChild<QComboBox *>(QStringLiteral("DBLookupComboBoxMet"));
+    QVERIFY(method && method->isEnabled() && method->count() > 1);
+    const int other = method->currentIndex() == 1 ? 0 : 1;
+    method->setCurrentIndex(other);
+    Q_EMIT method->activated(other);
+    QCOMPARE(qint64(number("SELECT Met FROM Dok WHERE Kod = ?", {dok})),
+             method->itemData(other).toLongLong());
+    QCOMPARE(method->currentIndex(), other);
 
     // The period filter shows only documents of its dates.
     auto *period = w.findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
