@@ -337,6 +337,11 @@ ui::DBGrid *ReceiptWindow::documentsGrid(QWidget *parent, const QString &name)
     g->addColumn(QStringLiteral("SUM_Sertifikat"), QStringLiteral("Сумма закупки"), 14);
     g->addColumn(QStringLiteral("Sum_Prodagi"), QStringLiteral("Сумма продажи"), 14);
     g->addColumn(QStringLiteral("Payment"), QStringLiteral("Оплата"), 10);
+    // The documents page shows the firm and the note as well.
+    if (name == QLatin1String("DBGridDok")) {
+        g->addColumn(QStringLiteral("Pokupatel"), QStringLiteral("Фирма"), 14);
+        g->addColumn(QStringLiteral("P"), QStringLiteral("PS"), 16);
+    }
     g->addColumn(QStringLiteral("SUM_Pokupki"), QStringLiteral("СУММА"), 10);
     g->setReadOnly(true);
     g->setDataSource(m_dm.sourceOf(QStringLiteral("Dok")));

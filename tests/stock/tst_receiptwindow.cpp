@@ -154,6 +154,10 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(shownWith, QStringLiteral("Kestrel 2000+  П  Р  И  Х  О  Д"));
     auto receipt = std::make_unique<stock::ReceiptWindow>(*m_dm, main.currentWarehouse());
     stock::ReceiptWindow &w = *receipt;
+    // The windows of other areas answer as if closed at once.
+    w.hooks().openWindow = [](QWidget *, const QString &, const QVariant &) {
+        return ui::WindowResult{};
+    };
     w.resize(1024, 768);
     w.show();
 
@@ -409,6 +413,7 @@ void TestReceiptWindow::searchesLinksAndFilters()
     QVERIFY(other && other->size() > 1);
     QVERIFY(dok->locate(QStringLiteral("Kod"), other->at(1).value(0)));
     QCOMPARE(w.currentSupplier(), other->at(1).value(1).toLongLong());
+    save(w, QStringLiteral("stock_receipt_all_documents.png"));
     pages->setCurrentIndex(0);
     QVERIFY(both->isChecked());
     QCOMPARE(both->text(), QStringLiteral("Клиент+Документ"));
