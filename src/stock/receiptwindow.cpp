@@ -187,9 +187,17 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     buildMenu(layout);
     auto *top = new QHBoxLayout;
+    m_supplierLabel = new QLabel(this);
+    m_supplierLabel->setObjectName(QStringLiteral("LabelKlient"));
+    top->addWidget(m_supplierLabel, 2);
     m_docLabel = new QLabel(this);
     m_docLabel->setObjectName(QStringLiteral("LabelDok"));
     top->addWidget(m_docLabel, 1);
+    m_operatorLabel = new QLabel(this);
+    m_operatorLabel->setObjectName(QStringLiteral("DBTextUser"));
+    m_operatorLabel->setToolTip(QStringLiteral("ввел пользователь"));
+    m_operatorLabel->setMinimumWidth(140);
+    top->addWidget(m_operatorLabel);
     m_lineSeekLabel = new QLabel(QStringLiteral(">>Имя==>"), this);
     m_lineSeekLabel->setObjectName(QStringLiteral("LabelDetSeek"));
     m_lineSeekLabel->installEventFilter(this);
@@ -1086,6 +1094,19 @@ void ReceiptWindow::updateStates()
     m_lock->setText(poruch > 0 ? QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [") +
                                      QString::number(qint64(poruch)) + u']'
                                : QString());
+    // The top panel: the supplier, and the operator who entered the document.
+    engine::Table *k = view("Klient_");
+    m_supplierLabel->setText(
+        currentSupplier()
+            ? QStringLiteral("%1  %2  %3")
+                  .arg(QString::number(k->fieldByName(QStringLiteral("Kod")).asInteger()),
+                       k->fieldByName(QStringLiteral("t")).asString(),
+                       k->fieldByName(QStringLiteral("NAME")).asString())
+            : QString());
+    engine::Table *user = view("DokUser");
+    m_operatorLabel->setText(dok && user && user->isActive() && !user->isEmpty()
+                                 ? user->fieldByName(QStringLiteral("Name")).asString()
+                                 : QString());
     if (dok) {
         m_docLabel->setText(
             QStringLiteral("Дата %1  № %2")

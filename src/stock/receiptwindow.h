@@ -178,7 +178,9 @@ private:
     QLabel *m_monitor = nullptr;
     QLabel *m_info = nullptr;
     QLabel *m_lock = nullptr;
+    QLabel *m_supplierLabel = nullptr;
     QLabel *m_docLabel = nullptr;
+    QLabel *m_operatorLabel = nullptr;
     QLabel *m_sums = nullptr;
     QCheckBox *m_oneWarehouse = nullptr;
     QCheckBox *m_supplierLeads = nullptr;

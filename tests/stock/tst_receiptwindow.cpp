@@ -500,6 +500,16 @@ void TestReceiptWindow::openedWindowsAndPapers()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const qint64 dok = w.currentDocument();
     QVERIFY(dok > 0);
+    // The top panel names the supplier and the operator who entered the document.
+    QVERIFY(
+        w.findChild<QLabel *>(QStringLiteral("LabelKlient"))
+            ->text()
+            .contains(
+                m_vado->scalar("SELECT NAME FROM Klient_ WHERE Kod = ?", {supplier})->toString()));
+    if (number("SELECT Operator FROM Dok WHERE Kod = ?", {dok}) ==
+        m_dm->currentUserKod().toDouble())
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("DBTextUser"))->text(),
+                 m_dm->currentUserName());
     click(w, "ButtonKlientInfo");
     click(w, "ButtonNewPay");
     QCOMPARE(opened.size(), 2);
