@@ -15,6 +15,8 @@
 #include "engine/datasource.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "ui/dbcheckbox.h"
+#include "ui/dbedit.h"
 #include "ui/dbgrid.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
@@ -614,6 +616,16 @@ QWidget *ReceiptWindow::buildLinePage()
     ++i;
     place(QStringLiteral("Data_Max"), QStringLiteral("Годнен до"), false);
     place(QStringLiteral("Data_Min"), QStringLiteral("Предупреждать с"), false);
+    // The end of the line's certificate, shown from the certificates bound to the line.
+    auto *certificateEnd = new ui::DBEdit(editor);
+    certificateEnd->setObjectName(QStringLiteral("DBEditDate_Close"));
+    certificateEnd->setReadOnly(true);
+    certificateEnd->setDataSource(m_dm.sourceOf(QStringLiteral("Sertif_Detail")));
+    certificateEnd->setField(QStringLiteral("Date_Close"));
+    auto *certificateLabel = new QLabel(QStringLiteral("Сертификат действует до"), editor);
+    certificateLabel->setBuddy(certificateEnd);
+    grid->addWidget(certificateLabel, i / 3, (i % 3) * 2);
+    grid->addWidget(certificateEnd, i / 3, (i % 3) * 2 + 1);
     layout->addWidget(editor);
 
     auto *lots = new ui::DBGrid(page);
@@ -648,6 +660,14 @@ QWidget *ReceiptWindow::buildLinePage()
                                  QStringLiteral("Вернуть со склада ")));
     monitorRow->addWidget(button(QStringLiteral("Склад (.)"), QStringLiteral("ButtonLotSend"), page,
                                  &ReceiptWindow::lotSend, QStringLiteral("Отправить на склад")));
+    // Whether the current lot is sent, for reading only: sending goes through the buttons.
+    auto *sent = new ui::DBCheckBox(page);
+    sent->setObjectName(QStringLiteral("DBCheckBoxMove"));
+    sent->setDataSource(m_dm.sourceOf(QStringLiteral("TableSklad")));
+    sent->setField(QStringLiteral("Move_"));
+    sent->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sent->setFocusPolicy(Qt::NoFocus);
+    monitorRow->addWidget(sent);
     m_info = new QLabel(page);
     m_info->setObjectName(QStringLiteral("LabelInfo"));
     m_info->setToolTip(QStringLiteral("изменить данные"));
