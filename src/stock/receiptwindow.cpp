@@ -229,6 +229,7 @@ ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent
     layout->addWidget(m_sums);
     layout->addWidget(buildBottom());
 
+    m_openedOn = currentDocument();
     for (const char *v :
          {"Dok", "Detail", "TableSklad", "Klient_", "History", "DokFree", "DokPoruc"}) {
         if (engine::DataSource *s = m_dm.sourceOf(QLatin1String(v))) {
@@ -1111,9 +1112,13 @@ void ReceiptWindow::updateStates()
     m_info->setText(line ? (distributed ? QStringLiteral("<СКЛАД>") : QStringLiteral("<ПРИХОД>"))
                          : QString());
     const double poruch = dok ? d->fieldByName(QStringLiteral("KodPoruch")).asFloat() : 0;
-    m_lock->setText(poruch > 0 ? QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [") +
-                                     QString::number(qint64(poruch)) + u']'
-                               : QString());
+    // The document the window opened on keeps the opening text, spelt as the operators know it.
+    if (dok != m_openedOn)
+        m_documentChanged = true;
+    const QString lockText = m_documentChanged
+                                 ? QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [")
+                                 : QStringLiteral("ВНИМАНИЕ - Документ разнесен в пручение [");
+    m_lock->setText(poruch > 0 ? lockText + QString::number(qint64(poruch)) + u']' : QString());
     // The top panel: the supplier, and the operator who entered the document.
     engine::Table *k = view("Klient_");
     m_supplierLabel->setText(

@@ -194,6 +194,8 @@ private:
     QCheckBox *m_notePrice = nullptr;
     QCheckBox *m_noteSum = nullptr;
     ui::DBNavigator *m_lotNavigator = nullptr;
+    qint64 m_openedOn = 0;          ///< the document current when the window opened
+    bool m_documentChanged = false; ///< another document has been current since
     bool m_saleBySum = false;
     bool m_purchaseBySum = false;
     bool m_loading = false;

@@ -487,6 +487,12 @@ void TestReceiptWindow::openedWindowsAndPapers()
         m_vespera->scalar("SELECT Kod_Klienta FROM Dok ORDER BY Kod LIMIT 1")->toLongLong();
     QVERIFY(
         m_dm->table(QStringLiteral("Klient_"))->locate(QStringLiteral("Kod"), double(supplier)));
+    const qint64 first =
+        m_vespera->scalar("SELECT MIN(Kod) FROM Dok WHERE Kod_Klienta = ?", {supplier})
+            ->toLongLong();
+    QVERIFY(m_vespera->exec("UPDATE Dok SET KodPoruch = 77 WHERE Kod = ?", {first}));
+    VERIFY_OK(m_dm->table(QStringLiteral("Dok"))->refresh());
+    QVERIFY(m_dm->table(QStringLiteral("Dok"))->locate(QStringLiteral("Kod"), double(first)));
     stock::ReceiptWindow w(*m_dm, 1);
     w.resize(1024, 768);
     // Without the main window's opener the windows of other areas cannot be reached.
@@ -500,6 +506,16 @@ void TestReceiptWindow::openedWindowsAndPapers()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const qint64 dok = w.currentDocument();
     QVERIFY(dok > 0);
+    // A document in a commission: the opening text, then the one of a change of document.
+    auto *lock = w.findChild<QLabel *>(QStringLiteral("StaticTextLock"));
+    QCOMPARE(lock->text(), QStringLiteral("ВНИМАНИЕ - Документ разнесен в пручение [77]"));
+    engine::Table *docs = m_dm->table(QStringLiteral("Dok"));
+    QVERIFY(docs->last());
+    QVERIFY(docs->locate(QStringLiteral("Kod"), double(dok)));
+    QCOMPARE(lock->text(), QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [77]"));
+    QVERIFY(m_vespera->exec("UPDATE Dok SET KodPoruch = 0 WHERE Kod = ?", {dok}));
+    VERIFY_OK(docs->refresh());
+
     // The top panel names the supplier and the operator who entered the document.
     QVERIFY(
         w.findChild<QLabel *>(QStringLiteral("LabelKlient"))
