@@ -39,6 +39,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -520,6 +521,9 @@ QWidget *ReceiptWindow::buildContentsPage()
                           &ReceiptWindow::newLine, QStringLiteral("Новая строка")));
     row->addWidget(button(QStringLiteral("-"), QStringLiteral("ButtonDelLine"), page,
                           &ReceiptWindow::deleteLine, QStringLiteral("Удалить строку")));
+    m_viewToggle = button(QStringLiteral("Карточка"), QStringLiteral("ButtonView"), page, nullptr,
+                          QStringLiteral("Таблица или карточка строк"));
+    row->addWidget(m_viewToggle);
     row->addWidget(button(QStringLiteral("Строку в PS"), QStringLiteral("ButtonLineToPS"), page,
                           &ReceiptWindow::lineToNote));
     m_noteQuantity = new QCheckBox(QStringLiteral("кол-во"), page);
@@ -538,7 +542,44 @@ QWidget *ReceiptWindow::buildContentsPage()
     m_lock->setObjectName(QStringLiteral("StaticTextLock"));
     m_lock->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     layout->addWidget(m_lock);
-    layout->addWidget(linesGrid(page, QStringLiteral("DBGridDetail")), 1);
+    // The lines as a grid or, one at a time, as a card of bound fields.
+    auto *views = new QStackedWidget(page);
+    views->setObjectName(QStringLiteral("StackedDetail"));
+    views->addWidget(linesGrid(views, QStringLiteral("DBGridDetail")));
+    auto *card = new QWidget(views);
+    card->setObjectName(QStringLiteral("PanelDetailCard"));
+    auto *cardGrid = new QGridLayout(card);
+    int n = 0;
+    for (const auto &[field, caption] :
+         QList<QPair<const char *, const char *>>{{"Kod_Tovar", "Код товара"},
+                                                  {"NAME", "Наименование"},
+                                                  {"Ci", "Ед. изм."},
+                                                  {"Orig_pak", "В упаковке"},
+                                                  {"Begin_kol", "Упаковок"},
+                                                  {"Kol_All", "Всего"},
+                                                  {"Rashod_Sum_SkladN1", "Цена завода"},
+                                                  {"Sum_SkladN2", "Сумма завода"},
+                                                  {"Cena_Prodag", "Цена продажи"},
+                                                  {"Sum_SkladN1", "Сумма продажи"},
+                                                  {"Cena_Pokup", "Цена покупки"},
+                                                  {"Sum_All", "Сумма покупки"}}) {
+        auto *edit = new ui::DBEdit(card);
+        edit->setObjectName(QStringLiteral("DBEditCard") + QLatin1String(field));
+        edit->setReadOnly(true);
+        edit->setDataSource(m_dm.sourceOf(QStringLiteral("Detail")));
+        edit->setField(QLatin1String(field));
+        cardGrid->addWidget(new QLabel(QString::fromUtf8(caption), card), n / 2, (n % 2) * 2);
+        cardGrid->addWidget(edit, n / 2, (n % 2) * 2 + 1);
+        ++n;
+    }
+    cardGrid->setRowStretch(n / 2 + 1, 1);
+    views->addWidget(card);
+    layout->addWidget(views, 1);
+    connect(m_viewToggle, &QPushButton::clicked, this, [this, views] {
+        const bool toCard = views->currentIndex() == 0;
+        views->setCurrentIndex(toCard ? 1 : 0);
+        m_viewToggle->setText(toCard ? QStringLiteral("Таблица") : QStringLiteral("Карточка"));
+    });
     return page;
 }
 
@@ -1050,7 +1091,7 @@ void ReceiptWindow::updateStates()
     const bool received = dok && d->fieldByName(QStringLiteral("Kod_Prodavca")).asFloat() > 0;
     m_pages->setTabEnabled(2, dok != 0);
     m_pages->setTabEnabled(3, dok != 0);
-    for (const char *name : {"ButtonDelDok", "ButtonChangeKlient"}) {
+    for (const char *name : {"ButtonDelDok", "ButtonChangeKlient", "ButtonView"}) {
         if (auto *b = findChild<QPushButton *>(QLatin1String(name)))
             b->setEnabled(dok != 0);
     }

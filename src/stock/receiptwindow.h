@@ -170,6 +170,7 @@ private:
     QLabel *m_lineSeekLabel = nullptr;
     QLineEdit *m_locate = nullptr;
     QPushButton *m_wordFilter = nullptr;
+    QPushButton *m_viewToggle = nullptr;
     ui::DBLookupCombo *m_method = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -537,6 +538,16 @@ void TestReceiptWindow::openedWindowsAndPapers()
     // "Список оплат" only while the document has payments.
     const bool paid = number("SELECT COUNT(*) FROM History WHERE KOD_SHETA = ?", {dok}) > 0;
     QCOMPARE(w.findChild<QPushButton *>(QStringLiteral("ButtonPayList"))->isEnabled(), paid);
+
+    // The lines page turns between the grid and the card of the current line.
+    auto *stack = w.findChild<QStackedWidget *>(QStringLiteral("StackedDetail"));
+    QVERIFY(stack);
+    click(w, "ButtonView");
+    QCOMPARE(stack->currentIndex(), 1);
+    QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("DBEditCardNAME"))->text(),
+             m_dm->table(QStringLiteral("Detail"))->fieldByName("NAME").asString());
+    click(w, "ButtonView");
+    QCOMPARE(stack->currentIndex(), 0);
 
     // "Расход товара" prints the sales of the document's lines.
     auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
