@@ -288,14 +288,16 @@ FormDefinition salesOfDocument()
 
 FormDefinition journal()
 {
-    FormDefinition f = paper(
-        "TQRBookDok", "ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ по всей БД", true,
-        QStringLiteral("SELECT K.NAME AS Klient, P.Ps AS Ps, Dok.Kod AS Kod, Dok.N_nakladnoi AS "
-                       "N, Dok.Data AS Data, Dok.SUM_Sertifikat AS Zakup, Dok.Sum_Prodagi AS "
-                       "Prodag, Dok.Sum_Prodagi - Dok.SUM_Sertifikat AS Dohod, M.Name AS Met FROM "
-                       "Dok LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta LEFT JOIN "
-                       "PSDok P ON P.Kod_Shet = Dok.Kod LEFT JOIN :Vado:Met.DB M ON M.Kod = "
-                       "Dok.Met ORDER BY Dok.Data, Dok.Kod"));
+    FormDefinition f =
+        paper("TQRBookDok", "ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ по всей БД", true,
+              QStringLiteral(
+                  "SELECT K.NAME AS Klient, P.Ps AS Ps, Dok.Kod AS Kod, Dok.N_nakladnoi AS "
+                  "N, Dok.Data AS Data, Dok.SUM_Sertifikat AS Zakup, Dok.Sum_Prodagi AS "
+                  "Prodag, Dok.Sum_Prodagi - Dok.SUM_Sertifikat AS Dohod, M.Name AS Met FROM "
+                  "Dok LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta LEFT JOIN "
+                  "PSDok P ON P.Kod_Shet = Dok.Kod LEFT JOIN :Vado:Met.DB M ON M.Kod = "
+                  "Dok.Met WHERE :All = 1 OR (Dok.Data >= :DateBegin AND Dok.Data <= :DateEnd) "
+                  "ORDER BY Dok.Data, Dok.Kod"));
     f.columns = {
         {QStringLiteral("Поставщик"), QStringLiteral("Klient"), 60},
         {QStringLiteral("Примечание"), QStringLiteral("Ps"), 50},

@@ -192,13 +192,22 @@ Status ReceiptPrintout::salesOfDocument(qint64 nakladnaj, qint64 lot)
     return {};
 }
 
-Status ReceiptPrintout::journal(const QString &period)
+Status ReceiptPrintout::journal(const QDate &from, const QDate &to)
 {
-    if (Status s = start(receiptforms::journal(), {}); !s)
+    const bool period = from.isValid() && to.isValid();
+    if (Status s = start(receiptforms::journal(),
+                         {{QStringLiteral("All"), period ? 0.0 : 1.0},
+                          {QStringLiteral("DateBegin"), period ? from : QDate(2000, 1, 1)},
+                          {QStringLiteral("DateEnd"), period ? to : QDate(2000, 1, 1)}});
+        !s)
         return s;
+    auto shortDate = [](const QDate &d) {
+        return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year());
+    };
     setText(QStringLiteral("QRL"),
-            period.isEmpty() ? QStringLiteral("ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ по всей БД")
-                             : QStringLiteral("ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ ") + period);
+            period ? QStringLiteral("ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ с %1 по %2")
+                         .arg(shortDate(from), shortDate(to))
+                   : QStringLiteral("ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ по всей БД"));
     return {};
 }
 

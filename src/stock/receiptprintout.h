@@ -38,8 +38,9 @@ public:
     Status oneWarehouse(qint64 dok, int warehouse);
     /// The sales of the lines of document `nakladnaj`; `lot` names the current lot.
     Status salesOfDocument(qint64 nakladnaj, qint64 lot);
-    /// Every receipt document by date; `period` is the journal's period text, empty for all.
-    Status journal(const QString &period = {});
+    /// Every receipt document by date, within `from`..`to` when both are valid (the window's
+    /// period filter), else over the whole database.
+    Status journal(const QDate &from = {}, const QDate &to = {});
     /// The lot codes of a document, three stickers across.
     Status stickers(qint64 dok);
 

@@ -483,8 +483,13 @@ QWidget *ReceiptWindow::buildDocumentsPage()
                           &ReceiptWindow::editNote));
     auto *book = button(QStringLiteral("Журнал прихода"), QStringLiteral("ButtonBook"), page,
                         nullptr, QStringLiteral("Расчеты с поставщиками"));
-    connect(book, &QPushButton::clicked, this,
-            [this] { print([](ReceiptPrintout &p) { return p.journal(); }); });
+    connect(book, &QPushButton::clicked, this, [this] {
+        auto *period = findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
+        const bool on = period && period->isChecked();
+        print([&](ReceiptPrintout &p) {
+            return on ? p.journal(m_from->date(), m_to->date()) : p.journal();
+        });
+    });
     row->addWidget(book);
     m_supplierLeads = new QCheckBox(QStringLiteral("Клиент+Документ"), page);
     m_supplierLeads->setObjectName(QStringLiteral("CheckBoxKlientDok"));

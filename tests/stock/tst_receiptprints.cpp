@@ -125,6 +125,12 @@ void TestReceiptPrints::printouts_data()
                                 << QStringList{"ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ по всей БД",
                                                "Поставщик", "Сумма закупки", "Поставщик-1",
                                                "ИТОГО"};
+    QTest::newRow("TQRBookDok period")
+        << "TQRBookDok period"
+        << QStringList{"ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ с 1.3.2024 по 31.3.2024", "Поставщик-1"};
+    QTest::newRow("TQRBookDok another period")
+        << "TQRBookDok another period"
+        << QStringList{"ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ с 1.4.2024 по 30.4.2024", "ИТОГО"};
     QTest::newRow("TQRStiker") << "TQRStiker" << QStringList{"Гвозди 100", "Клей ПВА"};
     QTest::newRow("TQRAllSklad") << "TQRAllSklad" << QStringList{"Центральный склад",
                                                                  "Количество",
@@ -162,6 +168,8 @@ void TestReceiptPrints::printouts()
     }
     if (form == u"TQRLTrassa")
         QVERIFY(text.contains(QStringLiteral("86,00"))); // 50 + 36 sale sums
+    if (form == u"TQRBookDok another period")            // the March document is not in April
+        QVERIFY(!text.contains(QStringLiteral("Поставщик-1")));
 }
 
 Status TestReceiptPrints::print(const QString &form, test::ReceiptFixture &f, ReceiptPrintout &p)
@@ -174,6 +182,10 @@ Status TestReceiptPrints::print(const QString &form, test::ReceiptFixture &f, Re
         return p.salesOfDocument(m_dok, m_lot);
     if (form == u"TQRBookDok")
         return p.journal();
+    if (form == u"TQRBookDok period")
+        return p.journal(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    if (form == u"TQRBookDok another period")
+        return p.journal(QDate(2024, 4, 1), QDate(2024, 4, 30));
     if (form == u"TQRAllSklad")
         return p.allWarehouses(m_dok, 1);
     if (form == u"TQRLPrihod")
