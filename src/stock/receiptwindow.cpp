@@ -425,7 +425,7 @@ QWidget *ReceiptWindow::buildSupplierPage()
     auto *clients = new ui::DBGrid(page);
     clients->setObjectName(QStringLiteral("DBGridKlient"));
     clients->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
-    clients->addColumn(QStringLiteral("Tip"), QStringLiteral("Тип"), 4);
+    clients->addColumn(QStringLiteral("t"), QStringLiteral("Тип"), 6);
     clients->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 40);
     clients->setReadOnly(true);
     clients->setDataSource(m_dm.sourceOf(QStringLiteral("Klient_")));
