@@ -39,7 +39,8 @@ public:
     Status salesOfDocument(qint64 nakladnaj, qint64 lot);
     /// Every receipt document by date; `period` is the journal's period text, empty for all.
     Status journal(const QString &period = {});
-    /// The lot codes of a document, three stickers across.
+    /// The lot codes of a document on the stickers form (`goodsforms::stickers()`), ten
+    /// across, with the name of the firm the document was received for.
     Status stickers(qint64 dok);
 
     QString formName() const { return m_form; }

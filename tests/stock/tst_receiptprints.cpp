@@ -112,7 +112,7 @@ void TestReceiptPrints::printouts_data()
                                 << QStringList{"ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ по всей БД",
                                                "Поставщик", "Сумма закупки", "Поставщик-1",
                                                "ИТОГО"};
-    QTest::newRow("TQRStiker") << "TQRStiker" << QStringList{"Гвозди 100", "Клей ПВА"};
+    QTest::newRow("TQRStiker") << "TQRStiker" << QStringList{"ООО Склад-Сервис"};
     QTest::newRow("TQRAllSklad") << "TQRAllSklad" << QStringList{"Центральный склад",
                                                                  "Количество",
                                                                  "Гвозди 100",
@@ -154,16 +154,26 @@ void TestReceiptPrints::printouts()
         s = p.turnover(f.supplier, {}, {});
     else if (form == u"TQRLPrihodOborot period")
         s = p.turnover(f.supplier, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    else
+    else {
+        // The stickers name the firm the document was received for.
+        const qint64 firm =
+            f.insert(f.vado(), QStringLiteral("INSERT INTO REKVIZ (NAME) VALUES (?)"),
+                     {QStringLiteral("ООО Склад-Сервис")});
+        QVERIFY(f.vespera().exec(QStringLiteral("UPDATE Dok SET Firm = ? WHERE Kod = ?"),
+                                 {firm, m_dok}));
         s = p.stickers(m_dok);
+    }
     QVERIFY2(s, qPrintable(s.error()));
     QCOMPARE(p.formName(), form.section(u' ', 0, 0));
     const QString text = pdfText(p, f.workingDir());
     for (const QString &t : texts)
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in:\n") + text));
     if (form == u"TQRStiker") {
+        // One sticker per lot, on the form the invoice's stickers print on.
         QVERIFY(text.contains(QString::number(m_lot)));
         QVERIFY(text.contains(QString::number(m_glueLot)));
+        QCOMPARE(p.rowCount(), 2);
+        QCOMPARE(p.report().detailColumns().count, 10);
     }
     if (form == u"TQRLTrassa")
         QVERIFY(text.contains(QStringLiteral("86,00"))); // 50 + 36 sale sums
