@@ -25,17 +25,19 @@ FormDefinition stickers()
     f.bands = [](reports::Report &report) {
         reports::ReportBand &d = report.detail();
         d.add(ReportElement::frame({0, 0, 20, 16}, 0.2).setName(QStringLiteral("QRShape1")));
-        d.add(ReportElement::label({1, 0.5, 18, 3.5}, QString())
+        // A long firm name takes up to three small lines rather than losing its ends.
+        d.add(ReportElement::label({1, 0.3, 18, 6}, QString())
                   .setName(QStringLiteral("REKVIZ_NAME"))
-                  .setFontSize(5)
+                  .setFontSize(4)
+                  .setWordWrap()
                   .setAlignment(Qt::AlignCenter)
                   .setFrame(ReportElement::Bottom, 0.1));
-        d.add(ReportElement::field({0.5, 4.5, 19, 7}, QStringLiteral("KodPrihoda"))
+        d.add(ReportElement::field({0.5, 6.5, 19, 6}, QStringLiteral("KodPrihoda"))
                   .setName(QStringLiteral("QRDBTextKod"))
                   .setBold()
                   .setFontSize(14)
                   .setAlignment(Qt::AlignCenter));
-        d.add(ReportElement::frame({1, 12.5, 18, 2.5}, 0.1)
+        d.add(ReportElement::frame({1, 13, 18, 2.5}, 0.1)
                   .setName(QStringLiteral("QRShape2"))
                   .setFill(Qt::black, Qt::BDiagPattern));
         d.setHeight(17);

@@ -7,6 +7,7 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/paths.h"
+#include "reports/documentrenderer.h"
 #include "reports/reportviewer.h"
 #include "shell/mainwindow.h"
 
@@ -267,6 +268,11 @@ void TestPrintPanel::everyPrintCommandOnTheDemo()
             else if (!shows(previews.first(), QString::fromUtf8(p.shows)))
                 failures << control + QStringLiteral(": no \"") + QString::fromUtf8(p.shows) +
                                 QStringLiteral("\" in ") + previews.first().texts().join(u'|');
+            // The panel's papers of the demo invoice, to look at.
+            if (previews.size() == 1 && !previews.first().isEmpty() && !control.startsWith(u'N'))
+                reports::renderPageToImage(previews.first(), 0, 90)
+                    .save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/app_printpanel_") + control +
+                          QStringLiteral(".png"));
             if (p.tags && markedCards(*work) != 0)
                 failures << control + QStringLiteral(": marks left");
         }

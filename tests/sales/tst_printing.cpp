@@ -84,6 +84,8 @@ private Q_SLOTS:
     void certificateOrderFollowsThePanel();
     void priceTagsBySetting_data();
     void priceTagsBySetting();
+    void certificatesOfTheLines_data();
+    void certificatesOfTheLines();
 
 private:
     QList<reports::Document> m_previews;
@@ -318,6 +320,59 @@ void TestPrinting::priceTagsBySetting()
     QCOMPARE(texts.contains(QStringLiteral("Код товара")), codeCaption);
     QVERIFY2(texts.contains(price), qPrintable(texts.join(u'|')));
     QCOMPARE(markedLeft(c), 0);
+}
+
+void TestPrinting::certificatesOfTheLines_data()
+{
+    QTest::addColumn<bool>("byLot");
+    QTest::newRow("by goods") << false;
+    QTest::newRow("by the lot's receipt line") << true;
+}
+
+// The certificate list reads the certificates as the certificate setting links them: of the
+// line's goods, or of the receipt line its lot came from.
+void TestPrinting::certificatesOfTheLines()
+{
+    QFETCH(bool, byLot);
+    test::SalesFixture fx;
+    QVERIFY(addInvoice(fx));
+    engine::Connection &work = store(fx, "Naklad");
+    engine::Connection &vado = store(fx, "Sertif_Rashod");
+    // Goods 5 came in on receipt line 70 as lot 700; one certificate is bound to that line,
+    // another to the goods.
+    QVERIFY(work.exec(QStringLiteral("INSERT INTO Detail (Kod, Kod_Tovar) VALUES (70, 5)")).ok());
+    QVERIFY(work.exec(QStringLiteral("INSERT INTO Sklad (Kod, KodPrihoda) VALUES (700, 70)")).ok());
+    QVERIFY(work.exec(QStringLiteral("UPDATE Rashod SET KodPrihoda = 700 WHERE Kod_Nakladnoi = "
+                                     "901"))
+                .ok());
+    QVERIFY(
+        vado.exec(QStringLiteral("INSERT INTO Sertif (Kod_Tovar, Kod_Prihod, Reg_Num, Num, Name, "
+                                 "Fab, Date_Open, Date_Close) VALUES (0, 70, 'РОСС ПО ЛОТУ', "
+                                 "'L-1', 'ОС Лот', 'Завод', ?, ?)"),
+                  {QDate(2024, 1, 1), QDate(2025, 1, 1)})
+            .ok());
+    QVERIFY(
+        vado.exec(QStringLiteral("INSERT INTO Sertif (Kod_Tovar, Kod_Prihod, Reg_Num, Num, Name, "
+                                 "Fab) VALUES (5, 0, 'РОСС ПО ТОВАРУ', 'G-1', 'ОС Товар', "
+                                 "'Завод')"))
+            .ok());
+    platform::RegistryKey key =
+        platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSertifChecked"), byLot));
+    fx.dm().linkCertificates(1);
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    QVERIFY(naklad->refresh().ok() && naklad->locate(QStringLiteral("Kod"), 901.0));
+    sales::SalesPrinting printing(fx.dm(), 1);
+    QVERIFY(printing.run(QStringLiteral("Button19"), {}, nullptr).ok());
+    QCOMPARE(m_previews.size(), 1);
+    const QString texts = m_previews.first().texts().join(u'|');
+    // Three lines of the same goods, each with its certificate.
+    QCOMPARE(texts.count(byLot ? QStringLiteral("РОСС ПО ЛОТУ") : QStringLiteral("РОСС ПО ТОВАРУ")),
+             3);
+    QVERIFY(
+        !texts.contains(byLot ? QStringLiteral("РОСС ПО ТОВАРУ") : QStringLiteral("РОСС ПО ЛОТУ")));
+    if (byLot)
+        QVERIFY(texts.contains(QStringLiteral("01.01.2024 - 01.01.2025")));
 }
 
 QTEST_MAIN(TestPrinting)
