@@ -6,14 +6,17 @@
 #include "stock/goodsreportparts.h"
 #include "stock/goodssalesreport.h"
 #include "stock/warrantycardreport.h"
+#include "stock/warrantytemplatewindow.h"
 
 #include "reports/documentrenderer.h"
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
 #include "reports/memorysource.h"
 #include "reports/pagemodel.h"
+#include "reports/reportviewer.h"
 #include "reports/tablesource.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -131,6 +134,7 @@ private Q_SLOTS:
     void salesOfTheGoods();
     void movementCard();
     void guaranteeCard();
+    void templateWindowPreviewsTheCardOfTheInvoice();
     void invoiceLinesFromTheDataModuleView();
     void everyFormIsRegistered();
     void everyColumnNamesAFieldOfItsSource_data();
@@ -225,6 +229,28 @@ void TestReports::guaranteeCard()
     const QStringList empty = stock::WarrantyCardReport({}).layout().texts();
     QVERIFY(empty.contains(QStringLiteral("Гарнтийный срок")));
     QVERIFY(!empty.contains(QStringLiteral("Гвозди 100")));
+}
+
+// "Просмотр отчета" of the template window shows the card the sales counter prints: the
+// invoice the main window stands on, with its lines.
+void TestReports::templateWindowPreviewsTheCardOfTheInvoice()
+{
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    QVERIFY(
+        f.dm().table(QStringLiteral("Naklad"))->locate(QStringLiteral("Kod"), double(f.invoice)));
+    QList<reports::Document> shown;
+    reports::ReportViewer::setHook([&](const reports::Document &d, QWidget *) { shown.append(d); });
+    stock::WarrantyTemplateWindow window(f.dm());
+    auto *preview = window.findChild<QPushButton *>(QStringLiteral("ButtonPreview"));
+    QVERIFY(preview);
+    preview->click();
+    reports::ReportViewer::setHook({});
+    QCOMPARE(shown.size(), 1);
+    const QStringList texts = shown.first().texts();
+    QVERIFY(texts.contains(QStringLiteral("Гарантийный талон  №")));
+    QVERIFY(texts.contains(QString::number(f.invoice)));
+    QVERIFY(texts.contains(QStringLiteral("Гвозди 100")));
 }
 
 // The invoice lines as the main window's view shows them, with the line taxes the data
