@@ -98,8 +98,12 @@ struct CardStore
     QString file() const { return QDir(dir.path()).filePath(QStringLiteral("kestrel.sqlite")); }
 };
 
+// The big, medium and mini tags by the argument: 0 TQRCena0, 1 TQRLCena, 2 TQRLCena2.
 void BM_PriceTags1000LaidOutAndCleared(benchmark::State &state)
 {
+    const QString form = QStringList{QStringLiteral("TQRCena0"), QStringLiteral("TQRLCena"),
+                                     QStringLiteral("TQRLCena2")}
+                             .value(int(state.range(0)));
     CardStore store;
     const sales::SalesPapers papers({}, {});
     for (auto _ : state) {
@@ -109,7 +113,7 @@ void BM_PriceTags1000LaidOutAndCleared(benchmark::State &state)
         sales::PriceTagMarks marks(*store.conn);
         Result<QList<QVariantMap>> rows = marks.marked();
         BENCH_OK(rows);
-        Result<reports::Document> d = papers.priceTags(QStringLiteral("TQRCena0"), *rows);
+        Result<reports::Document> d = papers.priceTags(form, *rows);
         BENCH_OK(d);
         QList<qint64> kods;
         for (const QVariantMap &r : *rows)
@@ -117,7 +121,7 @@ void BM_PriceTags1000LaidOutAndCleared(benchmark::State &state)
         BENCH_OK(marks.clear(kods));
     }
 }
-BENCHMARK(BM_PriceTags1000LaidOutAndCleared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceTags1000LaidOutAndCleared)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same rows read and cleared on raw SQLite: the floor under the figure above.
 void BM_RawSqlitePriceTagRowsCleared(benchmark::State &state)

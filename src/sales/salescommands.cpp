@@ -67,8 +67,8 @@ void documents(ui::CommandRegistry &r)
 {
     menu(r, "MenuOrderPrihod", "MenuOrder", 10, "Приходный");
     paper(r, "NOrderStandard", "MenuOrderPrihod", 10, "Стандарт");
-    later(r, "NOrderSimple", "MenuOrderPrihod", 20, "Простой");
-    later(r, "NOrderSertif", "MenuOrderPrihod", 30, "За серификат");
+    paper(r, "NOrderSimple", "MenuOrderPrihod", 20, "Простой");
+    paper(r, "NOrderSertif", "MenuOrderPrihod", 30, "За серификат");
     menu(r, "MenuNaklad", "MenuDocuments", 20, "Накладная");
     paper(r, "NNakladSvod", "MenuNaklad", 10, "Товарная сводная");
     menu(r, "MenuNakladSimple", "MenuNaklad", 20, "Простая");
@@ -89,9 +89,9 @@ void documents(ui::CommandRegistry &r)
     paper(r, "NChekIn", "MenuChekDouble", 20, "Внутрений");
     menu(r, "MenuCennik", "MenuDocuments", 60, "Ценник");
     paper(r, "NCennikBig", "MenuCennik", 10, "Большой");
-    later(r, "NCennikMiddle", "MenuCennik", 20, "Средний");
-    later(r, "NCennikMini", "MenuCennik", 30, "Мини");
-    later(r, "NSertif", "MenuDocuments", 70, "Сертификаты");
+    paper(r, "NCennikMiddle", "MenuCennik", 20, "Средний");
+    paper(r, "NCennikMini", "MenuCennik", 30, "Мини");
+    paper(r, "NSertif", "MenuDocuments", 70, "Сертификаты");
     later(r, "NZayavka", "MenuDocuments", 80, "Заявка на закупку");
     menu(r, "MenuPrincipal", "MenuDocuments", 90, "Принципал");
     later(r, "NPrincipalSF", "MenuPrincipal", 10, "Счет-фактура");
@@ -153,7 +153,7 @@ void popups(ui::CommandRegistry &r)
     paper(r, "NPrintNaklad", "PopupMenuShop", 90, "Печать накладной", Qt::Key_F10);
     paper(r, "NPrintChek", "PopupMenuShop", 100, "Печать товарного чека", Qt::Key_F11);
     paper(r, "NPrintPrihod", "PopupMenuShop", 110, "Печать приходника", Qt::Key_F12);
-    later(r, "NPrintSertif", "PopupMenuShop", 120, "Печать сертификатов",
+    paper(r, "NPrintSertif", "PopupMenuShop", 120, "Печать сертификатов",
           QKeySequence(Qt::CTRL | Qt::Key_F2));
 
     later(r, "NCopyHeader", "PopupMenuZakaz", 10, "Копировать заголовок",

@@ -165,7 +165,7 @@ void MainWindow::buildMenu()
     for (const auto &[button, command] :
          {std::pair{"ButtonPrihodWindow", "NPrihodWindow"},
           std::pair{"ButtonSklad", "NSkladWindow"}, std::pair{"ButtonPS", "NPSSkid"},
-          std::pair{"Button27", "NRashodOrder"}, std::pair{"Button19", "NSertif"}})
+          std::pair{"Button27", "NRashodOrder"}})
         m_menus->bind(findChild<QAbstractButton *>(QString::fromLatin1(button)),
                       QString::fromLatin1(command));
 }

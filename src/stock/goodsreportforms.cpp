@@ -92,40 +92,9 @@ reports::FormDefinition movementCard()
     return f;
 }
 
-reports::FormDefinition guaranteeCard()
-{
-    FormDefinition f;
-    f.id = QStringLiteral("TQRGarant");
-    f.title = QStringLiteral("Гарантийный талон");
-    f.area = QStringLiteral("stock");
-    f.source = FormSource::none();
-    f.bands = [](reports::Report &report) {
-        reports::ReportBand &t = report.titleBand();
-        // The picture and the four texts come from the seller's template at print time.
-        t.add(ReportElement::picture({0, 0, 50, 30}, QImage()).setName(QStringLiteral("QRImage1")));
-        t.add(ReportElement::richText({55, 0, 135, 14}, QString())
-                  .setName(QStringLiteral("StrTitle"))
-                  .setStretch());
-        t.add(ReportElement::richText({55, 16, 135, 14}, QString())
-                  .setName(QStringLiteral("StrHeader"))
-                  .setStretch());
-        t.add(ReportElement::label({0, 34, 190, 7}, QStringLiteral("ГАРАНТИЙНЫЙ ТАЛОН"))
-                  .setBold()
-                  .setFontSize(14)
-                  .setAlignment(Qt::AlignCenter));
-        t.add(ReportElement::richText({0, 44, 190, 20}, QString())
-                  .setName(QStringLiteral("StrItogo"))
-                  .setStretch());
-        t.add(ReportElement::richText({0, 66, 190, 20}, QString())
-                  .setName(QStringLiteral("StrFooter"))
-                  .setStretch());
-    };
-    return f;
-}
-
 QList<reports::FormDefinition> all()
 {
-    return {receipts(), sales(), movementCard(), guaranteeCard()};
+    return {receipts(), sales(), movementCard(), guaranteeCard(), stickers()};
 }
 
 } // namespace kestrel::stock::goodsforms

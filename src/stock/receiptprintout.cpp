@@ -1,5 +1,6 @@
 #include "receiptprintout.h"
 
+#include "goodsreportforms.h"
 #include "receiptforms.h"
 
 #include "reports/displayformat.h"
@@ -214,27 +215,24 @@ Status ReceiptPrintout::journal(const QDate &from, const QDate &to)
 Status ReceiptPrintout::stickers(qint64 dok)
 {
     m_form = QStringLiteral("TQRStiker");
-    if (Status s = open(QStringLiteral("SELECT s.Kod AS Kod, d.NAME AS NAME, s.CenaProdag AS "
-                                       "CenaProdag FROM Sklad s JOIN Detail d ON d.Kod = "
-                                       "s.KodPrihoda WHERE d.Nakladnaj = :Dok ORDER BY s.Kod"),
+    // One sticker per lot of the document: the lot's code where the form reads an invoice
+    // line's lot.
+    if (Status s = open(QStringLiteral("SELECT s.Kod AS KodPrihoda FROM Sklad s JOIN Detail d ON "
+                                       "d.Kod = s.KodPrihoda WHERE d.Nakladnaj = :Dok ORDER BY "
+                                       "s.Kod"),
                         {{QStringLiteral("Dok"), double(dok)}});
         !s)
         return s;
-    m_report.setTitle(m_form);
-    reports::ReportBand &detail = m_report.detail();
-    detail.add(ReportElement::frame({0, 0, 62, 24}).setName(QStringLiteral("QRShape1")));
-    detail.add(ReportElement::field({2, 2, 58, 9}, QStringLiteral("Kod"), DisplayFormat::number(0))
-                   .setName(QStringLiteral("QRDBTextKod"))
-                   .setBold()
-                   .setFontSize(16)
-                   .setAlignment(Qt::AlignCenter));
-    detail.add(ReportElement::field({2, 12, 58, 5}, QStringLiteral("NAME"))
-                   .setName(QStringLiteral("QRDBTextName"))
-                   .setFontSize(7));
-    detail.add(
-        ReportElement::field({2, 17, 58, 5}, QStringLiteral("CenaProdag"), DisplayFormat::money())
-            .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
-    detail.setHeight(26);
+    goodsforms::stickers().build(m_report);
+    // The seller on the stickers is the firm the document was received for.
+    engine::Query firm(QStringLiteral("Vespera"));
+    firm.setSql(QStringLiteral("SELECT R.NAME AS NAME FROM Dok LEFT JOIN :Vado:REKVIZ.DB R ON "
+                               "R.KOD = Dok.Firm WHERE Dok.Kod = :Dok"));
+    firm.setParam(QStringLiteral("Dok"), double(dok));
+    if (Status s = firm.open(); !s)
+        return s;
+    if (ReportElement *e = m_report.element(QStringLiteral("REKVIZ_NAME")))
+        e->setText(firm.eof() ? QString() : firm.asString(QStringLiteral("NAME")).trimmed());
     return {};
 }
 

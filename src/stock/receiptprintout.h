@@ -41,7 +41,8 @@ public:
     /// Every receipt document by date, within `from`..`to` when both are valid (the window's
     /// period filter), else over the whole database.
     Status journal(const QDate &from = {}, const QDate &to = {});
-    /// The lot codes of a document, three stickers across.
+    /// The lot codes of a document on the stickers form (`goodsforms::stickers()`), ten
+    /// across, with the name of the firm the document was received for.
     Status stickers(qint64 dok);
 
     QString formName() const { return m_form; }

@@ -134,7 +134,8 @@ void WarrantyTemplateWindow::preview()
         for (const char *f : {"GarantPict", "StrTitle", "StrHeader", "StrItogo", "StrFooter"})
             row.insert(QLatin1String(f), g->fieldByName(QLatin1String(f)).value());
     }
-    WarrantyCardReport report(row);
+    // The card of the invoice the main window stands on, as the sales counter prints it.
+    WarrantyCardReport report(row, WarrantyCardReport::currentInvoice(m_dm));
     reports::ReportViewer::show(report.layout(), this);
 }
 

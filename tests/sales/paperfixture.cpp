@@ -57,6 +57,13 @@ sales::InvoicePaper header()
                    QString()};
     p.postscript = QStringLiteral("Оплата в течение 5 дней");
     p.info = QStringLiteral("Спасибо за покупку!");
+    p.certificateOrder = QStringLiteral("15");
+    p.certificateSum = 120;
+    p.warranty = {
+        {QStringLiteral("StrTitle"), QStringLiteral("<b>ООО \"Пчелка\"</b> сервисный центр")},
+        {QStringLiteral("StrHeader"), QStringLiteral("Гарантия действует при наличии талона.")},
+        {QStringLiteral("StrItogo"), QStringLiteral("Товар получен, претензий нет.")},
+        {QStringLiteral("StrFooter"), QStringLiteral("Тел. сервиса 32-10-03")}};
     return p;
 }
 
@@ -89,15 +96,25 @@ sales::InvoicePaper paperInvoice()
     water.listPrice = 130;
     water.listSum = 260;
     water.article = QStringLiteral("ВМ-05");
-    water.lot = QStringLiteral("П-881");
+    water.lot = QStringLiteral("881");
     sales::PaperLine bread = line(QStringLiteral("Хлеб ржаной"), 102, 10, 24.5, 10);
     bread.unit = QStringLiteral("кг");
     sales::PaperLine seeds = line(QStringLiteral("Семена укропа"), 103, 4, 15.25, 0);
-    seeds.certificateRegNum = QStringLiteral("РОСС RU.АЯ01.В12345");
-    seeds.certificateNum = QStringLiteral("0012345");
+    seeds.certificates = {
+        {QStringLiteral("РОСС RU.АЯ01.В12345"), QStringLiteral("0012345"),
+         QStringLiteral("ОС \"Тверьтест\", г. Тверь, ул. Лесная, 2"),
+         QStringLiteral("ООО \"Сады Поволжья\""), QDate(2023, 9, 1), QDate(2025, 8, 31)},
+        {QStringLiteral("РОСС RU.АЯ01.Н00777"), QStringLiteral("0000777"),
+         QStringLiteral("ОС \"Тверьтест\""), QStringLiteral("ООО \"Сады Поволжья\""),
+         QDate(2024, 1, 10), QDate(2026, 1, 9)}};
+    seeds.certificateRegNum = seeds.certificates.first().regNum;
+    seeds.certificateNum = seeds.certificates.first().num;
     seeds.guarantee = QStringLiteral("12 мес.");
     sales::PaperLine crate = line(QStringLiteral("Ящик пластиковый (тара)"), 104, 2, 50, 20);
     crate.origPak = 2;
+    bread.lot = QStringLiteral("882");
+    seeds.lot = QStringLiteral("883");
+    crate.lot = QStringLiteral("884");
     p.lines = {water, bread, seeds, crate};
     p.np5 = 12;
     p.np5Base = 240;

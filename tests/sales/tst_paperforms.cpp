@@ -64,11 +64,17 @@ bool containsText(const reports::Document &d, const QString &part)
     return false;
 }
 
+// The invoices and tax invoices among the paper classes; the receipt orders, the certificate
+// list, the price tags, the warranty card and the stickers are the papers of tst_papers.
 QStringList formIds()
 {
+    static const QStringList others = {"TQRPO_Nakl", "TQRSertif", "TQRSert",  "TQRLCena",
+                                       "TQRLCena2",  "TQRGarant", "TQRStiker"};
     QStringList ids;
-    for (const sales::PaperForm *form : sales::paperForms())
-        ids << form->definition().id;
+    for (const sales::PaperForm *form : sales::paperForms()) {
+        if (!others.contains(form->definition().id))
+            ids << form->definition().id;
+    }
     return ids;
 }
 

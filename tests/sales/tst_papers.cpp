@@ -6,8 +6,10 @@
 #include "reports/moneytext.h"
 #include "reports/report.h"
 #include "reports/reportpreview.h"
+#include "sales/papers/certificatelistform.h"
 #include "sales/papers/salespaperforms.h"
 #include "sales/papers/salespapers.h"
+#include "stock/goodsreportforms.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -35,9 +37,10 @@ reports::Document print(const QString &id, const Setup &setup = {}, int copies =
     if (setup)
         setup(paper, options);
     sales::SalesPapers papers(paper, options);
-    Result<reports::Document> d = id == QLatin1String("TQRCena0")
-                                      ? papers.priceTags(id, test::markedCards())
-                                      : papers.layout(id, copies);
+    const bool tags =
+        id.startsWith(QLatin1String("TQRCena")) || id.startsWith(QLatin1String("TQRLCena"));
+    Result<reports::Document> d =
+        tags ? papers.priceTags(id, test::markedCards()) : papers.layout(id, copies);
     if (!d.ok())
         qWarning() << d.error();
     return d.ok() ? *d : reports::Document();
@@ -63,6 +66,7 @@ class TestPapers : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void everyFormPassesItsCheck();
     void goldenDocuments_data();
     void goldenDocuments();
@@ -85,7 +89,21 @@ private Q_SLOTS:
     void pageImages();
     void pdfTextOfTheSavedPaper_data();
     void pdfTextOfTheSavedPaper();
+    void simpleReceiptOrders_data();
+    void simpleReceiptOrders();
+    void certificatesOfEveryLine();
+    void priceTagsFourAcross_data();
+    void priceTagsFourAcross();
+    void warrantyCardOfTheInvoice();
+    void stickersOfTheLines();
 };
+
+// The warranty card and the stickers are the stock area's forms, which the program registers
+// at start-up.
+void TestPapers::initTestCase()
+{
+    QVERIFY(stock::registerGoodsReportForms(reports::FormRegistry::instance()).ok());
+}
 
 void TestPapers::everyFormPassesItsCheck()
 {
@@ -93,7 +111,8 @@ void TestPapers::everyFormPassesItsCheck()
     const Status s = sales::registerSalesPaperForms(registry);
     QVERIFY2(s.ok(), qPrintable(s.error()));
     for (const char *id :
-         {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck", "TQRCena0"})
+         {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck", "TQRCena0",
+          "TQRPO_Nakl", "TQRSertif", "TQRSert", "TQRLCena", "TQRLCena2"})
         QVERIFY2(registry.contains(id), qPrintable(id));
 }
 
@@ -143,6 +162,35 @@ void TestPapers::goldenDocuments_data()
         << "TQRCheck.article" << Setup([](auto &, auto &o) { o.articleInCheck = true; }) << 1;
     QTest::newRow("TQRCena0") << "TQRCena0"
                               << "TQRCena0" << none << 1;
+    QTest::newRow("TQRPO_Nakl") << "TQRPO_Nakl"
+                                << "TQRPO_Nakl" << none << 1;
+    QTest::newRow("TQRPO_Nakl remove top") << "TQRPO_Nakl"
+                                           << "TQRPO_Nakl.removetop" << Setup([](auto &, auto &o) {
+                                                  o.applyPrinterMargins = true;
+                                                  o.removeTop = true;
+                                              })
+                                           << 1;
+    QTest::newRow("TQRSertif") << "TQRSertif"
+                               << "TQRSertif" << none << 1;
+    QTest::newRow("TQRSert") << "TQRSert"
+                             << "TQRSert" << none << 1;
+    QTest::newRow("TQRSert no certificates") << "TQRSert"
+                                             << "TQRSert.none" << Setup([](auto &p, auto &) {
+                                                    for (sales::PaperLine &l : p.lines)
+                                                        l.certificates.clear();
+                                                })
+                                             << 1;
+    QTest::newRow("TQRGarant") << "TQRGarant"
+                               << "TQRGarant" << none << 1;
+    QTest::newRow("TQRGarant no template")
+        << "TQRGarant"
+        << "TQRGarant.notemplate" << Setup([](auto &p, auto &) { p.warranty.clear(); }) << 1;
+    QTest::newRow("TQRStiker") << "TQRStiker"
+                               << "TQRStiker" << none << 1;
+    QTest::newRow("TQRLCena") << "TQRLCena"
+                              << "TQRLCena" << none << 1;
+    QTest::newRow("TQRLCena2") << "TQRLCena2"
+                               << "TQRLCena2" << none << 1;
 }
 
 void TestPapers::goldenDocuments()
@@ -167,8 +215,12 @@ void TestPapers::noLinesNoPage_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("page");
-    for (const char *id : {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck"})
+    for (const char *id : {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck",
+                           "TQRPO_Nakl", "TQRSertif"})
         QTest::newRow(id) << id << false;
+    // These print their headings without lines.
+    for (const char *id : {"TQRSert", "TQRGarant", "TQRStiker"})
+        QTest::newRow(id) << id << true;
 }
 
 void TestPapers::noLinesNoPage()
@@ -223,7 +275,8 @@ void TestPapers::hiddenItemsPrintNothing()
 void TestPapers::linesRoundApartAgreeToTheKopeck_data()
 {
     QTest::addColumn<QString>("id");
-    for (const char *id : {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck"})
+    for (const char *id :
+         {"TQRNaklad", "TQNakladSum", "TQRShet", "TQRPO_Legal", "TQRCheck", "TQRPO_Nakl"})
         QTest::newRow(id) << id;
 }
 
@@ -307,6 +360,9 @@ void TestPapers::printerMargins_data()
     QTest::newRow("remove top") << "TQRShet" << true << true << 0.0;
     QTest::newRow("remove top, order") << "TQRPO_Legal" << true << true << 0.0;
     QTest::newRow("not honoured") << "TQRCheck" << true << true << 10.0;
+    QTest::newRow("remove top, simple order") << "TQRPO_Nakl" << true << true << 0.0;
+    QTest::newRow("default, certificate order") << "TQRSertif" << true << false << 10.0;
+    QTest::newRow("designed warranty card") << "TQRGarant" << true << true << 5.0;
 }
 
 // Every form's title starts with an item at the band's top, so the topmost item of the page
@@ -351,6 +407,16 @@ void TestPapers::documentTitleIsTheFileName_data()
                                  << "Приходный кассовый ордер 312 от 05.03.2024";
     QTest::newRow("TQRCheck") << "TQRCheck"
                               << "Товарный чек 312 от 05.03.2024";
+    QTest::newRow("TQRPO_Nakl") << "TQRPO_Nakl"
+                                << "Приходный кассовый ордер 1204 от 05.03.2024";
+    QTest::newRow("TQRSertif") << "TQRSertif"
+                               << "Приходный кассовый ордер за сертификат 15 от 05.03.2024";
+    QTest::newRow("TQRSert") << "TQRSert"
+                             << "Сертификаты к накладной 312 от 05.03.2024";
+    QTest::newRow("TQRGarant") << "TQRGarant"
+                               << "Гарантийный талон 1204 от 05.03.2024";
+    QTest::newRow("TQRStiker") << "TQRStiker"
+                               << "Стикеры к накладной 1204 от 05.03.2024";
 }
 
 void TestPapers::documentTitleIsTheFileName()
@@ -364,18 +430,21 @@ void TestPapers::documentTitleIsTheFileName()
 void TestPapers::pageImages()
 {
     QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
-    for (const reports::FormDefinition &form : sales::salespaperforms::all()) {
-        const reports::Document d = print(form.id);
+    QStringList ids{QStringLiteral("TQRGarant"), QStringLiteral("TQRStiker")};
+    for (const reports::FormDefinition &form : sales::salespaperforms::all())
+        ids << form.id;
+    for (const QString &id : std::as_const(ids)) {
+        const reports::Document d = print(id);
         QVERIFY(!d.isEmpty());
         const QImage image = reports::renderPageToImage(d, 0, 110.0);
-        QVERIFY(image.save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/paper-") + form.id +
+        QVERIFY(image.save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/paper-") + id +
                            QStringLiteral(".png")));
         reports::ReportPreview preview(d);
         preview.resize(900, 1000);
         preview.show();
         QCoreApplication::processEvents();
         preview.fitPage();
-        QVERIFY(preview.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/preview-") + form.id +
+        QVERIFY(preview.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/preview-") + id +
                                     QStringLiteral(".png")));
     }
 }
@@ -403,6 +472,15 @@ void TestPapers::pdfTextOfTheSavedPaper_data()
     QTest::newRow("TQRCheck") << "TQRCheck" << Setup([](auto &p, auto &) { p.legal = false; })
                               << QStringList{"ТОВАРНЫЙ", "ИТОГО", "658,00", words}
                               << QStringList{"6901001234", "ИНН"};
+    // The 3 % sales tax of the simple order is on the form but never printed.
+    QTest::newRow("TQRPO_Nakl") << "TQRPO_Nakl" << Setup()
+                                << QStringList{"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР №", "КВИТАНЦИЯ", "658,00",
+                                               words, "В т.ч. НП 5%"}
+                                << QStringList{"НП 3%"};
+    QTest::newRow("TQRGarant") << "TQRGarant" << Setup()
+                               << QStringList{"Гарантийный талон №", "Гарнтийный срок", "658,00",
+                                              "ООО \"Пчелка\" сервисный центр", "ПРОДАВЕЦ"}
+                               << QStringList{};
 }
 
 // The paper saved as PDF (what "Сохранить в PDF..." writes) read back by pdftotext: the
@@ -430,6 +508,133 @@ void TestPapers::pdfTextOfTheSavedPaper()
         QVERIFY2(text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
     for (const QString &s : hidden)
         QVERIFY2(!text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
+}
+
+void TestPapers::simpleReceiptOrders_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("gone");
+    const QString words = reports::amountInWords(658);
+    // The invoice's order: numbered with the internal code, for the invoice total, with
+    // its taxes; the 3 % sales tax never prints.
+    QTest::newRow("TQRPO_Nakl")
+        << "TQRPO_Nakl"
+        << QStringList{"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР №",           "1204",  "658,00",         words,
+                       "выручка за товар по накладной № 1204", "22,27", "ООО \"Ромашка\""}
+        << QStringList{"В т.ч. НП 3%", "оплата за сертификат"};
+    // The certificate order: its own number and sum, the payer's form and name apart, no
+    // invoice taxes.
+    QTest::newRow("TQRSertif")
+        << "TQRSertif"
+        << QStringList{"15",  "120,00",  reports::amountInWords(120), "оплата за сертификат",
+                       "ООО", "Ромашка", "Спасибо за покупку!"}
+        << QStringList{"658,00", words, "В т.ч. НДС 10%", "1204"};
+}
+
+void TestPapers::simpleReceiptOrders()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, gone);
+    const reports::Document d = print(id);
+    const QStringList texts = d.texts();
+    for (const QString &t : shown)
+        QVERIFY2(texts.count(t) == 2 || containsText(d, t), qPrintable(t));
+    for (const QString &t : gone)
+        QVERIFY2(!containsText(d, t), qPrintable(t));
+    // The order and its receipt both carry the number.
+    QVERIFY(texts.count(shown.at(1)) >= 2);
+}
+
+// Every line is listed; a line with two certificates prints its name once and both
+// certificates under it; a line without any prints its name alone.
+void TestPapers::certificatesOfEveryLine()
+{
+    const QList<QVariantMap> rows = sales::CertificateListForm().rows(test::paperInvoice());
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows.at(2).value("Name").toString(), QStringLiteral("Семена укропа"));
+    QCOMPARE(rows.at(2).value("Numbers").toString(),
+             QStringLiteral("РОСС RU.АЯ01.В12345\n0012345"));
+    QCOMPARE(rows.at(2).value("Period").toString(), QStringLiteral("01.09.2023 - 31.08.2025"));
+    QCOMPARE(rows.at(3).value("Name").toString(), QString());
+    QCOMPARE(rows.at(3).value("Fab").toString(), QStringLiteral("ООО \"Сады Поволжья\""));
+    QCOMPARE(rows.at(0).value("Numbers").toString(), QString());
+    const QStringList texts = print(QStringLiteral("TQRSert")).texts();
+    QCOMPARE(texts.count(QStringLiteral("Семена укропа")), 1);
+    QVERIFY(texts.contains(QStringLiteral("Хлеб ржаной")));
+    QVERIFY(containsText(print(QStringLiteral("TQRSert")), QStringLiteral("0000777")));
+}
+
+void TestPapers::priceTagsFourAcross_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("codeCaption");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("medium") << "TQRLCena" << true << "24,50";
+    QTest::newRow("mini") << "TQRLCena2" << false << "24,50";
+}
+
+// Five cards make a row of four tags and one below; the medium tag names the code, the mini
+// one does not. No card, no page.
+void TestPapers::priceTagsFourAcross()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, codeCaption);
+    QFETCH(QString, price);
+    QList<QVariantMap> cards = test::markedCards();
+    const QVariantMap bread = cards.at(1);
+    while (cards.size() < 5)
+        cards.append(bread);
+    sales::SalesPapers papers(test::paperInvoice(), pinnedOptions());
+    Result<reports::Document> d = papers.priceTags(id, cards);
+    QVERIFY2(d.ok(), qPrintable(d.error()));
+    QCOMPARE(d->pageCount(), 1);
+    QList<double> names;
+    for (const reports::DocumentItem &item : d->page(0).items) {
+        if (item.text == QStringLiteral("Хлеб ржаной"))
+            names.append(item.rect.left());
+    }
+    // Water and three breads in the first row, the fifth tag starts the next one.
+    QCOMPARE(names.size(), 4);
+    QCOMPARE(names.at(1) - names.at(0), 48.0);
+    QCOMPARE(names.at(0) - names.at(3), 48.0);
+    QCOMPARE(d->texts().contains(QStringLiteral("Код товара")), codeCaption);
+    QVERIFY(d->texts().contains(price));
+    QVERIFY(d->texts().contains(QStringLiteral("Иванов И.И.")));
+    Result<reports::Document> none = papers.priceTags(id, {});
+    QVERIFY(none.ok());
+    QVERIFY(none->isEmpty());
+}
+
+// The card of the invoice: the seller's template, the number and date, each line with its
+// lot, serial number and guarantee, and the total every paper of the invoice prints.
+void TestPapers::warrantyCardOfTheInvoice()
+{
+    const reports::Document d = print(QStringLiteral("TQRGarant"));
+    const QStringList texts = d.texts();
+    for (const char *t : {"Гарантийный талон  №", "1204", "05.03.2024", "881", "ВМ-05", "12 мес.",
+                          "Итого:", "658,00", "руб.", "М.П.", "ПРОДАВЕЦ", "Тел. сервиса 32-10-03",
+                          "Гарнтийный срок"})
+        QVERIFY2(texts.contains(QString::fromUtf8(t)) || containsText(d, QString::fromUtf8(t)), t);
+    QVERIFY(containsText(d, QStringLiteral("сервисный центр")));
+}
+
+// One sticker per line, ten across, each with the seller and the line's lot.
+void TestPapers::stickersOfTheLines()
+{
+    const reports::Document d = print(QStringLiteral("TQRStiker"));
+    const QStringList texts = d.texts();
+    for (const char *lot : {"881", "882", "883", "884"})
+        QVERIFY2(texts.contains(QLatin1String(lot)), lot);
+    QCOMPARE(texts.count(QStringLiteral("ООО \"Пчелка\"")), 4);
+    QList<double> lefts;
+    for (const reports::DocumentItem &item : d.page(0).items) {
+        if (item.text == QLatin1String("881") || item.text == QLatin1String("882"))
+            lefts.append(item.rect.left());
+    }
+    QCOMPARE(lefts.size(), 2);
+    QCOMPARE(lefts.at(1) - lefts.at(0), 20.0);
 }
 
 QTEST_MAIN(TestPapers)

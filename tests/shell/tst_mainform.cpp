@@ -352,7 +352,7 @@ void TestMainForm::popupKeys_data()
                                  << "Поиск по имени" << QKeySequence(Qt::Key_F7) << true;
     QTest::newRow("certificates") << "NPrintSertif"
                                   << "Печать сертификатов" << QKeySequence(Qt::CTRL | Qt::Key_F2)
-                                  << false;
+                                  << true;
     QTest::newRow("category") << "NSeekKateg"
                               << "Поиск по категории" << QKeySequence(Qt::CTRL | Qt::Key_A) << true;
     QTest::newRow("write off rest")

@@ -131,7 +131,7 @@ void TestReceiptPrints::printouts_data()
     QTest::newRow("TQRBookDok another period")
         << "TQRBookDok another period"
         << QStringList{"ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ с 1.4.2024 по 30.4.2024", "ИТОГО"};
-    QTest::newRow("TQRStiker") << "TQRStiker" << QStringList{"Гвозди 100", "Клей ПВА"};
+    QTest::newRow("TQRStiker") << "TQRStiker" << QStringList{"ООО Склад-Сервис"};
     QTest::newRow("TQRAllSklad") << "TQRAllSklad" << QStringList{"Центральный склад",
                                                                  "Количество",
                                                                  "Гвозди 100",
@@ -163,8 +163,11 @@ void TestReceiptPrints::printouts()
     for (const QString &t : texts)
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in:\n") + text));
     if (form == u"TQRStiker") {
+        // One sticker per lot, on the form the invoice's stickers print on.
         QVERIFY(text.contains(QString::number(m_lot)));
         QVERIFY(text.contains(QString::number(m_glueLot)));
+        QCOMPARE(p.rowCount(), 2);
+        QCOMPARE(p.report().detailColumns().count, 10);
     }
     if (form == u"TQRLTrassa")
         QVERIFY(text.contains(QStringLiteral("86,00"))); // 50 + 36 sale sums
@@ -194,6 +197,11 @@ Status TestReceiptPrints::print(const QString &form, test::ReceiptFixture &f, Re
         return p.turnover(f.supplier, {}, {});
     if (form == u"TQRLPrihodOborot period")
         return p.turnover(f.supplier, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    // The stickers name the firm the document was received for.
+    const qint64 firm = f.insert(f.vado(), QStringLiteral("INSERT INTO REKVIZ (NAME) VALUES (?)"),
+                                 {QStringLiteral("ООО Склад-Сервис")});
+    if (!f.vespera().exec(QStringLiteral("UPDATE Dok SET Firm = ? WHERE Kod = ?"), {firm, m_dok}))
+        return Status::failure(QStringLiteral("the document's firm was not set"));
     return p.stickers(m_dok);
 }
 

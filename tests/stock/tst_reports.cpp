@@ -6,13 +6,17 @@
 #include "stock/goodsreportparts.h"
 #include "stock/goodssalesreport.h"
 #include "stock/warrantycardreport.h"
+#include "stock/warrantytemplatewindow.h"
 
 #include "reports/documentrenderer.h"
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
+#include "reports/memorysource.h"
 #include "reports/pagemodel.h"
+#include "reports/reportviewer.h"
 #include "reports/tablesource.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -27,10 +31,11 @@ const QDateTime kPrintTime(QDate(2024, 3, 5), QTime(12, 30));
 using Change = std::function<void(reports::Report &)>;
 
 // Changes one character of the first caption of the form: of its column grid when it has
-// one, otherwise of its first fixed label.
+// one, otherwise of its first fixed label (of the title, else of the detail).
 void changeOneCharacter(reports::Report &report)
 {
-    for (reports::ReportBand *band : {&report.columnHeader(), &report.titleBand()}) {
+    for (reports::ReportBand *band :
+         {&report.columnHeader(), &report.titleBand(), &report.detail()}) {
         for (reports::ReportElement &e : band->elements()) {
             if (e.kind() != reports::ReportElement::Kind::Label || e.text().isEmpty())
                 continue;
@@ -76,11 +81,38 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
         return finish(r.report());
     }
     if (id == QLatin1String("TQRGarant")) {
+        stock::WarrantyInvoice invoice{1204, QDate(2024, 3, 5), 277.5, {}};
+        invoice.lines = {{{"N", 1},
+                          {"KodPrihoda", 881},
+                          {"Name", "Дрель ударная"},
+                          {"Artikul", "SN 4711-0815"},
+                          {"CenaSkid", 252.5},
+                          {"Kol", 1},
+                          {"garant", "1 г. 6 мес."}},
+                         {{"N", 2},
+                          {"KodPrihoda", 882},
+                          {"Name", "Гвозди 100"},
+                          {"CenaSkid", 12.5},
+                          {"Kol", 2},
+                          {"garant", "14 дн."}}};
         stock::WarrantyCardReport r({{"StrTitle", "<b>ООО Торговый дом</b>"},
                                      {"StrHeader", "г. Тверь, ул. Советская, 1"},
                                      {"StrItogo", "Гарантийный срок указан в таблице."},
-                                     {"StrFooter", "Гарантия 12 месяцев"}});
+                                     {"StrFooter", "Гарантия 12 месяцев"}},
+                                    invoice);
         return finish(r.report());
+    }
+    if (id == QLatin1String("TQRStiker")) {
+        reports::Report report;
+        stock::goodsforms::stickers().build(report);
+        // Twelve stickers fill a row of ten and start the next.
+        QList<QVariantMap> rows;
+        for (int lot = 881; lot <= 892; ++lot)
+            rows.append({{"KodPrihoda", lot}});
+        reports::MemorySource source(rows);
+        report.setSource(&source);
+        report.element(QStringLiteral("REKVIZ_NAME"))->setText(QStringLiteral("ООО \"Пчелка\""));
+        return finish(report);
     }
     return Result<reports::Document>::failure(QStringLiteral("no golden print for ") + id);
 }
@@ -102,6 +134,7 @@ private Q_SLOTS:
     void salesOfTheGoods();
     void movementCard();
     void guaranteeCard();
+    void templateWindowPreviewsTheCardOfTheInvoice();
     void invoiceLinesFromTheDataModuleView();
     void everyFormIsRegistered();
     void everyColumnNamesAFieldOfItsSource_data();
@@ -169,13 +202,55 @@ void TestReports::movementCard()
     QVERIFY(report.layout().texts().contains(QStringLiteral("Карточка движения товара")));
 }
 
+// The card of the invoice the data module stands on: its lines as the view has them, the
+// total from the lines, the template texts around them; the lines grid keeps its row.
 void TestReports::guaranteeCard()
 {
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    engine::Table *naklad = f.dm().table(QStringLiteral("Naklad"));
+    engine::Table *rashod = f.dm().table(QStringLiteral("Rashod"));
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), double(f.invoice)));
+    const engine::Bookmark where = rashod->bookmark();
+    const stock::WarrantyInvoice invoice = stock::WarrantyCardReport::currentInvoice(f.dm());
+    QCOMPARE(invoice.kod, f.invoice);
+    QCOMPARE(invoice.lines.size(), 1);
+    QCOMPARE(invoice.sum, 25.0);
     stock::WarrantyCardReport report(
-        {{"StrTitle", "<b>ООО Торговый дом</b>"}, {"StrFooter", "Гарантия 12 месяцев"}});
+        {{"StrTitle", "<b>ООО Торговый дом</b>"}, {"StrFooter", "Гарантия 12 месяцев"}}, invoice);
     const QStringList texts = report.layout().texts();
-    QVERIFY(texts.contains(QStringLiteral("ГАРАНТИЙНЫЙ ТАЛОН")));
+    QVERIFY(texts.contains(QStringLiteral("Гарантийный талон  №")));
+    QVERIFY(texts.contains(QString::number(f.invoice)));
+    QVERIFY(texts.contains(QStringLiteral("Гвозди 100")));
+    QVERIFY(texts.contains(QStringLiteral("25,00")));
     QVERIFY(texts.join(u' ').contains(QStringLiteral("Гарантия 12 месяцев")));
+    QVERIFY(rashod->bookmark() == where);
+    // Without an invoice the card prints its headings only.
+    const QStringList empty = stock::WarrantyCardReport({}).layout().texts();
+    QVERIFY(empty.contains(QStringLiteral("Гарнтийный срок")));
+    QVERIFY(!empty.contains(QStringLiteral("Гвозди 100")));
+}
+
+// "Просмотр отчета" of the template window shows the card the sales counter prints: the
+// invoice the main window stands on, with its lines.
+void TestReports::templateWindowPreviewsTheCardOfTheInvoice()
+{
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    QVERIFY(
+        f.dm().table(QStringLiteral("Naklad"))->locate(QStringLiteral("Kod"), double(f.invoice)));
+    QList<reports::Document> shown;
+    reports::ReportViewer::setHook([&](const reports::Document &d, QWidget *) { shown.append(d); });
+    stock::WarrantyTemplateWindow window(f.dm());
+    auto *preview = window.findChild<QPushButton *>(QStringLiteral("ButtonPreview"));
+    QVERIFY(preview);
+    preview->click();
+    reports::ReportViewer::setHook({});
+    QCOMPARE(shown.size(), 1);
+    const QStringList texts = shown.first().texts();
+    QVERIFY(texts.contains(QStringLiteral("Гарантийный талон  №")));
+    QVERIFY(texts.contains(QString::number(f.invoice)));
+    QVERIFY(texts.contains(QStringLiteral("Гвозди 100")));
 }
 
 // The invoice lines as the main window's view shows them, with the line taxes the data
@@ -219,7 +294,7 @@ void TestReports::everyFormIsRegistered()
     const Status s = stock::registerGoodsReportForms(registry);
     QVERIFY2(s.ok(), qPrintable(s.error()));
     QCOMPARE(registry.ids(QStringLiteral("stock")),
-             (QStringList{"TQRGarant", "TQRLKod", "TQRLKodP", "TQRLKodPutOut"}));
+             (QStringList{"TQRGarant", "TQRLKod", "TQRLKodP", "TQRLKodPutOut", "TQRStiker"}));
     // Each registered form has its golden document.
     for (const QString &id : registry.ids())
         QVERIFY2(QFile::exists(goldenPath(id)) || reports::GoldenFile::updateRequested(),
@@ -300,10 +375,12 @@ void TestReports::oneCharacterChangeFailsItsGolden()
     QVERIFY2(doc.ok(), qPrintable(doc.error()));
     const Status s = reports::GoldenFile::compare(reports::pageModelText(*doc), goldenPath(id));
     QVERIFY(!s.ok());
-    // The diff names the changed line once, as it was and as it is now.
+    // The diff names the changed line once, as it was and as it is now: once per sticker
+    // for the stickers, whose only label prints on each of the twelve.
+    const int printed = id == QLatin1String("TQRStiker") ? 12 : 1;
     const QStringList lines = s.error().split(u'\n');
-    QCOMPARE(lines.filter(QRegularExpression("^-\\d")).size(), 1);
-    QCOMPARE(lines.filter(QRegularExpression("^\\+\\d")).size(), 1);
+    QCOMPARE(lines.filter(QRegularExpression("^-\\d")).size(), printed);
+    QCOMPARE(lines.filter(QRegularExpression("^\\+\\d")).size(), printed);
 }
 
 QTEST_MAIN(TestReports)

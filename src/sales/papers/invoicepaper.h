@@ -26,9 +26,21 @@ struct PaperParty
     QString accountant; ///< `BUX` (seller only)
 };
 
+/// A quality certificate of a line's lot (`Sertif_Rashod`).
+struct PaperCertificate
+{
+    QString regNum; ///< `Reg_Num`
+    QString num;    ///< `Num`
+    QString issuer; ///< `Name`: who issued it
+    QString maker;  ///< `Fab`
+    QDate opens;    ///< `Date_Open`
+    QDate closes;   ///< `Date_Close`
+};
+
 /// One sales line (`Rashod`) as the papers read it.
 struct PaperLine
 {
+    qint64 kod = 0;            ///< `Kod`
     QString name;              ///< `Name`
     double goods = 0;          ///< `Kod_Tovar1`
     double category = 0;       ///< `Kod_Kateg`
@@ -51,6 +63,8 @@ struct PaperLine
     QString guarantee;         ///< `garant`
     QString certificateRegNum; ///< `Sertif_Rashod.Reg_Num`
     QString certificateNum;    ///< `Sertif_Rashod.Num`
+    /// Every certificate of the line's lot; the first gives the two fields above.
+    QList<PaperCertificate> certificates;
 };
 
 /// Everything one print of an invoice's papers reads, gathered once so that every paper of
@@ -69,13 +83,21 @@ struct InvoicePaper
     double purchaseSum = 0; ///< `SUM_Pokupki`
     double np5 = 0;         ///< `NP5SUM`
     double np5Base = 0;     ///< `NP5BazaSUM`
-    QString paymentName;    ///< `NakladMet.NAME`
+    double np3 = 0;         ///< `NP3SUM`
+    double np3Base = 0;     ///< `NP3BazaSUM`
+    /// `N_ScetFact`: the number of the certificate receipt order.
+    QString certificateOrder;
+    double certificateSum = 0; ///< `SUM_Sertifikat`
+    QString paymentName;       ///< `NakladMet.NAME`
     PaperParty seller;
     PaperParty buyer;
     PaperParty consignee;
     PaperParty consignor; ///< empty name: the seller ships itself
     QString postscript;   ///< `PS.Ps`
     QString info;         ///< `Info`, the firm's footer
+    /// The seller's warranty template (`garant`: `GarantPict`, `StrTitle`, `StrHeader`,
+    /// `StrItogo`, `StrFooter`); empty when the seller has none.
+    QVariantMap warranty;
     QList<PaperLine> lines;
     /// The buyer's tare turnover on the invoice date, when the print asks for it.
     QList<TareBalance> tare;

@@ -1,6 +1,7 @@
 #include "sales/papers/invoicepaperreader.h"
 
 #include "data/datamodule.h"
+#include "engine/query.h"
 #include "engine/table.h"
 
 namespace kestrel::sales {
@@ -52,6 +53,36 @@ PaperParty party(engine::Table *t)
     return p;
 }
 
+// The certificates of every line of invoice `kod`, by line code, as `Sertif_Rashod` links
+// them: by the line's lot (the lot's receipt line) or by the line's goods.
+QHash<qint64, QList<PaperCertificate>> certificatesOf(qint64 kod, bool byLot)
+{
+    engine::Query q(QStringLiteral("Vespera"));
+    q.setSql(QStringLiteral("SELECT r.Kod AS Line, s.Reg_Num AS Reg_Num, s.Num AS Num, s.Name AS "
+                            "Name, s.Fab AS Fab, s.Date_Open AS Date_Open, s.Date_Close AS "
+                            "Date_Close FROM Rashod r ") +
+             (byLot ? QStringLiteral("JOIN Sklad k ON k.Kod = r.KodPrihoda JOIN :Vado:Sertif.DB s "
+                                     "ON s.Kod_Prihod = k.KodPrihoda ")
+                    : QStringLiteral("JOIN :Vado:Sertif.DB s ON s.Kod_Tovar = r.Kod_Tovar1 ")) +
+             QStringLiteral("WHERE r.Kod_Nakladnoi = :Kod ORDER BY r.Kod, s.Kod"));
+    q.setParam(QStringLiteral("Kod"), double(kod));
+    QHash<qint64, QList<PaperCertificate>> out;
+    // Without the certificate tables the papers print without certificates.
+    if (!q.open())
+        return out;
+    for (q.first(); !q.eof(); q.next()) {
+        PaperCertificate c;
+        c.regNum = q.asString(QStringLiteral("Reg_Num")).trimmed();
+        c.num = q.asString(QStringLiteral("Num")).trimmed();
+        c.issuer = q.asString(QStringLiteral("Name")).trimmed();
+        c.maker = q.asString(QStringLiteral("Fab")).trimmed();
+        c.opens = q.value(QStringLiteral("Date_Open")).toDate();
+        c.closes = q.value(QStringLiteral("Date_Close")).toDate();
+        out[qint64(q.asFloat(QStringLiteral("Line")))].append(c);
+    }
+    return out;
+}
+
 } // namespace
 
 InvoicePaperReader::InvoicePaperReader(data::TDM_DB &dm)
@@ -76,6 +107,10 @@ Result<InvoicePaper> InvoicePaperReader::current() const
     p.purchaseSum = number(naklad, "SUM_Pokupki");
     p.np5 = number(naklad, "NP5SUM");
     p.np5Base = number(naklad, "NP5BazaSUM");
+    p.np3 = number(naklad, "NP3SUM");
+    p.np3Base = number(naklad, "NP3BazaSUM");
+    p.certificateOrder = text(naklad, "N_ScetFact");
+    p.certificateSum = number(naklad, "SUM_Sertifikat");
 
     engine::Table *methods = m_dm.table(QStringLiteral("NakladMet"));
     if (methods && methods->isActive() &&
@@ -88,6 +123,13 @@ Result<InvoicePaper> InvoicePaperReader::current() const
         p.consignor = party(m_dm.table(QStringLiteral("Klient_GruzOut")));
     p.postscript = text(m_dm.table(QStringLiteral("PS")), "Ps");
     p.info = text(m_dm.table(QStringLiteral("Info")), "Info");
+    if (engine::Table *g = m_dm.table(QStringLiteral("garant")); hasRow(g)) {
+        for (const char *f : {"GarantPict", "StrTitle", "StrHeader", "StrItogo", "StrFooter"})
+            p.warranty.insert(QLatin1String(f), g->fieldByName(QLatin1String(f)).value());
+    }
+    engine::Table *sertif = m_dm.table(QStringLiteral("Sertif_Rashod"));
+    const auto certificates =
+        certificatesOf(p.kod, sertif && sertif->masterFields() == QLatin1String("Kod"));
 
     engine::Table *rashod = m_dm.table(QStringLiteral("Rashod"));
     if (rashod && rashod->isActive()) {
@@ -102,6 +144,7 @@ Result<InvoicePaper> InvoicePaperReader::current() const
                     return valueOf(*rashod, r, f).toString().trimmed();
                 };
                 PaperLine l;
+                l.kod = qint64(num("Kod"));
                 l.name = str("Name");
                 l.goods = num("Kod_Tovar1");
                 l.category = num("Kod_Kateg");
@@ -121,6 +164,11 @@ Result<InvoicePaper> InvoicePaperReader::current() const
                 l.article = str("Artikul");
                 l.lot = str("KodPrihoda");
                 l.guarantee = str("garant");
+                l.certificates = certificates.value(l.kod);
+                if (!l.certificates.isEmpty()) {
+                    l.certificateRegNum = l.certificates.first().regNum;
+                    l.certificateNum = l.certificates.first().num;
+                }
                 p.lines.append(l);
             }
             if (page.size() < 500)

@@ -2,13 +2,18 @@
 
 #include "reports/displayformat.h"
 #include "reports/moneytext.h"
+#include "sales/papers/certificatelistform.h"
 #include "sales/papers/consolidatedtaxinvoiceform.h"
 #include "sales/papers/externalinvoiceform.h"
 #include "sales/papers/largeinvoiceform.h"
 #include "sales/papers/largetaxinvoiceform.h"
 #include "sales/papers/onecolumninvoiceform.h"
+#include "sales/papers/pricetagform.h"
 #include "sales/papers/purchaseinvoiceform.h"
+#include "sales/papers/simplereceiptorderform.h"
+#include "sales/papers/stickerpaper.h"
 #include "sales/papers/tareturnoverform.h"
+#include "sales/papers/warrantycardpaper.h"
 
 #include <QHash>
 #include <QLocale>
@@ -51,8 +56,18 @@ const QList<const PaperForm *> &paperForms()
     static const PurchaseInvoiceForm purchase;
     static const ConsolidatedTaxInvoiceForm consolidatedTax;
     static const LargeTaxInvoiceForm largeTax;
+    static const SimpleReceiptOrderForm simpleOrder(SimpleReceiptOrderForm::Order::Invoice);
+    static const SimpleReceiptOrderForm certificateOrder(
+        SimpleReceiptOrderForm::Order::Certificate);
+    static const CertificateListForm certificates;
+    static const PriceTagForm mediumTags(PriceTagForm::Size::Medium);
+    static const PriceTagForm miniTags(PriceTagForm::Size::Mini);
+    static const WarrantyCardPaper warranty;
+    static const StickerPaper stickers;
     static const QList<const PaperForm *> forms = {
-        &external, &standard, &black, &large, &tare, &purchase, &consolidatedTax, &largeTax};
+        &external,     &standard,        &black,    &large,       &tare,
+        &purchase,     &consolidatedTax, &largeTax, &simpleOrder, &certificateOrder,
+        &certificates, &mediumTags,      &miniTags, &warranty,    &stickers};
     return forms;
 }
 

@@ -48,6 +48,10 @@ public:
     virtual QString documentTitle(const InvoicePaper &paper) const = 0;
     /// True for the forms whose top and bottom margins the print panel's `CheckBox2` sets.
     virtual bool honoursPrinterMargins() const { return false; }
+    /// False for a paper whose form another area declares and registers (the stock area's
+    /// warranty card and stickers): definition() then names only the form's id, and the print
+    /// takes the form from the program's registry.
+    virtual bool declaresForm() const { return true; }
 };
 
 /// The invoice papers declared as PaperForm classes.

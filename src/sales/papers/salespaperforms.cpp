@@ -567,8 +567,10 @@ QList<FormDefinition> all()
 {
     QList<FormDefinition> forms = {twoColumnInvoice(),    consolidatedInvoice(), taxInvoice(),
                                    unifiedReceiptOrder(), salesCheck(),          bigPriceTags()};
-    for (const PaperForm *form : paperForms())
-        forms.append(form->definition());
+    for (const PaperForm *form : paperForms()) {
+        if (form->declaresForm())
+            forms.append(form->definition());
+    }
     return forms;
 }
 

@@ -12,7 +12,10 @@ class FormRegistry;
 namespace kestrel::sales {
 
 /// The printed papers of a sales invoice, each declared under its established form id
-/// (`TQRNaklad`, `TQNakladSum`, `TQRShet`, `TQRPO_Legal`, `TQRCheck`, `TQRCena0`).
+/// (`TQRNaklad`, `TQNakladSum`, `TQRShet`, `TQRPO_Legal`, `TQRCheck`, `TQRCena0`, and those of
+/// `paperForms()`). The warranty card `TQRGarant` and the stickers `TQRStiker` are the stock
+/// area's forms, found in the program's registry (stock::registerGoodsReportForms), as the
+/// template and receipt windows print them too.
 ///
 /// Labels the print fills are named after what they show (`Naklad_SumSkid`,
 /// `REKVIZ_NAME`, `Klient_StrTip`, `AmountWords`); a second label showing the same value is

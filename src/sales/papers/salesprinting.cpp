@@ -9,6 +9,7 @@
 #include "sales/invoicetotals.h"
 #include "sales/papers/invoicepaperreader.h"
 #include "sales/papers/paperchoice.h"
+#include "sales/papers/papercommands.h"
 #include "sales/papers/pricetagmarks.h"
 #include "sales/papers/salespapers.h"
 #include "sales/tareturnover.h"
@@ -30,15 +31,15 @@ struct PrintCommand
 };
 
 // An empty form is the invoice by its settings (paperchoice::invoiceForms); the panel's tax
-// invoice is TQRShet or another form by its setting (paperchoice::taxInvoiceForm).
+// invoice is TQRShet or another form by its setting (paperchoice::taxInvoiceForm). The
+// receipt orders, certificates, warranty card, stickers and price tags are the commands of
+// papercommands.cpp.
 const PrintCommand kCommands[] = {
     {"Button18", "", true},
     {"Button10", "TQRShet", true},
-    {"Button16", "TQRPO_Legal", true},
     {"SpeedButton8", "TQRCheck", true},
     {"NPrintNaklad", "", true},
     {"NPrintSF", "TQRShet", true},
-    {"NPrintPrihod", "TQRPO_Legal", true},
     {"NPrintChek", "TQRCheck", true},
     {"NNakladSvod", "TQNakladSum", false},
     {"NNakladTwoIn", "TQRNaklad", false},
@@ -64,11 +65,6 @@ const PrintCommand *find(const QString &id)
     return nullptr;
 }
 
-bool isPriceTags(const QString &id)
-{
-    return id == QLatin1String("Button9") || id == QLatin1String("NCennikBig");
-}
-
 } // namespace
 
 SalesPrinting::SalesPrinting(data::TDM_DB &dm, int catalogueKod)
@@ -81,8 +77,7 @@ QStringList SalesPrinting::commands()
     QStringList ids;
     for (const PrintCommand &c : kCommands)
         ids << QString::fromLatin1(c.id);
-    ids << QStringLiteral("Button9") << QStringLiteral("NCennikBig");
-    return ids;
+    return ids + paperCommandIds();
 }
 
 PrintPanelState SalesPrinting::panelState(const QWidget *window)
@@ -202,8 +197,8 @@ Status SalesPrinting::priceTags(const QString &formId, QWidget *parent)
 
 Status SalesPrinting::run(const QString &command, const PrintPanelState &state, QWidget *parent)
 {
-    if (isPriceTags(command))
-        return priceTags(QStringLiteral("TQRCena0"), parent);
+    if (const PaperCommand *p = findPaperCommand(command))
+        return run(*p, state, parent);
     const PrintCommand *c = find(command);
     if (!c)
         return Status::failure(QStringLiteral("Нет команды печати ") + command);
@@ -235,6 +230,33 @@ Status SalesPrinting::run(const QString &command, const PrintPanelState &state, 
                          : paperchoice::menuOptions(command, *paper);
     o.applyPrinterMargins = c->panel;
     return show(forms, *paper, o, state, c->panel, copies, parent);
+}
+
+Status SalesPrinting::run(const PaperCommand &c, const PrintPanelState &state, QWidget *parent)
+{
+    if (c.tags) {
+        const QString form = QString::fromLatin1(c.form);
+        return priceTags(
+            form.isEmpty()
+                ? priceTagForm(
+                      data::Options(m_catalogueKod).number(QStringLiteral("SpinEditCennik")))
+                : form,
+            parent);
+    }
+    if (c.prelude) {
+        if (Status s = recalculate(); !s.ok())
+            return s;
+    }
+    Result<InvoicePaper> paper = InvoicePaperReader(m_dm).current();
+    if (!paper.ok())
+        return Status::failure(paper.error());
+    const QString form = QString::fromLatin1(*c.legalForm && paper->legal ? c.legalForm : c.form);
+    const bool panel = c.output == PaperCommand::Output::Panel;
+    // An item that always previews prints the designed texts, as the other "Документы" items.
+    PaperOptions o =
+        panel ? options(state) : paperchoice::menuOptions(QString::fromLatin1(c.id), *paper);
+    o.applyPrinterMargins = c.margins;
+    return show({form}, *paper, o, state, panel, 1, parent);
 }
 
 } // namespace kestrel::sales

@@ -14,6 +14,8 @@ class TDM_DB;
 
 namespace kestrel::sales {
 
+struct PaperCommand;
+
 /// The output controls of the print panel: `CheckBox1` (preview or printer), `CheckBox2`
 /// (the printer's top margin removed) and `SpinEdit1` (copies).
 struct PrintPanelState
@@ -49,6 +51,7 @@ public:
     PaperOptions options(const PrintPanelState &state) const;
 
 private:
+    Status run(const PaperCommand &command, const PrintPanelState &state, QWidget *parent);
     Status recalculate();
     /// Lays out `forms` one after the other into one document (the first `copies` times in a
     /// preview) and previews it, or prints it as one job of `copies`.
