@@ -209,7 +209,8 @@ void PaymentWindow::showDocument()
     if (!rows || rows->isEmpty())
         return;
     const QVariantList &r = rows->first();
-    m_number->setText(QLocale().toString(r.value(0).toDouble()));
+    // A document number is a name, not a quantity: no group separators.
+    m_number->setText(r.value(0).toString());
     m_paid->setText(money(r.value(1).toDouble()));
     m_total->setText(money(r.value(2).toDouble()));
     m_balance->setText(money(r.value(2).toDouble() - r.value(1).toDouble()));

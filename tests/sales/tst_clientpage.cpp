@@ -221,7 +221,7 @@ void TestClientPage::receiptPaymentWindows()
     Page p;
     QVERIFY(p.isValid());
     auto dok = p.work->insert("INSERT INTO Dok (Kod_Klienta, Data, N_nakladnoi, SUM_Sertifikat, "
-                              "Payment) VALUES (?, '2026-03-14', 17, 500, 0)",
+                              "Payment) VALUES (?, '2026-03-14', 36980, 500, 0)",
                               {double(p.client)});
     QVERIFY(dok);
     sales::PaymentWindow w(p.dm(), PaymentBook::receipts(),
@@ -229,6 +229,7 @@ void TestClientPage::receiptPaymentWindows()
     QCOMPARE(w.objectName(), QStringLiteral("TFPlatPrihod"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Плательщик по приходу"));
     QCOMPARE(child<QLabel>(w, "DBText9")->text(), QLocale().toString(500.0, 'f', 2));
+    QCOMPARE(child<QLabel>(w, "DBText7")->text(), QStringLiteral("36980")); // no group separator
     child<QLineEdit>(w, "DBEdit1")->setText("120");
     child<QPushButton>(w, "BitBtn1")->click();
     QCOMPARE(p.number("SELECT Payment FROM Dok WHERE Kod = ?", {*dok}), 120.0);
