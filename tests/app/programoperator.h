@@ -3,12 +3,15 @@
 // The operator of the tests that run the whole program: it answers the program's modal windows
 // and message boxes from timers, as a person at the keyboard would.
 
+#include "platform/paths.h"
 #include "shell/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -101,6 +104,30 @@ private:
     QTimer m_poll;
     QPointer<QWidget> m_answered;
 };
+
+/// Empties the test's private data root and fills it with the demo installation, made by the
+/// installation tool itself (`KESTREL_SETUP_TOOL`) as a firm would make it. Returns what went
+/// wrong, or an empty text.
+inline QString installDemo(const QString &adminPassword)
+{
+    const QString root = platform::Paths::dataRoot();
+    if (root.isEmpty())
+        return QStringLiteral("no data root");
+    QDir(root).removeRecursively();
+    if (!QDir().mkpath(root))
+        return QStringLiteral("cannot make ") + root;
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTREL_ROOT"), root);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(KESTREL_SETUP_TOOL),
+               {QStringLiteral("--demo"), QStringLiteral("--admin-password"), adminPassword});
+    if (!tool.waitForFinished(120000))
+        return QStringLiteral("the installation tool did not finish");
+    if (tool.exitCode() != 0)
+        return QString::fromLocal8Bit(tool.readAllStandardError());
+    return {};
+}
 
 inline void press(QWidget *w, const char *name)
 {

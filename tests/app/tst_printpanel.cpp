@@ -146,18 +146,8 @@ private Q_SLOTS:
 
 void TestPrintPanel::initTestCase()
 {
-    const QString root = platform::Paths::dataRoot();
-    QVERIFY(!root.isEmpty());
-    QDir(root).removeRecursively();
-    QVERIFY(QDir().mkpath(root));
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KESTREL_ROOT"), root);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(KESTREL_SETUP_TOOL),
-               {QStringLiteral("--demo"), QStringLiteral("--admin-password"), kPassword});
-    QVERIFY(tool.waitForFinished(120000));
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    const QString failed = test::installDemo(kPassword);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void TestPrintPanel::everyPrintCommandOnTheDemo()
