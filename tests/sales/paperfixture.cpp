@@ -1,5 +1,17 @@
 #include "paperfixture.h"
 
+#include "reports/documentrenderer.h"
+#include "reports/reportpreview.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
 namespace kestrel::test {
 
 namespace {
@@ -146,6 +158,70 @@ QList<QVariantMap> markedCards()
              {"Ci", QStringLiteral("кг")},
              {"Data", QDate(2024, 3, 2)},
              {"sum", 24.5}}};
+}
+
+QString goldenPath(const QString &name)
+{
+    return QStringLiteral(KESTREL_GOLDEN_DIR "/") + name + QStringLiteral(".txt");
+}
+
+bool containsText(const reports::Document &d, const QString &part)
+{
+    const QStringList texts = d.texts();
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const QString &t) { return t.contains(part); });
+}
+
+Status savePageImages(const reports::Document &d, const QString &id)
+{
+    const QString dir = QStringLiteral(KESTREL_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    if (!reports::renderPageToImage(d, 0, 110.0)
+             .save(dir + QStringLiteral("/paper-") + id + QStringLiteral(".png")))
+        return Status::failure(QStringLiteral("the page image of ") + id +
+                               QStringLiteral(" was not saved"));
+    reports::ReportPreview preview(d);
+    preview.resize(900, 1000);
+    preview.show();
+    QCoreApplication::processEvents();
+    preview.fitPage();
+    if (!preview.grab().save(dir + QStringLiteral("/preview-") + id + QStringLiteral(".png")))
+        return Status::failure(QStringLiteral("the preview of ") + id +
+                               QStringLiteral(" was not saved"));
+    return {};
+}
+
+Result<QString> savedPdfText(const reports::Document &d)
+{
+    const QString tool = QStringLiteral("/usr/bin/pdftotext");
+    if (!QFile::exists(tool))
+        return Result<QString>::failure(
+            QStringLiteral("pdftotext is missing: scripts/deps.sh installs poppler-utils"));
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return Result<QString>::failure(QStringLiteral("no temporary folder"));
+    const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
+    if (Status saved = reports::exportPdf(d, pdf); !saved)
+        return Result<QString>::failure(saved.error());
+    QProcess p;
+    p.start(tool, {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return Result<QString>::failure(QStringLiteral("pdftotext failed: ") +
+                                        QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+QString textProblem(const QString &text, const QStringList &shown, const QStringList &hidden)
+{
+    for (const QString &s : shown) {
+        if (!text.contains(s.simplified()))
+            return QStringLiteral("missing: ") + s + QStringLiteral(" | ") + text;
+    }
+    for (const QString &s : hidden) {
+        if (text.contains(s.simplified()))
+            return QStringLiteral("shown: ") + s + QStringLiteral(" | ") + text;
+    }
+    return {};
 }
 
 } // namespace kestrel::test

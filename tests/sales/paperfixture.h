@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/result.h"
+#include "reports/document.h"
 #include "sales/papers/invoicepaper.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace kestrel::test {
@@ -20,5 +23,19 @@ sales::InvoicePaper paperInvoice();
 sales::InvoicePaper kopeckInvoice();
 /// Two marked stock cards for price tags.
 QList<QVariantMap> markedCards();
+
+/// The golden page model of `name` in tests/sales/golden.
+QString goldenPath(const QString &name);
+/// Whether any text item of `d` contains `part`.
+bool containsText(const reports::Document &d, const QString &part);
+/// Saves the first page of `d` as `paper-<id>.png` and its preview window as
+/// `preview-<id>.png` in the screenshot folder.
+Status savePageImages(const reports::Document &d, const QString &id);
+/// `d` saved as a PDF and read back by pdftotext, white space folded. pdftotext comes with
+/// poppler-utils (scripts/deps.sh): a missing one is a failure, never a skip.
+Result<QString> savedPdfText(const reports::Document &d);
+/// The first of `shown` missing from `text` or of `hidden` found in it, with the text; empty
+/// when every one is as it should be.
+QString textProblem(const QString &text, const QStringList &shown, const QStringList &hidden);
 
 } // namespace kestrel::test

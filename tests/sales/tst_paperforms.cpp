@@ -19,6 +19,8 @@
 #include <functional>
 
 using namespace kestrel;
+using test::containsText;
+using test::goldenPath;
 
 namespace {
 
@@ -48,20 +50,6 @@ reports::Document print(const QString &id, const Setup &setup = {}, int copies =
     if (!d.ok())
         qWarning() << d.error();
     return d.ok() ? *d : reports::Document();
-}
-
-QString goldenPath(const QString &name)
-{
-    return QStringLiteral(KESTREL_GOLDEN_DIR "/") + name + QStringLiteral(".txt");
-}
-
-bool containsText(const reports::Document &d, const QString &part)
-{
-    for (const QString &t : d.texts()) {
-        if (t.contains(part))
-            return true;
-    }
-    return false;
 }
 
 // The invoices and tax invoices among the paper classes; the receipt orders, the certificate
@@ -556,20 +544,11 @@ void TestPaperForms::documentTitles()
 
 void TestPaperForms::pageImages()
 {
-    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
     for (const QString &id : formIds()) {
         const reports::Document d = print(id);
         QVERIFY(!d.isEmpty());
-        const QImage image = reports::renderPageToImage(d, 0, 110.0);
-        QVERIFY(image.save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/paper-") + id +
-                           QStringLiteral(".png")));
-        reports::ReportPreview preview(d);
-        preview.resize(900, 1000);
-        preview.show();
-        QCoreApplication::processEvents();
-        preview.fitPage();
-        QVERIFY(preview.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/preview-") + id +
-                                    QStringLiteral(".png")));
+        const Status saved = test::savePageImages(d, id);
+        QVERIFY2(saved, qPrintable(saved.error()));
     }
 }
 
@@ -603,22 +582,10 @@ void TestPaperForms::pdfText()
     QFETCH(Setup, setup);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, hidden);
-    QVERIFY2(QFile::exists(QStringLiteral("/usr/bin/pdftotext")),
-             "pdftotext is missing: scripts/deps.sh installs poppler-utils");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
-    const Status saved = reports::exportPdf(print(id, setup), pdf);
-    QVERIFY2(saved.ok(), qPrintable(saved.error()));
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    for (const QString &s : shown)
-        QVERIFY2(text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
-    for (const QString &s : hidden)
-        QVERIFY2(!text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
+    const Result<QString> text = test::savedPdfText(print(id, setup));
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TestPaperForms)

@@ -18,6 +18,8 @@
 #include <functional>
 
 using namespace kestrel;
+using test::containsText;
+using test::goldenPath;
 
 namespace {
 
@@ -44,20 +46,6 @@ reports::Document print(const QString &id, const Setup &setup = {}, int copies =
     if (!d.ok())
         qWarning() << d.error();
     return d.ok() ? *d : reports::Document();
-}
-
-QString goldenPath(const QString &name)
-{
-    return QStringLiteral(KESTREL_GOLDEN_DIR "/") + name + QStringLiteral(".txt");
-}
-
-bool containsText(const reports::Document &d, const QString &part)
-{
-    for (const QString &t : d.texts()) {
-        if (t.contains(part))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -429,23 +417,14 @@ void TestPapers::documentTitleIsTheFileName()
 // The first page of every paper as an image, to look at.
 void TestPapers::pageImages()
 {
-    QDir().mkpath(QStringLiteral(KESTREL_SCREENSHOT_DIR));
     QStringList ids{QStringLiteral("TQRGarant"), QStringLiteral("TQRStiker")};
     for (const reports::FormDefinition &form : sales::salespaperforms::all())
         ids << form.id;
     for (const QString &id : std::as_const(ids)) {
         const reports::Document d = print(id);
         QVERIFY(!d.isEmpty());
-        const QImage image = reports::renderPageToImage(d, 0, 110.0);
-        QVERIFY(image.save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/paper-") + id +
-                           QStringLiteral(".png")));
-        reports::ReportPreview preview(d);
-        preview.resize(900, 1000);
-        preview.show();
-        QCoreApplication::processEvents();
-        preview.fitPage();
-        QVERIFY(preview.grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/preview-") + id +
-                                    QStringLiteral(".png")));
+        const Status saved = test::savePageImages(d, id);
+        QVERIFY2(saved, qPrintable(saved.error()));
     }
 }
 
@@ -491,23 +470,10 @@ void TestPapers::pdfTextOfTheSavedPaper()
     QFETCH(Setup, setup);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, hidden);
-    QVERIFY2(QFile::exists(QStringLiteral("/usr/bin/pdftotext")),
-             "pdftotext is missing: scripts/deps.sh installs poppler-utils");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString pdf = dir.filePath(QStringLiteral("paper.pdf"));
-    const reports::Document d = print(id, setup);
-    const Status saved = reports::exportPdf(d, pdf);
-    QVERIFY2(saved.ok(), qPrintable(saved.error()));
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    for (const QString &s : shown)
-        QVERIFY2(text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
-    for (const QString &s : hidden)
-        QVERIFY2(!text.contains(s.simplified()), qPrintable(s + QStringLiteral(" | ") + text));
+    const Result<QString> text = test::savedPdfText(print(id, setup));
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestPapers::simpleReceiptOrders_data()
