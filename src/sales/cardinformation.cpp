@@ -4,14 +4,25 @@
 #include "reports/moneytext.h"
 
 #include <QDate>
+#include <QLocale>
 
 namespace kestrel::sales {
+
+QString CardInformation::numberText(double v)
+{
+    static const QLocale russian = [] {
+        QLocale l(QLocale::Russian, QLocale::Russia);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return russian.toString(v, 'g', 15);
+}
 
 namespace {
 
 QString number(double v)
 {
-    return QString::number(v, 'g', 15);
+    return CardInformation::numberText(v);
 }
 
 QString date(const QVariant &v)

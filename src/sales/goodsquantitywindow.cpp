@@ -1,5 +1,6 @@
 #include "goodsquantitywindow.h"
 
+#include "sales/cardinformation.h"
 #include "ui/fieldformat.h"
 #include "ui/messages.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 QString number(double v)
 {
-    return QString::number(v, 'g', 15);
+    return CardInformation::numberText(v);
 }
 
 QLabel *value(const QString &text, const char *name, QWidget *parent)

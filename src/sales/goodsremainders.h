@@ -39,9 +39,10 @@ struct GoodsRemainderRow
 
 /// The remainders per goods of the working store (the `Prais` grouping of `Karta`): one row
 /// per category, goods, name, price, unit and pack size of the cards whose remainder is above
-/// 0, ordered by those values. Read in pages by keyset (the rows after or before a row), so a
-/// grid over a large store never reads more than the rows it shows; the cards are grouped in
-/// SQL.
+/// 0, ordered by category and name (the cards' index), then the other values. A card without
+/// a category or a name (the receipt rules never make one) is left out. Read in pages by keyset
+/// (the rows after or before a row), so a grid over a large store never reads more than the rows it
+/// shows; the cards are grouped in SQL.
 class GoodsRemainders
 {
 public:
@@ -64,8 +65,15 @@ public:
     Result<std::optional<GoodsRemainderRow>> firstNamed(const QString &text);
 
 private:
-    Result<QList<GoodsRemainderRow>> select(const QString &where, const QVariantList &params,
-                                            bool forward, int count);
+    /// A condition with its bound values.
+    struct Part
+    {
+        QString sql;
+        QVariantList params;
+    };
+    /// The rows of the (category, name) pairs that meet `keys`, restricted by `rows`.
+    Result<QList<GoodsRemainderRow>> select(const Part &keys, const Part &rows, bool forward,
+                                            int count);
 
     engine::Connection &m_store;
     QString m_nameFilter;

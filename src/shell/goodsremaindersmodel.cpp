@@ -1,6 +1,7 @@
 #include "goodsremaindersmodel.h"
 
 #include "engine/connection.h"
+#include "sales/cardinformation.h"
 #include "ui/fieldformat.h"
 
 #include <QColor>
@@ -126,7 +127,7 @@ QVariant GoodsRemaindersModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QLocale l = ui::displayLocale();
-    const auto number = [](double v) { return QString::number(v, 'g', 15); };
+    const auto number = [](double v) { return sales::CardInformation::numberText(v); };
     switch (index.column()) {
     case Goods:
         return number(r->goods);

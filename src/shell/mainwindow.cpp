@@ -811,6 +811,10 @@ void MainWindow::bindPages()
     if (engine::DataSource *kateg = m_dm->source(QStringLiteral("DSKateg")))
         connect(kateg, &engine::DataSource::rowChanged, this, &MainWindow::categoryMoved,
                 Qt::UniqueConnection);
+    // While the remainders are shown per card, the category grid follows the current card.
+    if (engine::DataSource *cards = m_dm->source(QStringLiteral("DSKartaOborot")))
+        connect(cards, &engine::DataSource::rowChanged, this, &MainWindow::cardMoved,
+                Qt::UniqueConnection);
     // The lock an agent commission puts on the current invoice shows over its lines.
     if (data::RowState *invoice = m_dm->rowState(QStringLiteral("DSNaklad"))) {
         const auto showLock = [this, invoice] { m_lockText->setText(invoice->lockText); };
@@ -1578,6 +1582,19 @@ void MainWindow::categoryMoved()
         return;
     kateg->setProperty("tag", 1);
     m_remaindersPanel->showCategory(kateg->fieldByName(QStringLiteral("KOD")).asFloat());
+}
+
+void MainWindow::cardMoved()
+{
+    if (!m_dm || m_gridKateg->hasFocus() || m_remaindersPanel->perGoods())
+        return;
+    engine::Table *cards = m_dm->table(QStringLiteral("KartaOborot"));
+    engine::Table *kateg = m_dm->table(QStringLiteral("Kateg"));
+    if (!cards || !kateg || !cards->isActive() || cards->isEmpty() || !kateg->isActive())
+        return;
+    const QVariant category = cards->fieldByName(QStringLiteral("Kod_Kategorii")).value();
+    if (kateg->isEmpty() || kateg->fieldByName(QStringLiteral("KOD")).value() != category)
+        kateg->locate(QStringLiteral("KOD"), category);
 }
 
 void MainWindow::categoryTitleClicked()

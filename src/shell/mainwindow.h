@@ -223,6 +223,7 @@ private:
     void showLogo();
     void error(const QString &text);
     void categoryMoved();
+    void cardMoved();
     void categoryTitleClicked();
     void markFocus(QWidget *grid, bool focused);
     QWidget *remaindersView() const;

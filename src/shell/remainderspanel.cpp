@@ -251,6 +251,7 @@ void RemaindersPanel::showPerGoods(bool on)
         m_plus->setProperty("tag", on ? 1 : 0);
     if (m_dm) {
         m_dm->filterState().remaindersPerGoods = on;
+        m_dm->controlState().remaindersPerCard = !on;
         m_dm->filterState().addGoodsButtonTag = on ? 1 : 0;
     }
     engine::Table *cards = cardView();

@@ -209,10 +209,10 @@ void TestRemainders::cardInformation()
                                                             {"N_Zakaz", 17.0}});
     auto rows = sales::CardInformation::read(QStringLiteral("Vespera"), card);
     QVERIFY2(rows.ok(), qPrintable(rows.error()));
-    const sales::CardInformation::Rows expected{{"Цена закупки", " 12.5"},
+    const sales::CardInformation::Rows expected{{"Цена закупки", " 12,5"},
                                                 {"Кол-во прихода", " 10"},
                                                 {"Кол-во в упаковке", " 3"},
-                                                {"Кол-во упаковок", " 3.33"},
+                                                {"Кол-во упаковок", " 3,33"},
                                                 {"Код накладной прихода", " 44"},
                                                 {"Дата прихода", " 01.02.2024"},
                                                 {"Налог с продаж", " 5"},

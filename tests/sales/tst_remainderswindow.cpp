@@ -10,6 +10,7 @@
 #include "engine/table.h"
 #include "reports/pagemodel.h"
 #include "reports/reportviewer.h"
+#include "sales/cardinformation.h"
 #include "sales/goodsquantitywindow.h"
 #include "sales/informationwindow.h"
 #include "shell/cardpanelgrid.h"
@@ -143,6 +144,29 @@ void TestRemaindersWindow::cardPanels()
     size->click();
     QCOMPARE(size->text(), QStringLiteral("[-]"));
     QCOMPARE(grid->rowHeight(0), 35);
+
+    // The category grid follows the current card.
+    engine::Table *cards = fx.dm().table(QStringLiteral("KartaOborot"));
+    engine::Table *kateg = fx.dm().table(QStringLiteral("Kateg"));
+    QVERIFY(cards->last());
+    QCOMPARE(kateg->fieldByName(QStringLiteral("KOD")).asFloat(),
+             cards->fieldByName(QStringLiteral("Kod_Kategorii")).asFloat());
+
+    // The name filter over the cards: only names with the text while it is on.
+    const QString word =
+        cards->fieldByName(QStringLiteral("NAME")).asString().section(u' ', 0, 0).toLower();
+    form->findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(word);
+    auto *filter = form->findChild<QPushButton *>(QStringLiteral("ButtonFilterName"));
+    filter->click();
+    QVERIFY(fx.dm().filterState().nameFilterOn);
+    QVERIFY(grid->gridModel()->rowCount() > 0);
+    for (int r = 0; r < grid->gridModel()->rowCount(); ++r) {
+        const QString name = grid->gridModel()->index(r, 0).data().toString();
+        QVERIFY2(name.toLower().contains(word), qPrintable(name));
+    }
+    filter->click();
+    QVERIFY(!fx.dm().filterState().nameFilterOn);
+    QVERIFY(grid->gridModel()->rowCount() > 7);
 
     // The firm of the current card's receipt.
     auto *firm = form->findChild<QLabel *>(QStringLiteral("DBTextFirmPokup"));
@@ -350,16 +374,16 @@ void TestRemaindersWindow::cardWindows()
     QCOMPARE(m_w->m_shownDialogs, QStringList{"TFormInfo"});
     QCOMPARE(title, QStringLiteral("Информация о партии товара|ХАРАКТЕРИСТИКА|ЗНАЧЕНИЕ"));
     const double cost = fx.number(QStringLiteral("SELECT Cena FROM Karta WHERE Kod = ?"), {kod});
-    QCOMPARE(price, QStringLiteral("Цена закупки| ") + QString::number(cost, 'g', 15));
+    const auto text = [](double v) { return sales::CardInformation::numberText(v); };
+    QCOMPARE(price, QStringLiteral("Цена закупки| ") + text(cost));
 
     // The price warning.
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
                        pointOf(grid, shell::CardPanelDelegate::PriceMark));
     const double sale =
         fx.number(QStringLiteral("SELECT Cena_Prodag FROM Karta WHERE Kod = ?"), {kod});
-    QCOMPARE(m_shown.value(0).text, QStringLiteral("Цена продажи ") +
-                                        QString::number(sale, 'g', 15) + QStringLiteral(" <= ") +
-                                        QString::number(cost, 'g', 15) +
+    QCOMPARE(m_shown.value(0).text, QStringLiteral("Цена продажи ") + text(sale) +
+                                        QStringLiteral(" <= ") + text(cost) +
                                         QStringLiteral(" закупки!"));
 
     // The reserve of account 5, after the question.
