@@ -200,6 +200,13 @@ void GoodsRemaindersModel::fetchMore(const QModelIndex &parent)
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more->size()) - 1);
     m_rows += *more;
     endInsertRows();
+    // The rows far above leave the window; scrolling back reads them again.
+    if (const int over = int(m_rows.size()) - kMaxRows; over > 0) {
+        beginRemoveRows({}, 0, over - 1);
+        m_rows.remove(0, over);
+        m_atStart = false;
+        endRemoveRows();
+    }
 }
 
 int GoodsRemaindersModel::fetchBefore()
@@ -219,6 +226,12 @@ int GoodsRemaindersModel::fetchBefore()
     for (const GoodsRemainderRow &r : std::as_const(*more))
         m_rows.prepend(r);
     endInsertRows();
+    if (const int over = int(m_rows.size()) - kMaxRows; over > 0) {
+        beginRemoveRows({}, int(m_rows.size()) - over, int(m_rows.size()) - 1);
+        m_rows.remove(m_rows.size() - over, over);
+        m_atEnd = false;
+        endRemoveRows();
+    }
     return int(more->size());
 }
 

@@ -15,7 +15,7 @@ namespace kestrel::shell {
 /// The remainders per goods as a grid model: a window of rows read page by page from
 /// sales::GoodsRemainders around the row the grid stands on, never the whole list. Scrolling
 /// to the end reads the next page (`fetchMore`), to the top the page before
-/// (`fetchBefore`).
+/// (`fetchBefore`); past 2,000 rows the far end of the window is let go.
 class GoodsRemaindersModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -71,6 +71,7 @@ private:
     bool m_filterOn = false;
     static constexpr int kPage = 50;
     static constexpr int kBefore = 10;
+    static constexpr int kMaxRows = 2000; ///< most rows kept; fetching past it drops the far end
 };
 
 } // namespace kestrel::shell

@@ -400,9 +400,19 @@ QWidget *MainWindow::buildShopPage()
     });
     // Ctrl+M serves the card panels only.
     connect(m_remaindersPanel, &RemaindersPanel::perGoodsChanged, this, [this](bool perGoods) {
-        if (auto *a = findChild<QAction *>(QStringLiteral("NWriteOffRest")))
-            a->setEnabled(!perGoods);
+        auto *a = findChild<QAction *>(QStringLiteral("NWriteOffRest"));
+        if (!a)
+            return;
+        // Back on the cards the command is as it was: a command still to come stays off.
+        if (perGoods) {
+            a->setProperty("enabledForCards", a->isEnabled());
+            a->setEnabled(false);
+        } else if (a->property("enabledForCards").isValid()) {
+            a->setEnabled(a->property("enabledForCards").toBool());
+        }
     });
+    connect(m_remaindersPanel, &RemaindersPanel::goodsRowEntered, this,
+            [this] { focusNextInChain(m_gridOst); });
 
     auto *buttons = new QGridLayout;
     buttons->setSpacing(2);
@@ -1561,7 +1571,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (qobject_cast<ui::DBGrid *>(watched))
+        if (qobject_cast<ui::DBGrid *>(watched) || watched == m_gridOst)
             markFocus(w, event->type() == QEvent::FocusIn);
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,6 +64,7 @@ RemaindersPanel::RemaindersPanel(QWidget *parent)
     m_goods->verticalHeader()->setDefaultSectionSize(m_goods->fontMetrics().height() + 6);
     m_goods->verticalHeader()->hide();
     m_goods->viewport()->installEventFilter(this);
+    m_goods->installEventFilter(this);
     m_model = new GoodsRemaindersModel(this);
     m_goods->setModel(m_model);
     const int digit = m_goods->fontMetrics().horizontalAdvance(u'0');
@@ -218,6 +220,14 @@ bool RemaindersPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_goods->viewport() && event->type() == QEvent::Resize)
         fitNameColumn();
+    // Enter on a goods row goes on along the page's chain of controls.
+    if (watched == m_goods && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Q_EMIT goodsRowEntered();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -86,6 +86,8 @@ Q_SIGNALS:
     void wholeCardRequested();
     /// A double-click on the current card's "цз>=цп": the price warning.
     void priceWarningRequested();
+    /// Enter on a row of the goods grid.
+    void goodsRowEntered();
     /// The view switched; Ctrl+M serves the card panels only.
     void perGoodsChanged(bool on);
 

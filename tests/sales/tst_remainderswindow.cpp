@@ -65,6 +65,7 @@ private Q_SLOTS:
     void perGoods();
     void addGoods();
     void cardWindows();
+    void goodsModelReadsByPages();
 
 private:
     std::unique_ptr<shell::MainWindow> makeForm(test::DemoFixture &fx, const QSize &size);
@@ -223,9 +224,12 @@ void TestRemaindersWindow::perGoods()
     code->setText(QString::number(otherGoods));
     QCOMPARE(model->row(goods->currentIndex().row())->goods, otherGoods);
 
-    // The category grid moves the goods too.
+    // Enter on a goods row goes on to the categories, which move the goods too.
     auto *categories = form->findChild<QTableView *>(QStringLiteral("DBGridKateg"));
     QVERIFY(categories);
+    goods->setFocus();
+    QTest::keyClick(goods, Qt::Key_Return);
+    QCOMPARE(form->focusWidget(), categories);
     categories->setFocus();
     engine::Table *kateg = fx.dm().table(QStringLiteral("Kateg"));
     QVERIFY(kateg->first());
@@ -411,6 +415,54 @@ void TestRemaindersWindow::cardWindows()
         fx.scalar(QStringLiteral("SELECT COALESCE(\"Key\", 0) FROM Karta WHERE Kod = ?"), {kod})
             .toBool(),
         !marked);
+}
+
+// The goods grid's model reads pages as it is scrolled, down to the end and up to the start,
+// each goods row once.
+void TestRemaindersWindow::goodsModelReadsByPages()
+{
+    test::DemoFixture fx;
+    QVERIFY(fx.isValid());
+    const int all =
+        fx.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Karta WHERE "
+                                 "COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                                 "COALESCE(Ostatok_Kol_SkladN2, 0) > 0 GROUP BY Kod_Kategorii, "
+                                 "NAME, Kod_Tovar, Cena_Prodag, Ci, Orig_pak)"))
+            .toInt();
+    QVERIFY(all > 120);
+    shell::GoodsRemaindersModel model;
+    model.setStore(fx.dm().table(QStringLiteral("KartaOborot"))->connection());
+    Result<int> at = model.reload();
+    QVERIFY(at.ok());
+    QCOMPARE(*at, 0);
+    QCOMPARE(model.rowCount(), 50); // one page, not the list
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    QCOMPARE(model.rowCount(), all);
+    QVERIFY(model.atEnd());
+    // From the middle: the rows before it come page by page.
+    const sales::GoodsRemainderRow middle = *model.row(all / 2);
+    at = model.reload(middle);
+    QVERIFY(at.ok());
+    QVERIFY(model.row(*at)->samePosition(middle));
+    QVERIFY(!model.atStart());
+    while (model.fetchBefore() > 0) {
+    }
+    QVERIFY(model.atStart());
+    QStringList seen;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const sales::GoodsRemainderRow *row = model.row(r);
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(row->category)
+                                .arg(row->name)
+                                .arg(row->goods)
+                                .arg(row->price)
+                                .arg(row->unit)
+                                .arg(row->pack);
+        QVERIFY2(!seen.contains(key), qPrintable(key));
+        seen << key;
+    }
+    QVERIFY(model.row(all / 2)->samePosition(middle));
 }
 
 QTEST_MAIN(TestRemaindersWindow)
