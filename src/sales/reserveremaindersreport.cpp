@@ -43,7 +43,8 @@ QString statement()
 }
 
 // Days past the reservation deadline: today − `Data_Max` once the deadline is reached and it
-// is a real date (after 01.01.1999); empty otherwise. Printed in white in this report.
+// is a real date (after 01.01.1999); empty otherwise. Hidden in this report; the overdue
+// reservations print it.
 QVariant overdueDays(const QVariant &deadline, const QDate &today)
 {
     const QDate d = deadline.toDate();
@@ -121,7 +122,7 @@ FormDefinition ReserveRemaindersReport::form()
         d.add(
             ReportElement::field({85, y, 8, 4}, QStringLiteral("_14Day"), DisplayFormat::number(0))
                 .setName(QStringLiteral("QRDBText14Day"))
-                .setColor(Qt::white)
+                .setVisible(false)
                 .setFontSize(7)
                 .setAlignment(Qt::AlignRight | Qt::AlignVCenter));
         d.setHeight(y + 4);
