@@ -2,6 +2,7 @@
 
 #include "cardpanelgrid.h"
 #include "goodsremaindersmodel.h"
+#include "persistcontrols.h"
 
 #include "data/datamodule.h"
 #include "data/options.h"
@@ -108,6 +109,8 @@ RemaindersPanel::RemaindersPanel(QWidget *parent)
     search->addWidget(m_filterButton);
     m_switch = new QCheckBox(QStringLiteral("&Карта"), this);
     m_switch->setObjectName(QStringLiteral("SpeedButtonKarta"));
+    // The page always opens on the cards; the caption is not kept from the last run.
+    m_switch->setProperty(notPersistedProperty(), true);
     connect(m_switch, &QCheckBox::toggled, this, &RemaindersPanel::showPerGoods);
     search->addWidget(m_switch);
     m_navigator = new ui::DBNavigator(this);

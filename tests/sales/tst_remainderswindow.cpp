@@ -254,6 +254,16 @@ void TestRemaindersWindow::perGoods()
     filter->click();
     QCOMPARE(filter->text(), QStringLiteral("Выкл."));
 
+    // The view is not kept for the next start: the page opens on the cards.
+    form->persistControls(shell::PersistDirection::Save);
+    {
+        auto again = makeForm(fx, QSize(1024, 768));
+        again->persistControls(shell::PersistDirection::Restore);
+        auto *switchAgain = again->findChild<QCheckBox *>(QStringLiteral("SpeedButtonKarta"));
+        QCOMPARE(switchAgain->text(), QStringLiteral("&Карта"));
+        QVERIFY(!again->remainders()->perGoods());
+    }
+
     // Back to the cards, on the goods of the goods row.
     const double rowGoods = model->row(goods->currentIndex().row())->goods;
     view->click();
