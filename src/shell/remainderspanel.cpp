@@ -405,6 +405,19 @@ void RemaindersPanel::showCategory(double category)
         cards->locate(QStringLiteral("Kod_Kategorii"), category);
 }
 
+void RemaindersPanel::showGoods(double goods)
+{
+    if (m_perGoods) {
+        refreshGoods();
+        standOnGoods(goods);
+        return;
+    }
+    if (engine::Table *cards = cardView(); cards && cards->isActive()) {
+        (void)cards->refresh(); // a failed re-read keeps the rows shown; the locate still runs
+        cards->locate(QStringLiteral("Kod_Tovar"), goods);
+    }
+}
+
 void RemaindersPanel::toggleSize()
 {
     if (engine::Table *cards = cardView(); cards && cards->isActive())

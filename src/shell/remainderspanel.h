@@ -76,6 +76,9 @@ public:
     void toggleSize();
     /// The shown view moves to the first goods of the category.
     void showCategory(double category);
+    /// The shown view read again and moved to the first row of the goods code (after a line
+    /// went back to its card).
+    void showGoods(double goods);
     /// "++": a quantity of the current goods into the current invoice.
     void addGoods();
     /// Reads the per-goods rows again, standing on the same goods position.

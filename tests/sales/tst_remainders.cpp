@@ -8,10 +8,14 @@
 #include "reports/goldenfile.h"
 #include "reports/pagemodel.h"
 #include "sales/cardinformation.h"
+#include "sales/goodsquantitywindow.h"
 #include "sales/goodsremainders.h"
 #include "sales/reserveremaindersreport.h"
+#include "ui/messages.h"
 
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace kestrel;
@@ -87,6 +91,8 @@ private Q_SLOTS:
     void reserveOfOneAccount();
     void reserveGolden();
     void reservePdfText();
+    void quantityWindow_data();
+    void quantityWindow();
 };
 
 void TestRemainders::goodsRowsGroupTheCards()
@@ -301,6 +307,53 @@ void TestRemainders::reservePdfText()
     QVERIFY(text.contains(QStringLiteral("Краска белая")));
     for (const char *other : {"Гвозди", "Клей", "кисть"})
         QVERIFY2(!text.contains(QString::fromUtf8(other)), other);
+}
+
+void TestRemainders::quantityWindow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("accepted"); // 0: refused
+    QTest::addColumn<QString>("message");
+    const QString wrong = QStringLiteral("Ошибка в кол-ве товара!");
+    QTest::newRow("all of it") << "3" << 3.0 << QString();
+    QTest::newRow("a part, decimal comma") << "1,5" << 1.5 << QString();
+    QTest::newRow("more than there is") << "4" << 0.0 << wrong;
+    QTest::newRow("nothing") << "0" << 0.0 << wrong;
+    QTest::newRow("below nothing") << "-1" << 0.0 << wrong;
+    QTest::newRow("empty") << "" << 0.0 << wrong;
+    QTest::newRow("not a number") << "abc" << 0.0 << "'abc' - неверное значение числа";
+}
+
+// "&Выбор" of TFOborotPrais takes a quantity above 0 and not above the row's remainder;
+// anything else is refused with its message and the box cleared.
+void TestRemainders::quantityWindow()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, accepted);
+    QFETCH(QString, message);
+    QStringList shown;
+    ui::setMessageHandler([&shown](ui::MessageKind, const QString &title, const QString &text) {
+        shown << title + u'|' + text;
+        return true;
+    });
+    sales::GoodsRemainderRow row;
+    row.goods = 10;
+    row.name = QStringLiteral("Гвозди 100");
+    row.remainder = 3;
+    sales::GoodsQuantityWindow w(row);
+    w.show();
+    QVERIFY(w.quantityBox()->text().isEmpty());
+    w.quantityBox()->setText(typed);
+    w.chooseButton()->click();
+    ui::setMessageHandler({});
+    QCOMPARE(w.quantity(), accepted);
+    QCOMPARE(w.result() == QDialog::Accepted, accepted > 0);
+    if (message.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown, QStringList{QStringLiteral("Сообщение|") + message});
+        QVERIFY(w.quantityBox()->text().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestRemainders)

@@ -270,6 +270,9 @@ void TestRemaindersWindow::perGoods()
     QCOMPARE(view->text(), QStringLiteral("&Карта"));
     QVERIFY(plus->isVisible() && !plusPlus->isVisible());
     QCOMPARE(cards->fieldByName(QStringLiteral("Kod_Tovar")).asFloat(), rowGoods);
+    // A line given back puts the shown view on its goods.
+    panel->showGoods(cardGoods);
+    QCOMPARE(cards->fieldByName(QStringLiteral("Kod_Tovar")).asFloat(), cardGoods);
     QVERIFY(m_shown.isEmpty());
 }
 
