@@ -236,8 +236,8 @@ bool RemaindersPanel::eventFilter(QObject *watched, QEvent *event)
 
 void RemaindersPanel::fitNameColumn()
 {
-    // The name takes what the other columns leave, less the room of the row marks and the
-    // scroll bar.
+    // The name takes what the other columns leave, less 27 pixels: the room the scroll bar
+    // needs when the rows outgrow the grid.
     int others = 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (c != GoodsRemaindersModel::Name)

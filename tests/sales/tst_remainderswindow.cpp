@@ -142,6 +142,8 @@ void TestRemaindersWindow::cardPanels()
     QCOMPARE(size->text(), QStringLiteral("[&=]"));
     QCOMPARE(grid->rowHeight(0), 17);
     QCOMPARE(grid->panelCount(), 14);
+    QVERIFY(test::saveScreenshot(*form, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                 QStringLiteral("mainform-remainders-compact"), QSize(1280, 1024)));
     size->click();
     QCOMPARE(size->text(), QStringLiteral("[-]"));
     QCOMPARE(grid->rowHeight(0), 35);
