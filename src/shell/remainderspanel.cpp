@@ -6,6 +6,7 @@
 
 #include "data/datamodule.h"
 #include "data/options.h"
+#include "data/rowstate.h"
 #include "engine/table.h"
 #include "reports/reportviewer.h"
 #include "sales/cardinformation.h"
@@ -133,6 +134,7 @@ RemaindersPanel::RemaindersPanel(QWidget *parent)
     m_addGoods->setToolTip(QStringLiteral("Добавить товар в накладную"));
     m_addGoods->setAutoRaise(true);
     m_addGoods->setProperty("tag", 0);
+    m_addGoods->setEnabled(false);
     m_addGoods->hide();
     connect(m_addGoods, &QToolButton::clicked, this, &RemaindersPanel::addGoods);
     m_editKod = new QLineEdit(this);
@@ -178,6 +180,12 @@ void RemaindersPanel::attach(data::TDM_DB &dm, ui::WindowOpener &windows,
     m_firm->setDataSource(dm.source(QStringLiteral("DSRekvizko")));
     engine::Table *cards = cardView();
     m_model->setStore(cards ? cards->connection() : nullptr);
+    // "++" follows the invoice as "+" does: on while there is one and it is not locked.
+    if (data::RowState *invoice = dm.rowState(QStringLiteral("DSNaklad"))) {
+        disconnect(invoice, nullptr, this, nullptr); // bound again after a database switch
+        connect(invoice, &data::RowState::changed, this, &RemaindersPanel::updateAddGoods);
+    }
+    updateAddGoods();
     m_model->setNameFilter(m_editName->text(), m_filterOn);
     if (m_perGoods)
         refreshGoods();
@@ -295,8 +303,15 @@ void RemaindersPanel::showPerGoods(bool on)
     if (m_plus)
         m_plus->setVisible(!on);
     m_addGoods->setVisible(on);
+    updateAddGoods();
     fitNameColumn();
     Q_EMIT perGoodsChanged(on);
+}
+
+void RemaindersPanel::updateAddGoods()
+{
+    const data::RowState *invoice = m_dm ? m_dm->rowState(QStringLiteral("DSNaklad")) : nullptr;
+    m_addGoods->setEnabled(m_perGoods && invoice && !invoice->empty && !invoice->locked);
 }
 
 void RemaindersPanel::refreshGoods()

@@ -106,6 +106,7 @@ private:
     void printReserve();
     void toggleKey();
     void fitNameColumn();
+    void updateAddGoods();
     void standOnGoods(double goods);
     void error(const QString &text);
     engine::Table *cardView() const;

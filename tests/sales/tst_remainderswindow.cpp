@@ -357,6 +357,18 @@ void TestRemaindersWindow::addGoods()
     engine::Table *rashod = fx.dm().table(QStringLiteral("Rashod"));
     QCOMPARE(rashod->fieldByName(QStringLiteral("Kod_Tovar1")).asFloat(), row.goods);
     QCOMPARE(form->focusWidget(), form->findChild<QWidget *>(QStringLiteral("EditKod")));
+
+    // "++" follows the invoice's lock, and the card view.
+    auto *plusPlus = form->findChild<QToolButton *>(QStringLiteral("ButtonAddPrais"));
+    QVERIFY(plusPlus->isEnabled());
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 5 WHERE Kod = ?"), {invoice}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(!plusPlus->isEnabled());
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 0 WHERE Kod = ?"), {invoice}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(plusPlus->isEnabled());
+    form->findChild<QCheckBox *>(QStringLiteral("SpeedButtonKarta"))->click();
+    QVERIFY(!plusPlus->isEnabled());
 }
 
 void TestRemaindersWindow::cardWindows()
