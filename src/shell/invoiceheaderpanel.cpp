@@ -4,6 +4,7 @@
 #include "data/datamodule.h"
 #include "engine/table.h"
 #include "sales/documentnumbers.h"
+#include "sales/informationwindow.h"
 #include "sales/invoiceheadercommands.h"
 #include "sales/invoicepricing.h"
 #include "sales/salescontext.h"
@@ -21,10 +22,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -483,36 +482,16 @@ void InvoiceHeaderPanel::deleteInvoice()
         return;
     }
     // TFormInfo: the payments that keep the invoice.
-    QDialog info(this);
-    info.setObjectName(QStringLiteral("TFormInfo"));
-    info.setWindowTitle(sales::SalesMessages::paymentsFirst());
-    auto *layout = new QVBoxLayout(&info);
-    auto *table = new QTableWidget(int(out->payments.size()) + 2, 3, &info);
-    table->setObjectName(QStringLiteral("StringGrid1"));
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setDefaultSectionSize(67);
-    table->setColumnWidth(2, 1000);
-    auto cell = [table](int row, int column, const QString &text) {
-        table->setItem(row, column, new QTableWidgetItem(text));
-    };
-    cell(0, 0, QStringLiteral("ДАТА"));
-    cell(0, 1, QStringLiteral("СУММА"));
-    cell(0, 2, QStringLiteral("ПРИМЕЧАНИЕ"));
+    QList<QStringList> rows{
+        {QStringLiteral("ДАТА"), QStringLiteral("СУММА"), QStringLiteral("ПРИМЕЧАНИЕ")}};
     double total = 0;
-    int row = 1;
     for (const sales::InvoicePayment &p : std::as_const(out->payments)) {
-        cell(row, 0, p.date.toString(QStringLiteral("dd.MM.yyyy")));
-        cell(row, 1, money(p.sum));
-        if (!p.note.isEmpty())
-            cell(row, 2, p.note);
+        rows.append({p.date.toString(QStringLiteral("dd.MM.yyyy")), money(p.sum), p.note});
         total += p.sum;
-        ++row;
     }
-    cell(row, 0, QStringLiteral("ИТОГО"));
-    cell(row, 1, money(total));
-    cell(row, 2, money(out->invoicePayment) + QStringLiteral(" по расчету в документе "));
-    layout->addWidget(table);
+    rows.append({QStringLiteral("ИТОГО"), money(total),
+                 money(out->invoicePayment) + QStringLiteral(" по расчету в документе ")});
+    sales::InformationWindow info(sales::SalesMessages::paymentsFirst(), rows, this);
     info.resize(520, 300);
     m_windows->exec(info);
 }

@@ -4,6 +4,7 @@
 
 #include "aboutbox.h"
 #include "archivecommand.h"
+#include "cardpanelgrid.h"
 #include "cataloguelink.h"
 #include "clicklabel.h"
 #include "data/options.h"
@@ -12,6 +13,7 @@
 #include "invoiceheaderpanel.h"
 #include "invoicelinespanel.h"
 #include "programwindows.h"
+#include "remainderspanel.h"
 #include "sales/papers/salesprinting.h"
 #include "ui/commandmenus.h"
 #include "ui/simpledirectorywindow.h"
@@ -345,16 +347,22 @@ QWidget *MainWindow::buildShopPage()
     tools->setObjectName(QStringLiteral("ToolBarLines"));
     auto *toolsLayout = new QHBoxLayout(tools);
     toolsLayout->setContentsMargins(0, 0, 0, 0);
+    // The remainders come first: the line tool bar holds some of their parts.
+    m_remaindersPanel = new RemaindersPanel(m_bottom);
     toolsLayout->addWidget(new QLabel(QStringLiteral("Код"), tools));
-    m_editKod = new QLineEdit(tools);
-    m_editKod->setObjectName(QStringLiteral("EditKod"));
-    m_editKod->setToolTip(QStringLiteral("Поиск по коду"));
-    m_editKod->setMaximumWidth(90);
+    m_editKod = m_remaindersPanel->codeBox();
     toolsLayout->addWidget(m_editKod);
-    connect(m_editKod, &QLineEdit::textChanged, this, &MainWindow::searchRemaindersByCode);
     toolsLayout->addWidget(m_lines->toolBar());
-    for (const auto &[text, name] :
-         {std::pair{"++", "ButtonAddPrais"}, std::pair{"PS/&%", "ButtonPS"}}) {
+    // "++" stands in the place of "+" (in the lines' tool bar) while the remainders are shown
+    // per goods.
+    auto *plus = m_lines->toolBar()->findChild<QAbstractButton *>(QStringLiteral("ButtonAdd"));
+    auto *linesTools = m_lines->toolBar()->layout();
+    if (auto *box = qobject_cast<QBoxLayout *>(linesTools); box && plus)
+        box->insertWidget(box->indexOf(plus) + 1, m_remaindersPanel->addGoodsButton());
+    else
+        toolsLayout->addWidget(m_remaindersPanel->addGoodsButton());
+    m_remaindersPanel->setAddButton(plus);
+    for (const auto &[text, name] : {std::pair{"PS/&%", "ButtonPS"}}) {
         auto *b = new QToolButton(tools);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf8(text));
@@ -366,66 +374,45 @@ QWidget *MainWindow::buildShopPage()
             m_invoiceHeader->followLock(b);
         }
     }
-    auto *more = new QToolButton(tools);
-    more->setObjectName(QStringLiteral("ButtonLines"));
-    more->setText(QStringLiteral("[-]"));
-    more->setToolTip(QStringLiteral("больше-меньше строк остатков"));
-    more->setAutoRaise(true);
-    toolsLayout->addWidget(more);
+    toolsLayout->addWidget(m_remaindersPanel->sizeButton());
     m_balanceBox = new QCheckBox(QStringLiteral("вкл/выкл баланса по клиенту"), tools);
     m_balanceBox->setObjectName(QStringLiteral("CheckBoxBalans"));
     connect(m_balanceBox, &QCheckBox::toggled, this, [this] { showClientBalance(); });
     toolsLayout->addWidget(m_balanceBox);
-    toolsLayout->addStretch(1);
+    toolsLayout->addWidget(m_remaindersPanel->firmText(), 1);
     bottomLayout->addWidget(tools);
 
     auto *row = new QHBoxLayout;
-    m_remainders = new QStackedWidget(m_bottom);
-    m_remainders->setObjectName(QStringLiteral("PanelOst"));
-    m_cards = new ui::DBGrid(m_remainders);
-    m_cards->setObjectName(QStringLiteral("DBCtrlGrid1"));
-    for (const auto &[field, title] :
-         {std::pair{"Kod_Tovar", "код товара"}, std::pair{"NAME", "Наименование"},
-          std::pair{"Artikul", "sn/артикул"}, std::pair{"Cena_Prodag", "цена продажи"},
-          std::pair{"Kol", "остаток"}, std::pair{"Pak", "кол-во уп-вок"},
-          std::pair{"Orig_pak", "в упаковке"}, std::pair{"Ci", "ед.изм."}})
-        m_cards->addColumn(QString::fromLatin1(field), QString::fromUtf8(title));
-    m_cards->setReadOnly(true);
-    m_gridSources.insert(m_cards, QStringLiteral("DSKartaOborot"));
-    m_gridOst = new ui::DBGrid(m_remainders);
-    m_gridOst->setObjectName(QStringLiteral("DBGridOst"));
-    m_gridOst->setToolTip(QStringLiteral("Остатки"));
-    m_gridOst->setReadOnly(true);
-    m_gridSources.insert(m_gridOst, QStringLiteral("DSPrais"));
-    m_remainders->addWidget(m_cards);
-    m_remainders->addWidget(m_gridOst);
-    row->addWidget(m_remainders, 1);
-
-    auto *search = new QVBoxLayout;
-    auto *searchLabel = new QLabel(QStringLiteral("&П о и с к  по наименованию"), m_bottom);
-    searchLabel->setObjectName(QStringLiteral("LabelSearch"));
-    m_editName = new QLineEdit(m_bottom);
-    m_editName->setObjectName(QStringLiteral("EditName"));
-    m_editName->setToolTip(QStringLiteral("Поиск по наименованию"));
-    searchLabel->setBuddy(m_editName);
-    connect(m_editName, &QLineEdit::textChanged, this, &MainWindow::searchRemaindersByName);
-    search->addWidget(searchLabel);
-    search->addWidget(m_editName);
-    auto *filterName =
-        button(QStringLiteral("Выкл."), QStringLiteral("ButtonFilterName"), m_bottom, false);
-    filterName->setToolTip(QStringLiteral("Поиск по ключу"));
-    search->addWidget(filterName);
-    auto *cardSwitch =
-        button(QStringLiteral("&Карта"), QStringLiteral("SpeedButtonKarta"), m_bottom, false);
-    search->addWidget(cardSwitch);
-    m_navCards = new ui::DBNavigator(m_bottom);
-    m_navCards->setObjectName(QStringLiteral("DBNavigatorKarta"));
-    m_navCards->setVisibleButtons(ui::DBNavigator::Refresh);
-    m_navCards->setToolTip(QStringLiteral("Обновить остатки"));
-    m_navigators.append(m_navCards);
-    search->addWidget(m_navCards);
-    search->addStretch(1);
-    row->addLayout(search);
+    m_cards = m_remaindersPanel->cards();
+    m_gridOst = m_remaindersPanel->goodsGrid();
+    m_editName = m_remaindersPanel->nameBox();
+    m_navigators.append(m_remaindersPanel->navigator());
+    row->addWidget(m_remaindersPanel, 1);
+    // The card panels' double-clicks that are the lines' commands.
+    connect(m_remaindersPanel, &RemaindersPanel::wholeCardRequested, m_lines,
+            &InvoiceLinesPanel::writeOffCard);
+    connect(m_remaindersPanel, &RemaindersPanel::priceWarningRequested, m_lines,
+            &InvoiceLinesPanel::showPriceWarning);
+    // The goods view reads its rows again after every change the lines make.
+    connect(m_lines, &InvoiceLinesPanel::changed, m_remaindersPanel, [this] {
+        if (m_remaindersPanel->perGoods())
+            m_remaindersPanel->refreshGoods();
+    });
+    // Ctrl+M serves the card panels only.
+    connect(m_remaindersPanel, &RemaindersPanel::perGoodsChanged, this, [this](bool perGoods) {
+        auto *a = findChild<QAction *>(QStringLiteral("NWriteOffRest"));
+        if (!a)
+            return;
+        // Back on the cards the command is as it was: a command still to come stays off.
+        if (perGoods) {
+            a->setProperty("enabledForCards", a->isEnabled());
+            a->setEnabled(false);
+        } else if (a->property("enabledForCards").isValid()) {
+            a->setEnabled(a->property("enabledForCards").toBool());
+        }
+    });
+    connect(m_remaindersPanel, &RemaindersPanel::goodsRowEntered, this,
+            [this] { focusNextInChain(m_gridOst); });
 
     auto *buttons = new QGridLayout;
     buttons->setSpacing(2);
@@ -493,7 +480,8 @@ QWidget *MainWindow::buildShopPage()
                        static_cast<QWidget *>(m_cards), static_cast<QWidget *>(m_gridOst),
                        static_cast<QWidget *>(m_gridKateg), static_cast<QWidget *>(m_gridLines)})
         w->installEventFilter(this);
-    for (ui::DBGrid *g : {m_cards, m_gridOst, m_gridKateg, m_gridLines}) {
+    markFocus(m_gridOst, false);
+    for (ui::DBGrid *g : {m_cards, m_gridKateg, m_gridLines}) {
         markFocus(g, false);
         connect(g, &ui::DBGrid::rowActivated, this, [this, g] { focusNextInChain(g); });
     }
@@ -818,19 +806,24 @@ void MainWindow::bindPages()
         if (!m_boundGrids.contains(it.key()))
             m_boundGrids.append(it.key());
     }
-    m_navCards->setDataSource(m_dm->source(QStringLiteral("DSKartaOborot")));
+    m_remaindersPanel->attach(*m_dm, windows(),
+                              m_catalogue ? m_catalogue->currentName() : QString());
     m_clientLedger->attach(*m_dm);
     m_installations->setDataSource(m_dm->source(QStringLiteral("DSsystem")));
     m_filterBuilder->setTable(m_dm->table(QStringLiteral("Naklad")));
     m_invoiceHeader->attach(*m_dm, windows(), m_lockText,
                             findChild<QWidget *>(QStringLiteral("PanelExtras")));
-    m_lines->setPageHooks([this] { return shownRemainders(); }, [this] { focusSearchTarget(); });
+    // The lines find the current card in `KartaOborot`; the goods view reads its rows again
+    // after every change the lines make.
+    m_lines->setPageHooks([this] { return m_dm->table(QStringLiteral("KartaOborot")); },
+                          [this] { focusSearchTarget(); });
     m_lines->attach(*m_dm, windows());
-    // Prices by goods exist only once the remainders query is declared; until then the cards.
-    if (!m_gridOst->dataSource())
-        m_remainders->setCurrentWidget(m_cards);
     if (engine::DataSource *kateg = m_dm->source(QStringLiteral("DSKateg")))
         connect(kateg, &engine::DataSource::rowChanged, this, &MainWindow::categoryMoved,
+                Qt::UniqueConnection);
+    // While the remainders are shown per card, the category grid follows the current card.
+    if (engine::DataSource *cards = m_dm->source(QStringLiteral("DSKartaOborot")))
+        connect(cards, &engine::DataSource::rowChanged, this, &MainWindow::cardMoved,
                 Qt::UniqueConnection);
     // The lock an agent commission puts on the current invoice shows over its lines.
     if (data::RowState *invoice = m_dm->rowState(QStringLiteral("DSNaklad"))) {
@@ -1540,7 +1533,7 @@ void MainWindow::error(const QString &text)
 
 QWidget *MainWindow::remaindersView() const
 {
-    return m_remainders->currentWidget();
+    return m_remaindersPanel->currentView();
 }
 
 void MainWindow::focusNextInChain(QObject *from)
@@ -1578,7 +1571,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     auto *w = qobject_cast<QWidget *>(watched);
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (qobject_cast<ui::DBGrid *>(watched))
+        if (qobject_cast<ui::DBGrid *>(watched) || watched == m_gridOst)
             markFocus(w, event->type() == QEvent::FocusIn);
     } else if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(watched)) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -1598,41 +1591,20 @@ void MainWindow::categoryMoved()
     if (!kateg || !kateg->isActive() || kateg->isEmpty())
         return;
     kateg->setProperty("tag", 1);
-    if (engine::Table *target = shownRemainders(); target && target->isActive())
-        target->locate(QStringLiteral("Kod_Kategorii"),
-                       kateg->fieldByName(QStringLiteral("KOD")).value());
+    m_remaindersPanel->showCategory(kateg->fieldByName(QStringLiteral("KOD")).asFloat());
 }
 
-engine::Table *MainWindow::shownRemainders() const
+void MainWindow::cardMoved()
 {
-    if (!m_dm)
-        return nullptr;
-    if (m_remainders->currentWidget() == m_gridOst && m_gridOst->dataSource())
-        return m_gridOst->dataSource()->table();
-    return m_dm->table(QStringLiteral("KartaOborot"));
-}
-
-void MainWindow::searchRemaindersByCode(const QString &text)
-{
-    bool ok = false;
-    const qint64 kod = text.trimmed().toLongLong(&ok);
-    engine::Table *target = shownRemainders();
-    // Anything but a whole number is not a code yet: the list stays where it is.
-    if (!ok || !target || !target->isActive())
+    if (!m_dm || m_gridKateg->hasFocus() || m_remaindersPanel->perGoods())
         return;
-    target->locate(QStringLiteral("Kod_Tovar"), double(kod));
-}
-
-void MainWindow::searchRemaindersByName(const QString &text)
-{
-    const QString name = text.trimmed();
-    if (m_dm)
-        m_dm->filterState().nameText = name;
-    engine::Table *target = shownRemainders();
-    if (name.isEmpty() || !target || !target->isActive())
+    engine::Table *cards = m_dm->table(QStringLiteral("KartaOborot"));
+    engine::Table *kateg = m_dm->table(QStringLiteral("Kateg"));
+    if (!cards || !kateg || !cards->isActive() || cards->isEmpty() || !kateg->isActive())
         return;
-    if (target->locate(QStringLiteral("NAME"), name, engine::Table::PartialKey))
-        (void)target->refresh(); // a failed re-read keeps the rows shown; the next move retries
+    const QVariant category = cards->fieldByName(QStringLiteral("Kod_Kategorii")).value();
+    if (kateg->isEmpty() || kateg->fieldByName(QStringLiteral("KOD")).value() != category)
+        kateg->locate(QStringLiteral("KOD"), category);
 }
 
 void MainWindow::categoryTitleClicked()

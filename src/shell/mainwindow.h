@@ -25,6 +25,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class QTableView;
 class QTimer;
 class QToolButton;
 
@@ -54,6 +55,7 @@ class ClickLabel;
 class InvoiceFilterBuilder;
 class InvoiceHeaderPanel;
 class InvoiceLinesPanel;
+class RemaindersPanel;
 
 /// The application's main window: the pages of the sales counter, clients and accounts,
 /// chart, diagram, agents and purchase requests; the main menu from which every other window
@@ -99,6 +101,8 @@ public:
     InvoiceFilterBuilder *filterBuilder() const { return m_filterBuilder; }
     /// The invoice lines of the shop page.
     InvoiceLinesPanel *invoiceLines() const { return m_lines; }
+    /// The remainders of the shop page.
+    RemaindersPanel *remainders() const { return m_remaindersPanel; }
     ui::WindowOpener &windows() const;
     /// The commands and windows the areas registered, and the menus built from them.
     const ui::CommandRegistry &commands() const { return m_registry; }
@@ -219,12 +223,7 @@ private:
     void showLogo();
     void error(const QString &text);
     void categoryMoved();
-    /// The remainders on show: `Prais` while the per-goods grid is shown, else the lot cards.
-    engine::Table *shownRemainders() const;
-    /// The goods-code search box: the shown remainders move to the first row of that code.
-    void searchRemaindersByCode(const QString &text);
-    /// The name search box: the shown remainders move to the first name beginning with it.
-    void searchRemaindersByName(const QString &text);
+    void cardMoved();
     void categoryTitleClicked();
     void markFocus(QWidget *grid, bool focused);
     QWidget *remaindersView() const;
@@ -263,10 +262,10 @@ private:
     ui::DBGrid *m_gridKateg = nullptr;
     ui::DBGrid *m_gridLines = nullptr;
     ui::DBGrid *m_gridInvoices = nullptr;
-    ui::DBGrid *m_gridOst = nullptr;
+    QTableView *m_gridOst = nullptr;
     ui::DBGrid *m_cards = nullptr;
     QStackedWidget *m_middle = nullptr;
-    QStackedWidget *m_remainders = nullptr;
+    RemaindersPanel *m_remaindersPanel = nullptr;
     QToolButton *m_switchNR = nullptr;
     QLabel *m_lockText = nullptr;
     InvoiceHeaderPanel *m_invoiceHeader = nullptr;
@@ -277,7 +276,6 @@ private:
     sales::ClientLedgerPage *m_clientLedger = nullptr;
     QLineEdit *m_editKod = nullptr;
     QLineEdit *m_editName = nullptr;
-    ui::DBNavigator *m_navCards = nullptr;
     QWidget *m_bottom = nullptr;
     ui::DBCheckBox *m_installations = nullptr;
     QList<ui::DBGrid *> m_boundGrids;

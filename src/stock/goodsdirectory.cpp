@@ -48,7 +48,8 @@ struct GoodsColumn
     int width;
 };
 
-// The goods grid in the order of the directory's field list.
+// The goods grid in the order of the directory's field list; the grid shows the three prices
+// right after the name (see the constructor).
 const GoodsColumn kGoodsColumns[] = {
     {"Kod", "Код", 6},
     {"Kateg_Tovara", "Категория", 6},
@@ -246,13 +247,19 @@ void GoodsDirectory::buildUi()
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     QSet<int> prices;
     QSet<int> readOnly;
+    QList<int> priceOrder;
+    int nameColumn = 0;
     int registered = -1;
     int column = 0;
     for (const GoodsColumn &c : kGoodsColumns) {
         const QString field = QString::fromLatin1(c.field);
         m_grid->addColumn(field, QString::fromUtf8(c.caption), c.width);
-        if (field.startsWith(QStringLiteral("Cena")) && field.size() == 5 && field != "Cena4")
+        if (field.startsWith(QStringLiteral("Cena")) && field.size() == 5 && field != "Cena4") {
             prices.insert(column);
+            priceOrder.append(column);
+        }
+        if (field == QStringLiteral("Name"))
+            nameColumn = column;
         if (field == QStringLiteral("CenaGosReestr"))
             registered = column;
         if (field == QStringLiteral("Kod") || field == QStringLiteral("KolPut") ||
@@ -261,6 +268,20 @@ void GoodsDirectory::buildUi()
         ++column;
     }
     m_grid->setDataSource(goods);
+    // Thirteen columns precede the prices in the field list; at 1024 pixels the prices would
+    // need a sideways scroll to be read beside the goods they belong to. The grid shows them
+    // right after the name: the model keeps the field-list order, only the columns on screen
+    // move (again after each reset of the model, which puts the sections back).
+    const auto pricesAfterName = [this, priceOrder, nameColumn] {
+        QHeaderView *header = m_grid->horizontalHeader();
+        int after = header->visualIndex(nameColumn);
+        for (int c : priceOrder) {
+            if (c < header->count())
+                header->moveSection(header->visualIndex(c), ++after);
+        }
+    };
+    pricesAfterName();
+    connect(m_grid->model(), &QAbstractItemModel::modelReset, this, pricesAfterName);
     m_delegate = new PriceColourDelegate(m_grid);
     m_delegate->setColumns(prices, registered);
     m_delegate->setReadOnlyColumns(readOnly);

@@ -17,9 +17,11 @@
 #include "ui/dbnavigator.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void settingsAreKept();
     void linkModesSurviveReopening();
     void priceAboveRegisterIsMarked();
+    void pricesReadableAtTheSmallestScreen();
 };
 
 void TestGoodsWindow::pickOnlyCompleteGoods_data()
@@ -340,6 +343,37 @@ void TestGoodsWindow::priceAboveRegisterIsMarked()
     QVERIFY(w.priceDelegate()->isMarked(nails));
     QVERIFY(!w.priceDelegate()->isMarked(m->index(1, 13)));
     w.reject();
+}
+
+// At 1024×768 the three prices stand in sight beside the name, with no sideways scroll; the
+// model keeps the field-list order.
+void TestGoodsWindow::pricesReadableAtTheSmallestScreen()
+{
+    test::ShopFixture f;
+    QVERIFY(f.isValid());
+    stock::GoodsDirectory w(f.dm(), 1, nullptr);
+    w.resize(1024, 768);
+    w.show();
+    QCoreApplication::processEvents();
+    auto *grid = w.findChild<ui::DBGrid *>(QStringLiteral("DBGrid1"));
+    QVERIFY(grid);
+    QHeaderView *header = grid->horizontalHeader();
+    int found = 0;
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c) {
+        const QString field = grid->gridModel()->columnField(c);
+        if (field == QLatin1String("Name"))
+            QVERIFY(header->sectionViewportPosition(c) >= 0);
+        if (field != QLatin1String("Cena1") && field != QLatin1String("Cena2") &&
+            field != QLatin1String("Cena3"))
+            continue;
+        ++found;
+        const int left = header->sectionViewportPosition(c);
+        QVERIFY2(left >= 0 && left + header->sectionSize(c) <= grid->viewport()->width(),
+                 qPrintable(field));
+    }
+    QCOMPARE(found, 3);
+    QCOMPARE(grid->gridModel()->columnField(13), QStringLiteral("Cena1"));
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(TestGoodsWindow)

@@ -1,6 +1,7 @@
 #include "sales/papers/pricetagmarks.h"
 
 #include "engine/connection.h"
+#include "engine/value.h"
 
 namespace kestrel::sales {
 
@@ -52,6 +53,12 @@ Status PriceTagMarks::clear(const QList<qint64> &kods)
             return s;
     }
     return tx.commit();
+}
+
+Status PriceTagMarks::setMark(qint64 kod, bool on)
+{
+    return m_store.exec(QStringLiteral("UPDATE Karta SET \"Key\" = ? WHERE Kod = ?"),
+                        {engine::toStored(on, engine::FieldType::Logical), kod});
 }
 
 } // namespace kestrel::sales

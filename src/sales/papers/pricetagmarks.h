@@ -22,6 +22,8 @@ public:
     Result<QList<QVariantMap>> marked() const;
     /// Clears the marks of the cards `kods` in one transaction: all or none.
     Status clear(const QList<qint64> &kods);
+    /// Marks the card `kod` for a price tag, or clears its mark.
+    Status setMark(qint64 kod, bool on);
 
 private:
     engine::Connection &m_store;
