@@ -4,8 +4,6 @@
 #include "schema.h"
 #include "waitobserver.h"
 
-#include <QElapsedTimer>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,84 +11,99 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace kestrel::engine {
 
-class Statement;
-
-/// One open store file (`kestrel.sqlite`) of a database directory.
+/// The store of one database: the engine's interface to where tables live.
+///
+/// Two stores stand behind it: a directory holding one SQLite file (`SqliteConnection`) and a
+/// schema of a PostgreSQL server database (`PgConnection`). Everything above speaks to this
+/// interface and writes the SQL both stores share; what must differ (placeholders, attaching
+/// other databases, case-insensitive keys, locking, the schema version, maintenance) lives in
+/// the two implementations, asked for by the hooks below.
 ///
 /// Connections are shared by every table and query of a process that works on the same
-/// directory; they are handed out by `Session`. A connection is the only place that talks to
-/// SQLite: it prepares and caches statements, takes write locks with `BEGIN IMMEDIATE`, waits
-/// for other workstations at most a bounded time per statement (telling the process's
-/// `WaitObserver` while it does), and commits durably. It never holds a read lock between
-/// calls, so other processes can always write.
+/// database; they are handed out by `Session`. A connection waits for other workstations at
+/// most a bounded time per statement (telling the process's `WaitObserver` while it does),
+/// commits durably and never holds a read lock between calls.
 class Connection
 {
 public:
     static constexpr auto StoreFileName = "kestrel.sqlite";
+
+    enum class Kind { Sqlite, Postgres };
 
     struct Options
     {
         /// The longest a statement waits for another workstation, in all; then it fails
         /// with "База данных занята другим пользователем…".
         int busyTimeoutMs = 10000;
-        bool wal = false;    ///< write-ahead log (local disks only)
-        bool create = false; ///< create the store file when the directory has none
+        bool wal = false;    ///< write-ahead log (SQLite on local disks only)
+        bool create = false; ///< create the store when the location has none
     };
 
-    ~Connection();
+    virtual ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    /// Opens the store of an existing directory. Unless `opts.create` is set, a directory
-    /// without a store, a file that is not a store and a store that cannot be read are refused
-    /// with one message naming the file and the reason.
-    static Result<std::shared_ptr<Connection>> open(const QString &directory, const Options &opts);
+    /// Opens the store at a location: a `postgresql://` URI names a server store, anything
+    /// else a directory. Unless `opts.create` is set, a location without a store, a file that
+    /// is not a store and a store that cannot be read are refused with one message naming the
+    /// store and the reason.
+    static Result<std::shared_ptr<Connection>> open(const QString &location, const Options &opts);
+    /// True when a location names a server store rather than a directory.
+    static bool isServerLocation(const QString &location);
 
     /// The observer told about waits of every connection of the process (none by default).
     static void setWaitObserver(WaitObserver *observer);
     static WaitObserver *waitObserver();
 
-    /// Reads the store's structure: finds a file that is not a store, a truncated one, or one
-    /// another workstation keeps locked past the bound. Fails with the one message for it.
-    Status verify();
-    /// Runs the store's own consistency check; fails with what it found.
-    Status quickCheck();
+    virtual Kind kind() const = 0;
 
+    /// Reads the store's structure: finds a store that is not one, a truncated one, or one
+    /// another workstation keeps locked past the bound. Fails with the one message for it.
+    virtual Status verify() = 0;
+    /// Runs the store's own consistency check; fails with what it found.
+    virtual Status quickCheck() = 0;
+
+    /// The location the store was opened by (a directory, or the server URI).
     QString directory() const { return m_dir; }
-    QString storePath() const;
+    /// What names the store in messages: the SQLite file, or the server URI.
+    virtual QString storePath() const = 0;
 
     /// Runs one statement that returns no rows. Outside a transaction it commits at once.
-    Status exec(const QString &sql, const QVariantList &params = {});
+    virtual Status exec(const QString &sql, const QVariantList &params = {}) = 0;
     /// Runs a write statement inside its own durable transaction (or the open one) and returns
     /// the number of rows changed.
-    Result<int> write(const QString &sql, const QVariantList &params = {});
+    virtual Result<int> write(const QString &sql, const QVariantList &params = {}) = 0;
     /// Inserts a row and returns its rowid.
-    Result<qint64> insert(const QString &sql, const QVariantList &params);
+    virtual Result<qint64> insert(const QString &sql, const QVariantList &params) = 0;
     /// Runs a query and returns all its rows. Column names go to `columns` when given,
     /// declared column types to `declTypes`.
     Result<QList<QVariantList>> select(const QString &sql, const QVariantList &params = {},
                                        QStringList *columns = nullptr,
                                        QStringList *declTypes = nullptr);
     /// Runs a query and calls `row` for each result row without collecting them.
-    Status forEach(const QString &sql, const QVariantList &params,
-                   const std::function<bool(const QVariantList &)> &row,
-                   QStringList *columns = nullptr, QStringList *declTypes = nullptr);
+    virtual Status forEach(const QString &sql, const QVariantList &params,
+                           const std::function<bool(const QVariantList &)> &row,
+                           QStringList *columns = nullptr, QStringList *declTypes = nullptr) = 0;
     /// The first column of the first row, or an invalid QVariant when there is none.
     Result<QVariant> scalar(const QString &sql, const QVariantList &params = {});
 
     /// Write transactions. They nest: only the outermost begin and commit reach the store.
-    /// `begin` takes the write lock at once (waiting for other workstations up to the busy
-    /// timeout), so checks made inside the transaction hold until it commits.
+    /// `begin` takes the write lock at once on a store that has one (waiting for other
+    /// workstations up to the busy timeout), so checks made inside the transaction hold until
+    /// it commits; on a server store the rows a command relies on are locked by its SQL.
     ///
     /// A transaction is all or nothing: once any statement inside it fails (or a nested part
     /// rolls back, or `markFailed` is called), the outermost `commit` rolls everything back and
     /// returns the first error, whether or not the caller looked at the failed statement.
-    Status begin();
+    /// How a server store isolates a transaction from the others (a file store always takes
+    /// its write lock): `Serializable` makes every check read inside it hold until it commits,
+    /// at the price of conflicts that `retrying` runs again; `RowLocks` is for commands that
+    /// lock what they rely on in their own SQL (a conditional `UPDATE … WHERE Kol >= ?`, an
+    /// `UPDATE … RETURNING` of a counter, `SELECT … FOR UPDATE`) and then never conflict.
+    enum class Isolation { Serializable, RowLocks };
+    Status begin(Isolation isolation = Isolation::Serializable);
     Status commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
@@ -99,61 +112,76 @@ public:
     /// Marks the open transaction failed with an error that did not come from a statement (a
     /// refused post, a lost update); nothing happens outside a transaction.
     void markFailed(const QString &error);
+    /// True when the open (or just failed) transaction lost against another workstation's
+    /// (a serialization failure or a deadlock) and may succeed when run again as a whole.
+    bool conflicted() const { return m_conflict; }
+
+    /// Runs `work` as one transaction; when it loses against another workstation it runs
+    /// again as a whole, at most `attempts` times in all, then fails with a message saying so.
+    Status retrying(const std::function<Status()> &work, int attempts = 5);
 
     /// Structure of the store.
     bool tableExists(const QString &table);
-    QStringList tableNames();
-    Result<TableDef> tableDef(const QString &table);
-    Status createTable(const TableDef &def, bool replace = false);
-    Status dropTable(const QString &table);
-    Status createIndex(const QString &table, const IndexDef &index);
+    virtual QStringList tableNames() = 0;
+    virtual Result<TableDef> tableDef(const QString &table) = 0;
+    virtual Status createTable(const TableDef &def, bool replace = false) = 0;
+    virtual Status dropTable(const QString &table) = 0;
+    virtual Status createIndex(const QString &table, const IndexDef &index) = 0;
     /// The table's real name as stored (matching is case-insensitive).
-    QString storedName(const QString &table);
+    virtual QString storedName(const QString &table) = 0;
 
-    /// Attaches another directory's store under a schema name for cross-database queries.
-    Status attach(const QString &schema, const QString &directory);
+    /// Makes another database's tables reachable as `schema.table` in this connection's SQL.
+    virtual Status attach(const QString &schema, const QString &location) = 0;
 
     /// Forgets cached structure (after another process changed it).
-    void invalidateSchema();
+    virtual void invalidateSchema() = 0;
 
-    /// A text for the last error of the store, in the words the user sees.
-    static QString describe(int code, const QString &detail);
+    // ---- what differs between the stores, for the SQL written above them ----------------
+    /// A key expression compared and ordered without regard to letter case; `text` says
+    /// whether it is a text (letter case means nothing for other types).
+    virtual QString noCase(const QString &expr, bool text) const = 0;
+    /// The value side of a comparison with a `noCase` key (a bound mark or an expression).
+    virtual QString noCaseValue(const QString &expr, bool text) const = 0;
+    /// One term of an ORDER BY with empty values first ascending and last descending.
+    virtual QString orderTerm(const QString &expr, bool descending) const = 0;
+
+    /// The version of the table structure the store keeps (0 for a fresh store).
+    virtual Result<int> schemaVersion() = 0;
+    virtual Status setSchemaVersion(int version) = 0;
+    /// Regenerates the indexes of a table; reclaims free space of the whole store (outside
+    /// a transaction).
+    virtual Status reindex(const QString &table) = 0;
+    virtual Status pack() = 0;
+
     /// The one message for a store that cannot be used: its path and the reason.
     static QString storeFailure(const QString &path, const QString &reason);
 
-private:
+protected:
     Connection() = default;
-    Result<sqlite3_stmt *> prepare(const QString &sql);
-    Status bindAll(sqlite3_stmt *st, const QVariantList &params);
-    Status step(sqlite3_stmt *st, bool *hasRow);
-    QString lastError() const;
-    Status beginImmediate();
+
+    /// The store's own begin, commit and rollback of the outermost transaction.
+    virtual Status beginStore(Isolation isolation) = 0;
+    virtual Status commitStore() = 0;
+    virtual void rollbackStore() = 0;
+
+    /// Records a statement's outcome for the open transaction and returns it.
     Status noted(Status s);
     void endAfterFailure();
-    static int busyWait(void *self, int count);
-    bool mayWaitMore() const;
-    void endWait();
 
-    sqlite3 *m_db = nullptr;
     QString m_dir;
     Options m_opts;
     int m_depth = 0;
-    bool m_failed = false; ///< a part of the open transaction failed
-    QString m_firstError;  ///< what failed first; the outermost commit returns it
-    int m_lastCode = 0;    ///< the store's code of the last failed statement
-    QElapsedTimer m_wait;  ///< runs while the current statement waits for another workstation
-    qint64 m_nextNotice = 0;
-    QString m_holder;
-    QHash<QString, sqlite3_stmt *> m_cache;
-    QHash<QString, TableDef> m_defs;
-    QHash<QString, QString> m_attached; ///< schema -> directory
+    bool m_failed = false;   ///< a part of the open transaction failed
+    bool m_conflict = false; ///< ... and it failed against another workstation
+    QString m_firstError;    ///< what failed first; the outermost commit returns it
 };
 
 /// Scope guard for a write transaction: commits on `commit()`, rolls back otherwise.
 class Transaction
 {
 public:
-    explicit Transaction(Connection &c);
+    explicit Transaction(Connection &c,
+                         Connection::Isolation isolation = Connection::Isolation::Serializable);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -31,9 +31,7 @@ Status regenerateIndexes(Table &t)
 {
     if (Status s = requireExclusive(t, QStringLiteral("Регенерация индексов")); !s)
         return s;
-    Status s =
-        t.connection()->exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(t.storedName())));
-    return s;
+    return t.connection()->reindex(t.storedName());
 }
 
 Status packTable(Table &t)
@@ -43,7 +41,7 @@ Status packTable(Table &t)
     auto c = t.connection();
     if (c->inTransaction())
         return Status::failure(QStringLiteral("Упаковка невозможна во время транзакции"));
-    return c->exec(QStringLiteral("VACUUM"));
+    return c->pack();
 }
 
 bool isTableProtected(Connection &c, const QString &table)

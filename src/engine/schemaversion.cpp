@@ -8,16 +8,12 @@ namespace kestrel::engine {
 
 Result<int> storedSchemaVersion(Connection &c)
 {
-    auto v = c.scalar(QStringLiteral("PRAGMA main.user_version"));
-    if (!v)
-        return Result<int>::failure(v.error());
-    return v->toInt();
+    return c.schemaVersion();
 }
 
 Status setStoredSchemaVersion(Connection &c, int version)
 {
-    // A pragma takes no bound parameters; the number is ours, never typed by a user.
-    return c.exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version));
+    return c.setSchemaVersion(version);
 }
 
 Status upgradeSchema(Connection &c, int current, const QList<SchemaStep> &steps)

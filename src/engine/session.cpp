@@ -96,6 +96,9 @@ QString Session::resolveDirectory(const QString &databaseOrDirectory) const
     }
     if (dir.isEmpty())
         return {};
+    // A server store is named by its address, which is no path to map.
+    if (Connection::isServerLocation(dir))
+        return dir;
     return platform::Paths::map(dir);
 }
 
@@ -120,12 +123,13 @@ Result<std::shared_ptr<Connection>> Session::connect(const QString &databaseOrDi
                 QStringLiteral("У БД <%1> не задан каталог").arg(databaseOrDirectory));
         return R::failure(QStringLiteral("БД <%1> не определена").arg(databaseOrDirectory));
     }
-    const QString key = QFileInfo(dir).absoluteFilePath();
+    const bool server = Connection::isServerLocation(dir);
+    const QString key = server ? dir : QFileInfo(dir).absoluteFilePath();
     if (auto it = m_connections.find(key); it != m_connections.end()) {
         if (auto c = it->lock())
             return c;
     }
-    if (create && !platform::FileModes::makeDataDirectory(key))
+    if (create && !server && !platform::FileModes::makeDataDirectory(key))
         return R::failure(QStringLiteral("Не удается создать каталог %1").arg(key));
     Connection::Options opts = m_options;
     opts.create = create;

@@ -1,4 +1,4 @@
-#include "connection.h"
+#include "sqliteconnection.h"
 
 #include "filterexpression.h"
 #include "platform/filemodes.h"
@@ -99,29 +99,17 @@ bool isBusy(int rc)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-WaitObserver *g_observer = nullptr;
-
 // Past this the wait is long enough to say whom it is for.
 constexpr qint64 NameHolderAfterMs = 2000;
 constexpr qint64 NoticeEveryMs = 100;
 
 } // namespace
 
-void Connection::setWaitObserver(WaitObserver *observer)
-{
-    g_observer = observer;
-}
-
-WaitObserver *Connection::waitObserver()
-{
-    return g_observer;
-}
-
 // The store's busy handler: waits in short steps so that the observer hears from it while it
 // waits, and gives up once this statement has waited the bound in all.
-int Connection::busyWait(void *self, int count)
+int SqliteConnection::busyWait(void *self, int count)
 {
-    auto *c = static_cast<Connection *>(self);
+    auto *c = static_cast<SqliteConnection *>(self);
     if (!c->m_wait.isValid()) {
         c->m_wait.start();
         c->m_nextNotice = 0;
@@ -131,10 +119,10 @@ int Connection::busyWait(void *self, int count)
     const qint64 bound = c->m_opts.busyTimeoutMs;
     if (elapsed >= bound)
         return 0;
-    if (g_observer && elapsed >= c->m_nextNotice) {
+    if (Connection::waitObserver() && elapsed >= c->m_nextNotice) {
         if (elapsed >= NameHolderAfterMs && c->m_holder.isEmpty())
             c->m_holder = platform::lockHolder(c->storePath());
-        g_observer->waiting(elapsed, bound, c->m_holder);
+        Connection::waitObserver()->waiting(elapsed, bound, c->m_holder);
         c->m_nextNotice = elapsed + NoticeEveryMs;
     }
     const qint64 step = count < 4 ? 2 << count : 25;
@@ -142,21 +130,21 @@ int Connection::busyWait(void *self, int count)
     return 1;
 }
 
-bool Connection::mayWaitMore() const
+bool SqliteConnection::mayWaitMore() const
 {
     return !m_wait.isValid() || m_wait.elapsed() < m_opts.busyTimeoutMs;
 }
 
-void Connection::endWait()
+void SqliteConnection::endWait()
 {
     if (!m_wait.isValid())
         return;
     m_wait.invalidate();
-    if (g_observer)
-        g_observer->waitEnded();
+    if (Connection::waitObserver())
+        Connection::waitObserver()->waitEnded();
 }
 
-Connection::~Connection()
+SqliteConnection::~SqliteConnection()
 {
     for (sqlite3_stmt *st : std::as_const(m_cache))
         sqlite3_finalize(st);
@@ -164,19 +152,20 @@ Connection::~Connection()
         sqlite3_close_v2(m_db);
 }
 
-QString Connection::storePath() const
+QString SqliteConnection::storePath() const
 {
     return QDir(m_dir).filePath(QString::fromLatin1(StoreFileName));
 }
 
-Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, const Options &opts)
+Result<std::shared_ptr<Connection>> SqliteConnection::open(const QString &directory,
+                                                           const Options &opts)
 {
     using R = Result<std::shared_ptr<Connection>>;
     const QFileInfo dirInfo(directory);
     if (directory.isEmpty() || !dirInfo.isDir())
         return R::failure(QStringLiteral("Каталог базы данных не найден: %1").arg(directory));
 
-    std::shared_ptr<Connection> c(new Connection);
+    std::shared_ptr<SqliteConnection> c(new SqliteConnection);
     c->m_dir = dirInfo.absoluteFilePath();
     c->m_opts = opts;
     const QString path = c->storePath();
@@ -200,7 +189,7 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, c
     if (creating)
         platform::FileModes::shareWithGroup(path);
 
-    sqlite3_busy_handler(c->m_db, &Connection::busyWait, c.get());
+    sqlite3_busy_handler(c->m_db, &SqliteConnection::busyWait, c.get());
     sqlite3_extended_result_codes(c->m_db, 1);
     sqlite3_create_function(c->m_db, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                             unicodeLower, nullptr, nullptr);
@@ -220,21 +209,16 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &directory, c
     // better here, once, than in every table that would open on it later.
     if (Status s = c->verify(); !s)
         return R::failure(s.error());
-    return c;
+    return R(std::shared_ptr<Connection>(c));
 }
 
-Status Connection::verify()
+Status SqliteConnection::verify()
 {
     auto n = scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
     return n ? Status() : Status::failure(storeFailure(storePath(), n.error()));
 }
 
-QString Connection::storeFailure(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Не удается открыть базу данных %1: %2").arg(path, reason);
-}
-
-Status Connection::quickCheck()
+Status SqliteConnection::quickCheck()
 {
     QStringList problems;
     Status s =
@@ -253,7 +237,7 @@ Status Connection::quickCheck()
     return {};
 }
 
-QString Connection::describe(int code, const QString &detail)
+QString SqliteConnection::describe(int code, const QString &detail)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
@@ -277,12 +261,12 @@ QString Connection::describe(int code, const QString &detail)
     }
 }
 
-QString Connection::lastError() const
+QString SqliteConnection::lastError() const
 {
     return describe(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
-Result<sqlite3_stmt *> Connection::prepare(const QString &sql)
+Result<sqlite3_stmt *> SqliteConnection::prepare(const QString &sql)
 {
     if (auto it = m_cache.constFind(sql); it != m_cache.cend()) {
         sqlite3_reset(*it);
@@ -312,7 +296,7 @@ Result<sqlite3_stmt *> Connection::prepare(const QString &sql)
     return st;
 }
 
-Status Connection::bindAll(sqlite3_stmt *st, const QVariantList &params)
+Status SqliteConnection::bindAll(sqlite3_stmt *st, const QVariantList &params)
 {
     const int expected = sqlite3_bind_parameter_count(st);
     if (expected != params.size())
@@ -361,7 +345,7 @@ Status Connection::bindAll(sqlite3_stmt *st, const QVariantList &params)
     return {};
 }
 
-Status Connection::step(sqlite3_stmt *st, bool *hasRow)
+Status SqliteConnection::step(sqlite3_stmt *st, bool *hasRow)
 {
     int rc = sqlite3_step(st);
     // The busy handler already waited; a reader the store refused without waiting (a
@@ -384,30 +368,19 @@ Status Connection::step(sqlite3_stmt *st, bool *hasRow)
     return err;
 }
 
-Status Connection::noted(Status s)
+Status SqliteConnection::settled(Status s)
 {
     endWait();
-    if (!s)
-        markFailed(s.error());
-    return s;
+    return noted(std::move(s));
 }
 
-void Connection::markFailed(const QString &error)
-{
-    if (m_depth == 0)
-        return;
-    if (!m_failed)
-        m_firstError = error;
-    m_failed = true;
-}
-
-Status Connection::exec(const QString &sql, const QVariantList &params)
+Status SqliteConnection::exec(const QString &sql, const QVariantList &params)
 {
     auto st = prepare(sql);
     if (!st)
-        return noted(Status::failure(st.error()));
+        return settled(Status::failure(st.error()));
     if (Status s = bindAll(*st, params); !s)
-        return noted(s);
+        return settled(s);
     bool row = false;
     Status s;
     do {
@@ -415,10 +388,10 @@ Status Connection::exec(const QString &sql, const QVariantList &params)
     } while (s && row);
     sqlite3_reset(*st);
     sqlite3_clear_bindings(*st);
-    return noted(s);
+    return settled(s);
 }
 
-Result<int> Connection::write(const QString &sql, const QVariantList &params)
+Result<int> SqliteConnection::write(const QString &sql, const QVariantList &params)
 {
     Transaction tx(*this);
     if (!tx.status())
@@ -431,7 +404,7 @@ Result<int> Connection::write(const QString &sql, const QVariantList &params)
     return n;
 }
 
-Result<qint64> Connection::insert(const QString &sql, const QVariantList &params)
+Result<qint64> SqliteConnection::insert(const QString &sql, const QVariantList &params)
 {
     Transaction tx(*this);
     if (!tx.status())
@@ -444,15 +417,15 @@ Result<qint64> Connection::insert(const QString &sql, const QVariantList &params
     return id;
 }
 
-Status Connection::forEach(const QString &sql, const QVariantList &params,
-                           const std::function<bool(const QVariantList &)> &row,
-                           QStringList *columns, QStringList *declTypes)
+Status SqliteConnection::forEach(const QString &sql, const QVariantList &params,
+                                 const std::function<bool(const QVariantList &)> &row,
+                                 QStringList *columns, QStringList *declTypes)
 {
     auto st = prepare(sql);
     if (!st)
-        return noted(Status::failure(st.error()));
+        return settled(Status::failure(st.error()));
     if (Status s = bindAll(*st, params); !s)
-        return noted(s);
+        return settled(s);
     const int n = sqlite3_column_count(*st);
     if (columns) {
         columns->clear();
@@ -480,102 +453,23 @@ Status Connection::forEach(const QString &sql, const QVariantList &params,
     // Resetting at once releases the read lock, so other workstations can write.
     sqlite3_reset(*st);
     sqlite3_clear_bindings(*st);
-    return noted(s);
+    return settled(s);
 }
 
-Result<QList<QVariantList>> Connection::select(const QString &sql, const QVariantList &params,
-                                               QStringList *columns, QStringList *declTypes)
-{
-    QList<QVariantList> rows;
-    Status s = forEach(
-        sql, params,
-        [&rows](const QVariantList &r) {
-            rows.append(r);
-            return true;
-        },
-        columns, declTypes);
-    if (!s)
-        return Result<QList<QVariantList>>::failure(s.error());
-    return rows;
-}
-
-Result<QVariant> Connection::scalar(const QString &sql, const QVariantList &params)
-{
-    QVariant out;
-    Status s = forEach(sql, params, [&out](const QVariantList &r) {
-        out = r.value(0);
-        return false;
-    });
-    if (!s)
-        return Result<QVariant>::failure(s.error());
-    return out;
-}
-
-Status Connection::beginImmediate()
+Status SqliteConnection::beginImmediate()
 {
     // BEGIN IMMEDIATE waits through the busy handler up to the bound. No transaction is open
     // yet, so the window layer may ask the operator whether to wait once more.
     for (;;) {
         m_lastCode = 0;
         Status s = exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (s || !isBusy(m_lastCode) || !g_observer || !g_observer->tryAgain(s.error()))
+        if (s || !isBusy(m_lastCode) || !Connection::waitObserver() ||
+            !Connection::waitObserver()->tryAgain(s.error()))
             return s;
     }
 }
 
-Status Connection::begin()
-{
-    if (m_depth == 0) {
-        if (Status s = beginImmediate(); !s)
-            return s;
-        m_failed = false;
-        m_firstError.clear();
-    }
-    ++m_depth;
-    return {};
-}
-
-Status Connection::commit()
-{
-    if (m_depth == 0)
-        return Status::failure(QStringLiteral("Транзакция не начата"));
-    // A nested part learns at once that its work will not be kept.
-    if (--m_depth > 0)
-        return m_failed ? Status::failure(m_firstError) : Status();
-    if (m_failed) {
-        const QString first = m_firstError;
-        endAfterFailure();
-        return Status::failure(first);
-    }
-    Status s = exec(QStringLiteral("COMMIT"));
-    if (!s)
-        endAfterFailure();
-    return s;
-}
-
-void Connection::endAfterFailure()
-{
-    // The failure being reported is the one that matters; SQLite may have rolled back
-    // already, and then ROLLBACK itself fails with nothing left to undo.
-    (void)exec(QStringLiteral("ROLLBACK"));
-    m_failed = false;
-    m_firstError.clear();
-    invalidateSchema();
-}
-
-void Connection::rollback()
-{
-    if (m_depth == 0)
-        return;
-    if (--m_depth > 0) {
-        // The outermost commit must not keep half of the work.
-        markFailed(QStringLiteral("Операция отменена: часть изменений не записана"));
-        return;
-    }
-    endAfterFailure();
-}
-
-QString Connection::storedName(const QString &table)
+QString SqliteConnection::storedName(const QString &table)
 {
     auto r = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND "
                                    "lower(name)=lower(?)"),
@@ -583,12 +477,7 @@ QString Connection::storedName(const QString &table)
     return r && r->isValid() ? r->toString() : QString();
 }
 
-bool Connection::tableExists(const QString &table)
-{
-    return !storedName(table).isEmpty();
-}
-
-QStringList Connection::tableNames()
+QStringList SqliteConnection::tableNames()
 {
     QStringList names;
     auto rows = select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name "
@@ -601,7 +490,7 @@ QStringList Connection::tableNames()
     return names;
 }
 
-Result<TableDef> Connection::tableDef(const QString &table)
+Result<TableDef> SqliteConnection::tableDef(const QString &table)
 {
     const QString key = table.toLower();
     if (auto it = m_defs.constFind(key); it != m_defs.cend())
@@ -672,7 +561,7 @@ Result<TableDef> Connection::tableDef(const QString &table)
     return def;
 }
 
-Status Connection::createTable(const TableDef &def, bool replace)
+Status SqliteConnection::createTable(const TableDef &def, bool replace)
 {
     if (def.name.isEmpty() || def.fields.isEmpty())
         return Status::failure(QStringLiteral("Не задана структура таблицы"));
@@ -715,7 +604,7 @@ Status Connection::createTable(const TableDef &def, bool replace)
     return tx.commit();
 }
 
-Status Connection::createIndex(const QString &table, const IndexDef &index)
+Status SqliteConnection::createIndex(const QString &table, const IndexDef &index)
 {
     QStringList parts;
     for (const QString &f : index.fields) {
@@ -734,7 +623,7 @@ Status Connection::createIndex(const QString &table, const IndexDef &index)
     return s;
 }
 
-Status Connection::dropTable(const QString &table)
+Status SqliteConnection::dropTable(const QString &table)
 {
     const QString name = storedName(table);
     m_defs.remove(table.toLower());
@@ -752,7 +641,7 @@ Status Connection::dropTable(const QString &table)
     return exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(name)));
 }
 
-Status Connection::attach(const QString &schema, const QString &directory)
+Status SqliteConnection::attach(const QString &schema, const QString &directory)
 {
     const QString dir = QFileInfo(directory).absoluteFilePath();
     if (m_attached.value(schema.toLower()) == dir)
@@ -776,28 +665,68 @@ Status Connection::attach(const QString &schema, const QString &directory)
     return s;
 }
 
-void Connection::invalidateSchema()
+void SqliteConnection::invalidateSchema()
 {
     m_defs.clear();
 }
 
-Transaction::Transaction(Connection &c)
-    : m_conn(c)
-    , m_begun(c.begin())
-{}
-
-Transaction::~Transaction()
+Status SqliteConnection::beginStore(Isolation)
 {
-    if (m_begun && !m_done)
-        m_conn.rollback();
+    // The file's write lock serializes every transaction; nothing else is needed.
+    return beginImmediate();
 }
 
-Status Transaction::commit()
+Status SqliteConnection::commitStore()
 {
-    if (!m_begun)
-        return m_begun;
-    m_done = true;
-    return m_conn.commit();
+    return exec(QStringLiteral("COMMIT"));
+}
+
+void SqliteConnection::rollbackStore()
+{
+    // The failure being reported is the one that matters; SQLite may have rolled back
+    // already, and then ROLLBACK itself fails with nothing left to undo.
+    (void)exec(QStringLiteral("ROLLBACK"));
+}
+
+QString SqliteConnection::noCase(const QString &expr, bool) const
+{
+    // The collation is harmless on other types, and the index of the key was made with it.
+    return expr + QStringLiteral(" COLLATE UNOCASE");
+}
+
+QString SqliteConnection::noCaseValue(const QString &expr, bool) const
+{
+    // The collation of the key side decides the comparison.
+    return expr;
+}
+
+QString SqliteConnection::orderTerm(const QString &expr, bool descending) const
+{
+    // The store's own order already puts empty values first ascending and last descending.
+    return expr + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+Result<int> SqliteConnection::schemaVersion()
+{
+    auto v = scalar(QStringLiteral("PRAGMA main.user_version"));
+    if (!v)
+        return Result<int>::failure(v.error());
+    return v->toInt();
+}
+
+Status SqliteConnection::setSchemaVersion(int version)
+{
+    return exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version));
+}
+
+Status SqliteConnection::reindex(const QString &table)
+{
+    return exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(table)));
+}
+
+Status SqliteConnection::pack()
+{
+    return exec(QStringLiteral("VACUUM"));
 }
 
 } // namespace kestrel::engine

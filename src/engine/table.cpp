@@ -11,6 +11,11 @@
 namespace kestrel::engine {
 
 namespace {
+
+bool isText(const FieldDef &f)
+{
+    return f.type == FieldType::String || f.type == FieldType::Memo;
+}
 constexpr int ReadAhead = 32;
 
 QString baseName(const QString &fileName)
@@ -169,7 +174,7 @@ Status Table::open()
                 QStringLiteral("Нет доступа к таблице %1: неверный пароль").arg(m_tableName));
     }
     auto lock = std::make_unique<TableLock>();
-    if (Status s = lock->acquire((*conn)->directory(), def->name, m_exclusive); !s)
+    if (Status s = lock->acquire(*conn, def->name, m_exclusive); !s)
         return s;
 
     m_conn = *conn;
@@ -498,19 +503,21 @@ QString Table::whereSql(QVariantList &params) const
             const FieldDef &f = m_fields[m_order[i].field];
             const QVariant v = toStored(values[i], f.type);
             if (v.isNull()) {
-                parts.append(QStringLiteral("0"));
+                parts.append(QStringLiteral("1=0"));
                 return;
             }
-            parts.append(quoteIdentifier(f.name) +
-                         (m_order[i].nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()) +
-                         QStringLiteral("=?"));
+            const QString col = quoteIdentifier(f.name);
+            const bool text = isText(f);
+            parts.append(m_order[i].nocase ? QString(m_conn->noCase(col, text) + u'=' +
+                                                     m_conn->noCaseValue(QStringLiteral("?"), text))
+                                           : QString(col + QStringLiteral("=?")));
             params.append(v);
         }
     };
     if (m_master) {
         const QVariantList mv = masterValues();
         if (mv.isEmpty() && !m_masterFields.isEmpty())
-            parts.append(QStringLiteral("0"));
+            parts.append(QStringLiteral("1=0"));
         else
             equalLeading(mv);
     }
@@ -548,15 +555,20 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
     QList<Part> keys;
     for (const OrderPart &p : m_order) {
         const FieldDef &f = m_fields[p.field];
-        Part part{quoteIdentifier(f.name) +
-                      (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()),
-                  toStored(from.values.value(p.field), f.type), p.desc};
+        const QString col = quoteIdentifier(f.name);
+        const bool text = isText(f);
+        Part part{p.nocase ? m_conn->noCase(col, text) : col,
+                  toStored(from.values.value(p.field), f.type), p.desc,
+                  p.nocase ? m_conn->noCaseValue(QStringLiteral("?"), text) : QStringLiteral("?")};
         // Text that was not valid UTF-8 in the store (an old import) reads with replacement
         // characters, which sort elsewhere than the stored bytes: the bound must be the bytes.
-        if (part.v.typeId() == QMetaType::QString && part.v.toString().contains(QChar(0xFFFD))) {
+        // (Only a file store can hold such text: the server refuses invalid UTF-8.)
+        if (m_conn->kind() == Connection::Kind::Sqlite && part.v.typeId() == QMetaType::QString &&
+            part.v.toString().contains(QChar(0xFFFD))) {
             if (auto raw = storedBytes(from.rowId, f.name); raw.isValid()) {
                 part.v = raw;
-                part.mark = QStringLiteral("CAST(? AS TEXT)");
+                part.mark = p.nocase ? m_conn->noCaseValue(QStringLiteral("CAST(? AS TEXT)"), text)
+                                     : QStringLiteral("CAST(? AS TEXT)");
             }
         }
         keys.append(part);
@@ -598,7 +610,7 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
         }
     }
     if (terms.isEmpty())
-        return QStringLiteral("0");
+        return QStringLiteral("1=0");
     QString sql = u'(' + terms.join(QStringLiteral(" OR ")) + u')';
     // A plain bound on the first key lets the store seek in its index instead of scanning.
     const Part &k0 = keys.first();
@@ -703,11 +715,12 @@ QList<Record> Table::fetch(const Record *from, int count, bool forward, bool inc
     bool cursorInclusive = inclusive;
     QString order;
     for (const OrderPart &p : std::as_const(m_order)) {
-        order += quoteIdentifier(m_fields[p.field].name) +
-                 (p.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString()) +
-                 ((forward != p.desc) ? QStringLiteral(" ASC,") : QStringLiteral(" DESC,"));
+        const QString col = quoteIdentifier(m_fields[p.field].name);
+        order += m_conn->orderTerm(p.nocase ? m_conn->noCase(col, isText(m_fields[p.field])) : col,
+                                   forward == p.desc) +
+                 u',';
     }
-    order += forward ? QStringLiteral("rowid ASC") : QStringLiteral("rowid DESC");
+    order += m_conn->orderTerm(QStringLiteral("rowid"), !forward);
     for (;;) {
         QVariantList params;
         QString where = whereSql(params);
@@ -1045,9 +1058,12 @@ bool Table::locate(const QString &fields, const QVariantList &values, LocateOpti
         if (part.field == fieldIndex(names.first().trimmed()) && text && !part.desc &&
             part.nocase == options.testFlag(CaseInsensitive) && options.testFlag(PartialKey) &&
             !values.first().toString().isEmpty()) {
-            const QString col = quoteIdentifier(f.name) +
-                                (part.nocase ? QStringLiteral(" COLLATE UNOCASE") : QString());
-            conds.append(col + QStringLiteral(">=? AND ") + col + QStringLiteral("<?"));
+            const QString plain = quoteIdentifier(f.name);
+            const QString col = part.nocase ? m_conn->noCase(plain, true) : plain;
+            const QString mark =
+                part.nocase ? m_conn->noCaseValue(QStringLiteral("?"), true) : QStringLiteral("?");
+            conds.append(col + QStringLiteral(">=") + mark + QStringLiteral(" AND ") + col + u'<' +
+                         mark);
             condParams.append(values.first().toString());
             static const QString Last = QString::fromUcs4(U"\U0010FFFF", 1);
             condParams.append(QString(values.first().toString() + Last));

@@ -1,5 +1,7 @@
 #include "tablelock.h"
 
+#include "pgconnection.h"
+
 #include "platform/filemodes.h"
 
 #include <QDir>
@@ -19,6 +21,8 @@ namespace {
 
 struct Held
 {
+    std::weak_ptr<Connection> server; ///< the server store holding the advisory lock
+    QString table;
     int fd = -1;
     int shared = 0;
     bool exclusive = false;
@@ -86,6 +90,39 @@ Status TableLock::acquire(const QString &directory, const QString &table, bool e
     return {};
 }
 
+Status TableLock::acquire(const std::shared_ptr<Connection> &store, const QString &table,
+                          bool exclusive)
+{
+    auto *server = dynamic_cast<PgConnection *>(store.get());
+    if (!server)
+        return acquire(store->directory(), table, exclusive);
+    release();
+    const QString key = store->directory() + u'#' + table.toLower();
+    auto &locks = heldLocks();
+    auto it = locks.find(key);
+    if (it != locks.end()) {
+        if (exclusive || it->exclusive)
+            return Status::failure(busyText(table));
+        ++it->shared;
+        m_key = key;
+        return {};
+    }
+    auto got = server->tryTableLock(table, exclusive);
+    if (!got)
+        return Status::failure(
+            QStringLiteral("Не удается открыть таблицу %1: %2").arg(table, got.error()));
+    if (!*got)
+        return Status::failure(busyText(table));
+    Held h;
+    h.server = store;
+    h.table = table;
+    h.exclusive = exclusive;
+    h.shared = exclusive ? 0 : 1;
+    locks.insert(key, h);
+    m_key = key;
+    return {};
+}
+
 void TableLock::release()
 {
     if (m_key.isEmpty())
@@ -97,8 +134,12 @@ void TableLock::release()
             m_key.clear();
             return;
         }
-        ::flock(it->fd, LOCK_UN);
-        ::close(it->fd);
+        if (auto server = it->server.lock()) {
+            static_cast<PgConnection *>(server.get())->releaseTableLock(it->table, it->exclusive);
+        } else if (it->fd >= 0) {
+            ::flock(it->fd, LOCK_UN);
+            ::close(it->fd);
+        }
         locks.erase(it);
     }
     m_key.clear();

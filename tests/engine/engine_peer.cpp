@@ -95,6 +95,59 @@ int main(int argc, char **argv)
         std::printf("done %d %d\n", refused, failed);
         return 0;
     }
+    if (cmd == "draw") {
+        // n write-offs of one unit, each from one of three cards in turn, each with a number
+        // drawn from the shared counter, in one transaction run again on a conflict. The card
+        // is locked by its conditional update, the counter by its UPDATE … RETURNING. Prints
+        // "a <line> <number>" for every acknowledged commit, then "done <refused> <failed>".
+        // Eight writers on a busy machine may queue longer for a file store's write lock than
+        // a workstation's bound; what is tested here is that nothing is lost.
+        Session::instance().options().busyTimeoutMs = 120000;
+        auto conn = *Session::instance().connection(dir);
+        const QString me = QString::number(QCoreApplication::applicationPid());
+        int refused = 0, failed = 0;
+        for (int i = 0; i < n; ++i) {
+            const int card = 1 + (i + int(QCoreApplication::applicationPid())) % 3;
+            const QString line = me + u'-' + QString::number(i);
+            bool empty = false;
+            qlonglong number = 0;
+            const kestrel::Status s = conn->retrying([&]() -> kestrel::Status {
+                empty = false;
+                Transaction tx(*conn, Connection::Isolation::RowLocks);
+                if (!tx.status())
+                    return tx.status();
+                auto taken =
+                    conn->write("UPDATE Tovar SET Kol=Kol-1 WHERE Kod=? AND Kol>=1", {card});
+                if (!taken)
+                    return kestrel::Status::failure(taken.error());
+                if (*taken == 0) {
+                    empty = true;
+                    return {}; // nothing written; the transaction rolls back with its scope
+                }
+                auto drawn = conn->scalar("UPDATE Numbers SET N=N+1 WHERE Id=1 RETURNING N");
+                if (!drawn)
+                    return kestrel::Status::failure(drawn.error());
+                number = drawn->toLongLong();
+                if (kestrel::Status w =
+                        conn->exec("INSERT INTO Lines (Name, Card, Num) VALUES (?,?,?)",
+                                   {QVariant(line), card, number});
+                    !w)
+                    return w;
+                return tx.commit();
+            });
+            if (!s) {
+                ++failed;
+                std::fprintf(stderr, "%s\n", qPrintable(s.error()));
+            } else if (empty) {
+                ++refused;
+            } else {
+                std::printf("a %s %lld\n", qPrintable(line), number);
+                std::fflush(stdout);
+            }
+        }
+        std::printf("done %d %d\n", refused, failed);
+        return 0;
+    }
     if (cmd == "openas") {
         // Opens the table as an ordinary user would (the superuser drops to that user id
         // first) and prints what the engine said.

@@ -5,12 +5,52 @@
 #include "engine/session.h"
 #include "engine/table.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace kestrel::test {
+
+/// The store the engine tests run on: a directory (SQLite) unless KESTREL_TEST_PG names the
+/// folder of the run's private server (scripts/pg-test-server.sh), whose `ready` file holds
+/// the connection to the test database. A server run without a server reports "skipped"
+/// (exit code 77), never passed.
+struct TestStore
+{
+    static QString serverFolder() { return qEnvironmentVariable("KESTREL_TEST_PG"); }
+    static bool onServer() { return !serverFolder().isEmpty(); }
+
+    /// The location of a fresh schema on the test server for one fixture.
+    static QString newServerLocation()
+    {
+        static int n = 0;
+        const QString folder = serverFolder();
+        const QString schema =
+            QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
+        // The socket folder goes in as it is: a percent sign would read as a placeholder in
+        // the messages that name the location.
+        return QStringLiteral("postgresql:///kestrel_test?host=") + folder +
+               QStringLiteral("&user=kestrel&schema=") + schema;
+    }
+
+    /// Ends the process with "skipped" when this is a server run and the server is not there.
+    static bool checkServer()
+    {
+        if (!onServer())
+            return true;
+        if (!QFile::exists(serverFolder() + QStringLiteral("/ready"))) {
+            fprintf(stderr, "SKIP: no test server in %s\n", qPrintable(serverFolder()));
+            std::exit(77);
+        }
+        return true;
+    }
+};
+
+inline const bool g_storeChecked = TestStore::checkServer();
 
 /// A database directory in a temporary folder with a small goods table:
 /// Tovar(Kod autoinc, Name, Kateg, Cena money, Kol float, Data date, Legal logical),
@@ -21,10 +61,46 @@ public:
     EngineFixture()
     {
         qputenv("KESTREL_ROOT", m_root.path().toUtf8());
-        dir = m_root.path() + QStringLiteral("/db");
-        QDir().mkpath(dir);
-        conn = *engine::Session::instance().createStore(dir);
+        if (TestStore::onServer()) {
+            dir = TestStore::newServerLocation();
+            m_schemas.append(dir.section(QStringLiteral("schema="), 1));
+        } else {
+            dir = m_root.path() + QStringLiteral("/db");
+            QDir().mkpath(dir);
+        }
+        auto created = engine::Session::instance().createStore(dir);
+        if (!created)
+            qWarning() << created.error();
+        else
+            conn = *created;
     }
+
+    ~EngineFixture()
+    {
+        // A server schema outlives the process; the fixture's own go with it. Failing to drop
+        // one leaves only a stray schema in the run's private server, removed with it.
+        if (onServer()) {
+            for (const QString &schema : std::as_const(m_schemas))
+                (void)conn->exec(
+                    QStringLiteral("DROP SCHEMA IF EXISTS \"%1\" CASCADE").arg(schema));
+        }
+    }
+
+    /// Another database beside the fixture's: a folder next to it, or a schema of the same
+    /// server database.
+    QString otherLocation(const QString &name)
+    {
+        if (!TestStore::onServer()) {
+            const QString other = m_root.path() + u'/' + name;
+            QDir().mkpath(other);
+            return other;
+        }
+        const QString schema = dir.section(QStringLiteral("schema="), 1) + u'_' + name;
+        m_schemas.append(schema);
+        return dir.section(QStringLiteral("schema="), 0, 0) + QStringLiteral("schema=") + schema;
+    }
+
+    bool onServer() const { return conn && conn->kind() == engine::Connection::Kind::Postgres; }
 
     static engine::TableDef goodsDef()
     {
@@ -76,6 +152,7 @@ public:
     }
 
     QTemporaryDir m_root;
+    QStringList m_schemas; ///< the server schemas this fixture made
     QString dir;
     std::shared_ptr<engine::Connection> conn;
 };

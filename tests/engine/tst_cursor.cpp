@@ -13,6 +13,7 @@ class TestCursor : public QObject
 private Q_SLOTS:
     void ordering_data();
     void ordering();
+    void mixedAlphabetsOrderTheSameOnEveryStore();
     void navigationEnds();
     void emptyTable();
     void bookmarks();
@@ -72,6 +73,35 @@ void TestCursor::ordering()
         back.prepend(t.fieldByName("Name").asString());
     VERIFY_OK(read);
     QCOMPARE(back, expected);
+}
+
+void TestCursor::mixedAlphabetsOrderTheSameOnEveryStore()
+{
+    // By code points after case folding: Latin before Cyrillic, "ё" after "я", equal names
+    // in the order they were written, empty names first.
+    EngineFixture fx;
+    fx.createGoods();
+    for (const char *name : {"Яблоко", "ель", "apple", "Zebra", "ёлка", "Ель", "абрикос", "Banana",
+                             "Береза", "", "ZEBRA", "a b"})
+        fx.addGoods(QString::fromUtf8(name), 1, 1, 1);
+    VERIFY_OK(fx.conn->exec("INSERT INTO Tovar (Kateg) VALUES (1)"));
+    auto t = fx.open("Name");
+    const QStringList expected = {"",        "",       "a b", "apple", "Banana", "Zebra", "ZEBRA",
+                                  "абрикос", "Береза", "ель", "Ель",   "Яблоко", "ёлка"};
+    QCOMPARE(EngineFixture::names(*t), expected);
+    // A page from the middle reads on from there, backwards too.
+    QVERIFY(t->locate("Name", QString("Zebra")));
+    QStringList after;
+    for (const Record &r : t->page(t->bookmark(), 3))
+        after << r.values.value(t->fieldIndex("Name")).toString();
+    QCOMPARE(after, (QStringList{"ZEBRA", "абрикос", "Береза"}));
+    QStringList before;
+    for (const Record &r : t->page(t->bookmark(), 3, false))
+        before << r.values.value(t->fieldIndex("Name")).toString();
+    QCOMPARE(before, (QStringList{"a b", "apple", "Banana"}));
+    // A case-insensitive prefix search finds the first of the alphabet's names.
+    QVERIFY(t->locate("Name", QString("е"), Table::CaseInsensitive | Table::PartialKey));
+    QCOMPARE(t->fieldByName("Name").asString(), QString("ель"));
 }
 
 void TestCursor::navigationEnds()

@@ -19,6 +19,13 @@ int noCase(void *, int n1, const void *s1, int n2, const void *s2)
 // Reads one value through a separate store connection, as another workstation would.
 QVariant readElsewhere(const QString &dir, const QString &sql)
 {
+    if (Connection::isServerLocation(dir)) {
+        auto other = Connection::open(dir, {});
+        if (!other)
+            return {};
+        auto v = (*other)->scalar(sql);
+        return v ? QVariant(v->toString()) : QVariant();
+    }
     sqlite3 *db = nullptr;
     sqlite3_open_v2((dir + "/kestrel.sqlite").toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
                     nullptr);

@@ -114,8 +114,7 @@ void TestQuery::otherDatabaseByAlias()
     EngineFixture fx;
     fx.createGoods();
     fx.addGoods("Мука", 7, 1, 1);
-    const QString other = fx.m_root.path() + "/vado";
-    QDir().mkpath(other);
+    const QString other = fx.otherLocation("vado");
     auto oc = *Session::instance().createStore(other);
     using namespace def;
     QVERIFY(oc->createTable({"Karteg", {autoinc("KOD"), str("Name", 30)}, {"KOD"}, {}}).ok());
@@ -260,10 +259,14 @@ void TestQuery::moneyStaysFloatingInSql()
     fx.createGoods();
     fx.addGoods("Мука", 1, 1705.0, 1);
     Query q(fx.dir);
-    q.setSql("SELECT Cena/120*20 AS Nds, typeof(Cena) AS T FROM Tovar");
+    q.setSql("SELECT Cena/120*20 AS Nds FROM Tovar");
+    QVERIFY(q.open().ok());
+    QVERIFY(qAbs(q.asFloat("Nds") - 284.1666666) < 1e-6);
+    if (fx.onServer())
+        return; // the server's column is double precision by declaration
+    q.setSql("SELECT typeof(Cena) AS T FROM Tovar");
     QVERIFY(q.open().ok());
     QCOMPARE(q.asString("T"), QString("real"));
-    QVERIFY(qAbs(q.asFloat("Nds") - 284.1666666) < 1e-6);
 }
 
 void TestQuery::structureReadsBackInOrder()

@@ -30,7 +30,8 @@ QList<SchemaStep> steps(QStringList *ran, int failing = 0)
                          if (v == failing)
                              return Status::failure(QStringLiteral("отказ"));
                          if (v == 2)
-                             return c.exec(QStringLiteral("ALTER TABLE Tovar ADD COLUMN Extra"));
+                             return c.exec(
+                                 QStringLiteral("ALTER TABLE Tovar ADD COLUMN Extra VARCHAR(10)"));
                          if (v == 3)
                              return c.exec(QStringLiteral("UPDATE Tovar SET Extra = 'да'"));
                          return {};
@@ -58,7 +59,7 @@ void TestSchemaVersion::upgradeRunsTheStepsAboveTheStoredVersion()
     fx.createGoods();
     fx.addGoods(QStringLiteral("Гвозди"), 1, 10, 5);
     if (stored >= 2)
-        VERIFY_OK(fx.conn->exec(QStringLiteral("ALTER TABLE Tovar ADD COLUMN Extra")));
+        VERIFY_OK(fx.conn->exec(QStringLiteral("ALTER TABLE Tovar ADD COLUMN Extra VARCHAR(10)")));
     VERIFY_OK(engine::setStoredSchemaVersion(*fx.conn, stored));
 
     QStringList done;

@@ -29,6 +29,8 @@ void TestText::invalidUtf8PagesInNameOrder()
     QFETCH(bool, forward);
     QFETCH(int, pageSize);
     EngineFixture fx;
+    if (fx.onServer())
+        QSKIP("the server refuses text that is not UTF-8: only a file store can hold it");
     fx.createGoods();
     // Bytes that decode to replacement characters, mixed among ordinary names that sort
     // around them.

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void failedPartFailsTheWhole();
     void nestedCommitReportsTheFailure();
     void nextTransactionStartsClean();
+    void conflictRunsTheWholeTransactionAgain();
+    void endlessConflictIsReported();
 };
 
 namespace {
@@ -123,6 +125,67 @@ void TestTransaction::nextTransactionStartsClean()
     QVERIFY(!fx.conn->exec("bad sql").ok());
     QVERIFY(fx.conn->write("INSERT INTO Tovar (Name) VALUES ('y')").ok());
     QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), 2);
+}
+
+void TestTransaction::conflictRunsTheWholeTransactionAgain()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    // Another workstation changes the card between this one's read and its write, the first
+    // time only. A file store lets nobody in while the transaction holds its write lock.
+    auto other = Connection::open(fx.dir, {});
+    QVERIFY(other.ok());
+    int runs = 0;
+    const Status s = fx.conn->retrying([&]() -> Status {
+        ++runs;
+        Transaction tx(*fx.conn);
+        if (!tx.status())
+            return tx.status();
+        const double kol = fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble();
+        if (runs == 1 && fx.onServer() &&
+            !(*other)->exec("UPDATE Tovar SET Kol=Kol+10 WHERE Kod=1").ok())
+            return Status::failure("the other workstation could not write");
+        if (Status w = fx.conn->exec("UPDATE Tovar SET Kol=? WHERE Kod=1", {kol - 1}); !w)
+            return w;
+        return tx.commit();
+    });
+    VERIFY_OK(s);
+    QCOMPARE(runs, fx.onServer() ? 2 : 1);
+    // The other's change is kept: the second run read it.
+    QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(),
+             fx.onServer() ? 14.0 : 4.0);
+}
+
+void TestTransaction::endlessConflictIsReported()
+{
+    EngineFixture fx;
+    if (!fx.onServer())
+        QSKIP("a file store has no conflicts: its write lock serializes the transactions");
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    auto other = Connection::open(fx.dir, {});
+    QVERIFY(other.ok());
+    int runs = 0;
+    const Status s = fx.conn->retrying(
+        [&]() -> Status {
+            ++runs;
+            Transaction tx(*fx.conn);
+            (void)fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1"); // takes the snapshot
+            if (!(*other)->exec("UPDATE Tovar SET Kol=Kol+1 WHERE Kod=1").ok())
+                return Status::failure("the other workstation could not write");
+            if (Status w = fx.conn->exec("UPDATE Tovar SET Kol=0 WHERE Kod=1"); !w)
+                return w;
+            return tx.commit();
+        },
+        3);
+    QVERIFY(!s.ok());
+    QCOMPARE(runs, 3);
+    QVERIFY2(s.error().startsWith("Операция не выполнена: данные одновременно изменяли другие "
+                                  "пользователи (попыток: 3)"),
+             qPrintable(s.error()));
+    QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(), 8.0);
+    QVERIFY(!fx.conn->inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)

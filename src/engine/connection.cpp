@@ -1,0 +1,187 @@
+#include "connection.h"
+
+#include "pgconnection.h"
+#include "sqliteconnection.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace kestrel::engine {
+
+namespace {
+WaitObserver *g_observer = nullptr;
+} // namespace
+
+Connection::~Connection() = default;
+
+void Connection::setWaitObserver(WaitObserver *observer)
+{
+    g_observer = observer;
+}
+
+WaitObserver *Connection::waitObserver()
+{
+    return g_observer;
+}
+
+bool Connection::isServerLocation(const QString &location)
+{
+    const QString l = location.trimmed();
+    return l.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
+           l.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+Result<std::shared_ptr<Connection>> Connection::open(const QString &location, const Options &opts)
+{
+    if (isServerLocation(location))
+        return PgConnection::open(location.trimmed(), opts);
+    return SqliteConnection::open(location, opts);
+}
+
+QString Connection::storeFailure(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Не удается открыть базу данных %1: %2").arg(path, reason);
+}
+
+Result<QList<QVariantList>> Connection::select(const QString &sql, const QVariantList &params,
+                                               QStringList *columns, QStringList *declTypes)
+{
+    QList<QVariantList> rows;
+    Status s = forEach(
+        sql, params,
+        [&rows](const QVariantList &r) {
+            rows.append(r);
+            return true;
+        },
+        columns, declTypes);
+    if (!s)
+        return Result<QList<QVariantList>>::failure(s.error());
+    return rows;
+}
+
+Result<QVariant> Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    QVariant out;
+    Status s = forEach(sql, params, [&out](const QVariantList &r) {
+        out = r.value(0);
+        return false;
+    });
+    if (!s)
+        return Result<QVariant>::failure(s.error());
+    return out;
+}
+
+bool Connection::tableExists(const QString &table)
+{
+    return !storedName(table).isEmpty();
+}
+
+Status Connection::noted(Status s)
+{
+    if (!s)
+        markFailed(s.error());
+    return s;
+}
+
+void Connection::markFailed(const QString &error)
+{
+    if (m_depth == 0)
+        return;
+    if (!m_failed)
+        m_firstError = error;
+    m_failed = true;
+}
+
+Status Connection::begin(Isolation isolation)
+{
+    if (m_depth == 0) {
+        m_conflict = false;
+        if (Status s = beginStore(isolation); !s)
+            return s;
+        m_failed = false;
+        m_firstError.clear();
+    }
+    ++m_depth;
+    return {};
+}
+
+Status Connection::commit()
+{
+    if (m_depth == 0)
+        return Status::failure(QStringLiteral("Транзакция не начата"));
+    // A nested part learns at once that its work will not be kept.
+    if (--m_depth > 0)
+        return m_failed ? Status::failure(m_firstError) : Status();
+    if (m_failed) {
+        const QString first = m_firstError;
+        endAfterFailure();
+        return Status::failure(first);
+    }
+    Status s = commitStore();
+    if (!s)
+        endAfterFailure();
+    return s;
+}
+
+void Connection::endAfterFailure()
+{
+    rollbackStore();
+    m_failed = false;
+    m_firstError.clear();
+    invalidateSchema();
+}
+
+void Connection::rollback()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth > 0) {
+        // The outermost commit must not keep half of the work.
+        markFailed(QStringLiteral("Операция отменена: часть изменений не записана"));
+        return;
+    }
+    endAfterFailure();
+}
+
+Status Connection::retrying(const std::function<Status()> &work, int attempts)
+{
+    // Only a whole transaction can run again: inside another one the outer owner decides.
+    if (m_depth > 0)
+        return work();
+    Status last;
+    for (int i = 0; i < qMax(1, attempts); ++i) {
+        m_conflict = false;
+        last = work();
+        if (last || !m_conflict)
+            return last;
+        // The others that took part in the conflict run again too: a short wait of a length
+        // of its own keeps them from meeting again at once.
+        QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, 5 + 10 * i)));
+    }
+    return Status::failure(
+        QStringLiteral("Операция не выполнена: данные одновременно изменяли другие пользователи "
+                       "(попыток: %1). Повторите операцию.\n%2")
+            .arg(qMax(1, attempts))
+            .arg(last.error()));
+}
+
+Transaction::Transaction(Connection &c, Connection::Isolation isolation)
+    : m_conn(c)
+    , m_begun(c.begin(isolation))
+{}
+
+Transaction::~Transaction()
+{
+    if (m_begun && !m_done)
+        m_conn.rollback();
+}
+
+Status Transaction::commit()
+{
+    if (!m_begun)
+        return m_begun;
+    m_done = true;
+    return m_conn.commit();
+}
+
+} // namespace kestrel::engine

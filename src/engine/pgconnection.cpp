@@ -1,0 +1,984 @@
+#include "pgconnection.h"
+
+#include "filterexpression.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace kestrel::engine {
+
+namespace {
+
+// Type numbers of the server's built-in types (they never change between versions).
+constexpr Oid BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25,
+              OidOid = 26, Float4Oid = 700, Float8Oid = 701, VarcharOid = 1043, DateOid = 1082,
+              TimeOid = 1083, TimestampOid = 1114, NumericOid = 1700;
+
+const QString BusyText = QStringLiteral("База данных занята другим пользователем…");
+
+const char *beginText(Connection::Isolation isolation)
+{
+    // Serializable: the checks a command reads inside its transaction hold until it commits,
+    // as under the other store's write lock; a conflict fails the statement or the commit and
+    // the command can run again as a whole (Connection::retrying). With row locks the command
+    // itself locks what it relies on, and waits instead of conflicting.
+    return isolation == Connection::Isolation::RowLocks ? "BEGIN ISOLATION LEVEL READ COMMITTED"
+                                                        : "BEGIN ISOLATION LEVEL SERIALIZABLE";
+}
+
+struct ResultDeleter
+{
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
+
+QString quoted(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+bool isIdentStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isIdentPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The stored form of a value as text for the server, the way the SQLite store binds it.
+QByteArray paramText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+QVariant cellValue(const PGresult *res, int row, int col, bool fromTable)
+{
+    if (PQgetisnull(res, row, col))
+        return QVariant();
+    const char *text = PQgetvalue(res, row, col);
+    const int len = PQgetlength(res, row, col);
+    switch (PQftype(res, col)) {
+    case BoolOid:
+        return QVariant(qlonglong(text[0] == 't' ? 1 : 0));
+    case Int2Oid:
+    case Int4Oid:
+    case Int8Oid:
+    case OidOid:
+        return QVariant(qlonglong(QByteArray(text, len).toLongLong()));
+    case Float4Oid:
+    case Float8Oid:
+        return QVariant(QByteArray(text, len).toDouble());
+    case NumericOid:
+        // A decimal field keeps its exact text; a computed decimal (a sum, an average) reads
+        // as a number, as it does from the other store.
+        if (fromTable)
+            return QVariant(QString::fromLatin1(text, len));
+        return QVariant(QByteArray(text, len).toDouble());
+    case ByteaOid: {
+        size_t n = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &n);
+        QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(n));
+        PQfreemem(raw);
+        return QVariant(out);
+    }
+    default:
+        return QVariant(QString::fromUtf8(text, len));
+    }
+}
+
+// The declared type of a column the program did not create (an added column, another
+// program's table), from the server's own type.
+QString declFromServer(Oid type, int mod)
+{
+    switch (type) {
+    case BoolOid:
+        return QStringLiteral("BOOLEAN");
+    case Int2Oid:
+        return QStringLiteral("SMALLINT");
+    case Int4Oid:
+    case Int8Oid:
+        return QStringLiteral("INTEGER");
+    case Float4Oid:
+    case Float8Oid:
+        return QStringLiteral("DOUBLE PRECISION");
+    case VarcharOid:
+        return QStringLiteral("VARCHAR(%1)").arg(mod > 4 ? mod - 4 : 255);
+    case NumericOid:
+        return QStringLiteral("NUMERIC(32,%1)").arg(mod > 4 ? ((mod - 4) & 0xffff) : 0);
+    case DateOid:
+        return QStringLiteral("DATE");
+    case TimeOid:
+        return QStringLiteral("TIME");
+    case TimestampOid:
+        return QStringLiteral("TIMESTAMP");
+    case TextOid:
+        return QStringLiteral("TEXT");
+    case ByteaOid:
+        return QStringLiteral("BLOB");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+struct PgConnection::Outcome
+{
+    ResultPtr res;
+    Status status;
+};
+
+PgConnection::~PgConnection()
+{
+    if (m_pg)
+        PQfinish(m_pg);
+}
+
+PgConnection::Location PgConnection::parseLocation(const QString &location)
+{
+    Location l;
+    const QString text = location.trimmed();
+    if (!Connection::isServerLocation(text))
+        return l;
+    const qsizetype q = text.indexOf(u'?');
+    QString base = q < 0 ? text : text.left(q);
+    QStringList kept;
+    if (q >= 0) {
+        for (const QString &pair : text.mid(q + 1).split(u'&', Qt::SkipEmptyParts)) {
+            const QString key = pair.section(u'=', 0, 0);
+            if (key.compare(u"schema", Qt::CaseInsensitive) == 0)
+                l.schema = QUrl::fromPercentEncoding(pair.section(u'=', 1).toUtf8()).trimmed();
+            else
+                kept.append(pair);
+        }
+    }
+    l.conninfo = kept.isEmpty() ? base : base + u'?' + kept.join(u'&');
+    if (l.schema.isEmpty())
+        l.schema = QStringLiteral("public");
+    l.schema = l.schema.toLower();
+    l.ok = true;
+    return l;
+}
+
+QString PgConnection::displayLocation(const QString &location)
+{
+    QString out = location.trimmed();
+    // postgresql://user:secret@host -> postgresql://user@host
+    const qsizetype scheme = out.indexOf(QStringLiteral("://"));
+    const qsizetype at = out.indexOf(u'@');
+    const qsizetype slash = out.indexOf(u'/', scheme + 3);
+    if (scheme >= 0 && at > scheme && (slash < 0 || at < slash)) {
+        const qsizetype colon = out.indexOf(u':', scheme + 3);
+        if (colon > 0 && colon < at)
+            out.remove(colon, at - colon);
+    }
+    static const QRegularExpression password(QStringLiteral("([?&])password=[^&]*&?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    out.replace(password, QStringLiteral("\\1"));
+    if (out.endsWith(u'?') || out.endsWith(u'&'))
+        out.chop(1);
+    return out;
+}
+
+Result<std::shared_ptr<Connection>> PgConnection::open(const QString &location, const Options &opts)
+{
+    using R = Result<std::shared_ptr<Connection>>;
+    const Location loc = parseLocation(location);
+    const QString shown = displayLocation(location);
+    if (!loc.ok)
+        return R::failure(QStringLiteral("Неверный адрес сервера базы данных: %1").arg(shown));
+    std::shared_ptr<PgConnection> c(new PgConnection);
+    c->m_dir = location.trimmed();
+    c->m_opts = opts;
+    c->m_schema = loc.schema;
+    c->m_conninfo = loc.conninfo;
+    c->m_pg = PQconnectdb(loc.conninfo.toUtf8().constData());
+    if (!c->m_pg || PQstatus(c->m_pg) != CONNECTION_OK) {
+        const QString why = c->m_pg ? QString::fromUtf8(PQerrorMessage(c->m_pg)).trimmed()
+                                    : QStringLiteral("нет памяти");
+        return R::failure(
+            QStringLiteral("Нет связи с сервером базы данных %1 (сервер не запущен, недоступен "
+                           "или отказал во входе): %2")
+                .arg(shown, why));
+    }
+    PQsetClientEncoding(c->m_pg, "UTF8");
+    // Every commit reaches the server's disk before it returns; a statement waits for another
+    // workstation's locks at most the bound.
+    const QString settings =
+        QStringLiteral("SET synchronous_commit = on; SET client_min_messages = warning; "
+                       "SET lock_timeout = %1; SET standard_conforming_strings = on")
+            .arg(qMax(1, opts.busyTimeoutMs));
+    if (auto o = c->run(settings, {}, true); !o.status)
+        return R::failure(storeFailure(shown, o.status.error()));
+
+    // Orders by code points and Unicode case folding, as the other store does; any other
+    // collation of the server database would order names differently there.
+    auto locale = c->select(QStringLiteral("SELECT datcollate, datctype FROM pg_database WHERE "
+                                           "datname = current_database()"));
+    if (!locale)
+        return R::failure(storeFailure(shown, locale.error()));
+    if (!locale->isEmpty()) {
+        const QString collate = locale->first().value(0).toString();
+        const QString ctype = locale->first().value(1).toString();
+        const auto codePoints = [](const QString &l) {
+            return l.compare(u"C.UTF-8", Qt::CaseInsensitive) == 0 ||
+                   l.compare(u"C.utf8", Qt::CaseInsensitive) == 0;
+        };
+        if (!codePoints(collate) || !codePoints(ctype))
+            return R::failure(storeFailure(
+                shown, QStringLiteral("база данных сервера создана с порядком строк %1/%2, а "
+                                      "программе нужен C.UTF-8 (CREATE DATABASE … TEMPLATE "
+                                      "template0 LOCALE 'C.UTF-8')")
+                           .arg(collate, ctype)));
+    }
+
+    auto exists =
+        c->scalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {loc.schema});
+    if (!exists)
+        return R::failure(storeFailure(shown, exists.error()));
+    if (!exists->isValid()) {
+        if (!opts.create)
+            return R::failure(QStringLiteral("На сервере нет базы данных %1 (схема %2 не найдена)")
+                                  .arg(shown, loc.schema));
+        if (Status s =
+                c->exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(quoted(loc.schema)));
+            !s)
+            return R::failure(storeFailure(shown, s.error()));
+    }
+    if (auto o = c->run(QStringLiteral("SET search_path TO %1").arg(quoted(loc.schema)), {}, true);
+        !o.status)
+        return R::failure(storeFailure(shown, o.status.error()));
+    if (Status s = c->ensureCatalogue(); !s)
+        return R::failure(storeFailure(shown, s.error()));
+    return R(std::shared_ptr<Connection>(c));
+}
+
+Status PgConnection::ensureCatalogue()
+{
+    auto have = scalar(QStringLiteral("SELECT to_regclass(?)"),
+                       {QVariant(quoted(m_schema) + QStringLiteral(".kestrel_fields"))});
+    if (!have)
+        return Status::failure(have.error());
+    if (have->isValid() && !have->toString().isEmpty())
+        return {};
+    Transaction tx(*this);
+    if (!tx.status())
+        return tx.status();
+    for (const QString &sql :
+         {QStringLiteral("CREATE TABLE IF NOT EXISTS kestrel_tables (tbl text PRIMARY KEY, name "
+                         "text NOT NULL, pk text)"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS kestrel_fields (tbl text NOT NULL, pos "
+                         "integer NOT NULL, name text NOT NULL, type integer NOT NULL, size "
+                         "integer NOT NULL, required smallint NOT NULL, PRIMARY KEY (tbl, pos))"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS kestrel_indexes (tbl text NOT NULL, pos "
+                         "integer NOT NULL, name text NOT NULL, fields text NOT NULL, uniq "
+                         "smallint NOT NULL, nocase smallint NOT NULL, descending smallint NOT "
+                         "NULL, PRIMARY KEY (tbl, pos))"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS kestrel_version (version integer NOT NULL)"),
+          // Older statements of the program find a word they know for the server's own.
+          QStringLiteral("CREATE OR REPLACE FUNCTION instr(text, text) RETURNS integer LANGUAGE "
+                         "sql IMMUTABLE AS 'SELECT strpos($1, $2)'")}) {
+        if (Status s = exec(sql); !s)
+            return s;
+    }
+    return tx.commit();
+}
+
+QString PgConnection::storePath() const
+{
+    return displayLocation(m_dir);
+}
+
+Status PgConnection::verify()
+{
+    auto n = scalar(QStringLiteral("SELECT COUNT(*) FROM kestrel_tables"));
+    return n ? Status() : Status::failure(storeFailure(storePath(), n.error()));
+}
+
+Status PgConnection::quickCheck()
+{
+    // The server keeps its own files consistent; what can be checked from here is that every
+    // table the store lists is there and readable.
+    for (const QString &t : tableNames()) {
+        auto n = scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoteIdentifier(t)));
+        if (!n)
+            return Status::failure(storeFailure(storePath(), n.error()));
+    }
+    return {};
+}
+
+QString PgConnection::translate(const QString &sql) const
+{
+    if (auto it = m_translated.constFind(sql); it != m_translated.cend())
+        return *it;
+    QString out;
+    out.reserve(sql.size() + 16);
+    int mark = 0;
+    const qsizetype n = sql.size();
+    // The last word written, to turn "IS ?" into the null-safe comparison the server spells out.
+    QString lastWord;
+    auto schemaFor = [this](const QString &name) -> QString {
+        const QString key = name.toLower();
+        if (auto it = m_attached.constFind(key); it != m_attached.cend())
+            return *it;
+        return {};
+    };
+    auto followedByDot = [&](qsizetype j) {
+        while (j < n && sql[j].isSpace())
+            ++j;
+        return j < n && sql[j] == u'.';
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == u'\'') {
+                    if (j + 1 < n && sql[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j + 1 - i);
+            i = j + 1;
+            lastWord.clear();
+        } else if (c == u'"') {
+            qsizetype j = i + 1;
+            QString name;
+            while (j < n) {
+                if (sql[j] == u'"') {
+                    if (j + 1 < n && sql[j + 1] == u'"') {
+                        name += u'"';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                name += sql[j++];
+            }
+            i = j + 1;
+            const QString schema = followedByDot(i) ? schemaFor(name) : QString();
+            out += quoted(schema.isEmpty() ? name.toLower() : schema);
+            lastWord.clear();
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype j = sql.indexOf(u'\n', i);
+            i = j < 0 ? n : j;
+        } else if (c == u'?') {
+            if (lastWord.compare(u"IS", Qt::CaseInsensitive) == 0)
+                out += QStringLiteral("NOT DISTINCT FROM ");
+            out += u'$' + QString::number(++mark);
+            ++i;
+            lastWord.clear();
+        } else if (isIdentStart(c)) {
+            qsizetype j = i;
+            while (j < n && isIdentPart(sql[j]))
+                ++j;
+            const QString word = sql.mid(i, j - i);
+            const QString schema = followedByDot(j) ? schemaFor(word) : QString();
+            out += schema.isEmpty() ? word : quoted(schema);
+            lastWord = word;
+            i = j;
+        } else {
+            if (!c.isSpace())
+                lastWord.clear();
+            out += c;
+            ++i;
+        }
+    }
+    m_translated.insert(sql, out);
+    return out;
+}
+
+PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &params,
+                                        bool translated)
+{
+    Outcome o;
+    const QByteArray text = (translated ? sql : translate(sql)).toUtf8();
+    QList<QByteArray> values;
+    values.reserve(params.size());
+    std::vector<const char *> ptrs(size_t(params.size()), nullptr);
+    std::vector<int> lengths(size_t(params.size()), 0);
+    std::vector<int> formats(size_t(params.size()), 0);
+    // Numbers go typed, so that a fraction compared with an integer column stays a fraction;
+    // texts (dates among them) take the type the statement gives them.
+    std::vector<Oid> types(size_t(params.size()), 0);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QVariant &v = params[i];
+        if (!v.isValid() || v.isNull()) {
+            values.append(QByteArray());
+            continue;
+        }
+        if (v.typeId() == QMetaType::QByteArray) {
+            values.append(v.toByteArray());
+            formats[size_t(i)] = 1;
+            types[size_t(i)] = ByteaOid;
+        } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+            values.append(paramText(v));
+            types[size_t(i)] = Float8Oid;
+        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                   v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Short ||
+                   v.typeId() == QMetaType::UShort) {
+            values.append(paramText(v));
+            types[size_t(i)] = Int8Oid;
+        } else {
+            values.append(paramText(v));
+        }
+        ptrs[size_t(i)] = values.last().constData();
+        lengths[size_t(i)] = int(values.last().size());
+    }
+    PGresult *r = params.isEmpty() && translated
+                      ? PQexec(m_pg, text.constData())
+                      : PQexecParams(m_pg, text.constData(), int(params.size()), types.data(),
+                                     ptrs.data(), lengths.data(), formats.data(), 0);
+    o.res.reset(r);
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY)
+        return o;
+    // The server refuses every further statement of a transaction one statement failed in;
+    // this one is lost anyway (the outermost commit rolls it back), so it starts afresh and
+    // the rest of the command runs as it would on the other store.
+    if (m_depth > 0 && PQtransactionStatus(m_pg) == PQTRANS_INERROR) {
+        PQclear(PQexec(m_pg, "ROLLBACK"));
+        PQclear(PQexec(m_pg, beginText(m_isolation)));
+    }
+    const QString state =
+        r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+    QString detail = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
+                       : QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+    if (state == u"40001" || state == u"40P01") {
+        // Lost against another workstation: the whole transaction may run again.
+        m_conflict = true;
+        o.status = Status::failure(
+            QStringLiteral("Данные одновременно изменил другой пользователь (%1)").arg(detail));
+    } else if (state == u"55P03" || state == u"57014") {
+        o.status = Status::failure(BusyText);
+    } else if (state == u"23505") {
+        o.status = Status::failure(QStringLiteral("Нарушена уникальность ключа (%1)").arg(detail));
+    } else if (state.startsWith(u"08") || PQstatus(m_pg) != CONNECTION_OK) {
+        o.status = Status::failure(
+            QStringLiteral("Нет связи с сервером базы данных %1: %2").arg(storePath(), detail));
+    } else {
+        o.status = Status::failure(detail + u'\n' + sql);
+    }
+    return o;
+}
+
+Status PgConnection::exec(const QString &sql, const QVariantList &params)
+{
+    return noted(run(sql, params).status);
+}
+
+Result<int> PgConnection::write(const QString &sql, const QVariantList &params)
+{
+    // Outside a transaction one statement is its own durable transaction on the server.
+    Outcome o = run(sql, params);
+    if (Status s = noted(o.status); !s)
+        return Result<int>::failure(s.error());
+    // Inside a transaction that can no longer commit, the write will not be kept.
+    if (transactionFailed())
+        return Result<int>::failure(m_firstError);
+    return QByteArray(PQcmdTuples(o.res.get())).toInt();
+}
+
+Result<qint64> PgConnection::insert(const QString &sql, const QVariantList &params)
+{
+    QString text = sql;
+    if (!text.contains(QStringLiteral("RETURNING"), Qt::CaseInsensitive))
+        text += QStringLiteral(" RETURNING rowid");
+    Outcome o = run(text, params);
+    if (Status s = noted(o.status); !s)
+        return Result<qint64>::failure(s.error());
+    if (transactionFailed())
+        return Result<qint64>::failure(m_firstError);
+    const int rows = PQntuples(o.res.get());
+    if (rows == 0)
+        return qint64(0);
+    return QByteArray(PQgetvalue(o.res.get(), rows - 1, 0)).toLongLong();
+}
+
+void PgConnection::loadColumnInfo(unsigned int relation)
+{
+    ColumnInfo info;
+    auto rel = select(QStringLiteral("SELECT n.nspname, c.relname FROM pg_class c JOIN "
+                                     "pg_namespace n ON n.oid = c.relnamespace WHERE c.oid = ?"),
+                      {qlonglong(relation)});
+    auto cols = select(QStringLiteral("SELECT attnum, attname, atttypid, atttypmod FROM "
+                                      "pg_attribute WHERE attrelid = ? AND attnum > 0"),
+                       {qlonglong(relation)});
+    QHash<QString, FieldDef> declared;
+    if (rel && !rel->isEmpty()) {
+        const QString nsp = rel->first().value(0).toString();
+        const QString tbl = rel->first().value(1).toString();
+        auto have = scalar(QStringLiteral("SELECT to_regclass(?)"),
+                           {QVariant(quoted(nsp) + QStringLiteral(".kestrel_fields"))});
+        if (have && have->isValid() && !have->toString().isEmpty()) {
+            auto f = select(QStringLiteral("SELECT name, type, size FROM %1.kestrel_fields WHERE "
+                                           "tbl = ?")
+                                .arg(quoted(nsp)),
+                            {tbl});
+            if (f) {
+                for (const auto &r : *f)
+                    declared.insert(
+                        r.value(0).toString().toLower(),
+                        {r.value(0).toString(), FieldType(r.value(1).toInt()), r.value(2).toInt()});
+            }
+        }
+    }
+    if (cols) {
+        for (const auto &c : *cols) {
+            const int num = c.value(0).toInt();
+            const QString name = c.value(1).toString();
+            if (auto it = declared.constFind(name); it != declared.cend()) {
+                info.names.insert(num, it->name);
+                info.types.insert(num, sqlTypeName(*it));
+            } else {
+                info.names.insert(num, name);
+                info.types.insert(num, declFromServer(c.value(2).toUInt(), c.value(3).toInt()));
+            }
+        }
+    }
+    m_columnInfo.insert(relation, info);
+}
+
+Status PgConnection::forEach(const QString &sql, const QVariantList &params,
+                             const std::function<bool(const QVariantList &)> &row,
+                             QStringList *columns, QStringList *declTypes)
+{
+    Outcome o = run(sql, params);
+    if (Status s = noted(o.status); !s)
+        return s;
+    PGresult *r = o.res.get();
+    const int n = PQnfields(r);
+    std::vector<bool> fromTable(size_t(n), false);
+    for (int i = 0; i < n; ++i)
+        fromTable[size_t(i)] = PQftable(r, i) != InvalidOid;
+    if (columns || declTypes) {
+        if (columns)
+            columns->clear();
+        if (declTypes)
+            declTypes->clear();
+        for (int i = 0; i < n; ++i) {
+            QString name = QString::fromUtf8(PQfname(r, i));
+            QString decl;
+            const Oid rel = PQftable(r, i);
+            const int num = PQftablecol(r, i);
+            if (rel != InvalidOid && num > 0) {
+                if (!m_columnInfo.contains(rel))
+                    loadColumnInfo(rel);
+                const ColumnInfo &info = m_columnInfo[rel];
+                const QString stored = info.names.value(num);
+                // A column read under its own name keeps the name as the program wrote it.
+                if (stored.compare(name, Qt::CaseInsensitive) == 0)
+                    name = stored;
+                decl = info.types.value(num);
+            }
+            if (columns)
+                columns->append(name);
+            if (declTypes)
+                declTypes->append(decl);
+        }
+    }
+    const int rows = PQntuples(r);
+    QVariantList values;
+    values.reserve(n);
+    for (int i = 0; i < rows; ++i) {
+        values.clear();
+        for (int j = 0; j < n; ++j)
+            values.append(cellValue(r, i, j, fromTable[size_t(j)]));
+        if (!row(values))
+            break;
+    }
+    return {};
+}
+
+Status PgConnection::beginStore(Isolation isolation)
+{
+    m_isolation = isolation;
+    return exec(QString::fromLatin1(beginText(isolation)));
+}
+
+Status PgConnection::commitStore()
+{
+    Outcome o = run(QStringLiteral("COMMIT"), {}, true);
+    if (!o.status)
+        return o.status;
+    // A commit of a transaction the server already aborted answers ROLLBACK.
+    if (qstrcmp(PQcmdStatus(o.res.get()), "ROLLBACK") == 0)
+        return Status::failure(QStringLiteral("Транзакция отменена сервером"));
+    return {};
+}
+
+void PgConnection::rollbackStore()
+{
+    // The failure being reported is the one that matters.
+    (void)run(QStringLiteral("ROLLBACK"), {}, true);
+}
+
+QString PgConnection::qualified(const QString &table) const
+{
+    return quoted(m_schema) + u'.' + quoted(table.toLower());
+}
+
+QString PgConnection::storedName(const QString &table)
+{
+    auto r =
+        scalar(QStringLiteral("SELECT name FROM kestrel_tables WHERE tbl = ?"), {table.toLower()});
+    if (r && r->isValid())
+        return r->toString();
+    // A table another program made on the server: its name as the server keeps it.
+    auto s = scalar(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ? AND "
+                                   "tablename = ?"),
+                    {m_schema, table.toLower()});
+    return s && s->isValid() ? s->toString() : QString();
+}
+
+QStringList PgConnection::tableNames()
+{
+    QStringList names;
+    auto rows = select(QStringLiteral("SELECT coalesce(k.name, t.tablename) FROM pg_tables t LEFT "
+                                      "JOIN kestrel_tables k ON k.tbl = t.tablename WHERE "
+                                      "t.schemaname = ? AND t.tablename NOT LIKE 'kestrel\\_%' "
+                                      "ESCAPE '\\'"),
+                       {m_schema});
+    if (rows) {
+        for (const auto &r : *rows)
+            names.append(r.value(0).toString());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Result<TableDef> PgConnection::tableDef(const QString &table)
+{
+    const QString key = table.toLower();
+    if (auto it = m_defs.constFind(key); it != m_defs.cend())
+        return *it;
+    const QString name = storedName(table);
+    if (name.isEmpty())
+        return Result<TableDef>::failure(QStringLiteral("Таблица %1 не найдена").arg(table));
+    TableDef def;
+    def.name = name;
+    auto declared = select(QStringLiteral("SELECT name, type, size, required FROM kestrel_fields "
+                                          "WHERE tbl = ? ORDER BY pos"),
+                           {key});
+    if (!declared)
+        return Result<TableDef>::failure(declared.error());
+    QHash<QString, FieldDef> byName;
+    for (const auto &r : *declared) {
+        FieldDef f{r.value(0).toString(), FieldType(r.value(1).toInt()), r.value(2).toInt(),
+                   r.value(3).toInt() != 0};
+        byName.insert(f.name.toLower(), f);
+    }
+    auto cols = select(QStringLiteral("SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull "
+                                      "FROM pg_attribute a WHERE a.attrelid = to_regclass(?) AND "
+                                      "a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                       {qualified(name)});
+    if (!cols)
+        return Result<TableDef>::failure(cols.error());
+    for (const auto &c : *cols) {
+        const QString col = c.value(0).toString();
+        if (col == u"rowid")
+            continue;
+        if (auto it = byName.constFind(col); it != byName.cend()) {
+            def.fields.append(*it);
+        } else {
+            FieldDef f = fieldFromSqlType(
+                col, declFromServer(c.value(1).toUInt(), c.value(2).toInt()), false);
+            f.required = c.value(3).toBool();
+            def.fields.append(f);
+        }
+    }
+    auto pk = scalar(QStringLiteral("SELECT pk FROM kestrel_tables WHERE tbl = ?"), {key});
+    if (pk && pk->isValid() && !pk->toString().isEmpty())
+        def.primaryKey = pk->toString().split(u';');
+    auto idx = select(QStringLiteral("SELECT name, fields, uniq, nocase, descending FROM "
+                                     "kestrel_indexes WHERE tbl = ? ORDER BY pos"),
+                      {key});
+    if (idx) {
+        for (const auto &r : *idx) {
+            IndexDef id;
+            id.name = r.value(0).toString();
+            id.fields = r.value(1).toString().split(u';');
+            id.unique = r.value(2).toInt() != 0;
+            id.caseInsensitive = r.value(3).toInt() != 0;
+            id.descending = r.value(4).toInt() != 0;
+            def.indexes.append(id);
+        }
+    }
+    m_defs.insert(key, def);
+    return def;
+}
+
+QString PgConnection::serverType(const FieldDef &f)
+{
+    switch (f.type) {
+    case FieldType::String:
+        return QStringLiteral("varchar(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::SmallInt:
+        return QStringLiteral("smallint");
+    // Whole numbers are 64-bit, as in the other store.
+    case FieldType::Integer:
+        return QStringLiteral("bigint");
+    case FieldType::AutoInc:
+        return QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY");
+    case FieldType::Float:
+    case FieldType::Money:
+        return QStringLiteral("double precision");
+    case FieldType::Bcd:
+        return QStringLiteral("numeric(32,%1)").arg(f.size);
+    // Logicals are 0 and 1 in the SQL above the store, as in the other store.
+    case FieldType::Logical:
+        return QStringLiteral("smallint");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::Time:
+        return QStringLiteral("time");
+    case FieldType::DateTime:
+        return QStringLiteral("timestamp");
+    case FieldType::Memo:
+        return QStringLiteral("text");
+    case FieldType::Graphic:
+    case FieldType::Blob:
+        return QStringLiteral("bytea");
+    }
+    return QStringLiteral("text");
+}
+
+Status PgConnection::createTable(const TableDef &def, bool replace)
+{
+    if (def.name.isEmpty() || def.fields.isEmpty())
+        return Status::failure(QStringLiteral("Не задана структура таблицы"));
+    Transaction tx(*this);
+    if (!tx.status())
+        return tx.status();
+    if (replace) {
+        if (Status s = dropTable(def.name); !s)
+            return s;
+    } else if (tableExists(def.name)) {
+        return Status::failure(QStringLiteral("Таблица %1 уже существует").arg(def.name));
+    }
+    QStringList cols;
+    QString autoinc;
+    for (const FieldDef &f : def.fields) {
+        QString col = quoted(f.name.toLower()) + u' ' + serverType(f);
+        if (f.type == FieldType::AutoInc && autoinc.isEmpty())
+            autoinc = f.name.toLower();
+        if (f.required && f.type != FieldType::AutoInc)
+            col += QStringLiteral(" NOT NULL");
+        cols.append(col);
+    }
+    // The row's identity: the auto-increment number where there is one (as the other store
+    // numbers it), else a number of its own.
+    cols.prepend(autoinc.isEmpty()
+                     ? QStringLiteral("rowid bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                     : QStringLiteral("rowid bigint GENERATED ALWAYS AS (%1) STORED PRIMARY KEY")
+                           .arg(quoted(autoinc)));
+    Status s =
+        exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(def.name), cols.join(u',')));
+    if (!s)
+        return s;
+    const QString key = def.name.toLower();
+    if (Status si =
+            exec(QStringLiteral("INSERT INTO kestrel_tables (tbl, name, pk) VALUES (?,?,?)"),
+                 {key, def.name, def.primaryKey.join(u';')});
+        !si)
+        return si;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const FieldDef &f = def.fields[i];
+        if (Status si = exec(QStringLiteral("INSERT INTO kestrel_fields (tbl, pos, name, type, "
+                                            "size, required) VALUES (?,?,?,?,?,?)"),
+                             {key, i, f.name, int(f.type), f.size, f.required ? 1 : 0});
+            !si)
+            return si;
+    }
+    // A declared key other than the auto-increment number stays unique, empty values allowed
+    // as in the other store.
+    if (!def.primaryKey.isEmpty() &&
+        !(def.primaryKey.size() == 1 && def.primaryKey.first().toLower() == autoinc)) {
+        QStringList pk;
+        for (const QString &k : def.primaryKey)
+            pk.append(quoted(k.toLower()));
+        if (Status si = exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                                 .arg(quoted(key + QStringLiteral(".primary")), qualified(def.name),
+                                      pk.join(u',')));
+            !si)
+            return si;
+    }
+    for (const IndexDef &ix : def.indexes) {
+        if (Status si = createIndex(def.name, ix); !si)
+            return si;
+    }
+    m_defs.remove(key);
+    m_columnInfo.clear();
+    return tx.commit();
+}
+
+Status PgConnection::createIndex(const QString &table, const IndexDef &index)
+{
+    const QString key = table.toLower();
+    auto def = tableDef(table);
+    QStringList parts;
+    for (const QString &f : index.fields) {
+        const QString col = quoted(f.toLower());
+        const FieldDef *fd = def ? def->field(f) : nullptr;
+        const bool text = fd && (fd->type == FieldType::String || fd->type == FieldType::Memo);
+        parts.append(
+            orderTerm(index.caseInsensitive && text ? u'(' + noCase(col, true) + u')' : col,
+                      index.descending));
+    }
+    Transaction tx(*this);
+    if (!tx.status())
+        return tx.status();
+    Status s = exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                             quoted(key + u'.' + index.name.toLower()), qualified(table),
+                             parts.join(u',')));
+    if (!s)
+        return s;
+    auto pos = scalar(QStringLiteral("SELECT coalesce(max(pos), 0) + 1 FROM kestrel_indexes WHERE "
+                                     "tbl = ?"),
+                      {key});
+    if (!pos)
+        return Status::failure(pos.error());
+    if (Status si =
+            exec(QStringLiteral("INSERT INTO kestrel_indexes (tbl, pos, name, fields, uniq, "
+                                "nocase, descending) VALUES (?,?,?,?,?,?,?)"),
+                 {key, pos->toInt(), index.name, index.fields.join(u';'), index.unique ? 1 : 0,
+                  index.caseInsensitive ? 1 : 0, index.descending ? 1 : 0});
+        !si)
+        return si;
+    m_defs.remove(key);
+    return tx.commit();
+}
+
+Status PgConnection::dropTable(const QString &table)
+{
+    const QString name = storedName(table);
+    const QString key = table.toLower();
+    m_defs.remove(key);
+    m_columnInfo.clear();
+    if (name.isEmpty())
+        return {};
+    Transaction tx(*this);
+    if (!tx.status())
+        return tx.status();
+    for (const QString &sql : {QStringLiteral("DELETE FROM kestrel_tables WHERE tbl = ?"),
+                               QStringLiteral("DELETE FROM kestrel_fields WHERE tbl = ?"),
+                               QStringLiteral("DELETE FROM kestrel_indexes WHERE tbl = ?")}) {
+        if (Status s = exec(sql, {key}); !s)
+            return s;
+    }
+    if (Status s = exec(QStringLiteral("DROP TABLE %1").arg(qualified(name))); !s)
+        return s;
+    return tx.commit();
+}
+
+Status PgConnection::attach(const QString &schema, const QString &location)
+{
+    const Location other = parseLocation(location);
+    if (!other.ok)
+        return Status::failure(
+            QStringLiteral("БД <%1> хранится не на сервере (%2): на сервере базы данных связать "
+                           "ее в одном запросе нельзя")
+                .arg(schema, location));
+    // One transaction spans the schemas of one server database, never two databases.
+    if (other.conninfo != m_conninfo)
+        return Status::failure(QStringLiteral("БД <%1> хранится в другой базе данных сервера (%2)")
+                                   .arg(schema, displayLocation(location)));
+    m_attached.insert(schema.toLower(), other.schema);
+    m_translated.clear();
+    return {};
+}
+
+void PgConnection::invalidateSchema()
+{
+    m_defs.clear();
+    m_columnInfo.clear();
+}
+
+QString PgConnection::noCase(const QString &expr, bool text) const
+{
+    return text ? QStringLiteral("lower(%1)").arg(expr) : expr;
+}
+
+QString PgConnection::noCaseValue(const QString &expr, bool text) const
+{
+    return text ? QStringLiteral("lower(%1)").arg(expr) : expr;
+}
+
+Result<bool> PgConnection::tryTableLock(const QString &table, bool exclusive)
+{
+    auto got = scalar(exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))")
+                                : QStringLiteral("SELECT pg_try_advisory_lock_shared(hashtext(?))"),
+                      {QVariant(m_schema + u'.' + table.toLower())});
+    if (!got)
+        return Result<bool>::failure(got.error());
+    return got->toLongLong() != 0;
+}
+
+void PgConnection::releaseTableLock(const QString &table, bool exclusive)
+{
+    // Nothing to do when it fails: the lock goes with the session at the latest.
+    (void)scalar(exclusive ? QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))")
+                           : QStringLiteral("SELECT pg_advisory_unlock_shared(hashtext(?))"),
+                 {QVariant(m_schema + u'.' + table.toLower())});
+}
+
+QString PgConnection::orderTerm(const QString &expr, bool descending) const
+{
+    // The other store's order: empty values before all others.
+    return expr +
+           (descending ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" ASC NULLS FIRST"));
+}
+
+Result<int> PgConnection::schemaVersion()
+{
+    auto v = scalar(QStringLiteral("SELECT max(version) FROM kestrel_version"));
+    if (!v)
+        return Result<int>::failure(v.error());
+    return v->toInt();
+}
+
+Status PgConnection::setSchemaVersion(int version)
+{
+    Transaction tx(*this);
+    if (!tx.status())
+        return tx.status();
+    if (Status s = exec(QStringLiteral("DELETE FROM kestrel_version")); !s)
+        return s;
+    if (Status s =
+            exec(QStringLiteral("INSERT INTO kestrel_version (version) VALUES (?)"), {version});
+        !s)
+        return s;
+    return tx.commit();
+}
+
+Status PgConnection::reindex(const QString &table)
+{
+    return exec(QStringLiteral("REINDEX TABLE %1").arg(qualified(storedName(table))));
+}
+
+Status PgConnection::pack()
+{
+    return exec(QStringLiteral("VACUUM"));
+}
+
+} // namespace kestrel::engine

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "connection.h"
+
+#include <QHash>
+
+struct pg_conn;
+
+namespace kestrel::engine {
+
+/// The store of a database on a PostgreSQL server: one schema of one server database, reached
+/// by a libpq URI with the schema added (`postgresql://host/firm?schema=vespera_1`).
+///
+/// The SQL it is given is the dialect both stores share; it rewrites `?` marks into `$n`,
+/// folds quoted names to the lower case the server keeps them in, and maps the names of
+/// attached databases to their schemas. Every table carries a `rowid` identity column, and
+/// the declared field types and names as the program wrote them are kept beside the tables
+/// (`kestrel_fields`, `kestrel_indexes`), because the server has types of its own.
+/// Commits are durable (`synchronous_commit=on`); a statement waits for another
+/// workstation's row locks at most the busy bound (`lock_timeout`).
+class PgConnection final : public Connection
+{
+public:
+    ~PgConnection() override;
+
+    static Result<std::shared_ptr<Connection>> open(const QString &location, const Options &opts);
+
+    /// The parts of a server location: the libpq connection string (the URI without our own
+    /// parameters) and the schema; `ok` false when it is no URI of ours.
+    struct Location
+    {
+        QString conninfo;
+        QString schema;
+        bool ok = false;
+    };
+    static Location parseLocation(const QString &location);
+    /// The location as shown in messages: without any password it might carry.
+    static QString displayLocation(const QString &location);
+
+    Kind kind() const override { return Kind::Postgres; }
+    Status verify() override;
+    Status quickCheck() override;
+    QString storePath() const override;
+    QString schema() const { return m_schema; }
+
+    Status exec(const QString &sql, const QVariantList &params = {}) override;
+    Result<int> write(const QString &sql, const QVariantList &params = {}) override;
+    Result<qint64> insert(const QString &sql, const QVariantList &params) override;
+    Status forEach(const QString &sql, const QVariantList &params,
+                   const std::function<bool(const QVariantList &)> &row,
+                   QStringList *columns = nullptr, QStringList *declTypes = nullptr) override;
+
+    QStringList tableNames() override;
+    Result<TableDef> tableDef(const QString &table) override;
+    Status createTable(const TableDef &def, bool replace = false) override;
+    Status dropTable(const QString &table) override;
+    Status createIndex(const QString &table, const IndexDef &index) override;
+    QString storedName(const QString &table) override;
+    Status attach(const QString &schema, const QString &location) override;
+    void invalidateSchema() override;
+
+    QString noCase(const QString &expr, bool text) const override;
+    QString noCaseValue(const QString &expr, bool text) const override;
+    QString orderTerm(const QString &expr, bool descending) const override;
+    Result<int> schemaVersion() override;
+    Status setSchemaVersion(int version) override;
+    Status reindex(const QString &table) override;
+    Status pack() override;
+
+    /// Takes the server's advisory lock of a table for this session without waiting: true
+    /// when taken, false when another session holds it against this kind.
+    Result<bool> tryTableLock(const QString &table, bool exclusive);
+    void releaseTableLock(const QString &table, bool exclusive);
+
+    /// The statement as the server gets it (for tests and for reading logs).
+    QString translate(const QString &sql) const;
+    /// The server's column type for a field.
+    static QString serverType(const FieldDef &f);
+
+protected:
+    Status beginStore(Isolation isolation) override;
+    Status commitStore() override;
+    void rollbackStore() override;
+
+private:
+    PgConnection() = default;
+    struct Outcome;
+    Outcome run(const QString &sql, const QVariantList &params, bool translated = false);
+    Status ensureCatalogue();
+    QString qualified(const QString &table) const;
+    void loadColumnInfo(unsigned int relation);
+
+    pg_conn *m_pg = nullptr;
+    Isolation m_isolation = Isolation::Serializable; ///< of the open transaction
+    QString m_schema;
+    QString m_conninfo;
+    QHash<QString, QString> m_attached; ///< lower-case database name -> schema
+    QHash<QString, TableDef> m_defs;
+    mutable QHash<QString, QString> m_translated;
+    /// Per table of a result: the stored names and declared types of its columns by number.
+    struct ColumnInfo
+    {
+        QHash<int, QString> names;
+        QHash<int, QString> types;
+    };
+    QHash<unsigned int, ColumnInfo> m_columnInfo;
+};
+
+} // namespace kestrel::engine
