@@ -87,6 +87,7 @@ private:
     struct Outcome;
     Outcome run(const QString &sql, const QVariantList &params, bool translated = false);
     Status ensureCatalogue();
+    Status createNumbering(const QString &table, const QString &column);
     QString qualified(const QString &table) const;
     void loadColumnInfo(unsigned int relation);
 
