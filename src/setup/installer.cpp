@@ -41,6 +41,8 @@ const QString kAdminName = u"Администратор"_s;
 
 Result<std::shared_ptr<Connection>> openDirectory(const QString &dir)
 {
+    if (Connection::isServerLocation(dir))
+        return engine::Session::instance().createStore(dir);
     return engine::Session::instance().createStore(Paths::map(dir));
 }
 
@@ -89,6 +91,14 @@ QString Installer::accountsDir()
     return u"C:\\Dazud.Db\\Account"_s;
 }
 
+QString Installer::located(const QString &folder, const QString &schema) const
+{
+    if (m_options.store.isEmpty())
+        return folder;
+    const QString base = m_options.store.trimmed();
+    return base + (base.contains(u'?') ? u'&' : u'?') + u"schema="_s + schema;
+}
+
 bool Installer::isShortestNumber(const QString &text)
 {
     static const QRegularExpression number(u"^(0|[1-9][0-9]{0,14})$"_s);
@@ -116,6 +126,16 @@ Status Installer::run()
     }
     if (m_options.supervisorPassword.size() > 128)
         return Status::failure(u"Пароль супервизора длиннее 128 знаков"_s);
+    if (!m_options.store.isEmpty() && (!Connection::isServerLocation(m_options.store) ||
+                                       m_options.store.contains(u"schema="_s))) {
+        return Status::failure(u"Адрес сервера БД должен иметь вид postgresql://сервер/база "
+                               u"(схемы установка называет сама): "_s +
+                               m_options.store);
+    }
+    if (m_options.store.contains(u"password="_s, Qt::CaseInsensitive) ||
+        QRegularExpression(u"^[a-z]+://[^/@]*:[^/@]*@"_s).match(m_options.store).hasMatch())
+        return Status::failure(u"Пароль сервера в адресе был бы записан в реестр открытым "
+                               u"текстом: задайте его в файле паролей ~/.pgpass"_s);
     if (!(m_options.scale > 0 && m_options.scale <= 1))
         return Status::failure(u"Доля размера должна быть больше 0 и не больше 1"_s);
 
@@ -176,14 +196,15 @@ Status Installer::prepareDatabases()
     if (isEmpty(*d.catalogue, u"BOX"_s)) {
         RowInserter box(*d.catalogue, *data::findTable(Db::Catalogue, u"BOX"_s));
         box.set(u"Name"_s, u"Основной склад"_s);
-        box.set(u"Dir"_s, workingDir());
+        box.set(u"Dir"_s, located(workingDir(), u"vespera_1"_s));
         box.set(u"Adres"_s, u"Склад и магазин"_s);
         if (auto r = box.insert(); !r)
             return Status::failure(r.error());
     }
     auto first = d.catalogue->scalar(u"SELECT Dir FROM BOX ORDER BY Kod LIMIT 1"_s);
-    d.workingDir = first && !first->toString().trimmed().isEmpty() ? first->toString().trimmed()
-                                                                   : workingDir();
+    d.workingDir = first && !first->toString().trimmed().isEmpty()
+                       ? first->toString().trimmed()
+                       : located(workingDir(), u"vespera_1"_s);
 
     auto formBd = SettingsStore::instance().openKey(kCatalogueKey, true);
     if (!formBd.isValid())
@@ -191,14 +212,15 @@ Status Installer::prepareDatabases()
     if (formBd.valueExists(u"Edit1"_s) && !formBd.readString(u"Edit1"_s).trimmed().isEmpty()) {
         d.referenceDir = formBd.readString(u"Edit1"_s).trimmed();
     } else {
-        d.referenceDir = referenceDir();
+        d.referenceDir = located(referenceDir(), u"vado"_s);
         if (!formBd.writeString(u"Edit1"_s, d.referenceDir))
             return Status::failure(u"Не удается записать значение реестра Edit1"_s);
     }
 
     engine::Session &session = engine::Session::instance();
-    const QList<QPair<QString, QString>> aliases{{u"BuhBRD"_s, cashDir()},
-                                                 {u"Account"_s, accountsDir()}};
+    const QList<QPair<QString, QString>> aliases{
+        {u"BuhBRD"_s, located(cashDir(), u"buhbrd"_s)},
+        {u"Account"_s, located(accountsDir(), u"account"_s)}};
     for (const auto &[alias, dir] : aliases) {
         if (!session.isAliasDefined(alias)) {
             if (Status s = session.defineConfigAlias(alias, {u"PATH="_s + dir}); !s)

@@ -47,6 +47,8 @@ public:
     static QString workingDir();
     static QString cashDir();
     static QString accountsDir();
+    /// Where a database goes: its folder, or its schema on the server of `--store`.
+    QString located(const QString &folder, const QString &schema) const;
     /// True when text is a whole number written in its shortest form ("4711", not "04711").
     static bool isShortestNumber(const QString &text);
 

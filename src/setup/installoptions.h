@@ -17,6 +17,9 @@ struct InstallOptions
     QString adminPassword;      ///< empty: the installer makes one up
     QString cataloguePassword;  ///< empty: the settings file's, else one made up
     QString supervisorPassword; ///< empty: the installer makes one up
+    /// A server database (`postgresql://host/firm`) to keep the databases in, one schema each;
+    /// empty: the folders under the data root. The catalogue stays in its folder.
+    QString store;
 };
 
 } // namespace kestrel::setup

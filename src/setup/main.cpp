@@ -2,6 +2,7 @@
 // sample firm or the large database of a busy shop.
 #include "platform/filemodes.h"
 #include "setup/installer.h"
+#include "setup/storecopy.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,11 +54,22 @@ int main(int argc, char *argv[])
         QStringLiteral("supervisor-password"),
         QStringLiteral("Пароль супервизора (по умолчанию придумывается и выводится)."),
         QStringLiteral("N"));
+    const QCommandLineOption store(
+        QStringLiteral("store"),
+        QStringLiteral("Хранить БД на сервере PostgreSQL: postgresql://сервер/база (каждая БД "
+                       "в своей схеме; пароль сервера берется из ~/.pgpass, не из адреса)."),
+        QStringLiteral("URI"));
+    const QCommandLineOption copyTo(
+        QStringLiteral("copy-to"),
+        QStringLiteral("Перенести существующую установку на сервер PostgreSQL "
+                       "(postgresql://сервер/база): скопировать все БД, сверить число строк и "
+                       "суммы и направить на сервер каталог БД, реестр и псевдонимы."),
+        QStringLiteral("URI"));
     QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Доля большого размера."),
                              QStringLiteral("F"), QStringLiteral("1"));
     scale.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions(
-        {config, force, demo, size, adminPassword, cataloguePassword, supervisorPassword, scale});
+    parser.addOptions({config, force, demo, size, adminPassword, cataloguePassword,
+                       supervisorPassword, store, copyTo, scale});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -69,6 +81,7 @@ int main(int argc, char *argv[])
     options.adminPassword = parser.value(adminPassword);
     options.cataloguePassword = parser.value(cataloguePassword);
     options.supervisorPassword = parser.value(supervisorPassword);
+    options.store = parser.value(store);
     const QString sizeText = parser.value(size).toLower();
     if (sizeText == QStringLiteral("large")) {
         options.size = InstallOptions::Size::Large;
@@ -94,6 +107,16 @@ int main(int argc, char *argv[])
     if (parser.isSet(supervisorPassword) && options.supervisorPassword.isEmpty()) {
         err << QStringLiteral("Пароль супервизора не задан") << Qt::endl;
         return 2;
+    }
+
+    if (parser.isSet(copyTo)) {
+        kestrel::setup::StoreCopy copy(parser.value(copyTo));
+        copy.setOutput([&out](const QString &line) { out << line << Qt::endl; });
+        if (const auto s = copy.run(); !s) {
+            err << s.error() << Qt::endl;
+            return 1;
+        }
+        return 0;
     }
 
     Installer installer(options);
