@@ -201,12 +201,25 @@ bool StartUp::chooseDatabase()
     return true;
 }
 
+namespace {
+// A database is a directory, or a schema on a database server (checked when it is opened).
+bool isStoreLocation(const QString &dir)
+{
+    return engine::Connection::isServerLocation(dir) || platform::Paths::isDirectory(dir);
+}
+
+QString mappedLocation(const QString &dir)
+{
+    return engine::Connection::isServerLocation(dir) ? dir : platform::Paths::map(dir);
+}
+} // namespace
+
 // Nothing is opened in a directory that the catalogue or the registry names wrongly: the
 // engine would otherwise start a new, empty store there.
 bool StartUp::checkDirectories()
 {
     const QString working = m_catalogue->workingDirectory().trimmed();
-    if (!platform::Paths::isDirectory(working)) {
+    if (!isStoreLocation(working)) {
         message(working.isEmpty()
                     ? QStringLiteral(
                           "Для выбранной БД не указан каталог. Работа программы завершается.")
@@ -215,7 +228,7 @@ bool StartUp::checkDirectories()
         return false;
     }
     const QString reference = m_catalogue->referencePath().trimmed();
-    if (!platform::Paths::isDirectory(reference)) {
+    if (!isStoreLocation(reference)) {
         message(
             reference.isEmpty()
                 ? QStringLiteral("Не указан каталог справочников. Работа программы завершается.")
@@ -238,7 +251,7 @@ bool StartUp::checkStores()
         if (!session.isAliasDefined(alias))
             continue; // the maintenance pass and the data module say so themselves
         const QString dir = session.aliasParams(alias).value(0).mid(5).left(255).trimmed();
-        if (!platform::Paths::isDirectory(dir)) {
+        if (!isStoreLocation(dir)) {
             message(QStringLiteral("Каталог БД <") + alias + QStringLiteral("> \"") + dir +
                     QStringLiteral("\" не найден. Работа программы завершается."));
             return false;
@@ -247,9 +260,10 @@ bool StartUp::checkStores()
     }
     const bool check = m_catalogue->regenerateIndexes();
     for (const QString &dir : std::as_const(dirs)) {
-        auto c = session.connection(platform::Paths::map(dir));
+        // A server that is down or refuses the login says so here, once.
+        auto c = session.connection(mappedLocation(dir));
         Status s = c ? (*c)->verify() : Status::failure(c.error());
-        if (s) {
+        if (s && !engine::Connection::isServerLocation(dir)) {
             if (Status l = engine::TableLock::prepareDirectory((*c)->directory()); !l)
                 s = Status::failure(engine::Connection::storeFailure((*c)->storePath(), l.error()));
         }
@@ -284,7 +298,7 @@ bool StartUp::runMaintenance()
         }
         const QString dir = session.aliasParams(alias).value(0).mid(5).left(255);
         setGauge(0);
-        if (!platform::Paths::isDirectory(dir)) {
+        if (!isStoreLocation(dir)) {
             message(QStringLiteral("Каталог БД <") + alias + QStringLiteral("> \"") + dir +
                     QStringLiteral("\" не найден."));
             continue;

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void unusableStoreGivesOneMessage();
     void quickCheckFindsDamage();
     void attachNeverCreates();
+    void unreachableServerGivesOneMessage_data();
+    void unreachableServerGivesOneMessage();
 };
 
 namespace {
@@ -188,6 +190,29 @@ void TestStore::attachNeverCreates()
     QVERIFY(!s.ok());
     QVERIFY(s.error().contains(other));
     QVERIFY(!QFileInfo::exists(other + "/kestrel.sqlite"));
+}
+
+void TestStore::unreachableServerGivesOneMessage_data()
+{
+    QTest::addColumn<QString>("location");
+    // A socket folder where no server listens: the server is down.
+    QTest::newRow("server down")
+        << "postgresql:///firm?host=/nonexistent-kestrel&user=k&schema=vado";
+    QTest::newRow("password in the address is not shown")
+        << "postgresql://k:secret@/firm?host=/nonexistent-kestrel&schema=vado";
+}
+
+void TestStore::unreachableServerGivesOneMessage()
+{
+    QFETCH(QString, location);
+    QVERIFY(Connection::isServerLocation(location));
+    auto c = Session::instance().connection(location);
+    QVERIFY(!c.ok());
+    QVERIFY2(c.error().startsWith("Нет связи с сервером базы данных postgresql://"),
+             qPrintable(c.error()));
+    QVERIFY2(c.error().contains("не запущен, недоступен или отказал во входе"),
+             qPrintable(c.error()));
+    QVERIFY2(!c.error().contains("secret"), qPrintable(c.error()));
 }
 
 QTEST_GUILESS_MAIN(TestStore)
