@@ -844,17 +844,28 @@ Status PgConnection::createNumbering(const QString &table, const QString &column
     const QString fn = quoted(m_schema) + u'.' + quoted(key + QStringLiteral("_number"));
     const QString col = quoted(column);
     const QString seqLiteral = QString(seq).replace(u'\'', QStringLiteral("''"));
+    const QString follow = quoted(m_schema) + u'.' + quoted(key + QStringLiteral("_follow"));
+    // The row trigger only numbers empty fields; the numbers a statement gave itself move the
+    // sequence on once per statement (a copy of a million rows moves it a few thousand times).
     const QStringList statements = {
         QStringLiteral("CREATE SEQUENCE %1 OWNED BY %2.%3").arg(seq, qualified(table), col),
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                       "BEGIN IF NEW.%2 IS NULL THEN NEW.%2 := nextval('%3'); END IF; RETURN NEW; "
+                       "END $f$")
+            .arg(fn, col, seqLiteral),
         QStringLiteral(
-            "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
-            "IF NEW.%2 IS NULL THEN NEW.%2 := nextval('%3'); "
-            "ELSIF NEW.%2 > (SELECT last_value FROM %4) THEN "
-            "PERFORM setval('%3', NEW.%2); END IF; RETURN NEW; END $f$")
-            .arg(fn, col, seqLiteral, seq),
+            "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+            "DECLARE top bigint; BEGIN SELECT max(%2) INTO top FROM added; "
+            "IF top > (SELECT CASE WHEN is_called THEN last_value ELSE last_value - 1 END "
+            "FROM %4) THEN PERFORM setval('%3', top); "
+            "END IF; RETURN NULL; END $f$")
+            .arg(follow, col, seqLiteral, seq),
         QStringLiteral("CREATE TRIGGER numbering BEFORE INSERT ON %1 FOR EACH ROW EXECUTE "
                        "FUNCTION %2()")
-            .arg(qualified(table), fn)};
+            .arg(qualified(table), fn),
+        QStringLiteral("CREATE TRIGGER following AFTER INSERT ON %1 REFERENCING NEW TABLE AS "
+                       "added FOR EACH STATEMENT EXECUTE FUNCTION %2()")
+            .arg(qualified(table), follow)};
     for (const QString &sql : statements) {
         if (Status s = run(sql, {}, true).status; !s)
             return noted(s);

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void transactionFailingHalfWayLeavesNothing();
     void concurrentChangeIsNotLost();
     void fieldNeedsEditState();
+    void givenNumbersAreKeptAndFollowed();
 };
 
 void TestEdit::insertNumbersAndIsDurable()
@@ -344,6 +345,25 @@ void TestEdit::fieldNeedsEditState()
     t->setReadOnly(true);
     QVERIFY(!t->edit().ok());
     QVERIFY(!t->append().ok());
+}
+
+void TestEdit::givenNumbersAreKeptAndFollowed()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    // A copied row keeps its number; the next empty one follows the highest ever given.
+    VERIFY_OK(fx.conn->exec("INSERT INTO Tovar (Kod, Name) VALUES (1, 'first')"));
+    QCOMPARE(fx.addGoods("second", 1, 1, 1), qint64(2));
+    VERIFY_OK(fx.conn->exec("INSERT INTO Tovar (Kod, Name) VALUES (7, 'copied'), (5, 'older')"));
+    auto t = fx.open();
+    QVERIFY(t->append().ok());
+    QVERIFY(t->fieldByName("Name").setValue("posted").ok());
+    VERIFY_OK(t->post());
+    QCOMPARE(t->fieldByName("Kod").asInteger(), qint64(8));
+    QCOMPARE(fx.conn->scalar("SELECT Name FROM Tovar WHERE Kod=5")->toString(), QString("older"));
+    // A number is never given twice, even after its row went.
+    VERIFY_OK(fx.conn->exec("DELETE FROM Tovar WHERE Kod=8"));
+    QCOMPARE(fx.addGoods("after delete", 1, 1, 1), qint64(9));
 }
 
 QTEST_GUILESS_MAIN(TestEdit)
