@@ -4,6 +4,9 @@
 #   scripts/pg-test-server.sh start DIR    initdb into DIR/data, listen only on a Unix socket in
 #                                          DIR, create the database kestrel_test
 #   scripts/pg-test-server.sh stop DIR     stop that server and remove its files
+#   scripts/pg-test-server.sh keep DIR     start the server of DIR again when it has one (its
+#                                          data kept), else as start
+#   scripts/pg-test-server.sh halt DIR     stop it and keep its files (benchmark data)
 #
 # The tests find the server through DIR/ready (the libpq connection string of the test
 # database). Without the server programs DIR/unavailable is written instead, and the server
@@ -31,6 +34,22 @@ as_owner() {
 }
 
 case "$cmd" in
+keep)
+  if [ -n "$bindir" ] && [ -f "$dir/ready" ] && [ -d "$dir/data" ]; then
+    [ -f "$dir/data/postmaster.pid" ] ||
+      as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c synchronous_commit=on -c fsync=on" \
+        start >/dev/null
+    echo "test server ready: $(cat "$dir/ready")"
+    exit 0
+  fi
+  exec "$0" start "$dir"
+  ;;
+halt)
+  if [ -n "$bindir" ] && [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+  fi
+  ;;
 start)
   if [ -f "$dir/data/postmaster.pid" ] && [ -n "$bindir" ]; then
     as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
@@ -48,6 +67,11 @@ start)
       exit 0
     fi
     chown postgres: "$dir"
+    # A build tree under a folder only root may enter (/root) cannot hold the server's files.
+    if ! runuser -u postgres -- test -w "$dir"; then
+      echo "the user postgres cannot reach $dir: the server tests are skipped" | tee "$dir/unavailable"
+      exit 0
+    fi
   fi
   as_owner "$bindir/initdb" -D "$dir/data" -U "$user" --auth-local=trust --auth-host=reject \
     --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 || {
@@ -73,7 +97,7 @@ stop)
   rm -rf "$dir"
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|keep|halt DIR" >&2
   exit 2
   ;;
 esac
