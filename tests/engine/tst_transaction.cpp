@@ -14,6 +14,8 @@ private Q_SLOTS:
     void failedPartFailsTheWhole();
     void nestedCommitReportsTheFailure();
     void nextTransactionStartsClean();
+    void oneTransactionSpansTwoDatabases_data();
+    void oneTransactionSpansTwoDatabases();
     void conflictRunsTheWholeTransactionAgain();
     void endlessConflictIsReported();
 };
@@ -125,6 +127,42 @@ void TestTransaction::nextTransactionStartsClean()
     QVERIFY(!fx.conn->exec("bad sql").ok());
     QVERIFY(fx.conn->write("INSERT INTO Tovar (Name) VALUES ('y')").ok());
     QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), 2);
+}
+
+void TestTransaction::oneTransactionSpansTwoDatabases_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("committed") << true;
+    QTest::newRow("rolled back") << false;
+}
+
+void TestTransaction::oneTransactionSpansTwoDatabases()
+{
+    // A number drawn in the reference database and the document written in the working one
+    // (a schema of the same server database, or an attached file) go together or not at all.
+    QFETCH(bool, commit);
+    EngineFixture fx;
+    fx.createGoods();
+    const QString other = fx.otherLocation("vado");
+    auto reference = Session::instance().createStore(other);
+    QVERIFY(reference.ok());
+    using namespace def;
+    QVERIFY((*reference)->createTable({"System", {integer("Id"), integer("N")}, {"Id"}, {}}).ok());
+    VERIFY_OK((*reference)->exec("INSERT INTO System (Id, N) VALUES (1, 10)"));
+    VERIFY_OK(fx.conn->attach("VadoTest", other));
+    {
+        Transaction tx(*fx.conn);
+        VERIFY_OK(tx.status());
+        VERIFY_OK(fx.conn->exec("UPDATE VadoTest.System SET N=N+1 WHERE Id=1"));
+        auto n = fx.conn->scalar("SELECT N FROM VadoTest.System WHERE Id=1");
+        QVERIFY(n.ok());
+        QCOMPARE(n->toInt(), 11);
+        VERIFY_OK(fx.conn->exec("INSERT INTO Tovar (Name, Kol) VALUES ('doc', ?)", {n->toInt()}));
+        if (commit)
+            VERIFY_OK(tx.commit());
+    }
+    QCOMPARE((*reference)->scalar("SELECT N FROM System WHERE Id=1")->toInt(), commit ? 11 : 10);
+    QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), commit ? 1 : 0);
 }
 
 void TestTransaction::conflictRunsTheWholeTransactionAgain()
