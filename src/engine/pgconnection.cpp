@@ -225,6 +225,7 @@ Result<std::shared_ptr<Connection>> PgConnection::open(const QString &location, 
             .arg(qMax(1, opts.busyTimeoutMs));
     if (auto o = c->run(settings, {}, true); !o.status)
         return R::failure(storeFailure(shown, o.status.error()));
+    c->m_session = settings;
 
     // Orders by code points and Unicode case folding, as the other store does; any other
     // collation of the server database would order names differently there.
@@ -260,9 +261,10 @@ Result<std::shared_ptr<Connection>> PgConnection::open(const QString &location, 
             !s)
             return R::failure(storeFailure(shown, s.error()));
     }
-    if (auto o = c->run(QStringLiteral("SET search_path TO %1").arg(quoted(loc.schema)), {}, true);
-        !o.status)
+    const QString path = QStringLiteral("SET search_path TO %1").arg(quoted(loc.schema));
+    if (auto o = c->run(path, {}, true); !o.status)
         return R::failure(storeFailure(shown, o.status.error()));
+    c->m_session += QStringLiteral("; ") + path;
     if (Status s = c->ensureCatalogue(); !s)
         return R::failure(storeFailure(shown, s.error()));
     return R(std::shared_ptr<Connection>(c));
@@ -417,8 +419,10 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
     std::vector<const char *> ptrs(size_t(params.size()), nullptr);
     std::vector<int> lengths(size_t(params.size()), 0);
     std::vector<int> formats(size_t(params.size()), 0);
-    // Numbers go typed, so that a fraction compared with an integer column stays a fraction;
-    // texts (dates among them) take the type the statement gives them.
+    // Fractions go typed, so that one compared with an integer column stays a fraction; whole
+    // numbers and texts (dates among them) take the type the statement gives them, so that
+    // substr(Name, ?, ?) or a whole number compared with a text column reads as it does in the
+    // other store.
     std::vector<Oid> types(size_t(params.size()), 0);
     for (qsizetype i = 0; i < params.size(); ++i) {
         const QVariant &v = params[i];
@@ -433,11 +437,6 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
         } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
             values.append(paramText(v));
             types[size_t(i)] = Float8Oid;
-        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                   v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Short ||
-                   v.typeId() == QMetaType::UShort) {
-            values.append(paramText(v));
-            types[size_t(i)] = Int8Oid;
         } else {
             values.append(paramText(v));
         }
@@ -475,6 +474,10 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
     } else if (state.startsWith(u"08") || PQstatus(m_pg) != CONNECTION_OK) {
         o.status = Status::failure(
             QStringLiteral("Нет связи с сервером базы данных %1: %2").arg(storePath(), detail));
+        // This statement failed; the next one finds the server again if it is back (a
+        // transaction that was open is lost with the session, and its commit fails).
+        if (m_depth == 0)
+            reconnect();
     } else {
         o.status = Status::failure(detail + u'\n' + sql);
     }
@@ -630,6 +633,15 @@ void PgConnection::rollbackStore()
 {
     // The failure being reported is the one that matters.
     (void)run(QStringLiteral("ROLLBACK"), {}, true);
+    if (PQstatus(m_pg) != CONNECTION_OK)
+        reconnect();
+}
+
+void PgConnection::reconnect()
+{
+    PQreset(m_pg);
+    if (PQstatus(m_pg) == CONNECTION_OK)
+        PQclear(PQexec(m_pg, m_session.toUtf8().constData()));
 }
 
 QString PgConnection::qualified(const QString &table) const

@@ -88,6 +88,8 @@ private:
     Outcome run(const QString &sql, const QVariantList &params, bool translated = false);
     Status ensureCatalogue();
     Status createNumbering(const QString &table, const QString &column);
+    /// Opens the session again after the server went away, with its settings.
+    void reconnect();
     QString qualified(const QString &table) const;
     void loadColumnInfo(unsigned int relation);
 
@@ -95,6 +97,7 @@ private:
     Isolation m_isolation = Isolation::Serializable; ///< of the open transaction
     QString m_schema;
     QString m_conninfo;
+    QString m_session;                  ///< the settings every session of this store starts with
     QHash<QString, QString> m_attached; ///< lower-case database name -> schema
     QHash<QString, TableDef> m_defs;
     mutable QHash<QString, QString> m_translated;

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void oneTransactionSpansTwoDatabases();
     void conflictRunsTheWholeTransactionAgain();
     void endlessConflictIsReported();
+    void lostSessionComesBack();
 };
 
 namespace {
@@ -224,6 +225,29 @@ void TestTransaction::endlessConflictIsReported()
              qPrintable(s.error()));
     QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(), 8.0);
     QVERIFY(!fx.conn->inTransaction());
+}
+
+void TestTransaction::lostSessionComesBack()
+{
+    EngineFixture fx;
+    if (!fx.onServer())
+        QSKIP("a file store has no session to lose");
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    // The server ends this store's session, as a restart of the server does.
+    auto pid = fx.conn->scalar("SELECT pg_backend_pid()");
+    QVERIFY(pid.ok());
+    auto other = Connection::open(fx.dir, {});
+    QVERIFY(other.ok());
+    VERIFY_OK((*other)->exec("SELECT pg_terminate_backend(?)", {*pid}));
+    QTest::qWait(200);
+    auto lost = fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1");
+    QVERIFY(!lost.ok());
+    QVERIFY2(lost.error().startsWith("Нет связи с сервером базы данных"), qPrintable(lost.error()));
+    // The next statement has the session back, in the store's own schema.
+    auto back = fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1");
+    QVERIFY2(back.ok(), qPrintable(back.error()));
+    QCOMPARE(back->toDouble(), 5.0);
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)
