@@ -113,8 +113,10 @@ Status StockGenerator::run(engine::Connection &vado, engine::Connection &vespera
     if (m_plan.lines > 100000) {
         // Room for the indexes of the big tables while they grow.
         // Only speed depends on it: a refused cache size writes the same rows, slower.
-        for (engine::Connection *c : conns)
-            (void)c->exec(QStringLiteral("PRAGMA cache_size=-131072"));
+        for (engine::Connection *c : conns) {
+            if (c->kind() == engine::Connection::Kind::Sqlite)
+                (void)c->exec(QStringLiteral("PRAGMA cache_size=-131072"));
+        }
     }
     Status s = writeReceipts(vespera);
     if (s)
@@ -125,8 +127,10 @@ Status StockGenerator::run(engine::Connection &vado, engine::Connection &vespera
         s = writeGoods(vado);
     if (s)
         s = writeTotals(vado);
-    for (engine::Connection *c : conns)
-        (void)c->exec(QStringLiteral("PRAGMA cache_size=-2000")); // as above: speed only
+    for (engine::Connection *c : conns) {
+        if (c->kind() == engine::Connection::Kind::Sqlite)
+            (void)c->exec(QStringLiteral("PRAGMA cache_size=-2000")); // as above: speed only
+    }
     return s;
 }
 
