@@ -1,5 +1,7 @@
 #include "invoiceheaderpanel.h"
 #include "clicklabel.h"
+#include "elidingcombobox.h"
+#include "headervaluelabel.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -21,9 +23,11 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,6 +38,10 @@ using sales::DocumentNumber;
 namespace {
 
 const QString kNaklad = QStringLiteral("Naklad");
+/// Marks the number and search boxes that `fitNumberBoxes` sizes.
+constexpr const char *kNumberWidth = "kestrelNumberWidth";
+/// The widest number those boxes show whole.
+const QString kNumberSample = QStringLiteral("00000000");
 
 sales::DocumentNumber numberOf(const QString &field)
 {
@@ -55,18 +63,34 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("PanelNaklad"));
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(2, 2, 2, 2);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
+    // Rows of their own rather than one grid: a grid gives each column the width of its widest
+    // cell in any row, which made the header wider than a 1024-pixel screen. Each row holds
+    // what belongs together and is no wider than the narrowest page leaves it; the widths come
+    // from each box's own font. The controls are made in their keyboard order, which the rows
+    // do not change.
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(2, 2, 2, 2);
+    rows->setSpacing(2);
+    auto row = [rows] {
+        auto *r = new QHBoxLayout;
+        r->setSpacing(4);
+        rows->addLayout(r);
+        return r;
+    };
+    QHBoxLayout *valueRow = row();
+    QHBoxLayout *sumRow = row();
+    QHBoxLayout *buttonRow = row();
+    QHBoxLayout *lookupRow = row();
+    QHBoxLayout *searchRow = row();
+    QHBoxLayout *certificateRow = row();
 
-    auto label = [this](const char *name, const char *hint) {
-        auto *l = new ui::DBLabel(this);
+    auto label = [this](const char *name, const char *hint, const QString &sample) {
+        auto *l = new HeaderValueLabel(this);
         l->setObjectName(QLatin1String(name));
         l->setToolTip(QString::fromUtf8(hint));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumWidth(60);
+        l->setSample(sample);
         return l;
     };
     auto button = [this](const char *text, const char *name, const char *hint, bool lockable,
@@ -82,80 +106,86 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         return b;
     };
 
-    // First row: dates, client, code, sums, user.
-    auto *data = label("DBTextData", "Дата=>дата реализации");
-    auto *created = label("DBTextCreateDate", "Дата создания");
+    // The widest texts the boxes show whole: a date, a code, a sum up to ten million; a name
+    // gets what its row leaves beyond its sample.
+    const QString date = QStringLiteral("00.00.0000");
+    const QString code = QStringLiteral("0000000");
+    const QString sumSample = QStringLiteral("-9 999 999,99");
+    // First rows: dates, client, code and user; then the sums.
+    auto *data = label("DBTextData", "Дата=>дата реализации", date);
+    auto *created = label("DBTextCreateDate", "Дата создания", date);
     data->installEventFilter(this);
     created->installEventFilter(this);
     m_lockable.append(data);
-    auto *client = label("DBTextKlient", "");
-    auto *firmType = label("DBTextStrTip", "");
-    auto *kod = label("DBTextKod", "");
-    auto *sum = label("DBTextSumSkid", "Сумма со скидкой");
-    auto *list = label("DBTextSumProdagi", "Сумма без скидки");
-    auto *income = label("DBTextDohod", "Доход");
-    auto *discount = label("DBTextSkid", "скидка/наценка");
-    auto *user = label("DBTextUser", "ввел пользователь");
-    int col = 0;
+    auto *client = label("DBTextKlient", "", code);
+    // The client's kind and name takes the room the row leaves; a long one is cut.
+    auto *firmType = label("DBTextStrTip", "", QStringLiteral("Розничный"));
+    firmType->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *kod = label("DBTextKod", "", code);
+    auto *sum = label("DBTextSumSkid", "Сумма со скидкой", sumSample);
+    auto *list = label("DBTextSumProdagi", "Сумма без скидки", sumSample);
+    auto *income = label("DBTextDohod", "Доход", sumSample);
+    auto *discount = label("DBTextSkid", "скидка/наценка", sumSample);
+    auto *user = label("DBTextUser", "ввел пользователь", QStringLiteral("Администратор"));
     for (QWidget *w : {static_cast<QWidget *>(data), static_cast<QWidget *>(created),
                        static_cast<QWidget *>(client), static_cast<QWidget *>(firmType),
-                       static_cast<QWidget *>(kod), static_cast<QWidget *>(sum),
-                       static_cast<QWidget *>(list), static_cast<QWidget *>(income),
-                       static_cast<QWidget *>(discount), static_cast<QWidget *>(user)})
-        grid->addWidget(w, 0, col++);
+                       static_cast<QWidget *>(kod), static_cast<QWidget *>(user)})
+        valueRow->addWidget(w);
+    for (QWidget *w : {static_cast<QWidget *>(sum), static_cast<QWidget *>(list),
+                       static_cast<QWidget *>(income), static_cast<QWidget *>(discount)})
+        sumRow->addWidget(w);
 
-    // Second row: the buttons and lookups.
-    col = 0;
-    grid->addWidget(
-        button("Кл&иент", "ButtonKlient", "Выбор клиента", true, &InvoiceHeaderPanel::chooseClient),
-        1, col++);
-    grid->addWidget(button("&№/[]", "ButtonSystem", "№ документов/фильтры", false,
-                           &InvoiceHeaderPanel::numbering),
-                    1, col++);
-    grid->addWidget(
-        button("Фирм&ы", "ButtonFirm", "Справочник продавцов", false, &InvoiceHeaderPanel::sellers),
-        1, col++);
-    grid->addWidget(button("Да&та", "ButtonData", "Изменение даты накладной", true,
-                           &InvoiceHeaderPanel::changeDate),
-                    1, col++);
+    // The buttons, then the seller and payment lookups.
+    buttonRow->addWidget(button("Кл&иент", "ButtonKlient", "Выбор клиента", true,
+                                &InvoiceHeaderPanel::chooseClient));
+    buttonRow->addWidget(button("&№/[]", "ButtonSystem", "№ документов/фильтры", false,
+                                &InvoiceHeaderPanel::numbering));
+    buttonRow->addWidget(button("Фирм&ы", "ButtonFirm", "Справочник продавцов", false,
+                                &InvoiceHeaderPanel::sellers));
+    buttonRow->addWidget(button("Да&та", "ButtonData", "Изменение даты накладной", true,
+                                &InvoiceHeaderPanel::changeDate));
     auto *add = button("+", "ButtonAddNaklad", "Добавить накладную", false,
                        &InvoiceHeaderPanel::newInvoice);
     m_listButtons.removeOne(add); // a new invoice needs no current one
-    grid->addWidget(add, 1, col++);
-    grid->addWidget(button("-", "ButtonDelNaklad", "Удалить документ", true,
-                           &InvoiceHeaderPanel::deleteInvoice),
-                    1, col++);
-    grid->addWidget(
-        button("ПО", "ButtonPO", "Тип документа", true, &InvoiceHeaderPanel::toggleType), 1, col++);
-    auto *real = button("Р&еализация до", "ButtonDateReal", "Изменение даты реализации", true,
-                        &InvoiceHeaderPanel::realizationDate);
-    grid->addWidget(real, 1, col++);
-    grid->addWidget(button("в/+", "ButtonNP", "НСП в - втом числе/+к сумме по позиции", true,
-                           &InvoiceHeaderPanel::recalculate),
-                    1, col++);
-    m_seller = new QComboBox(this);
+    buttonRow->addWidget(add);
+    buttonRow->addWidget(button("-", "ButtonDelNaklad", "Удалить документ", true,
+                                &InvoiceHeaderPanel::deleteInvoice));
+    buttonRow->addWidget(
+        button("ПО", "ButtonPO", "Тип документа", true, &InvoiceHeaderPanel::toggleType));
+    buttonRow->addWidget(button("Р&еализация до", "ButtonDateReal", "Изменение даты реализации",
+                                true, &InvoiceHeaderPanel::realizationDate));
+    buttonRow->addWidget(button("в/+", "ButtonNP", "НСП в - втом числе/+к сумме по позиции", true,
+                                &InvoiceHeaderPanel::recalculate));
+    buttonRow->addStretch(1);
+    // The seller's name takes the room the row leaves; a long one is cut, and the list that
+    // opens shows it whole.
+    m_seller = new ElidingComboBox(this);
     m_seller->setObjectName(QStringLiteral("DBLookupComboBoxProdavec"));
     m_seller->setToolTip(QStringLiteral("Выбор продавца"));
+    m_seller->setMinimumContentsLength(10);
+    m_seller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_seller, &QComboBox::activated, this, &InvoiceHeaderPanel::sellerChosen);
     m_lockable.append(m_seller);
-    grid->addWidget(m_seller, 1, col, 1, 3);
-    col += 3;
+    lookupRow->addWidget(m_seller, 1);
     // "Тип": the payment methods, by the label routine (digit 6).
     auto *methods = new ClickLabel(QStringLiteral("Тип"), this);
     methods->setObjectName(QStringLiteral("Label6"));
     methods->setCursor(Qt::PointingHandCursor);
     connect(methods, &ClickLabel::clicked, this,
             [this, methods] { openLabelDirectory(methods->objectName(), methods->text()); });
-    grid->addWidget(methods, 1, col++);
-    m_method = new QComboBox(this);
+    lookupRow->addWidget(methods);
+    m_method = new ElidingComboBox(this);
     m_method->setObjectName(QStringLiteral("DBLookupComboBoxMet"));
     m_method->setToolTip(QStringLiteral("Выбор системы оплаты счета"));
+    // Wide enough for the installation's longest method; a longer one typed into the
+    // directory is cut rather than widening the window.
+    m_method->setSample(QStringLiteral("Безналичный расчет"));
     connect(m_method, &QComboBox::activated, this, &InvoiceHeaderPanel::methodChosen);
     m_lockable.append(m_method);
-    grid->addWidget(m_method, 1, col, 1, 2);
+    lookupRow->addWidget(m_method);
 
-    // Third row: the number boxes, the fee and the type marks.
-    col = 0;
+    // The number boxes, each at the head of its searches: the receipt order's before the
+    // searches, the certificate's in their row before the certificate's searches.
     for (const auto &[field, name, hint] :
          {std::tuple{"N_nakladnoi", "DBEditNakl", "№ приходного ордера"},
           std::tuple{"N_ScetFact", "DBEditSert", "№ ПО за сертификат"},
@@ -164,12 +194,13 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         e->setObjectName(QLatin1String(name));
         e->setToolTip(QString::fromUtf8(hint));
         e->setField(QLatin1String(field));
-        e->setMaximumWidth(100);
+        e->setProperty(kNumberWidth, true);
         e->installEventFilter(this);
         m_numberEdits.insert(QLatin1String(field), e);
         m_lockable.append(e);
-        grid->addWidget(new QLabel(QString::fromUtf8(hint), this), 2, col++);
-        grid->addWidget(e, 2, col++);
+        QHBoxLayout *r = field == std::string_view("N_nakladnoi") ? searchRow : certificateRow;
+        r->addWidget(new QLabel(QString::fromUtf8(hint), this));
+        r->addWidget(e);
     }
     for (const auto &[field, name, hint] :
          {std::tuple{"Legal", "DBCheckBoxLegal", "Отметка о приходнике"},
@@ -183,7 +214,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
         c->setFocusPolicy(Qt::NoFocus);
         m_lockable.append(c);
-        grid->addWidget(c, 2, col++);
+        sumRow->addWidget(c);
     }
     auto *certificate = new QToolButton(this);
     certificate->setObjectName(QStringLiteral("LabelC"));
@@ -191,10 +222,9 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     certificate->setToolTip(QStringLiteral("Сертификат"));
     certificate->setAutoRaise(true);
     connect(certificate, &QToolButton::clicked, this, &InvoiceHeaderPanel::toggleCertificateRow);
-    grid->addWidget(certificate, 2, col++);
+    sumRow->addWidget(certificate);
 
-    // Fourth row: the searches and the date picker.
-    col = 0;
+    // The searches and the date picker.
     for (const auto &[name, hint, field, whole] :
          {std::tuple{"EditSearchPO", "Поиск по № ПО", "N_nakladnoi", true},
           std::tuple{"EditSearchKod", "Поиск по коду документа", "Kod", true},
@@ -205,14 +235,14 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setToolTip(QString::fromUtf8(hint));
-        e->setMaximumWidth(100);
+        e->setProperty(kNumberWidth, true);
         if (!whole)
             e->setText(QStringLiteral("0"));
         const QString f = QLatin1String(field);
         connect(e, &QLineEdit::textEdited, this,
                 [this, f, whole](const QString &text) { search(f, text, whole); });
         m_listButtons.append(e);
-        grid->addWidget(e, 3, col++);
+        (f == u"N_ScetFact" || f == u"SUM_Sertifikat" ? certificateRow : searchRow)->addWidget(e);
     }
     m_datePicker = new QDateEdit(QDate::currentDate(), this);
     m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
@@ -222,7 +252,9 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         if (engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr)
             t->locate(QStringLiteral("Data"), d);
     });
-    grid->addWidget(m_datePicker, 3, col++);
+    searchRow->addWidget(m_datePicker);
+    for (QHBoxLayout *r : {sumRow, certificateRow, searchRow})
+        r->addStretch(1);
     for (const char *name :
          {"DBEditSert", "DBEditSumSert", "EditSearchSert", "MaskEditSearchSumSert"})
         m_certificateRow.append(findChild<QWidget *>(QLatin1String(name)));
@@ -230,10 +262,32 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         if (l->text() == u"№ ПО за сертификат" || l->text() == u"Сумма за сертификат")
             m_certificateRow.append(l);
     }
-    // The certificate row starts below the panel, out of sight.
+    // The certificate row starts out of sight.
     for (QWidget *w : std::as_const(m_certificateRow))
         w->setVisible(false);
-    grid->setColumnStretch(grid->columnCount(), 1);
+    fitNumberBoxes();
+}
+
+void InvoiceHeaderPanel::fitNumberBoxes()
+{
+    // As wide as an eight-digit number in the box's own font, whatever font the window gives.
+    for (auto *w : findChildren<QLineEdit *>()) {
+        if (!w->property(kNumberWidth).toBool())
+            continue;
+        const QFontMetrics fm = w->fontMetrics();
+        QStyleOptionFrame opt;
+        opt.initFrom(w);
+        const QSize text(fm.horizontalAdvance(kNumberSample) + 2 * fm.horizontalAdvance(u'x'),
+                         fm.height());
+        w->setFixedWidth(w->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, w).width());
+    }
+}
+
+void InvoiceHeaderPanel::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitNumberBoxes();
 }
 
 void InvoiceHeaderPanel::toggleCertificateRow()

@@ -6,7 +6,6 @@
 #include <QPointer>
 
 class QAbstractButton;
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -24,6 +23,8 @@ class NumberingWindow;
 }
 
 namespace kestrel::shell {
+
+class ElidingComboBox;
 
 /// The header of the current sales invoice on the "&Магазин" page: its fields, the buttons
 /// that create, delete and change it, the number boxes that draw their numbers on entry, the
@@ -86,6 +87,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     qint64 currentInvoice() const;
@@ -96,6 +98,8 @@ private:
     void refreshViews(qint64 invoiceKod);
     bool done(const QString &refusal);
     void fillLookups();
+    /// Sizes the number and search boxes from their font.
+    void fitNumberBoxes();
 
     data::TDM_DB *m_dm = nullptr;
     ui::WindowOpener *m_windows = nullptr;
@@ -103,8 +107,8 @@ private:
     QList<QWidget *> m_lockable;
     QList<QWidget *> m_listButtons; ///< enabled while the list is not empty
     QHash<QString, ui::DBEdit *> m_numberEdits;
-    QComboBox *m_seller = nullptr;
-    QComboBox *m_method = nullptr;
+    ElidingComboBox *m_seller = nullptr;
+    ElidingComboBox *m_method = nullptr;
     bool m_filling = false;
     QList<QWidget *> m_certificateRow;
     bool m_certificateShown = false;

@@ -293,13 +293,18 @@ QWidget *MainWindow::buildShopPage()
     header->setObjectName(QStringLiteral("PanelHeader"));
     header->setFrameShape(QFrame::StyledPanel);
     auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(2, 2, 2, 2);
+    // The two switches stand one above the other, leaving the header's rows their width.
+    auto *switches = new QVBoxLayout;
     m_switchNR = new QToolButton(header);
     m_switchNR->setObjectName(QStringLiteral("SpeedButtonNR"));
     m_switchNR->setText(QStringLiteral("Н/[Р]"));
     m_switchNR->setAutoRaise(true);
     connect(m_switchNR, &QToolButton::clicked, this, &MainWindow::toggleInvoiceList);
-    headerLayout->addWidget(m_switchNR);
-    headerLayout->addWidget(m_filterBuilder->showLabel());
+    switches->addWidget(m_switchNR);
+    switches->addWidget(m_filterBuilder->showLabel());
+    switches->addStretch(1);
+    headerLayout->addLayout(switches);
     m_invoiceHeader = new InvoiceHeaderPanel(header);
     headerLayout->addWidget(m_invoiceHeader, 1);
     splitter->addWidget(header);
@@ -375,10 +380,11 @@ QWidget *MainWindow::buildShopPage()
         }
     }
     toolsLayout->addWidget(m_remaindersPanel->sizeButton());
-    m_balanceBox = new QCheckBox(QStringLiteral("вкл/выкл баланса по клиенту"), tools);
+    m_balanceBox = new QCheckBox(QStringLiteral("вкл/выкл баланса по клиенту"), middle);
     m_balanceBox->setObjectName(QStringLiteral("CheckBoxBalans"));
     connect(m_balanceBox, &QCheckBox::toggled, this, [this] { showClientBalance(); });
-    toolsLayout->addWidget(m_balanceBox);
+    // The balance's switch stands beside the balance it shows, leaving the tool row its width.
+    texts->insertWidget(texts->indexOf(m_balance), m_balanceBox);
     toolsLayout->addWidget(m_remaindersPanel->firmText(), 1);
     bottomLayout->addWidget(tools);
 

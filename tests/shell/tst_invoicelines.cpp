@@ -17,6 +17,8 @@
 #include "sales/invoicetotals.h"
 #include "sales/salesmessages.h"
 #include "setup/installer.h"
+#include "shell/elidingcombobox.h"
+#include "shell/headervaluelabel.h"
 #include "shell/invoicelinedelegate.h"
 #include "shell/invoicelinespanel.h"
 #include "shell/mainwindow.h"
@@ -37,6 +39,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -174,6 +177,8 @@ private slots:
     void rateTypedIntoTheGrid();
     void priceCellColour_data();
     void priceCellColour();
+    void shopPageFitsTheScreen_data();
+    void shopPageFitsTheScreen();
 
 private:
     QList<Shown> m_shown;
@@ -688,6 +693,122 @@ void TestInvoiceLines::priceCellColour()
     shell::InvoiceLineDelegate delegate;
     delegate.setPriceColumns(0, 1);
     QCOMPARE(delegate.isMarked(model.index(0, column)), red);
+}
+
+void TestInvoiceLines::shopPageFitsTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("certificateRow");
+    for (const QSize &size : test::screenshotSizes()) {
+        for (const bool certificate : {false, true})
+            QTest::addRow("%dx%d%s", size.width(), size.height(),
+                          certificate ? ", certificate row shown" : "")
+                << size << certificate;
+    }
+}
+
+void TestInvoiceLines::shopPageFitsTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, certificateRow);
+    DemoFixture fx;
+    QVERIFY(fx.isValid());
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::MainWindow>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->pages()->setCurrentIndex(1);
+    // The demo invoice with the largest sums, so the boxes hold the widest figures there are.
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    QVERIFY(naklad->locate(
+        QStringLiteral("Kod"),
+        fx.number(QStringLiteral("SELECT Kod FROM Naklad ORDER BY Sum_Prodagi DESC LIMIT 1"))));
+    auto *header = form->findChild<QWidget *>(QStringLiteral("PanelNaklad"));
+    auto *tools = form->findChild<QWidget *>(QStringLiteral("ToolBarLines"));
+    QVERIFY(header && tools);
+    if (certificateRow)
+        header->findChild<QToolButton *>(QStringLiteral("LabelC"))->click();
+
+    // The window asks for no more than the screen, and takes the whole of it.
+    QVERIFY2(form->minimumSizeHint().width() <= screen.width(),
+             qPrintable(QString::number(form->minimumSizeHint().width())));
+    QVERIFY2(form->minimumSizeHint().height() <= screen.height(),
+             qPrintable(QString::number(form->minimumSizeHint().height())));
+    if (certificateRow) {
+        QVERIFY(test::saveScreenshot(*form, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                     QStringLiteral("invoice-header-certificate"), screen));
+    } else {
+        form->resize(screen);
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(form->size(), screen);
+
+    // Every value box shows its whole text; only a name may be cut, and then its tooltip
+    // carries it whole.
+    const auto boxes = header->findChildren<shell::HeaderValueLabel *>();
+    QCOMPARE(boxes.size(), 10);
+    for (shell::HeaderValueLabel *box : boxes) {
+        const bool name =
+            box->objectName() == u"DBTextStrTip" || box->objectName() == u"DBTextUser";
+        const bool fits = box->fontMetrics().elidedText(box->text(), Qt::ElideRight,
+                                                        box->textWidth()) == box->text();
+        QVERIFY2(fits || name, qPrintable(box->objectName() + u' ' + box->text()));
+        QCOMPARE(box->isElided(), !fits);
+        if (fits)
+            continue;
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), box->mapToGlobal(QPoint(1, 1)));
+        QCoreApplication::sendEvent(box, &help);
+        QVERIFY2(QToolTip::text().endsWith(box->text()), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+    QVERIFY(!header->findChild<shell::HeaderValueLabel *>(QStringLiteral("DBTextData"))
+                 ->text()
+                 .isEmpty());
+    QCOMPARE(header->findChild<shell::HeaderValueLabel *>(QStringLiteral("DBTextUser"))->text(),
+             QStringLiteral("Администратор"));
+    QVERIFY(
+        !header->findChild<shell::HeaderValueLabel *>(QStringLiteral("DBTextUser"))->isElided());
+    // The payment methods and the demo seller's name read whole.
+    auto *method =
+        header->findChild<shell::ElidingComboBox *>(QStringLiteral("DBLookupComboBoxMet"));
+    auto *seller =
+        header->findChild<shell::ElidingComboBox *>(QStringLiteral("DBLookupComboBoxProdavec"));
+    QVERIFY(method && seller && !seller->currentText().isEmpty());
+    for (int i = 0; i < method->count(); ++i)
+        QVERIFY2(method->fontMetrics().elidedText(method->itemText(i), Qt::ElideRight,
+                                                  method->textWidth()) == method->itemText(i),
+                 qPrintable(method->itemText(i)));
+    QVERIFY2(!seller->isElided(), qPrintable(seller->currentText()));
+    // The number and search boxes hold eight digits.
+    for (auto *e : header->findChildren<QLineEdit *>()) {
+        if (!e->isVisible() || qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
+            continue;
+        QVERIFY2(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) <
+                     e->contentsRect().width(),
+                 qPrintable(e->objectName()));
+    }
+    // No caption, button or date is cut, and all of them stand inside the window.
+    QList<QWidget *> shown = header->findChildren<QWidget *>() + tools->findChildren<QWidget *>();
+    shown << form->findChild<QWidget *>(QStringLiteral("CheckBoxBalans"))
+          << form->findChild<QWidget *>(QStringLiteral("LabelBalans"));
+    for (QWidget *w : shown) {
+        if (!w->isVisibleTo(form.get()) || w->isWindow() ||
+            qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            continue;
+        const QRect onWindow(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+        QVERIFY2(form->rect().contains(onWindow),
+                 qPrintable(w->objectName() + u' ' + w->metaObject()->className()));
+        const bool captioned = qobject_cast<QAbstractButton *>(w) ||
+                               qobject_cast<QAbstractSpinBox *>(w) ||
+                               (qobject_cast<QLabel *>(w) && !qobject_cast<ui::DBLabel *>(w));
+        if (captioned)
+            QVERIFY2(w->width() >= w->sizeHint().width(),
+                     qPrintable(w->objectName() + u' ' + w->metaObject()->className() + u' ' +
+                                QString::number(w->width()) + u'<' +
+                                QString::number(w->sizeHint().width())));
+    }
 }
 
 QTEST_MAIN(TestInvoiceLines)
