@@ -30,6 +30,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -169,8 +171,8 @@ InvoiceLinesPanel::InvoiceLinesPanel(QWidget *parent)
     m_price = new QLineEdit(m_tools);
     m_price->setObjectName(QStringLiteral("DBEditCenaSkid"));
     m_price->setToolTip(QStringLiteral("Цена скидки"));
-    m_price->setMaximumWidth(70);
     m_price->installEventFilter(this);
+    fitPriceBox();
     connect(m_price, &QLineEdit::textEdited, this, [this] { m_priceTyped = true; });
     tools->addWidget(m_price);
 
@@ -719,6 +721,20 @@ bool InvoiceLinesPanel::refuse(const Status &s)
     return s.ok();
 }
 
+void InvoiceLinesPanel::fitPriceBox()
+{
+    // As wide as a price up to a hundred thousand in the box's own font: a fixed pixel width
+    // cut a long price in a larger font, and a squeezed tool row cut every price.
+    const QFontMetrics fm = m_price->fontMetrics();
+    QStyleOptionFrame opt;
+    opt.initFrom(m_price);
+    const QSize text(fm.horizontalAdvance(QStringLiteral("99999.99")) +
+                         2 * fm.horizontalAdvance(u'x'),
+                     fm.height());
+    m_price->setFixedWidth(
+        m_price->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, m_price).width());
+}
+
 bool InvoiceLinesPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_price) {
@@ -731,6 +747,9 @@ bool InvoiceLinesPanel::eventFilter(QObject *watched, QEvent *event)
             m_price->setReadOnly(false);
             m_priceTyped = false;
             showLinePrice();
+            break;
+        case QEvent::FontChange:
+            fitPriceBox();
             break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent *>(event)->key();

@@ -103,6 +103,9 @@ protected:
 private:
     enum class LineReturn { Returned, Declined, Refused };
 
+    /// Sizes the price box from its font.
+    void fitPriceBox();
+
     /// "-" on the current line: the question, then the return; tells "Вернуть все" whether to
     /// go on.
     LineReturn returnCurrentLine();

@@ -1530,6 +1530,14 @@ QString MainWindow::databaseCaption() const
 void MainWindow::setOperatorText()
 {
     m_operator->setText(u'[' + m_dm->currentUserName() + u']');
+    // The page tabs size their corner only when they are laid out: a longer name must have
+    // the corner measured and placed again, or it stays cut to the placeholder's width.
+    if (QLayout *corner = m_operator->parentWidget()->layout()) {
+        corner->invalidate();
+        corner->activate();
+    }
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_pages, &relayout);
 }
 
 void MainWindow::error(const QString &text)

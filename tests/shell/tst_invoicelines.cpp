@@ -789,10 +789,17 @@ void TestInvoiceLines::shopPageFitsTheScreen()
                      e->contentsRect().width(),
                  qPrintable(e->objectName()));
     }
+    // The line's price box holds a price up to a hundred thousand.
+    auto *price = tools->findChild<QLineEdit *>(QStringLiteral("DBEditCenaSkid"));
+    QVERIFY(price);
+    QVERIFY(price->fontMetrics().horizontalAdvance(QStringLiteral("99999.99")) <
+            price->contentsRect().width());
     // No caption, button or date is cut, and all of them stand inside the window.
     QList<QWidget *> shown = header->findChildren<QWidget *>() + tools->findChildren<QWidget *>();
     shown << form->findChild<QWidget *>(QStringLiteral("CheckBoxBalans"))
-          << form->findChild<QWidget *>(QStringLiteral("LabelBalans"));
+          << form->findChild<QWidget *>(QStringLiteral("LabelBalans"))
+          << form->findChild<QWidget *>(QStringLiteral("LabelOperator"))
+          << form->findChild<QWidget *>(QStringLiteral("LabelTime"));
     for (QWidget *w : shown) {
         if (!w->isVisibleTo(form.get()) || w->isWindow() ||
             qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
