@@ -248,6 +248,8 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
     m_datePicker->setToolTip(QStringLiteral("Поиск по дате"));
     m_datePicker->setCalendarPopup(true);
+    // The same day-month-year digits as every date box, whatever the system locale says.
+    m_datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     connect(m_datePicker, &QDateEdit::userDateChanged, this, [this](const QDate &d) {
         if (engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr)
             t->locate(QStringLiteral("Data"), d);
