@@ -75,6 +75,26 @@ QVariant percentOf(double sum, double list)
     return {};
 }
 
+/// Where a receipt lot is: "[склад]" once sent to its warehouse, "[приход]" before.
+QVariant lotInfo(Table &t, const TDM_DB &)
+{
+    return t.fieldByName(QStringLiteral("Move_")).asBool() ? QStringLiteral("[склад]")
+                                                           : QStringLiteral("[приход]");
+}
+
+/// The lot's markup over the current receipt line's purchase price, in percent; both lot views
+/// follow `Detail`, so its current row is the lot's line.
+QVariant lotMarkup(Table &t, const TDM_DB &dm)
+{
+    Table *detail = dm.table(QStringLiteral("Detail"));
+    if (!detail || !detail->isActive() || detail->isEmpty())
+        return {};
+    const double purchase = detail->fieldByName(QStringLiteral("Rashod_Sum_SkladN1")).asFloat();
+    if (purchase == 0)
+        return {};
+    return (num(t, "CenaProdag") / purchase - 1) * 100;
+}
+
 bool viewOpen(const TDM_DB &dm, const char *view)
 {
     Table *t = dm.table(QLatin1String(view));
@@ -175,22 +195,10 @@ QList<CalcDef> calcDefs()
              return t.fieldByName(QStringLiteral("Old")).asBool() ? QStringLiteral("<СКЛАД>")
                                                                   : QStringLiteral("<ПРИХОД>");
          }},
-        {"Sklad", string("Info", 8),
-         [](Table &t, const TDM_DB &) -> QVariant {
-             return t.fieldByName(QStringLiteral("Move_")).asBool() ? QStringLiteral("[склад]")
-                                                                    : QStringLiteral("[приход]");
-         }},
-        {"Sklad", money("proc"),
-         [](Table &t, const TDM_DB &dm) -> QVariant {
-             Table *detail = dm.table(QStringLiteral("Detail"));
-             if (!detail || !detail->isActive() || detail->isEmpty())
-                 return {};
-             const double purchase =
-                 detail->fieldByName(QStringLiteral("Rashod_Sum_SkladN1")).asFloat();
-             if (purchase == 0)
-                 return {};
-             return (num(t, "CenaProdag") / purchase - 1) * 100;
-         }},
+        {"Sklad", string("Info", 8), lotInfo},
+        {"Sklad", money("proc"), lotMarkup},
+        {"TableSklad", string("Info", 8), lotInfo},
+        {"TableSklad", money("proc"), lotMarkup},
 
         {"Karta", floating("Kol"), cardRemainder},
         {"KartaOborot", floating("Kol"), cardRemainder},

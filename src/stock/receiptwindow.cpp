@@ -347,10 +347,14 @@ ui::DBGrid *ReceiptWindow::documentsGrid(QWidget *parent, const QString &name)
     g->addColumn(QStringLiteral("Data"), QStringLiteral("Дата"), 10);
     g->addColumn(QStringLiteral("N_nakladnoi"), QStringLiteral("№ документа"), 12);
     g->addColumn(QStringLiteral("SUM_Sertifikat"), QStringLiteral("Сумма закупки"), 14);
+    // The documents page shows the payment method, the firm and the note as well.
+    const bool documentsPage = name == QLatin1String("DBGridDok");
     g->addColumn(QStringLiteral("Sum_Prodagi"), QStringLiteral("Сумма продажи"), 14);
+    if (documentsPage)
+        g->addColumn(QStringLiteral("NameMet"), QStringLiteral("Вид оплаты"), 15);
+    const int paid = documentsPage ? 6 : 5;
     g->addColumn(QStringLiteral("Payment"), QStringLiteral("Оплата"), 10);
-    // The documents page shows the firm and the note as well.
-    if (name == QLatin1String("DBGridDok")) {
+    if (documentsPage) {
         g->addColumn(QStringLiteral("Pokupatel"), QStringLiteral("Фирма"), 14);
         g->addColumn(QStringLiteral("P"), QStringLiteral("PS"), 16);
     }
@@ -358,7 +362,7 @@ ui::DBGrid *ReceiptWindow::documentsGrid(QWidget *parent, const QString &name)
     g->setReadOnly(true);
     g->setDataSource(m_dm.sourceOf(QStringLiteral("Dok")));
     // "Оплата" in red while the purchase sum is unpaid by more than a kopeck.
-    g->setItemDelegateForColumn(5, new ui::UnpaidCellDelegate(3, 5, g));
+    g->setItemDelegateForColumn(paid, new ui::UnpaidCellDelegate(3, paid, g));
     return g;
 }
 
@@ -658,7 +662,19 @@ QWidget *ReceiptWindow::buildLinePage()
     place(QStringLiteral("Artikul"), QStringLiteral("Артикул"), false);
     place(QStringLiteral("No"), QStringLiteral("НСП"), false);
     place(QStringLiteral("Kol_SkladN1"), QStringLiteral("№ заказа"), false);
-    place(QStringLiteral("Country"), QStringLiteral("Страна"), false);
+    // The country is chosen from the countries directory; the line keeps its code.
+    m_country = new ui::DBLookupCombo(editor);
+    m_country->setObjectName(QStringLiteral("DBLookupComboBoxCountry"));
+    m_country->setMinimumContentsLength(12);
+    m_country->setListSource(m_dm.sourceOf(QStringLiteral("S_CountrDetail")), QStringLiteral("Kod"),
+                             QStringLiteral("Name"));
+    m_country->installEventFilter(this);
+    connect(m_country, &QComboBox::activated, this, &ReceiptWindow::countryChosen);
+    auto *countryLabel = new QLabel(QStringLiteral("Страна"), editor);
+    countryLabel->setBuddy(m_country);
+    grid->addWidget(countryLabel, i / 3, (i % 3) * 2);
+    grid->addWidget(m_country, i / 3, (i % 3) * 2 + 1);
+    ++i;
     place(QStringLiteral("KodTD"), QStringLiteral("Код ГТД"), false);
     ++i;
     place(QStringLiteral("Data_Max"), QStringLiteral("Годнен до"), false);
@@ -679,9 +695,10 @@ QWidget *ReceiptWindow::buildLinePage()
     lots->setObjectName(QStringLiteral("DBGridSklad"));
     lots->addColumn(QStringLiteral("Kol"), QStringLiteral("Кол-во"), 8);
     lots->addColumn(QStringLiteral("CenaProdag"), QStringLiteral("Цена"), 9);
-    lots->addColumn(QStringLiteral("Sklad"), QStringLiteral("Склад"), 6);
+    lots->addColumn(QStringLiteral("Nam"), QStringLiteral("Склад"), 14);
     lots->addColumn(QStringLiteral("Kod"), QStringLiteral("№/стикер"), 8);
-    lots->addColumn(QStringLiteral("Move_"), QStringLiteral("<=---=>"), 6);
+    lots->addColumn(QStringLiteral("proc"), QStringLiteral("%"), 7);
+    lots->addColumn(QStringLiteral("Info"), QStringLiteral("<=---=>"), 8);
     lots->setDataSource(m_dm.sourceOf(QStringLiteral("TableSklad")));
     layout->addWidget(lots, 1);
 
@@ -1082,8 +1099,23 @@ void ReceiptWindow::loadLine()
         it.value()->setText(text);
         m_loaded.insert(it.key(), text);
     }
+    // The list keeps no row for a code that points nowhere: such a line shows no country.
+    const QVariant country = has ? d->fieldByName(QStringLiteral("Country")).value() : QVariant();
+    m_country->setCurrentIndex(country.isNull() ? -1 : m_country->findData(country.toLongLong()));
     m_saleBySum = m_purchaseBySum = false;
     m_loading = false;
+}
+
+void ReceiptWindow::countryChosen(int index)
+{
+    const qint64 line = currentLine();
+    if (m_loading || !line || index < 0)
+        return;
+    const QVariantMap details{{QStringLiteral("Country"), m_country->itemData(index)}};
+    if (report(rules().setLineDetails(line, details)))
+        refreshViews(currentDocument(), line);
+    else
+        loadLine();
 }
 
 void ReceiptWindow::updateStates()
@@ -1131,6 +1163,7 @@ void ReceiptWindow::updateStates()
     }
     for (QLineEdit *e : std::as_const(m_lineEdits))
         e->setEnabled(line != 0 && !distributed && !received);
+    m_country->setEnabled(line != 0 && !distributed && !received);
     if (!line) {
         m_monitor->setText(QStringLiteral("НЕТ Товара для распределения между складами!"));
         m_monitor->setStyleSheet(QStringLiteral("color: black"));
@@ -1220,7 +1253,7 @@ void ReceiptWindow::lineFieldLeft()
         return;
     // The texts go as they are; the numbers run the recalculation.
     QVariantMap details;
-    for (const char *f : {"Artikul", "No", "KodTD", "Country", "Kol_SkladN1"}) {
+    for (const char *f : {"Artikul", "No", "KodTD", "Kol_SkladN1"}) {
         const QString key = QLatin1String(f);
         if (m_lineEdits.value(key)->text() != m_loaded.value(key))
             details.insert(key, m_lineEdits.value(key)->text());
@@ -1271,6 +1304,15 @@ bool ReceiptWindow::eventFilter(QObject *watched, QEvent *event)
         m_lineSeekLabel->setText(m_lineSeekLabel->text() == kByName ? kByCode : kByName);
         return true;
     }
+    if (watched == m_country && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QLineEdit *to = m_lineEdits.value(QStringLiteral("Data_Max"));
+            to->setFocus();
+            to->selectAll();
+            return true;
+        }
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && event->type() == QEvent::FocusIn && currentLine() &&
         !view("Detail")->fieldByName(QStringLiteral("Old")).asBool()) {
@@ -1289,13 +1331,16 @@ bool ReceiptWindow::eventFilter(QObject *watched, QEvent *event)
                                                       {"Cena_Pokup", "No"},
                                                       {"No", "KodTD"},
                                                       {"KodTD", "Artikul"},
-                                                      {"Artikul", "Country"},
-                                                      {"Country", "Data_Max"},
                                                       {"Data_Max", "Data_Min"},
                                                       {"Data_Min", "Kol_SkladN1"},
                                                       {"Sum_SkladN2", "Cena_Prodag"},
                                                       {"Sum_SkladN1", "Cena_Pokup"}};
             const QString field = m_lineEdits.key(edit);
+            // The article leads to the country combo, which leads on to the best-before date.
+            if (field == QLatin1String("Artikul")) {
+                m_country->setFocus();
+                return true;
+            }
             if (QLineEdit *to = m_lineEdits.value(next.value(field))) {
                 to->setFocus();
                 to->selectAll();

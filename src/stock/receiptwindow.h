@@ -153,6 +153,8 @@ private:
     void loadLine();
     void lineFieldLeft();
     LineInput lineInput() const;
+    /// Writes the country chosen in the line editor's combo into the current line.
+    void countryChosen(int index);
     void updateStates();
     void setMonitor(const QString &text);
     void followWorkingPeriod();
@@ -172,6 +174,7 @@ private:
     QPushButton *m_wordFilter = nullptr;
     QPushButton *m_viewToggle = nullptr;
     ui::DBLookupCombo *m_method = nullptr;
+    ui::DBLookupCombo *m_country = nullptr; ///< the line's country of origin
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     WorkingPeriod *m_workingPeriod = nullptr;

@@ -65,6 +65,23 @@ void type(QWidget &w, const QString &field, const QString &text)
     Q_EMIT e->editingFinished();
 }
 
+/// The grid's column captioned `caption`, -1 when it has none.
+int column(const ui::DBGrid &grid, const QString &caption)
+{
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+        if (grid.model()->headerData(c, Qt::Horizontal).toString() == caption)
+            return c;
+    }
+    return -1;
+}
+
+/// What the grid shows in its current row under `caption`.
+QString cell(const ui::DBGrid &grid, const QString &caption)
+{
+    const int c = column(grid, caption);
+    return c < 0 ? QString() : grid.currentIndex().siblingAtColumn(c).data().toString().trimmed();
+}
+
 } // namespace
 
 class TestReceiptWindow : public QObject
@@ -197,6 +214,17 @@ void TestReceiptWindow::receiptToStockAndBack()
     QVERIFY(line > 0);
     QCOMPARE(pages->currentIndex(), 3);
     const double pack = number("SELECT Orig_pak FROM Detail WHERE Kod = ?", {line});
+    // The country comes from the directory's list and is written into the line as its code.
+    auto *country = w.findChild<QComboBox *>(QStringLiteral("DBLookupComboBoxCountry"));
+    QVERIFY(country && country->isEnabled());
+    QCOMPARE(qint64(country->count()),
+             m_dm->table(QStringLiteral("S_CountrDetail"))->recordCount());
+    QVERIFY(country->count() > 1);
+    country->setCurrentIndex(1);
+    Q_EMIT country->activated(1);
+    QCOMPARE(qint64(number("SELECT Country FROM Detail WHERE Kod = ?", {line})),
+             country->itemData(1).toLongLong());
+    QCOMPARE(country->currentIndex(), 1);
     type(w, "Begin_kol", "2");
     type(w, "Rashod_Sum_SkladN1", "10");
     type(w, "Cena_Prodag", "15");
@@ -208,6 +236,18 @@ void TestReceiptWindow::receiptToStockAndBack()
     const qint64 lot = w.currentLot();
     QVERIFY(lot > 0);
     QCOMPARE(number("SELECT Kol FROM Sklad WHERE Kod = ?", {lot}), kolAll);
+    // The lots grid names the warehouse and shows the markup over the purchase price.
+    auto *lots = w.findChild<ui::DBGrid *>(QStringLiteral("DBGridSklad"));
+    QVERIFY(lots);
+    QCOMPARE(cell(*lots, QStringLiteral("Склад")),
+             m_vado->scalar("SELECT Name FROM Box WHERE Kod = ?", {main.currentWarehouse()})
+                 ->toString()
+                 .trimmed());
+    QVERIFY(column(*lots, QStringLiteral("%")) >= 0);
+    QCOMPARE(
+        m_dm->table(QStringLiteral("TableSklad"))->fieldByName(QStringLiteral("proc")).asFloat(),
+        50.0);
+    QCOMPARE(cell(*lots, QStringLiteral("<=---=>")), QStringLiteral("[приход]"));
     save(w, QStringLiteral("stock_receipt_line.png"));
 
     // The lot is posted: distributed, sent, its card made.
@@ -215,6 +255,8 @@ void TestReceiptWindow::receiptToStockAndBack()
     nav->click(ui::DBNavigator::Post);
     QCOMPARE(w.monitorText(), QStringLiteral("Товар распределен между складами!"));
     QCOMPARE(number("SELECT Move_ FROM Sklad WHERE Kod = ?", {lot}), 1.0);
+    QCOMPARE(cell(*lots, QStringLiteral("<=---=>")), QStringLiteral("[склад]"));
+    QVERIFY(!country->isEnabled()); // a distributed line is not edited
     const qint64 card = qint64(number("SELECT Kod FROM Karta WHERE KodPrihoda = ?", {lot}));
     QVERIFY(card > 0);
     QCOMPARE(number("SELECT Ostatok_Kol_SkladN2 FROM Karta WHERE Kod = ?", {card}), kolAll);
@@ -272,6 +314,10 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(qint64(number("SELECT Met FROM Dok WHERE Kod = ?", {dok})),
              method->itemData(other).toLongLong());
     QCOMPARE(method->currentIndex(), other);
+    // The documents page names the method.
+    auto *documents = w.findChild<ui::DBGrid *>(QStringLiteral("DBGridDok"));
+    QVERIFY(documents);
+    QCOMPARE(cell(*documents, QStringLiteral("Вид оплаты")), method->itemText(other));
 
     // The period filter shows only documents of its dates.
     auto *period = w.findChild<QCheckBox *>(QStringLiteral("CheckBoxPeriod"));
@@ -429,9 +475,11 @@ void TestReceiptWindow::searchesLinksAndFilters()
     const bool unpaid =
         number("SELECT SUM_Sertifikat - COALESCE(Payment, 0) FROM Dok WHERE Kod = ?", {current}) >
         0.01;
-    auto *delegate = qobject_cast<ui::UnpaidCellDelegate *>(grid->itemDelegateForColumn(5));
+    const int paidColumn = column(*grid, QStringLiteral("Оплата"));
+    auto *delegate =
+        qobject_cast<ui::UnpaidCellDelegate *>(grid->itemDelegateForColumn(paidColumn));
     QVERIFY(delegate);
-    QCOMPARE(delegate->isMarked(grid->currentIndex().siblingAtColumn(5)), unpaid);
+    QCOMPARE(delegate->isMarked(grid->currentIndex().siblingAtColumn(paidColumn)), unpaid);
 
     // The line search by goods code.
     pages->setCurrentIndex(2);
