@@ -47,29 +47,6 @@ namespace kestrel::stock {
 
 namespace {
 
-// The line editor's fields in the order Enter walks them, with their captions.
-struct LineField
-{
-    const char *field;
-    const char *caption;
-    bool number;
-};
-
-const QList<LineField> kLineFields{
-    {"Orig_pak", "В упаковке", true},
-    {"Begin_kol", "Упаковок (ед.товара)", true},
-    {"Rashod_Sum_SkladN1", "Покупка", true},
-    {"Cena_Prodag", "Продажа", true},
-    {"Cena_Pokup", "БухУчета", true},
-    {"No", "НСП", false},
-    {"KodTD", "Код ГТД", false},
-    {"Artikul", "Артикул", false},
-    {"Country", "Страна", false},
-    {"Data_Max", "Годнен до", false},
-    {"Data_Min", "Предупреждать с", false},
-    {"Kol_SkladN1", "№ заказа", false},
-};
-
 QString numberText(const QVariant &v)
 {
     return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 15);
