@@ -4,6 +4,7 @@
 #include "invoiceviews.h"
 #include "numberingwindow.h"
 #include "recalculationcommand.h"
+#include "reserveremaindersreport.h"
 #include "sales/clientchooser.h"
 #include "sales/papers/salesprinting.h"
 #include "sales/paymenthistorywindow.h"
@@ -11,6 +12,8 @@
 #include "simplediscountwindow.h"
 
 #include "directories/directoriesapi.h"
+#include "engine/table.h"
+#include "reports/reportviewer.h"
 #include "ui/calendarwindow.h"
 #include "ui/commandregistry.h"
 #include "ui/messages.h"
@@ -174,6 +177,44 @@ void popups(ui::CommandRegistry &r)
           Qt::Key_F3);
 }
 
+/// `Name` of the catalogue row of the database in use: the warehouse of the report headings.
+QString warehouseName(int catalogueKod)
+{
+    engine::Table box;
+    box.setDatabaseName(QStringLiteral("c:\\super.db\\db"));
+    box.setTableName(QStringLiteral("BOX.DB"));
+    box.setReadOnly(true);
+    if (!box.open().ok() || !box.locate(QStringLiteral("Kod"), catalogueKod))
+        return {};
+    return box.fieldByName(QStringLiteral("Name")).asString();
+}
+
+void remainders(ui::CommandRegistry &r)
+{
+    // The menu runs the list with its reservations over the whole stock, in preview and
+    // without the print panel's top-margin switch.
+    r.addCommand({.id = QStringLiteral("NOstRezerv"),
+                  .menu = QStringLiteral("MenuReportsOst"),
+                  .order = 10,
+                  .caption = QStringLiteral("Расшифр. резерва (цена продажи)"),
+                  .run = [](const ui::CommandContext &c) {
+                      ReserveRemaindersReport report;
+                      report.report().setPrintDateTime(QDateTime::currentDateTime());
+                      if (const Status s = report.open(QStringLiteral("Vespera"), 0,
+                                                       warehouseName(c.catalogueKod), false);
+                          !s) {
+                          ui::showError(c.parent, s.error());
+                          return;
+                      }
+                      if (report.rowCount() > 0) // nothing prints without a card in stock
+                          reports::ReportViewer::show(report.report().layout(), c.parent);
+                  }});
+    later(r, "NOstSmol", "MenuReportsOst", 20, "Без расшифр.");
+    later(r, "NOstZakProd", "MenuReportsOst", 30, "Остатки по закупке+продажа");
+    later(r, "NOstKol", "MenuReportsOst", 40, "Наименование + количество");
+    later(r, "NOstZakup", "MenuReportsOst", 50, "Закупка (txt,html)");
+}
+
 } // namespace
 
 void windows(ui::CommandRegistry &r)
@@ -264,6 +305,7 @@ void registerCommands(ui::CommandRegistry &r)
     documents(r);
     modes(r);
     popups(r);
+    remainders(r);
 }
 
 } // namespace kestrel::sales

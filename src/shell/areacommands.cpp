@@ -1,5 +1,7 @@
 #include "areacommands.h"
 
+#include <string_view>
+
 #include "admin/admincommands.h"
 #include "directories/directorycommands.h"
 #include "sales/salescommands.h"
@@ -40,7 +42,8 @@ void reportCommands(ui::CommandRegistry &r)
                    .parent = QStringLiteral("MenuReports"),
                    .order = order,
                    .title = QString::fromUtf8(title),
-                   .enabled = false});
+                   // The remainders have their first report; the others wait for theirs.
+                   .enabled = std::string_view(id) == "MenuReportsOst"});
         order += 10;
     }
     later(r, "NGrafPrint", "MenuReports", 60, "График продаж");

@@ -307,6 +307,13 @@ void InvoiceLinesPanel::setPageHooks(std::function<engine::Table *()> shownRemai
     m_focusSearchTarget = std::move(focusSearchTarget);
 }
 
+void InvoiceLinesPanel::setGoodsHooks(std::function<double()> currentGoods,
+                                      std::function<void(double)> showGoods)
+{
+    m_currentGoods = std::move(currentGoods);
+    m_showGoods = std::move(showGoods);
+}
+
 // ---- state ---------------------------------------------------------------------------------
 
 qint64 InvoiceLinesPanel::currentInvoice() const
@@ -520,8 +527,10 @@ InvoiceLinesPanel::LineReturn InvoiceLinesPanel::returnCurrentLine()
     if (!refuse(s))
         return LineReturn::Refused;
     // The goods are back in the remainders: the view on show stands on them.
-    engine::Table *shown = m_shownRemainders ? m_shownRemainders() : m_dm->table(kCards);
-    if (shown && shown->isActive())
+    if (m_showGoods)
+        m_showGoods(goods.toDouble());
+    else if (engine::Table *shown = m_shownRemainders ? m_shownRemainders() : m_dm->table(kCards);
+             shown && shown->isActive())
         shown->locate(QStringLiteral("Kod_Tovar"), goods);
     focusSearchTarget();
     return LineReturn::Returned;
@@ -667,19 +676,15 @@ void InvoiceLinesPanel::runGroup()
     if (!m_dm)
         return;
     engine::Table *cards = m_dm->table(kCards);
-    engine::Table *shown = m_shownRemainders ? m_shownRemainders() : cards;
     // Per goods, the window works on the goods' cards: the card view stands on them first and
     // the goods row is found again afterwards.
-    QVariant goods;
-    if (shown && shown != cards && shown->isActive() && !shown->isEmpty()) {
-        goods = shown->fieldByName(QStringLiteral("Kod_Tovar")).value();
-        if (cards && cards->isActive())
-            cards->locate(QStringLiteral("Kod_Tovar"), goods);
-    }
+    const double goods = m_currentGoods ? m_currentGoods() : 0;
+    if (goods != 0 && cards && cards->isActive())
+        cards->locate(QStringLiteral("Kod_Tovar"), goods);
     if (QAction *a = windowAction(this, "NGroup"); a && a->isEnabled())
         a->trigger();
-    if (goods.isValid() && ui::succeeded(this, shown->refresh()))
-        shown->locate(QStringLiteral("Kod_Tovar"), goods);
+    if (goods != 0 && m_showGoods)
+        m_showGoods(goods);
 }
 
 // ---- helpers -------------------------------------------------------------------------------

@@ -68,6 +68,9 @@ public:
     /// `FocusSearchTarget`.
     void setPageHooks(std::function<engine::Table *()> shownRemainders,
                       std::function<void()> focusSearchTarget);
+    /// The page's goods: the goods code of the current per-goods row (0 while the cards are
+    /// shown), and the remainders view read again and standing on a goods code.
+    void setGoodsHooks(std::function<double()> currentGoods, std::function<void(double)> showGoods);
 
     // The commands, as their buttons, keys and menus run them.
     void add();              ///< F4: "++" in the per-goods view, else "+"
@@ -141,6 +144,8 @@ private:
     QList<QWidget *> m_lineControls;
     std::function<engine::Table *()> m_shownRemainders;
     std::function<void()> m_focusSearchTarget;
+    std::function<double()> m_currentGoods;
+    std::function<void(double)> m_showGoods;
     bool m_priceTyped = false; ///< the price box holds a price not stored yet
     bool m_running = false;    ///< a command is refreshing the views
 };

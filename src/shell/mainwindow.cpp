@@ -823,6 +823,8 @@ void MainWindow::bindPages()
     // after every change the lines make.
     m_lines->setPageHooks([this] { return m_dm->table(QStringLiteral("KartaOborot")); },
                           [this] { focusSearchTarget(); });
+    m_lines->setGoodsHooks([this] { return m_remaindersPanel->currentGoods(); },
+                           [this](double goods) { m_remaindersPanel->showGoods(goods); });
     m_lines->attach(*m_dm, windows());
     if (engine::DataSource *kateg = m_dm->source(QStringLiteral("DSKateg")))
         connect(kateg, &engine::DataSource::rowChanged, this, &MainWindow::categoryMoved,

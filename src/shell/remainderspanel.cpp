@@ -433,6 +433,13 @@ void RemaindersPanel::showGoods(double goods)
     }
 }
 
+double RemaindersPanel::currentGoods() const
+{
+    const sales::GoodsRemainderRow *r =
+        m_perGoods ? m_model->row(m_goods->currentIndex().row()) : nullptr;
+    return r ? r->goods : 0;
+}
+
 void RemaindersPanel::toggleSize()
 {
     if (engine::Table *cards = cardView(); cards && cards->isActive())

@@ -79,6 +79,9 @@ public:
     /// The shown view read again and moved to the first row of the goods code (after a line
     /// went back to its card).
     void showGoods(double goods);
+    /// The goods code of the current per-goods row; 0 while the cards are shown or no row is
+    /// current.
+    double currentGoods() const;
     /// "++": a quantity of the current goods into the current invoice.
     void addGoods();
     /// Reads the per-goods rows again, standing on the same goods position.

@@ -15,6 +15,7 @@
 #include "sales/informationwindow.h"
 #include "shell/cardpanelgrid.h"
 #include "shell/goodsremaindersmodel.h"
+#include "shell/invoicelinespanel.h"
 #include "shell/mainwindow.h"
 #include "shell/remainderspanel.h"
 #include "ui/messages.h"
@@ -24,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -358,6 +360,27 @@ void TestRemaindersWindow::addGoods()
     QCOMPARE(rashod->fieldByName(QStringLiteral("Kod_Tovar1")).asFloat(), row.goods);
     QCOMPARE(form->focusWidget(), form->findChild<QWidget *>(QStringLiteral("EditKod")));
 
+    // "-" from another goods row: the line goes back and the goods grid stands on its goods.
+    const int other = at == 0 ? 1 : 0;
+    goods->setCurrentIndex(model->index(other, 0));
+    const double otherGoods = model->row(other)->goods;
+    QVERIFY(otherGoods != row.goods);
+    m_shown.clear();
+    form->findChild<QToolButton *>(QStringLiteral("ButtonDel"))->click();
+    QCOMPARE(m_shown.value(0).text, QStringLiteral("Вернуть товар на склад?"));
+    QVERIFY(stock() > before - 2);
+    QCOMPARE(form->remainders()->currentGoods(), row.goods);
+
+    // "Группа" per goods works on the goods row: the cards stand on its goods, the row stays.
+    goods->setCurrentIndex(model->index(other, 0));
+    form->invoiceLines()->runGroup(); // the window itself is not in the program yet
+    QCOMPARE(fx.dm()
+                 .table(QStringLiteral("KartaOborot"))
+                 ->fieldByName(QStringLiteral("Kod_Tovar"))
+                 .asFloat(),
+             otherGoods);
+    QCOMPARE(form->remainders()->currentGoods(), otherGoods);
+
     // "++" follows the invoice's lock, and the card view.
     auto *plusPlus = form->findChild<QToolButton *>(QStringLiteral("ButtonAddPrais"));
     QVERIFY(plusPlus->isEnabled());
@@ -433,6 +456,18 @@ void TestRemaindersWindow::cardWindows()
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
                        pointOf(grid, shell::CardPanelDelegate::Reserve));
     QVERIFY(printed.isEmpty());
+
+    // "Отчеты" › "Остатки" › "Расшифр. резерва (цена продажи)": every card in stock, no question.
+    auto *menu = form->findChild<QMenu *>(QStringLiteral("MenuReportsOst"));
+    QAction *whole = form->findChild<QAction *>(QStringLiteral("NOstRezerv"));
+    QVERIFY(menu && menu->isEnabled() && whole && whole->isEnabled());
+    m_shown.clear();
+    whole->trigger();
+    QVERIFY(m_shown.isEmpty());
+    // Headed by the demo catalogue's own row of the database in use.
+    QVERIFY2(printed.contains(QStringLiteral("title Основной склад")), qPrintable(printed));
+    QVERIFY(!printed.contains(QStringLiteral("Резерв по счету")));
+    QVERIFY(printed.contains(cards->fieldByName(QStringLiteral("NAME")).asString()));
 
     // The price-tag box marks the card.
     const bool marked = cards->fieldByName(QStringLiteral("Key")).asBool();
