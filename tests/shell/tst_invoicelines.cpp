@@ -3,6 +3,7 @@
 // percent box, a rate edited in the grid, the refusals before a dialog and the lock; and the
 // page's screenshots.
 #include "fakewindows.h"
+#include "sales/demofixture.h"
 #include "sales/salesfixture.h"
 #include "support/scopeddataroot.h"
 #include "support/screenshots.h"
@@ -48,76 +49,15 @@ using namespace kestrel;
 
 namespace {
 
-// The demo installation under a private data root, with its data module open.
-class DemoFixture
+using test::DemoFixture;
+
+// A card's remainder over both of its warehouses.
+double remainder(DemoFixture &fx, qint64 card)
 {
-public:
-    DemoFixture()
-    {
-        setup::InstallOptions o;
-        o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
-        o.demo = true;
-        o.adminPassword = QStringLiteral("4711");
-        setup::Installer installer(o);
-        installer.setOutput([](const QString &) {});
-        if (Status s = installer.run(); !s) {
-            qWarning("install: %s", qPrintable(s.error()));
-            return;
-        }
-        m_dm = std::make_unique<data::TDM_DB>();
-        if (Status s = m_dm->connectDatabases(setup::Installer::workingDir(),
-                                              setup::Installer::referenceDir());
-            !s) {
-            qWarning("connect: %s", qPrintable(s.error()));
-            return;
-        }
-        m_dm->openAll(nullptr, 1);
-        m_ok = true;
-    }
-    ~DemoFixture() { m_dm.reset(); }
-
-    bool isValid() const { return m_ok; }
-    data::TDM_DB &dm() { return *m_dm; }
-    test::FakeCatalogue &catalogue() { return m_catalogue; }
-    QVariant scalar(const QString &sql, const QVariantList &params = {}, const char *db = "Vespera")
-    {
-        auto c = engine::Session::instance().connection(QLatin1String(db));
-        if (!c)
-            return {};
-        auto v = (*c)->scalar(sql, params);
-        if (!v)
-            qWarning("%s", qPrintable(v.error()));
-        return v ? *v : QVariant();
-    }
-    double number(const QString &sql, const QVariantList &params = {})
-    {
-        return scalar(sql, params).toDouble();
-    }
-    double vado(const QString &sql, const QVariantList &params = {})
-    {
-        return scalar(sql, params, "Vado").toDouble();
-    }
-    Status exec(const QString &sql, const QVariantList &params = {})
-    {
-        auto c = engine::Session::instance().connection(QStringLiteral("Vespera"));
-        if (!c)
-            return Status::failure(c.error());
-        return (*c)->exec(sql, params);
-    }
-    double remainder(qint64 card)
-    {
-        return number(QStringLiteral("SELECT COALESCE(Ostatok_Kol_SkladN1, 0) + "
-                                     "COALESCE(Ostatok_Kol_SkladN2, 0) FROM Karta WHERE Kod = ?"),
-                      {card});
-    }
-
-private:
-    QTemporaryDir m_root;
-    test::ScopedDataRoot m_scope{m_root.path()};
-    test::FakeCatalogue m_catalogue;
-    std::unique_ptr<data::TDM_DB> m_dm;
-    bool m_ok = false;
-};
+    return fx.number(QStringLiteral("SELECT COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                                    "COALESCE(Ostatok_Kol_SkladN2, 0) FROM Karta WHERE Kod = ?"),
+                     {card});
+}
 
 void focusIn(QWidget *w)
 {
@@ -266,7 +206,7 @@ void TestInvoiceLines::linesOnTheShopPage()
                        "COALESCE(Ostatok_Kol_SkladN2, 0) >= 5 AND Cena_Prodag > Cena")));
     QVERIFY(card > 0);
     QVERIFY(cards->locate(QStringLiteral("Kod"), card));
-    const double left = fx.remainder(card);
+    const double left = remainder(fx, card);
     QStringList typed{QString::number(left + 1), QStringLiteral("2")};
     windows.m_exec = [&typed](QDialog &d) {
         auto *edit = d.findChild<QLineEdit *>(QStringLiteral("EditKol"));
@@ -288,7 +228,7 @@ void TestInvoiceLines::linesOnTheShopPage()
         1.0);
     const qint64 line = rashod->fieldByName(QStringLiteral("Kod")).asInteger();
     QCOMPARE(fx.number(QStringLiteral("SELECT Kol FROM Rashod WHERE Kod = ?"), {line}), 2.0);
-    QCOMPARE(fx.remainder(card), left - 2);
+    QCOMPARE(remainder(fx, card), left - 2);
     QVERIFY(fx.vado(QStringLiteral("SELECT COUNT(*) FROM Gurnal")) > journalled);
     const double lineSum =
         fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {line});
@@ -456,11 +396,11 @@ void TestInvoiceLines::linesOnTheShopPage()
                        "COALESCE(Ostatok_Kol_SkladN2, 0) > 0 AND Kod <> ?"),
         {card}));
     QVERIFY(cards->locate(QStringLiteral("Kod"), second));
-    const double whole = fx.remainder(second);
+    const double whole = remainder(fx, second);
     form->findChild<QAction *>(QStringLiteral("NWriteOff"))->trigger();
     QCOMPARE(taken(), QStringList{QStringLiteral("Списать в накладную остаток по товару?")});
     QCOMPARE(windows.m_shownDialogs.size(), dialogs);
-    QCOMPARE(fx.remainder(second), 0.0);
+    QCOMPARE(remainder(fx, second), 0.0);
     QCOMPARE(fx.number(QStringLiteral("SELECT Kol FROM Rashod WHERE Kod_Nakladnoi = ? AND "
                                       "Kod_Tovar = ?"),
                        {kod, second}),
@@ -543,7 +483,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     m_answer = [](const QString &) { return true; };
     f5->trigger();
     QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod = ?"), {line}), 0.0);
-    QCOMPARE(fx.remainder(card), left);
+    QCOMPARE(remainder(fx, card), left);
     const double rest =
         fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod});
     QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {kod}), rest);
@@ -576,7 +516,7 @@ void TestInvoiceLines::linesOnTheShopPage()
                            {kod})) < 1e-6);
     QVERIFY(qAbs(fx.vado(QStringLiteral("SELECT Rashod FROM Klient_ WHERE Kod = ?"), {client}) -
                  clientBefore) < 1e-6);
-    QCOMPARE(fx.remainder(second), whole);
+    QCOMPARE(remainder(fx, second), whole);
     for (QWidget *w : lines->lineControls())
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
 }
