@@ -162,6 +162,24 @@ Status ReceiptRules::journal(const QString &label, const Result<QString> &before
          time});
 }
 
+Status ReceiptRules::editHeader(qint64 dok, const QString &label,
+                                const std::function<Status()> &change)
+{
+    if (Status s = prepare(m_conn); !s)
+        return s;
+    Transaction tx(m_conn);
+    if (!tx.status())
+        return tx.status();
+    if (Status s = checkOperator(dok); !s)
+        return s;
+    const Result<QString> before = journalText(dok);
+    if (Status s = change(); !s)
+        return s;
+    if (Status s = journal(label, before, dok); !s)
+        return s;
+    return tx.commit();
+}
+
 Status ReceiptRules::addToDocument(qint64 dok, double sumAll, double saleSum, double purchaseSum)
 {
     return sql::exec(m_conn,
@@ -264,52 +282,31 @@ Status ReceiptRules::setDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
-    if (Status s = prepare(m_conn); !s)
-        return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    const Result<QString> before = journalText(dok);
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
-    if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok, {{QStringLiteral("Data"), d}});
-        !s)
-        return s;
-    if (Status s = sql::exec(
-            m_conn, QStringLiteral("UPDATE Detail SET Data = ? WHERE Nakladnaj = ?"), {d, dok});
-        !s)
-        return s;
-    if (Status s = journal(QStringLiteral("Смена даты прихода"), before, dok); !s)
-        return s;
-    return tx.commit();
+    return editHeader(dok, QStringLiteral("Смена даты прихода"), [&]() -> Status {
+        if (Status s =
+                sql::update(m_conn, QStringLiteral("Dok"), dok, {{QStringLiteral("Data"), d}});
+            !s)
+            return s;
+        return sql::exec(m_conn, QStringLiteral("UPDATE Detail SET Data = ? WHERE Nakladnaj = ?"),
+                         {d, dok});
+    });
 }
 
 Status ReceiptRules::setCreateDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
-    if (Status s = prepare(m_conn); !s)
-        return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    const Result<QString> before = journalText(dok);
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
-    if (Status s =
-            sql::update(m_conn, QStringLiteral("Dok"), dok, {{QStringLiteral("CreateDate"), d}});
-        !s)
-        return s;
-    if (Status s = sql::exec(m_conn,
-                             QStringLiteral("UPDATE Detail SET CreateDate = ? WHERE Nakladnaj = ?"),
-                             {d, dok});
-        !s)
-        return s;
-    if (Status s = journal(QStringLiteral("Смена даты создания"), before, dok); !s)
-        return s;
-    return tx.commit();
+    return editHeader(dok, QStringLiteral("Смена даты создания"), [&]() -> Status {
+        if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
+                                   {{QStringLiteral("CreateDate"), d}});
+            !s)
+            return s;
+        return sql::exec(m_conn,
+                         QStringLiteral("UPDATE Detail SET CreateDate = ? WHERE Nakladnaj = ?"),
+                         {d, dok});
+    });
 }
 
 Status ReceiptRules::setNumber(qint64 dok, const QString &text)
@@ -321,60 +318,40 @@ Status ReceiptRules::setNumber(qint64 dok, const QString &text)
     const qint64 n = t.toLongLong(&ok);
     if (!ok)
         return Status::failure(QStringLiteral("'%1' - неправильный номер документа!").arg(text));
-    if (Status s = prepare(m_conn); !s)
-        return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    const Result<QString> before = journalText(dok);
-    if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
-                               {{QStringLiteral("N_nakladnoi"), double(n)}});
-        !s)
-        return s;
-    if (Status s = journal(QStringLiteral("Смена № прихода"), before, dok); !s)
-        return s;
-    return tx.commit();
+    return editHeader(dok, QStringLiteral("Смена № прихода"), [&] {
+        return sql::update(m_conn, QStringLiteral("Dok"), dok,
+                           {{QStringLiteral("N_nakladnoi"), double(n)}});
+    });
 }
 
 Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
 {
-    if (Status s = prepare(m_conn); !s)
-        return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    const Result<QString> before = journalText(dok);
-    auto d = sql::row(
-        m_conn, QStringLiteral("SELECT Kod_Klienta, SUM_Sertifikat FROM Dok WHERE Kod = ?"), {dok});
-    if (!d)
-        return Status::failure(d.error());
-    auto known = sql::number(
-        m_conn, QStringLiteral("SELECT COUNT(*) FROM Vado.Klient_ WHERE Kod = ?"), {newSupplier});
-    if (!known)
-        return Status::failure(known.error());
-    if (*known == 0)
-        return Status::failure(QStringLiteral("Поставщик не найден!"));
-    const double sum = num(*d, "SUM_Sertifikat");
-    if (Status s = adjustSupplierPurchases(qint64(num(*d, "Kod_Klienta")), -sum); !s)
-        return s;
-    if (Status s = adjustSupplierPurchases(newSupplier, sum); !s)
-        return s;
-    if (Status s = sql::exec(
-            m_conn, QStringLiteral("UPDATE Detail SET Kod_Postavshika = ? WHERE Nakladnaj = ?"),
-            {double(newSupplier), dok});
-        !s)
-        return s;
-    if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
-                               {{QStringLiteral("Kod_Klienta"), double(newSupplier)}});
-        !s)
-        return s;
-    if (Status s = journal(QStringLiteral("Смена клиента"), before, dok); !s)
-        return s;
-    return tx.commit();
+    return editHeader(dok, QStringLiteral("Смена клиента"), [&]() -> Status {
+        auto d = sql::row(
+            m_conn, QStringLiteral("SELECT Kod_Klienta, SUM_Sertifikat FROM Dok WHERE Kod = ?"),
+            {dok});
+        if (!d)
+            return Status::failure(d.error());
+        auto known =
+            sql::number(m_conn, QStringLiteral("SELECT COUNT(*) FROM Vado.Klient_ WHERE Kod = ?"),
+                        {newSupplier});
+        if (!known)
+            return Status::failure(known.error());
+        if (*known == 0)
+            return Status::failure(QStringLiteral("Поставщик не найден!"));
+        const double sum = num(*d, "SUM_Sertifikat");
+        if (Status s = adjustSupplierPurchases(qint64(num(*d, "Kod_Klienta")), -sum); !s)
+            return s;
+        if (Status s = adjustSupplierPurchases(newSupplier, sum); !s)
+            return s;
+        if (Status s = sql::exec(
+                m_conn, QStringLiteral("UPDATE Detail SET Kod_Postavshika = ? WHERE Nakladnaj = ?"),
+                {double(newSupplier), dok});
+            !s)
+            return s;
+        return sql::update(m_conn, QStringLiteral("Dok"), dok,
+                           {{QStringLiteral("Kod_Klienta"), double(newSupplier)}});
+    });
 }
 
 Status ReceiptRules::setPaymentMethod(qint64 dok, qint64 method)

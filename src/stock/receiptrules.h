@@ -198,6 +198,9 @@ private:
     /// With the journal on, an entry `label` from the text `before` to the document's text now,
     /// in the command's transaction; kept only when the text changed.
     Status journal(const QString &label, const Result<QString> &before, qint64 dok);
+    /// One header edit of document `dok` by the operator who entered it: `change` runs in one
+    /// transaction between the document's journal text before and the entry `label` after.
+    Status editHeader(qint64 dok, const QString &label, const std::function<Status()> &change);
 
     engine::Connection &m_conn;
     ReceiptOptions m_options;
