@@ -3,6 +3,7 @@
 // The operator of the tests that run the whole program: it answers the program's modal windows
 // and message boxes from timers, as a person at the keyboard would.
 
+#include "engine/connection.h"
 #include "platform/paths.h"
 #include "shell/mainwindow.h"
 
@@ -127,6 +128,32 @@ inline QString installDemo(const QString &adminPassword)
     if (tool.exitCode() != 0)
         return QString::fromLocal8Bit(tool.readAllStandardError());
     return {};
+}
+
+/// The payment rows of document `kod` and the sum they make, beside the document's `Payment`.
+struct Paid
+{
+    int rows = -1;
+    double sum = -1;
+    double payment = -1;
+};
+
+/// What `history` (`HistoryP` or `History`) holds for document `kod` of `header` (`Naklad` or
+/// `Dok`), read in one statement.
+inline Paid paidOf(engine::Connection &c, const QString &header, const QString &history, qint64 kod)
+{
+    Paid p;
+    auto r = c.select(QStringLiteral("SELECT (SELECT COUNT(*) FROM %2 WHERE KOD_SHETA = d.Kod), "
+                                     "(SELECT TOTAL(SUM) FROM %2 WHERE KOD_SHETA = d.Kod), "
+                                     "d.Payment FROM %1 d WHERE d.Kod = ?")
+                          .arg(header, history),
+                      {kod});
+    if (r && !r->isEmpty()) {
+        p.rows = r->first().value(0).toInt();
+        p.sum = r->first().value(1).toDouble();
+        p.payment = r->first().value(2).toDouble();
+    }
+    return p;
 }
 
 inline void press(QWidget *w, const char *name)

@@ -32,34 +32,13 @@
 
 using namespace kestrel;
 using test::Operator;
+using test::Paid;
+using test::paidOf;
 using test::press;
 
 namespace {
 
 const QString kPassword = QStringLiteral("4711");
-
-/// The payment rows of invoice `kod` and the sum they make, beside the invoice's `Payment`.
-struct Paid
-{
-    int rows = -1;
-    double sum = -1;
-    double payment = -1;
-};
-
-Paid paidOf(engine::Connection &c, qint64 kod)
-{
-    Paid p;
-    auto r = c.select("SELECT (SELECT COUNT(*) FROM HistoryP WHERE KOD_SHETA = n.Kod), (SELECT "
-                      "TOTAL(SUM) FROM HistoryP WHERE KOD_SHETA = n.Kod), n.Payment FROM Naklad n "
-                      "WHERE n.Kod = ?",
-                      {kod});
-    if (r && !r->isEmpty()) {
-        p.rows = r->first().value(0).toInt();
-        p.sum = r->first().value(1).toDouble();
-        p.payment = r->first().value(2).toDouble();
-    }
-    return p;
-}
 
 /// Brings every page that holds `w` to the front.
 void bringForward(QWidget *w)
@@ -166,12 +145,12 @@ void TestClientPayments::paymentsOnTheClientPage()
         balances << label->text() + u'=' + balanceText();
 
         press(page, "ButtonOplacheno");
-        steps << paidOf(*work, invoice);
+        steps << paidOf(*work, QStringLiteral("Naklad"), QStringLiteral("HistoryP"), invoice);
         main->timerTick(QDateTime::currentDateTime());
         balances << label->text() + u'=' + balanceText();
 
         press(page, "ButtonNewPlat");
-        steps << paidOf(*work, invoice);
+        steps << paidOf(*work, QStringLiteral("Naklad"), QStringLiteral("HistoryP"), invoice);
         auto p = work->scalar("SELECT KOD_PLAT FROM HistoryP WHERE KOD_SHETA = ? AND SUM = 50",
                               {invoice});
         storedPayer = p && p->isValid() ? p->toLongLong() : -1;
@@ -183,7 +162,7 @@ void TestClientPayments::paymentsOnTheClientPage()
 
         QVERIFY(dm.table("HistoryP")->refresh());
         press(page, "ButtonAllPlat");
-        steps << paidOf(*work, invoice);
+        steps << paidOf(*work, QStringLiteral("Naklad"), QStringLiteral("HistoryP"), invoice);
         main->timerTick(QDateTime::currentDateTime());
         balances << label->text() + u'=' + balanceText();
         main->close(); // "Закрыть приложение?" is answered Yes

@@ -28,34 +28,13 @@
 
 using namespace kestrel;
 using test::Operator;
+using test::Paid;
+using test::paidOf;
 using test::press;
 
 namespace {
 
 const QString kPassword = QStringLiteral("4711");
-
-/// The payment rows of receipt `kod` and the sum they make, beside the document's `Payment`.
-struct Paid
-{
-    int rows = -1;
-    double sum = -1;
-    double payment = -1;
-};
-
-Paid paidOf(engine::Connection &c, qint64 kod)
-{
-    Paid p;
-    auto r = c.select("SELECT (SELECT COUNT(*) FROM History WHERE KOD_SHETA = d.Kod), (SELECT "
-                      "TOTAL(SUM) FROM History WHERE KOD_SHETA = d.Kod), d.Payment FROM Dok d "
-                      "WHERE d.Kod = ?",
-                      {kod});
-    if (r && !r->isEmpty()) {
-        p.rows = r->first().value(0).toInt();
-        p.sum = r->first().value(1).toDouble();
-        p.payment = r->first().value(2).toDouble();
-    }
-    return p;
-}
 
 void shoot(QWidget *w, const QString &name)
 {
@@ -190,7 +169,7 @@ void TestReceiptPayments::paymentsInTheReceiptWindow()
         QVERIFY(box && label);
         box->setChecked(true);
         balanceStep = [&, main, work, label] {
-            steps << paidOf(*work, dok);
+            steps << paidOf(*work, QStringLiteral("Dok"), QStringLiteral("History"), dok);
             main->timerTick(QDateTime::currentDateTime());
             auto b = sales::ClientBalance(*work).balance(supplier, QDate::currentDate());
             balances << label->text() + u'=' + (b ? sales::ClientBalance::text(*b) : b.error());
