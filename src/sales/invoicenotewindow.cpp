@@ -154,6 +154,8 @@ InvoiceNoteWindow::InvoiceNoteWindow(data::TDM_DB &dm, ui::WindowOpener *windows
     order->setObjectName(QStringLiteral("ButtonZakaz"));
     order->setAutoDefault(false);
     connect(order, &QPushButton::clicked, this, &InvoiceNoteWindow::orderLink);
+    // The orders window comes with the customer accounts; until then the button waits disabled.
+    order->setEnabled(m_windows && m_windows->has(QStringLiteral("TFZakaz")));
     right->addWidget(order);
     auto *exit = new QPushButton(QStringLiteral("&Выход"), this);
     exit->setObjectName(QStringLiteral("ButtonExit"));

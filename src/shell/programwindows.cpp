@@ -13,6 +13,11 @@ ui::WindowResult ProgramWindows::open(const ui::WindowRequest &request)
     return window ? window(request) : ui::WindowResult{};
 }
 
+bool ProgramWindows::has(const QString &name) const
+{
+    return bool(m_registry.window(name));
+}
+
 int ProgramWindows::exec(QDialog &dialog)
 {
     return dialog.exec();

@@ -18,6 +18,7 @@ public:
     {}
 
     ui::WindowResult open(const ui::WindowRequest &request) override;
+    bool has(const QString &name) const override;
     int exec(QDialog &dialog) override;
     Status start(const QString &program, const QStringList &arguments,
                  const QString &workingDirectory) override;

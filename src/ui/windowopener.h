@@ -44,6 +44,13 @@ public:
     /// Opens the window registered as `request.window` and waits for it. A name that no area
     /// registered answers "not accepted" and shows nothing.
     virtual WindowResult open(const WindowRequest &request) = 0;
+    /// Whether an area registered a window under `name`: a button whose window comes with a
+    /// later area is shown disabled rather than doing nothing.
+    virtual bool has(const QString &name) const
+    {
+        Q_UNUSED(name);
+        return true;
+    }
     /// Shows a window the caller built (the shared directory, the about box) modally.
     virtual int exec(QDialog &dialog) = 0;
     /// Starts a program without waiting for it (the verb "open": the calculator, the archiver).

@@ -26,6 +26,7 @@ void TestProgramWindows::opensWhatAnAreaRegistered()
         return ui::WindowResult{true, QStringLiteral("выбран")};
     });
     shell::ProgramWindows windows(registry);
+    QVERIFY(windows.has(QStringLiteral("TFTovar")));
     QWidget parent;
     const ui::WindowResult r =
         windows.open({QStringLiteral("TFTovar"), &parent, nullptr, 2, QStringLiteral("арг")});
@@ -41,6 +42,7 @@ void TestProgramWindows::unknownWindowAnswersNotAccepted()
 {
     ui::CommandRegistry registry;
     shell::ProgramWindows windows(registry);
+    QVERIFY(!windows.has(QStringLiteral("TQR")));
     const ui::WindowResult r = windows.open({QStringLiteral("TQR")});
     QVERIFY(!r.accepted);
     QVERIFY(r.text.isEmpty());
