@@ -38,7 +38,7 @@ keep)
   if [ -n "$bindir" ] && [ -f "$dir/ready" ] && [ -d "$dir/data" ]; then
     [ -f "$dir/data/postmaster.pid" ] ||
       as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c synchronous_commit=on -c fsync=on" \
+        -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c max_connections=300 -c synchronous_commit=on -c fsync=on" \
         start >/dev/null
     echo "test server ready: $(cat "$dir/ready")"
     exit 0
@@ -80,7 +80,7 @@ start)
   }
   # Only the socket in this folder; durable commits as in production.
   as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c max_connections=100 -c synchronous_commit=on -c fsync=on" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0777 -c max_connections=300 -c synchronous_commit=on -c fsync=on" \
     start >/dev/null || {
     cat "$dir/server.log" >&2
     exit 1

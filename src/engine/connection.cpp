@@ -143,26 +143,19 @@ void Connection::rollback()
     endAfterFailure();
 }
 
-Status Connection::retrying(const std::function<Status()> &work, int attempts)
+QString Connection::conflictFailure(int attempts, const QString &last)
 {
-    // Only a whole transaction can run again: inside another one the outer owner decides.
-    if (m_depth > 0)
-        return work();
-    Status last;
-    for (int i = 0; i < qMax(1, attempts); ++i) {
-        m_conflict = false;
-        last = work();
-        if (last || !m_conflict)
-            return last;
-        // The others that took part in the conflict run again too: a short wait of a length
-        // of its own keeps them from meeting again at once.
-        QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, 5 + 10 * i)));
-    }
-    return Status::failure(
-        QStringLiteral("Операция не выполнена: данные одновременно изменяли другие пользователи "
-                       "(попыток: %1). Повторите операцию.\n%2")
-            .arg(qMax(1, attempts))
-            .arg(last.error()));
+    return QStringLiteral("Операция не выполнена: данные одновременно изменяли другие "
+                          "пользователи (попыток: %1). Повторите операцию.\n%2")
+        .arg(attempts)
+        .arg(last);
+}
+
+void Connection::waitBeforeRetry(int attempt)
+{
+    // The others that took part in the conflict run again too: a short wait of a length of its
+    // own keeps them from meeting again at once.
+    QThread::msleep(ulong(QRandomGenerator::global()->bounded(1, 5 + 10 * attempt)));
 }
 
 Transaction::Transaction(Connection &c, Connection::Isolation isolation)

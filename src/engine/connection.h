@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace kestrel::engine {
 
@@ -116,9 +117,26 @@ public:
     /// (a serialization failure or a deadlock) and may succeed when run again as a whole.
     bool conflicted() const { return m_conflict; }
 
-    /// Runs `work` as one transaction; when it loses against another workstation it runs
-    /// again as a whole, at most `attempts` times in all, then fails with a message saying so.
-    Status retrying(const std::function<Status()> &work, int attempts = 5);
+    /// Runs `work` (returning a Status or a Result) as one transaction; when it loses against
+    /// another workstation it runs again as a whole, at most `attempts` times in all, then
+    /// fails with a message saying so. Inside a transaction it runs once: only the owner of the
+    /// outermost one can run it again. `work` begins and commits its transaction itself, so a
+    /// command written as one transaction needs nothing else to be retried.
+    template<typename Work> auto retrying(Work &&work, int attempts = 5)
+    {
+        using Outcome = std::invoke_result_t<Work &>;
+        if (m_depth > 0)
+            return work();
+        for (int attempt = 1;; ++attempt) {
+            m_conflict = false;
+            Outcome out = work();
+            if (out.ok() || !m_conflict)
+                return out;
+            if (attempt >= attempts)
+                return Outcome::failure(conflictFailure(attempt, out.error()));
+            waitBeforeRetry(attempt);
+        }
+    }
 
     /// Structure of the store.
     bool tableExists(const QString &table);
@@ -163,6 +181,9 @@ protected:
     virtual Status beginStore(Isolation isolation) = 0;
     virtual Status commitStore() = 0;
     virtual void rollbackStore() = 0;
+
+    static QString conflictFailure(int attempts, const QString &last);
+    static void waitBeforeRetry(int attempt);
 
     /// Records a statement's outcome for the open transaction and returns it.
     Status noted(Status s);

@@ -2,6 +2,7 @@
 
 #include "filterexpression.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -9,6 +10,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <optional>
 
 namespace kestrel::engine {
 
@@ -50,6 +52,35 @@ bool isIdentStart(QChar c)
 bool isIdentPart(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The words of a statement as the program spelled them, by their lower-case form: the server
+// names a computed column (`SUM(Kol) AS Kol_`) in lower case, the program reads it as written.
+// Text in single quotes is no name; a quoted name counts as a word.
+QHash<QString, QString> spellingsOf(const QString &sql)
+{
+    QHash<QString, QString> out;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'') {
+            i = sql.indexOf(u'\'', i + 1);
+            i = i < 0 ? n : i + 1; // a doubled quote reads as two strings, neither a name
+        } else if (c == u'"' || isIdentStart(c)) {
+            const bool inQuotes = c == u'"';
+            qsizetype j = inQuotes ? i + 1 : i;
+            const qsizetype start = j;
+            while (j < n && (inQuotes ? sql[j] != u'"' : isIdentPart(sql[j])))
+                ++j;
+            const QString word = sql.mid(start, j - start);
+            if (word != word.toLower())
+                out.insert(word.toLower(), word);
+            i = inQuotes ? j + 1 : j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
 }
 
 // The stored form of a value as text for the server, the way the SQLite store binds it.
@@ -578,9 +609,11 @@ Status PgConnection::forEach(const QString &sql, const QVariantList &params,
             columns->clear();
         if (declTypes)
             declTypes->clear();
+        std::optional<QHash<QString, QString>> spellings;
         for (int i = 0; i < n; ++i) {
             QString name = QString::fromUtf8(PQfname(r, i));
             QString decl;
+            bool named = false;
             const Oid rel = PQftable(r, i);
             const int num = PQftablecol(r, i);
             if (rel != InvalidOid && num > 0) {
@@ -589,9 +622,16 @@ Status PgConnection::forEach(const QString &sql, const QVariantList &params,
                 const ColumnInfo &info = m_columnInfo[rel];
                 const QString stored = info.names.value(num);
                 // A column read under its own name keeps the name as the program wrote it.
-                if (stored.compare(name, Qt::CaseInsensitive) == 0)
+                if (stored.compare(name, Qt::CaseInsensitive) == 0) {
                     name = stored;
+                    named = true;
+                }
                 decl = info.types.value(num);
+            }
+            if (!named && columns) {
+                if (!spellings)
+                    spellings = spellingsOf(sql);
+                name = spellings->value(name, name);
             }
             if (columns)
                 columns->append(name);

@@ -15,26 +15,13 @@ namespace kestrel::test {
 
 namespace {
 
-const QString kWorking = QStringLiteral("C:\\Dazud.Db\\Sklad1");
-const QString kReference = QStringLiteral("C:\\Dazud.Db\\Db");
-const QString kBuh = QStringLiteral("C:\\Dazud.Db\\BuhBRD");
-const QString kAccount = QStringLiteral("C:\\Dazud.Db\\Account");
-
-QString dirOf(data::Db db)
-{
-    switch (db) {
-    case data::Db::Vado:
-        return kReference;
-    case data::Db::Vespera:
-        return kWorking;
-    case data::Db::BuhBRD:
-        return kBuh;
-    case data::Db::Account:
-        return kAccount;
-    default:
-        return {};
-    }
-}
+// The folders an installation keeps its databases in, as the catalogue names them.
+const QList<std::pair<data::Db, QString>> kFolders = {
+    {data::Db::Vado, QStringLiteral("C:\\Dazud.Db\\Db")},
+    {data::Db::Vespera, QStringLiteral("C:\\Dazud.Db\\Sklad1")},
+    {data::Db::BuhBRD, QStringLiteral("C:\\Dazud.Db\\BuhBRD")},
+    {data::Db::Account, QStringLiteral("C:\\Dazud.Db\\Account")},
+};
 
 } // namespace
 
@@ -47,19 +34,26 @@ bool ScriptedChoices::chooseRow(engine::Table &view, const QString &caption)
 DmFixture::DmFixture()
 {
     engine::Session &session = engine::Session::instance();
-    for (data::Db db : {data::Db::Vado, data::Db::Vespera, data::Db::BuhBRD, data::Db::Account}) {
+    for (const auto &[db, folder] : kFolders)
+        m_locations.insert(db, m_stores.location(platform::Paths::map(folder)));
+    for (const auto &[db, folder] : kFolders) {
         auto c = store(db);
-        if (!c)
+        if (!c || !TestStore::relaxDurability(*c))
             return;
+        // One commit for the whole structure: a fixture per test row stays quick.
+        engine::Transaction tx(*c);
         for (const engine::TableDef &t : data::tablesOf(db)) {
             if (!c->createTable(t, true)) {
                 qWarning("cannot create %s", qPrintable(t.name));
                 return;
             }
         }
+        if (!tx.commit())
+            return;
     }
-    for (const auto &[alias, dir] : {std::pair{QStringLiteral("BuhBRD"), kBuh},
-                                     std::pair{QStringLiteral("Account"), kAccount}}) {
+    for (const auto &[alias, dir] :
+         {std::pair{QStringLiteral("BuhBRD"), location(data::Db::BuhBRD)},
+          std::pair{QStringLiteral("Account"), location(data::Db::Account)}}) {
         if (!session.defineConfigAlias(
                 alias, {QStringLiteral("PATH=") + dir, QStringLiteral("DEFAULT DRIVER=PARADOX")}))
             return;
@@ -67,7 +61,7 @@ DmFixture::DmFixture()
     m_dm = std::make_unique<data::TDM_DB>();
     m_dm->setMessages(&messages);
     m_dm->setChoices(&choices);
-    if (!m_dm->connectDatabases(kWorking, kReference))
+    if (!m_dm->connectDatabases(location(data::Db::Vespera), location(data::Db::Vado)))
         return;
     m_dm->openAll(nullptr, 1);
     for (const QString &c : m_dm->components()) {
@@ -94,11 +88,9 @@ engine::Table &DmFixture::view(const QString &component)
 
 std::shared_ptr<engine::Connection> DmFixture::store(data::Db db)
 {
-    const QString native = platform::Paths::map(dirOf(db));
-    QDir().mkpath(native);
-    auto c = engine::Session::instance().createStore(native);
+    auto c = engine::Session::instance().createStore(location(db));
     if (!c) {
-        qWarning("cannot open store %s: %s", qPrintable(native), qPrintable(c.error()));
+        qWarning("cannot open store %s: %s", qPrintable(location(db)), qPrintable(c.error()));
         return {};
     }
     return *c;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "../support/scopeddataroot.h"
+#include "../support/teststore.h"
 
 #include "data/datamodule.h"
 #include "data/datamodulechoices.h"
 #include "data/datamodulemessages.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -49,8 +51,8 @@ public:
 };
 
 /// A fresh installation in a temporary data root: every table of Vado, Vespera, BuhBRD and
-/// Account in its directory, the aliases, and a data module with every view open and a user
-/// logged in ("Оператор", `Kod` 1).
+/// Account in its directory (or its schema of the test server), the aliases, and a data
+/// module with every view open and a user logged in ("Оператор", `Kod` 1).
 class DmFixture
 {
 public:
@@ -61,6 +63,8 @@ public:
     data::TDM_DB &dm() { return *m_dm; }
     engine::Table &view(const QString &component);
     std::shared_ptr<engine::Connection> store(data::Db db);
+    /// Where database `db` lives: a directory, or a schema of the test server.
+    QString location(data::Db db) const { return m_locations.value(db); }
 
     /// Appends a row to `component` with the values and posts it; returns its `Kod` (or `KOD`).
     qint64 add(const QString &component, const QVariantMap &values);
@@ -73,6 +77,8 @@ public:
 private:
     QTemporaryDir m_root;
     ScopedDataRoot m_scope{m_root.path()};
+    TestLocations m_stores;
+    QMap<data::Db, QString> m_locations;
     std::unique_ptr<data::TDM_DB> m_dm;
     bool m_ok = false;
 };

@@ -15,8 +15,6 @@ using data::Db;
 
 namespace {
 
-const QString kWorking = QStringLiteral("C:\\Dazud.Db\\Sklad1");
-const QString kReference = QStringLiteral("C:\\Dazud.Db\\Db");
 const QList<Db> kStores{Db::Vespera, Db::Vado, Db::BuhBRD, Db::Account};
 
 } // namespace
@@ -54,7 +52,7 @@ void TestSchema::aStoreOfThePreviousVersionIsUpgradedWithItsRows()
     VERIFY_OK(f.store(Db::Vado)->insert(QStringLiteral("INSERT INTO Klient_ (NAME) VALUES (?)"),
                                         {QStringLiteral("Ромашка")}));
     VERIFY_OK(engine::setStoredSchemaVersion(*f.store(Db::Vado), 0));
-    VERIFY_OK(f.dm().reopenAll(kWorking, kReference, nullptr, 1));
+    VERIFY_OK(f.dm().reopenAll(f.location(Db::Vespera), f.location(Db::Vado), nullptr, 1));
     QCOMPARE(*engine::storedSchemaVersion(*f.store(Db::Vado)), data::kSchemaVersion);
     engine::Table &clients = f.view(QStringLiteral("Klient_S"));
     QVERIFY(clients.isActive());
@@ -66,7 +64,7 @@ void TestSchema::aNewerStoreIsRefusedAndNothingOpensOnIt()
     test::DmFixture f;
     QVERIFY(f.isValid());
     VERIFY_OK(engine::setStoredSchemaVersion(*f.store(Db::Vado), data::kSchemaVersion + 1));
-    const Status s = f.dm().reopenAll(kWorking, kReference, nullptr, 1);
+    const Status s = f.dm().reopenAll(f.location(Db::Vespera), f.location(Db::Vado), nullptr, 1);
     QVERIFY(!s);
     QVERIFY2(s.error().contains(QStringLiteral("записана более новой версией программы")),
              qPrintable(s.error()));
@@ -86,7 +84,7 @@ void TestSchema::versionOneGainsTheLaterIndexes()
     VERIFY_OK(f.store(Db::Vespera)->exec(QStringLiteral("DROP INDEX \"Detail.KodTovar\"")));
     VERIFY_OK(f.store(Db::Vespera)->exec(QStringLiteral("DROP INDEX \"Naklad.Data\"")));
     VERIFY_OK(engine::setStoredSchemaVersion(*f.store(Db::Vespera), 1));
-    VERIFY_OK(f.dm().reopenAll(kWorking, kReference, nullptr, 1));
+    VERIFY_OK(f.dm().reopenAll(f.location(Db::Vespera), f.location(Db::Vado), nullptr, 1));
     // The switch connects afresh.
     engine::Connection &working = *f.store(Db::Vespera);
     QCOMPARE(*engine::storedSchemaVersion(working), data::kSchemaVersion);

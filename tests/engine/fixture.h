@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/teststore.h"
 #include "../support/verifyok.h"
 #include "engine/connection.h"
 #include "engine/session.h"
@@ -15,43 +16,6 @@
 
 namespace kestrel::test {
 
-/// The store the engine tests run on: a directory (SQLite) unless KESTREL_TEST_PG names the
-/// folder of the run's private server (scripts/pg-test-server.sh), whose `ready` file holds
-/// the connection to the test database. A server run without a server reports "skipped"
-/// (exit code 77), never passed.
-struct TestStore
-{
-    static QString serverFolder() { return qEnvironmentVariable("KESTREL_TEST_PG"); }
-    static bool onServer() { return !serverFolder().isEmpty(); }
-
-    /// The location of a fresh schema on the test server for one fixture.
-    static QString newServerLocation()
-    {
-        static int n = 0;
-        const QString folder = serverFolder();
-        const QString schema =
-            QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
-        // The socket folder goes in as it is: a percent sign would read as a placeholder in
-        // the messages that name the location.
-        return QStringLiteral("postgresql:///kestrel_test?host=") + folder +
-               QStringLiteral("&user=kestrel&schema=") + schema;
-    }
-
-    /// Ends the process with "skipped" when this is a server run and the server is not there.
-    static bool checkServer()
-    {
-        if (!onServer())
-            return true;
-        if (!QFile::exists(serverFolder() + QStringLiteral("/ready"))) {
-            fprintf(stderr, "SKIP: no test server in %s\n", qPrintable(serverFolder()));
-            std::exit(77);
-        }
-        return true;
-    }
-};
-
-inline const bool g_storeChecked = TestStore::checkServer();
-
 /// A database directory in a temporary folder with a small goods table:
 /// Tovar(Kod autoinc, Name, Kateg, Cena money, Kol float, Data date, Legal logical),
 /// indexes "Name" (case-insensitive) and "KategName" (Kateg, Name).
@@ -62,7 +26,7 @@ public:
     {
         qputenv("KESTREL_ROOT", m_root.path().toUtf8());
         if (TestStore::onServer()) {
-            dir = TestStore::newServerLocation();
+            dir = TestStore::serverLocation(TestStore::newSchemaName());
             m_schemas.append(dir.section(QStringLiteral("schema="), 1));
         } else {
             dir = m_root.path() + QStringLiteral("/db");

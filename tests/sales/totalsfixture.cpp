@@ -19,13 +19,14 @@ namespace kestrel::test {
 TotalsFixture::TotalsFixture()
 {
     engine::Session &session = engine::Session::instance();
-    const QString work = m_root.filePath(QStringLiteral("Sklad1"));
-    const QString ref = m_root.filePath(QStringLiteral("Db"));
+    m_work = m_locations.location(m_root.filePath(QStringLiteral("Sklad1")));
+    m_ref = m_locations.location(m_root.filePath(QStringLiteral("Db")));
+    const QString &work = m_work;
+    const QString &ref = m_ref;
     // Opening a database never makes its store: the stores are made here, as installing does.
     engine::Connection::Options create;
     create.create = true;
     for (const QString &dir : {work, ref}) {
-        QDir().mkpath(dir);
         if (auto c = engine::Connection::open(dir, create); !c) {
             qWarning("%s", qPrintable(c.error()));
             return;
@@ -40,9 +41,7 @@ TotalsFixture::TotalsFixture()
     m_vado = *vado;
     for (const auto &[db, conn] :
          {std::pair{data::Db::Vado, m_vado}, std::pair{data::Db::Vespera, *vespera}}) {
-        // A test's store need not survive a power failure: without the flushes the cases run
-        // in a fraction of the time.
-        if (!conn->exec(QStringLiteral("PRAGMA synchronous=OFF")))
+        if (!TestStore::relaxDurability(*conn))
             return;
         engine::Transaction tx(*conn);
         for (const engine::TableDef &t : data::tablesOf(db)) {
@@ -60,7 +59,7 @@ TotalsFixture::TotalsFixture()
         return;
     }
     m_store = *store;
-    if (!m_store->exec(QStringLiteral("PRAGMA Vado.synchronous=OFF")))
+    if (!TestStore::relaxDurability(*m_store))
         return;
     // The client totals follow the invoices unless a test says otherwise.
     setOption(QStringLiteral("CheckBoxNakladSumKlient"), true);

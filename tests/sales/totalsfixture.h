@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/scopeddataroot.h"
+#include "../support/teststore.h"
 
 #include "sales/salescontext.h"
 
@@ -57,13 +58,17 @@ public:
 
     void setOption(const QString &control, bool on);
 
-    /// The native directories of the working and the reference database.
-    QString workDir() const { return m_root.filePath(QStringLiteral("Sklad1")); }
-    QString refDir() const { return m_root.filePath(QStringLiteral("Db")); }
+    /// Where the working and the reference database live: native directories, or schemas of
+    /// the test server.
+    QString workDir() const { return m_work; }
+    QString refDir() const { return m_ref; }
 
 private:
     QTemporaryDir m_root;
     ScopedDataRoot m_scope{m_root.path()};
+    TestLocations m_locations;
+    QString m_work;
+    QString m_ref;
     std::shared_ptr<engine::Connection> m_store;
     std::shared_ptr<engine::Connection> m_vado;
     bool m_ok = false;

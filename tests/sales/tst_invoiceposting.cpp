@@ -87,9 +87,7 @@ int runPeer(const QString &work, const QString &ref, int seed, int rounds)
     auto store = InvoiceTotals::openStore();
     if (!store)
         return 2;
-    // A test's store need not survive a power failure.
-    if (!(*store)->exec(QStringLiteral("PRAGMA synchronous=OFF")) ||
-        !(*store)->exec(QStringLiteral("PRAGMA Vado.synchronous=OFF")))
+    if (!test::TestStore::relaxDurability(**store))
         return 2;
     auto cards = (*store)->select(QStringLiteral("SELECT Kod FROM Karta ORDER BY Kod"));
     auto invoices = (*store)->select(QStringLiteral("SELECT Kod FROM Naklad ORDER BY Kod"));
