@@ -140,7 +140,7 @@ QList<TableDef> StructureRepository::definitions()
 
 Status StructureRepository::create(const QString &directory)
 {
-    if (!QFileInfo(directory).isDir())
+    if (!Connection::isServerLocation(directory) && !QFileInfo(directory).isDir())
         return Status::failure(QStringLiteral("Каталог не найден: %1").arg(directory));
     auto conn = Session::instance().createStore(directory);
     if (!conn)
@@ -149,7 +149,7 @@ Status StructureRepository::create(const QString &directory)
     std::vector<std::unique_ptr<TableLock>> locks;
     for (const TableDef &d : definitions()) {
         auto lock = std::make_unique<TableLock>();
-        if (Status s = lock->acquire((*conn)->directory(), d.name, true); !s)
+        if (Status s = lock->acquire(*conn, d.name, true); !s)
             return s;
         locks.push_back(std::move(lock));
     }
@@ -165,8 +165,7 @@ Status StructureRepository::create(const QString &directory)
 
 bool StructureRepository::existsIn(const QString &directory)
 {
-    if (!QFileInfo::exists(
-            QDir(directory).filePath(QString::fromLatin1(Connection::StoreFileName))))
+    if (!Connection::mayHoldStore(directory))
         return false;
     auto conn = Session::instance().connection(directory);
     if (!conn)
@@ -457,8 +456,7 @@ Result<TableDef> StructureRepository::storedDefinition(qint64 tableKod) const
 bool StructureRepository::targetExists(qint64 tableKod, const QString &directory) const
 {
     auto def = storedDefinition(tableKod);
-    if (!def || !QFileInfo::exists(
-                    QDir(directory).filePath(QString::fromLatin1(Connection::StoreFileName))))
+    if (!def || !Connection::mayHoldStore(directory))
         return false;
     auto conn = Session::instance().connection(directory);
     return conn && (*conn)->tableExists(def->name);
@@ -470,14 +468,14 @@ Result<QString> StructureRepository::createTable(qint64 tableKod, const QString 
     auto def = storedDefinition(tableKod);
     if (!def)
         return R::failure(def.error());
-    if (!QFileInfo(directory).isDir())
+    if (!Connection::isServerLocation(directory) && !QFileInfo(directory).isDir())
         return R::failure(QStringLiteral("Каталог не найден: %1").arg(directory));
     // The utility's create command is one of the two places that may start a new store.
     auto conn = Session::instance().createStore(directory);
     if (!conn)
         return R::failure(conn.error());
     TableLock lock;
-    if (Status s = lock.acquire((*conn)->directory(), def->name, true); !s)
+    if (Status s = lock.acquire(*conn, def->name, true); !s)
         return R::failure(s.error());
     if (Status s = (*conn)->createTable(*def, true); !s)
         return R::failure(QStringLiteral("Таблица %1 не создана: %2").arg(def->name, s.error()));

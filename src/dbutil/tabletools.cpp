@@ -41,8 +41,7 @@ QStringList TableTools::directoryFiles(const QString &directory, const QString &
     if (!isStoreMask(m))
         return platform::listByMask(directory, m);
     QStringList files;
-    if (!QFileInfo::exists(
-            QDir(directory).filePath(QString::fromLatin1(engine::Connection::StoreFileName))))
+    if (!engine::Connection::mayHoldStore(directory))
         return files;
     auto conn = engine::Session::instance().connection(directory);
     if (!conn)

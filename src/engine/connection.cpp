@@ -3,6 +3,8 @@
 #include "pgconnection.h"
 #include "sqliteconnection.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -29,6 +31,12 @@ bool Connection::isServerLocation(const QString &location)
     const QString l = location.trimmed();
     return l.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
            l.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+bool Connection::mayHoldStore(const QString &location)
+{
+    return isServerLocation(location) ||
+           QFileInfo::exists(QDir(location).filePath(QString::fromLatin1(StoreFileName)));
 }
 
 Result<std::shared_ptr<Connection>> Connection::open(const QString &location, const Options &opts)

@@ -53,6 +53,9 @@ public:
     static Result<std::shared_ptr<Connection>> open(const QString &location, const Options &opts);
     /// True when a location names a server store rather than a directory.
     static bool isServerLocation(const QString &location);
+    /// True when a directory holds a store; a server location is taken to hold one (opening
+    /// it says whether it does), so that asking costs no round trip.
+    static bool mayHoldStore(const QString &location);
 
     /// The observer told about waits of every connection of the process (none by default).
     static void setWaitObserver(WaitObserver *observer);
@@ -166,10 +169,11 @@ public:
     /// The version of the table structure the store keeps (0 for a fresh store).
     virtual Result<int> schemaVersion() = 0;
     virtual Status setSchemaVersion(int version) = 0;
-    /// Regenerates the indexes of a table; reclaims free space of the whole store (outside
-    /// a transaction).
+    /// Regenerates the indexes of a table. Reclaims the free space of a table (outside a
+    /// transaction): a file store keeps every table in one file and packs the whole file,
+    /// only while it has free space, so packing its tables one after another packs it once.
     virtual Status reindex(const QString &table) = 0;
-    virtual Status pack() = 0;
+    virtual Status pack(const QString &table) = 0;
 
     /// The one message for a store that cannot be used: its path and the reason.
     static QString storeFailure(const QString &path, const QString &reason);

@@ -41,7 +41,7 @@ Status packTable(Table &t)
     auto c = t.connection();
     if (c->inTransaction())
         return Status::failure(QStringLiteral("Упаковка невозможна во время транзакции"));
-    return c->pack();
+    return c->pack(t.storedName());
 }
 
 bool isTableProtected(Connection &c, const QString &table)

@@ -1070,9 +1070,9 @@ Status PgConnection::reindex(const QString &table)
     return exec(QStringLiteral("REINDEX TABLE %1").arg(qualified(storedName(table))));
 }
 
-Status PgConnection::pack()
+Status PgConnection::pack(const QString &table)
 {
-    return exec(QStringLiteral("VACUUM"));
+    return exec(QStringLiteral("VACUUM %1").arg(qualified(storedName(table))));
 }
 
 } // namespace kestrel::engine

@@ -65,7 +65,7 @@ public:
     Result<int> schemaVersion() override;
     Status setSchemaVersion(int version) override;
     Status reindex(const QString &table) override;
-    Status pack() override;
+    Status pack(const QString &table) override;
 
     /// Takes the server's advisory lock of a table for this session without waiting: true
     /// when taken, false when another session holds it against this kind.

@@ -724,8 +724,15 @@ Status SqliteConnection::reindex(const QString &table)
     return exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(table)));
 }
 
-Status SqliteConnection::pack()
+Status SqliteConnection::pack(const QString &)
 {
+    // Rewriting the file costs as much as the file is large; without free pages it reclaims
+    // nothing.
+    auto free = scalar(QStringLiteral("PRAGMA freelist_count"));
+    if (!free)
+        return Status::from(free);
+    if (free->toLongLong() == 0)
+        return {};
     return exec(QStringLiteral("VACUUM"));
 }
 

@@ -49,7 +49,7 @@ public:
     Result<int> schemaVersion() override;
     Status setSchemaVersion(int version) override;
     Status reindex(const QString &table) override;
-    Status pack() override;
+    Status pack(const QString &table) override;
 
     /// A text for a failure of the store, in the words the user sees.
     static QString describe(int code, const QString &detail);

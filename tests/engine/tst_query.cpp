@@ -5,7 +5,9 @@
 #include "engine/maintenance.h"
 #include "engine/query.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kestrel;
 using namespace kestrel::engine;
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void batchCopyCreatesOrReplaces();
     void dbfExportReadsBack();
     void maintenanceNeedsExclusive();
+    void packReclaimsTheSpaceOfDeletedRows();
     void passwordProtection();
     void moneyStaysFloatingInSql();
     void structureReadsBackInOrder();
@@ -224,6 +227,43 @@ void TestQuery::maintenanceNeedsExclusive()
     QCOMPARE(ex.recordCount(), 1);
     auto again = fx.open();
     QVERIFY(!again->isActive()); // refused while held exclusively
+}
+
+// A file store gives the pages of deleted rows back to the disk; the server leaves them in the
+// table for its next rows (they are free for reuse once no other session may still see them, so
+// what a pack gives back depends on the other sessions: only that it ran is checked there).
+void TestQuery::packReclaimsTheSpaceOfDeletedRows()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    {
+        Transaction tx(*fx.conn);
+        for (int i = 0; i < 5000; ++i)
+            fx.addGoods(QString("Товар номер %1 для упаковки").arg(i), i % 7, i, 1);
+        VERIFY_OK(tx.commit());
+    }
+    VERIFY_OK(fx.conn->exec("DELETE FROM Tovar WHERE Kod > 1"));
+    const QString file = QDir(fx.dir).filePath(QString::fromLatin1(Connection::StoreFileName));
+    const qint64 before = QFileInfo(file).size();
+    Table ex;
+    ex.setDatabaseName(fx.dir);
+    ex.setTableName("Tovar.DB");
+    ex.setExclusive(true);
+    VERIFY_OK(ex.open());
+    VERIFY_OK(packTable(ex));
+    if (fx.onServer()) {
+        QVERIFY(fx.conn
+                    ->scalar("SELECT last_vacuum FROM pg_stat_user_tables WHERE relid = "
+                             "'tovar'::regclass")
+                    ->isValid());
+    } else {
+        const qint64 packed = QFileInfo(file).size();
+        QVERIFY2(packed < before / 2, qPrintable(QString("%1 -> %2").arg(before).arg(packed)));
+        // Packed again with nothing to reclaim, the file stays as it is.
+        VERIFY_OK(packTable(ex));
+        QCOMPARE(QFileInfo(file).size(), packed);
+    }
+    QCOMPARE(ex.recordCount(), 1);
 }
 
 void TestQuery::passwordProtection()

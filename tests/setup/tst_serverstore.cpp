@@ -1,11 +1,13 @@
 #include "setup/installer.h"
 #include "setup/storecopy.h"
 
+#include "app/tablemaintenancepass.h"
 #include "data/datamodule.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "support/verifyok.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void copyKeepsRowsSumsAndTheFirstPage();
     void copyRefusesAFilledServerAndChangesNothing();
     void passwordInTheAddressIsRefused();
+    void startUpMaintenanceCoversTheSchema();
 
 private:
     /// A fresh server database for one test: its address without a schema.
@@ -215,6 +218,34 @@ void TestServerStore::passwordInTheAddressIsRefused()
     QVERIFY(!s.ok());
     QVERIFY2(s.error().contains(QStringLiteral(".pgpass")), qPrintable(s.error()));
     QVERIFY(!s.error().contains(QStringLiteral("secret")));
+}
+
+// The start-up's index regeneration and packing run on a server schema as on a directory: every
+// table opened exclusively, and a table in use refuses the pass with the engine's message.
+void TestServerStore::startUpMaintenanceCoversTheSchema()
+{
+    const QString server = freshDatabase();
+    QVERIFY(!server.isEmpty());
+    InstallOptions o;
+    o.adminPassword = QStringLiteral("4711");
+    o.store = server;
+    VERIFY_OK(install(o));
+    const QString working = server + QStringLiteral("&schema=vespera_1");
+    const QStringList files = app::TableMaintenancePass::tableFiles(working);
+    QVERIFY(files.contains(QStringLiteral("Naklad.DB"), Qt::CaseInsensitive));
+    QStringList labels;
+    VERIFY_OK(app::TableMaintenancePass::run(working, true,
+                                             [&](const QString &label) { labels << label; }));
+    QCOMPARE(labels.size(), files.size());
+    QCOMPARE(labels.first(), QStringLiteral("vespera_1\\") + files.first());
+
+    engine::Table inUse;
+    inUse.setDatabaseName(working);
+    inUse.setTableName(QStringLiteral("Naklad.DB"));
+    VERIFY_OK(inUse.open());
+    const Status s = app::TableMaintenancePass::run(working, false);
+    QVERIFY(!s.ok());
+    QVERIFY2(s.error().contains(QStringLiteral("Naklad")), qPrintable(s.error()));
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)

@@ -61,8 +61,8 @@ struct TestStore
         if (!names)
             return Status::from(names);
         for (const QVariantList &row : *names) {
-            if (Status s = c.exec(QStringLiteral("PRAGMA \"%1\".synchronous=OFF")
-                                      .arg(row.value(0).toString()));
+            if (Status s = c.exec(
+                    QStringLiteral("PRAGMA \"%1\".synchronous=OFF").arg(row.value(0).toString()));
                 !s)
                 return s;
         }
@@ -128,8 +128,7 @@ private:
     {
         if (m_schemas.isEmpty())
             return;
-        auto c =
-            engine::Connection::open(TestStore::serverLocation(m_schemas.first()), {});
+        auto c = engine::Connection::open(TestStore::serverLocation(m_schemas.first()), {});
         if (!c)
             return; // the schemas stay in the run's private server and go with it
         for (const QString &schema : std::as_const(m_schemas))
