@@ -600,17 +600,30 @@ Status PgConnection::forEach(const QString &sql, const QVariantList &params,
     if (Status s = noted(o.status); !s)
         return s;
     PGresult *r = o.res.get();
-    const int n = PQnfields(r);
-    std::vector<bool> fromTable(size_t(n), false);
-    for (int i = 0; i < n; ++i)
-        fromTable[size_t(i)] = PQftable(r, i) != InvalidOid;
+    // The row identity every table of this store has is the other store's hidden rowid: a
+    // statement reads it only by naming it, so `SELECT *` gives the table's own fields.
+    std::vector<int> shown;
+    std::vector<bool> fromTable;
+    std::optional<bool> namesRowid;
+    for (int i = 0; i < PQnfields(r); ++i) {
+        const bool table = PQftable(r, i) != InvalidOid;
+        if (table && qstrcmp(PQfname(r, i), "rowid") == 0) {
+            if (!namesRowid)
+                namesRowid = sql.contains(QLatin1String("rowid"), Qt::CaseInsensitive);
+            if (!*namesRowid)
+                continue;
+        }
+        shown.push_back(i);
+        fromTable.push_back(table);
+    }
+    const int n = int(shown.size());
     if (columns || declTypes) {
         if (columns)
             columns->clear();
         if (declTypes)
             declTypes->clear();
         std::optional<QHash<QString, QString>> spellings;
-        for (int i = 0; i < n; ++i) {
+        for (const int i : shown) {
             QString name = QString::fromUtf8(PQfname(r, i));
             QString decl;
             bool named = false;
@@ -645,7 +658,7 @@ Status PgConnection::forEach(const QString &sql, const QVariantList &params,
     for (int i = 0; i < rows; ++i) {
         values.clear();
         for (int j = 0; j < n; ++j)
-            values.append(cellValue(r, i, j, fromTable[size_t(j)]));
+            values.append(cellValue(r, i, shown[size_t(j)], fromTable[size_t(j)]));
         if (!row(values))
             break;
     }

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void undefinedAliasIsReported();
     void aliasesFromConfiguration();
     void batchCopyCreatesOrReplaces();
+    void everyColumnIsTheTablesFields();
     void dbfExportReadsBack();
     void maintenanceNeedsExclusive();
     void packReclaimsTheSpaceOfDeletedRows();
@@ -173,6 +174,26 @@ void TestQuery::batchCopyCreatesOrReplaces()
     QCOMPARE(z.recordCount(), 2);
     QCOMPARE(z.fieldByName("Data").asDate(), QDate(2002, 5, 1));
     QCOMPARE(z.fieldDef(z.fieldIndex("Cena")).type, FieldType::Money);
+}
+
+// `SELECT *` reads the table's own fields on both stores (the server's row identity is no field),
+// and so copies into a table of its own.
+void TestQuery::everyColumnIsTheTablesFields()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 1, 12.5, 10, QDate(2002, 5, 1));
+    Query q(fx.dir);
+    q.setSql("SELECT * FROM Tovar");
+    VERIFY_OK(q.open());
+    QStringList names;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        names << q.fieldName(i);
+    QCOMPARE(names, QStringList({"Kod", "Name", "Kateg", "Cena", "Kol", "Data", "Legal"}));
+    QCOMPARE(*batchCopy(q, fx.dir, "ZCopy"), 1);
+    auto copied = fx.conn->select("SELECT Kod, Name FROM ZCopy");
+    VERIFY_OK(copied);
+    QCOMPARE(copied->first().value(1).toString(), QString("Мука"));
 }
 
 void TestQuery::dbfExportReadsBack()
