@@ -444,6 +444,14 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
                                         bool translated)
 {
     Outcome o;
+    if (!translated && !m_lostLock.isEmpty()) {
+        o.status = Status::failure(
+            QStringLiteral("Связь с сервером базы данных %1 восстановлена, но таблицу %2 за это "
+                           "время открыл другой пользователь. Закройте таблицу и откройте снова.")
+                .arg(storePath(), m_lostLock));
+        m_lostLock.clear();
+        return o;
+    }
     const QByteArray text = (translated ? sql : translate(sql)).toUtf8();
     QList<QByteArray> values;
     values.reserve(params.size());
@@ -693,8 +701,30 @@ void PgConnection::rollbackStore()
 void PgConnection::reconnect()
 {
     PQreset(m_pg);
-    if (PQstatus(m_pg) == CONNECTION_OK)
-        PQclear(PQexec(m_pg, m_session.toUtf8().constData()));
+    if (PQstatus(m_pg) != CONNECTION_OK)
+        return;
+    PQclear(PQexec(m_pg, m_session.toUtf8().constData()));
+    // The table locks went with the old session. Another workstation may have opened a table
+    // since: then the table is no longer this program's alone, and the next statement says so
+    // instead of writing as if it were.
+    for (auto it = m_tableLocks.begin(); it != m_tableLocks.end();) {
+        int taken = 0;
+        while (taken < it.value()) {
+            auto got = lockCall(it.key().first, it.key().second, true);
+            if (!got || !*got)
+                break;
+            ++taken;
+        }
+        if (taken == it.value()) {
+            ++it;
+            continue;
+        }
+        m_lostLock = it.key().first.section(u'.', 1);
+        if (taken == 0)
+            it = m_tableLocks.erase(it);
+        else
+            *it++ = taken;
+    }
 }
 
 QString PgConnection::qualified(const QString &table) const
@@ -1031,22 +1061,40 @@ QString PgConnection::noCaseValue(const QString &expr, bool text) const
     return text ? QStringLiteral("lower(%1)").arg(expr) : expr;
 }
 
+Result<bool> PgConnection::lockCall(const QString &name, bool exclusive, bool take)
+{
+    static const char *const calls[2][2] = {
+        {"SELECT pg_advisory_unlock_shared(hashtext($1))",
+         "SELECT pg_try_advisory_lock_shared(hashtext($1))"},
+        {"SELECT pg_advisory_unlock(hashtext($1))", "SELECT pg_try_advisory_lock(hashtext($1))"}};
+    const QByteArray param = name.toUtf8();
+    const char *values[] = {param.constData()};
+    ResultPtr r(
+        PQexecParams(m_pg, calls[exclusive][take], 1, nullptr, values, nullptr, nullptr, 0));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        return Result<bool>::failure(QString::fromUtf8(PQerrorMessage(m_pg)).trimmed());
+    return PQgetvalue(r.get(), 0, 0)[0] == 't';
+}
+
 Result<bool> PgConnection::tryTableLock(const QString &table, bool exclusive)
 {
-    auto got = scalar(exclusive ? QStringLiteral("SELECT pg_try_advisory_lock(hashtext(?))")
-                                : QStringLiteral("SELECT pg_try_advisory_lock_shared(hashtext(?))"),
-                      {QVariant(m_schema + u'.' + table.toLower())});
-    if (!got)
-        return Result<bool>::failure(got.error());
-    return got->toLongLong() != 0;
+    const QString name = m_schema + u'.' + table.toLower();
+    auto got = lockCall(name, exclusive, true);
+    if (got && *got)
+        ++m_tableLocks[{name, exclusive}];
+    return got;
 }
 
 void PgConnection::releaseTableLock(const QString &table, bool exclusive)
 {
+    const QString name = m_schema + u'.' + table.toLower();
+    auto it = m_tableLocks.find({name, exclusive});
+    if (it == m_tableLocks.end())
+        return;
+    if (--*it == 0)
+        m_tableLocks.erase(it);
     // Nothing to do when it fails: the lock goes with the session at the latest.
-    (void)scalar(exclusive ? QStringLiteral("SELECT pg_advisory_unlock(hashtext(?))")
-                           : QStringLiteral("SELECT pg_advisory_unlock_shared(hashtext(?))"),
-                 {QVariant(m_schema + u'.' + table.toLower())});
+    (void)lockCall(name, exclusive, false);
 }
 
 QString PgConnection::orderTerm(const QString &expr, bool descending) const

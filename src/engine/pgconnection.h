@@ -90,6 +90,8 @@ private:
     Status createNumbering(const QString &table, const QString &column);
     /// Opens the session again after the server went away, with its settings.
     void reconnect();
+    /// Takes (or gives back) an advisory table lock of this session, without waiting.
+    Result<bool> lockCall(const QString &name, bool exclusive, bool take);
     QString qualified(const QString &table) const;
     void loadColumnInfo(unsigned int relation);
 
@@ -108,6 +110,11 @@ private:
         QHash<int, QString> types;
     };
     QHash<unsigned int, ColumnInfo> m_columnInfo;
+    /// The table locks this session holds, by lock name and kind (exclusive first), each as
+    /// often as taken: a new session after a lost one takes them again.
+    QHash<std::pair<QString, bool>, int> m_tableLocks;
+    /// A lock the new session could not take again: the next statement says so and fails.
+    QString m_lostLock;
 };
 
 } // namespace kestrel::engine

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace kestrel;
 using namespace kestrel::engine;
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void everyColumnIsTheTablesFields();
     void dbfExportReadsBack();
     void maintenanceNeedsExclusive();
+    void exclusiveOpenOutlivesALostSession_data();
+    void exclusiveOpenOutlivesALostSession();
     void packReclaimsTheSpaceOfDeletedRows();
     void passwordProtection();
     void moneyStaysFloatingInSql();
@@ -248,6 +251,58 @@ void TestQuery::maintenanceNeedsExclusive()
     QCOMPARE(ex.recordCount(), 1);
     auto again = fx.open();
     QVERIFY(!again->isActive()); // refused while held exclusively
+}
+
+// The server ends a session (restarted, or ended by its administrator): the store opens a new
+// one at its next statement and takes the table locks of the old one again. When another
+// workstation opened the table in between, the next statement says so, once.
+void TestQuery::exclusiveOpenOutlivesALostSession_data()
+{
+    QTest::addColumn<bool>("takenMeanwhile");
+    QTest::newRow("nobody else") << false;
+    QTest::newRow("taken meanwhile") << true;
+}
+
+void TestQuery::exclusiveOpenOutlivesALostSession()
+{
+    QFETCH(bool, takenMeanwhile);
+    EngineFixture fx;
+    if (!fx.onServer())
+        QSKIP("a file store's locks belong to the process, which has no session to lose");
+    fx.createGoods();
+    Table ex;
+    ex.setDatabaseName(fx.dir);
+    ex.setTableName("Tovar.DB");
+    ex.setExclusive(true);
+    VERIFY_OK(ex.open());
+    auto admin = Connection::open(fx.dir, {});
+    VERIFY_OK(admin);
+    const QVariant pid = *fx.conn->scalar("SELECT pg_backend_pid()");
+    VERIFY_OK((*admin)->exec("SELECT pg_terminate_backend(?)", {pid}));
+    for (int i = 0; i < 100; ++i) {
+        if (!(*admin)->scalar("SELECT 1 FROM pg_stat_activity WHERE pid = ?", {pid})->isValid())
+            break;
+        QTest::qWait(20);
+    }
+    QProcess other;
+    if (takenMeanwhile) {
+        other.start(QStringLiteral(ENGINE_PEER), {"hold", fx.dir, "3000"});
+        QVERIFY(other.waitForReadyRead(30000));
+        QCOMPARE(QString::fromLatin1(other.readLine()).trimmed(), QString("held"));
+    }
+    QVERIFY(!fx.conn->exec("SELECT 1").ok()); // lost with the old session
+    if (takenMeanwhile) {
+        const Status s = fx.conn->exec("SELECT 1");
+        QVERIFY(!s.ok());
+        QVERIFY2(s.error().contains("открыл другой пользователь"), qPrintable(s.error()));
+        VERIFY_OK(fx.conn->exec("SELECT 1")); // said once
+        QVERIFY(other.waitForFinished(30000));
+        return;
+    }
+    VERIFY_OK(fx.conn->exec("SELECT 1"));
+    other.start(QStringLiteral(ENGINE_PEER), {"hold", fx.dir, "0"});
+    QVERIFY(other.waitForFinished(30000));
+    QCOMPARE(QString::fromLatin1(other.readAllStandardOutput()).trimmed(), QString("refused"));
 }
 
 // A file store gives the pages of deleted rows back to the disk; the server leaves them in the
