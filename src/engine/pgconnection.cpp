@@ -9,6 +9,7 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,18 @@ QHash<QString, QString> spellingsOf(const QString &sql)
         }
     }
     return out;
+}
+
+// True for the statements the server prepares: queries and row changes, not structure.
+bool isPreparable(const QByteArray &text)
+{
+    const QByteArray word = text.trimmed().left(7).toUpper();
+    for (const char *verb : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH"}) {
+        const qsizetype n = qsizetype(qstrlen(verb));
+        if (word.startsWith(verb) && (word.size() == n || !std::isalnum(uchar(word[n]))))
+            return true;
+    }
+    return false;
 }
 
 // The stored form of a value as text for the server, the way the SQLite store binds it.
@@ -482,10 +495,25 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
         ptrs[size_t(i)] = values.last().constData();
         lengths[size_t(i)] = int(values.last().size());
     }
-    PGresult *r = params.isEmpty() && translated
-                      ? PQexec(m_pg, text.constData())
-                      : PQexecParams(m_pg, text.constData(), int(params.size()), types.data(),
-                                     ptrs.data(), lengths.data(), formats.data(), 0);
+    PGresult *r = nullptr;
+    if (params.isEmpty() && translated)
+        r = PQexec(m_pg, text.constData());
+    else
+        r = executePrepared(text, types, int(params.size()), ptrs.data(), lengths.data(),
+                            formats.data());
+    bool prepared = r != nullptr;
+    // A table rebuilt under a prepared statement (by another workstation) fails it; a
+    // statement of its own is simply run again without.
+    if (prepared && m_depth == 0 && PQresultStatus(r) == PGRES_FATAL_ERROR &&
+        qstrcmp(PQresultErrorField(r, PG_DIAG_SQLSTATE), "0A000") == 0) {
+        PQclear(r);
+        r = nullptr;
+        prepared = false;
+        forgetStructure();
+    }
+    if (!r)
+        r = PQexecParams(m_pg, text.constData(), int(params.size()), types.data(), ptrs.data(),
+                         lengths.data(), formats.data(), 0);
     o.res.reset(r);
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY)
@@ -506,6 +534,12 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
         m_conflict = true;
         o.status = Status::failure(
             QStringLiteral("Данные одновременно изменил другой пользователь (%1)").arg(detail));
+    } else if (prepared && state == u"0A000") {
+        // ... and in a transaction the command runs again as after a conflict.
+        forgetStructure();
+        m_conflict = true;
+        o.status = Status::failure(
+            QStringLiteral("Структуру таблицы изменил другой пользователь (%1)").arg(detail));
     } else if (state == u"55P03" || state == u"57014") {
         o.status = Status::failure(BusyText);
     } else if (state == u"23505") {
@@ -698,9 +732,57 @@ void PgConnection::rollbackStore()
         reconnect();
 }
 
+pg_result *PgConnection::executePrepared(const QByteArray &text, const std::vector<Oid> &types,
+                                         int count, const char *const *values, const int *lengths,
+                                         const int *formats)
+{
+    // Only what can be prepared, and only what runs more than once: a statement with its
+    // values written into it would fill the session with plans used once. The cap bounds the
+    // session's plans whatever the program runs.
+    constexpr int Cap = 400;
+    if (m_staleStatements && PQtransactionStatus(m_pg) == PQTRANS_IDLE) {
+        PQclear(PQexec(m_pg, "DEALLOCATE ALL"));
+        m_staleStatements = false;
+    }
+    QByteArray key = text;
+    key.append('\0').append(reinterpret_cast<const char *>(types.data()),
+                            qsizetype(types.size() * sizeof(Oid)));
+    auto it = m_prepared.find(key);
+    if (it == m_prepared.end()) {
+        if (m_prepared.size() >= 4 * Cap || !isPreparable(text))
+            return nullptr;
+        it = m_prepared.insert(key, {});
+    }
+    if (it->name.isEmpty()) {
+        if (++it->runs < 2 || m_preparedCount >= Cap)
+            return nullptr;
+        const QByteArray name = "k" + QByteArray::number(++m_preparedNames);
+        ResultPtr made(PQprepare(m_pg, name.constData(), text.constData(), count, types.data()));
+        if (!made || PQresultStatus(made.get()) != PGRES_COMMAND_OK)
+            return made.release(); // the statement's own error, as running it would give
+        it->name = name;
+        ++m_preparedCount;
+    }
+    return PQexecPrepared(m_pg, it->name.constData(), count, values, lengths, formats, 0);
+}
+
+void PgConnection::forgetStructure()
+{
+    m_defs.clear();
+    m_columnInfo.clear();
+    m_storedNames.clear();
+    if (m_preparedCount > 0)
+        m_staleStatements = true;
+    m_prepared.clear();
+    m_preparedCount = 0;
+}
+
 void PgConnection::reconnect()
 {
     PQreset(m_pg);
+    // The new session has none of the old one's prepared statements.
+    forgetStructure();
+    m_staleStatements = false;
     if (PQstatus(m_pg) != CONNECTION_OK)
         return;
     PQclear(PQexec(m_pg, m_session.toUtf8().constData()));
@@ -734,15 +816,21 @@ QString PgConnection::qualified(const QString &table) const
 
 QString PgConnection::storedName(const QString &table)
 {
-    auto r =
-        scalar(QStringLiteral("SELECT name FROM kestrel_tables WHERE tbl = ?"), {table.toLower()});
-    if (r && r->isValid())
-        return r->toString();
-    // A table another program made on the server: its name as the server keeps it.
-    auto s = scalar(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname = ? AND "
-                                   "tablename = ?"),
-                    {m_schema, table.toLower()});
-    return s && s->isValid() ? s->toString() : QString();
+    // A table seen once stays (dropping one here forgets it); one not seen is asked for each
+    // time, since another workstation may make it at any moment.
+    const QString key = table.toLower();
+    if (auto it = m_storedNames.constFind(key); it != m_storedNames.cend())
+        return *it;
+    // A table another program made on the server has no row of ours: its name as the server
+    // keeps it.
+    auto r = scalar(QStringLiteral("SELECT coalesce((SELECT name FROM kestrel_tables WHERE tbl = "
+                                   "?), (SELECT tablename FROM pg_tables WHERE schemaname = ? AND "
+                                   "tablename = ?))"),
+                    {key, m_schema, key});
+    if (!r || !r->isValid())
+        return {};
+    m_storedNames.insert(key, r->toString());
+    return r->toString();
 }
 
 QStringList PgConnection::tableNames()
@@ -925,8 +1013,7 @@ Status PgConnection::createTable(const TableDef &def, bool replace)
         if (Status si = createIndex(def.name, ix); !si)
             return si;
     }
-    m_defs.remove(key);
-    m_columnInfo.clear();
+    forgetStructure();
     return tx.commit();
 }
 
@@ -1010,8 +1097,7 @@ Status PgConnection::dropTable(const QString &table)
 {
     const QString name = storedName(table);
     const QString key = table.toLower();
-    m_defs.remove(key);
-    m_columnInfo.clear();
+    forgetStructure();
     if (name.isEmpty())
         return {};
     Transaction tx(*this);
@@ -1047,8 +1133,7 @@ Status PgConnection::attach(const QString &schema, const QString &location)
 
 void PgConnection::invalidateSchema()
 {
-    m_defs.clear();
-    m_columnInfo.clear();
+    forgetStructure();
 }
 
 QString PgConnection::noCase(const QString &expr, bool text) const

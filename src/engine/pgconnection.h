@@ -5,6 +5,7 @@
 #include <QHash>
 
 struct pg_conn;
+struct pg_result;
 
 namespace kestrel::engine {
 
@@ -90,6 +91,14 @@ private:
     Status createNumbering(const QString &table, const QString &column);
     /// Opens the session again after the server went away, with its settings.
     void reconnect();
+    /// The result of a statement the program runs again and again, prepared once in this
+    /// session; null when the statement goes as it is.
+    pg_result *executePrepared(const QByteArray &text, const std::vector<unsigned int> &types,
+                               int count, const char *const *values, const int *lengths,
+                               const int *formats);
+    /// Forgets what this store knows of the tables' structure, and the statements prepared
+    /// on it (after a change of structure, or in a new session).
+    void forgetStructure();
     /// Takes (or gives back) an advisory table lock of this session, without waiting.
     Result<bool> lockCall(const QString &name, bool exclusive, bool take);
     QString qualified(const QString &table) const;
@@ -115,6 +124,18 @@ private:
     QHash<std::pair<QString, bool>, int> m_tableLocks;
     /// A lock the new session could not take again: the next statement says so and fails.
     QString m_lostLock;
+    /// Statements by text and parameter types: how often run, and the name prepared under
+    /// once run twice (empty before).
+    struct Prepared
+    {
+        int runs = 0;
+        QByteArray name;
+    };
+    QHash<QByteArray, Prepared> m_prepared;
+    int m_preparedCount = 0;
+    int m_preparedNames = 0;               ///< names handed out in this session, so each is new
+    bool m_staleStatements = false;        ///< the session still holds statements forgotten here
+    QHash<QString, QString> m_storedNames; ///< lower-case name -> stored name, of tables seen
 };
 
 } // namespace kestrel::engine

@@ -426,6 +426,10 @@ Status SqliteConnection::forEach(const QString &sql, const QVariantList &params,
         return settled(Status::failure(st.error()));
     if (Status s = bindAll(*st, params); !s)
         return settled(s);
+    bool hasRow = false;
+    Status s = step(*st, &hasRow);
+    // The columns are read after the first step: a statement kept from before another
+    // workstation rebuilt a table is prepared again by it, with the table's new columns.
     const int n = sqlite3_column_count(*st);
     if (columns) {
         columns->clear();
@@ -439,11 +443,9 @@ Status SqliteConnection::forEach(const QString &sql, const QVariantList &params,
             declTypes->append(t ? QString::fromUtf8(t) : QString());
         }
     }
-    bool hasRow = false;
-    Status s;
     QVariantList values;
     values.reserve(n);
-    while ((s = step(*st, &hasRow)) && hasRow) {
+    for (; s && hasRow; s = step(*st, &hasRow)) {
         values.clear();
         for (int i = 0; i < n; ++i)
             values.append(columnValue(*st, i));

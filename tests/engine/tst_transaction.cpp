@@ -19,6 +19,7 @@ private Q_SLOTS:
     void conflictRunsTheWholeTransactionAgain();
     void endlessConflictIsReported();
     void lostSessionComesBack();
+    void tableRebuiltElsewhereIsReadAgain();
 };
 
 namespace {
@@ -248,6 +249,48 @@ void TestTransaction::lostSessionComesBack()
     auto back = fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1");
     QVERIFY2(back.ok(), qPrintable(back.error()));
     QCOMPARE(back->toDouble(), 5.0);
+}
+
+// Another workstation rebuilds a table with other fields while this one has statements on it
+// ready (the server keeps a plan of a statement run often): the next read sees the new fields,
+// on its own at once, in a transaction by running the transaction again.
+void TestTransaction::tableRebuiltElsewhereIsReadAgain()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    auto other = Connection::open(fx.dir, {});
+    VERIFY_OK(other);
+    auto rebuild = [&](const char *field) {
+        TableDef d = EngineFixture::goodsDef();
+        d.fields.append(def::str(field, 20));
+        return (*other)->createTable(d, true);
+    };
+    const QString all = "SELECT * FROM Tovar WHERE Kod > ?";
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(fx.conn->select(all, {0})->size(), 1);
+    VERIFY_OK(rebuild("Artikul"));
+    VERIFY_OK((*other)->exec("INSERT INTO Tovar (Name) VALUES ('Новая')"));
+    QStringList columns;
+    auto rows = fx.conn->select(all, {0}, &columns);
+    VERIFY_OK(rows);
+    QCOMPARE(rows->size(), 1);
+    QCOMPARE(columns.last(), QString("Artikul"));
+
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(fx.conn->select(all, {0}).ok());
+    VERIFY_OK(rebuild("Strana"));
+    int runs = 0;
+    VERIFY_OK(fx.conn->retrying([&]() -> Status {
+        ++runs;
+        Transaction tx(*fx.conn);
+        auto read = fx.conn->select(all, {0}, &columns);
+        if (!read)
+            return Status::from(read);
+        return tx.commit();
+    }));
+    QCOMPARE(columns.last(), QString("Strana"));
+    QVERIFY(runs <= 2);
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)
