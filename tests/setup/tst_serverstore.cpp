@@ -1,6 +1,9 @@
 #include "setup/installer.h"
 #include "setup/storecopy.h"
 
+#include "app/cataloguewindow.h"
+#include "app/startup.h"
+#include "app/startupui.h"
 #include "app/tablemaintenancepass.h"
 #include "data/datamodule.h"
 #include "engine/session.h"
@@ -9,7 +12,9 @@
 #include "platform/settingsstore.h"
 #include "support/verifyok.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +40,7 @@ private Q_SLOTS:
     void copyRefusesAFilledServerAndChangesNothing();
     void passwordInTheAddressIsRefused();
     void startUpMaintenanceCoversTheSchema();
+    void programStartsOnTheServer();
 
 private:
     /// A fresh server database for one test: its address without a schema.
@@ -248,5 +254,53 @@ void TestServerStore::startUpMaintenanceCoversTheSchema()
     QVERIFY2(s.error().contains(QStringLiteral("Naklad")), qPrintable(s.error()));
 }
 
-QTEST_GUILESS_MAIN(TestServerStore)
+namespace {
+// The operator at start-up: ticks the index regeneration and packing in the catalogue and
+// opens the first database; records what the program says and which tables it works on.
+class OperatorAtStartUp : public app::StartUpUi
+{
+public:
+    void message(const QString &text) override { messages << text; }
+    void runCatalogue(app::CatalogueWindow &form) override
+    {
+        for (const char *box : {"CheckBoxRegIdx", "CheckBoxPack"})
+            form.findChild<QCheckBox *>(QLatin1String(box))->setChecked(true);
+        form.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    }
+    void progress(int, const QString &info) override
+    {
+        if (info.endsWith(QLatin1String(".DB")) && !tables.contains(info))
+            tables << info;
+    }
+    QStringList messages;
+    QStringList tables;
+};
+} // namespace
+
+// The whole start-up on an installation made on the server: the stores are checked, every
+// table of the working, BuhBRD and Account schemas gets its indexes and a pack, and the data
+// module opens on the server.
+void TestServerStore::programStartsOnTheServer()
+{
+    const QString server = freshDatabase();
+    QVERIFY(!server.isEmpty());
+    InstallOptions o;
+    o.demo = true;
+    o.adminPassword = QStringLiteral("4711");
+    o.store = server;
+    VERIFY_OK(install(o));
+    OperatorAtStartUp ui;
+    app::StartUp startUp(ui);
+    QVERIFY2(startUp.run(), qPrintable(ui.messages.join(u'\n')));
+    QCOMPARE(ui.messages, QStringList());
+    for (const char *table : {"vespera_1\\Naklad.DB", "buhbrd\\", "account\\"}) {
+        QVERIFY2(!ui.tables.filter(QLatin1String(table), Qt::CaseInsensitive).isEmpty(),
+                 qPrintable(ui.tables.join(u' ')));
+    }
+    engine::Table *goods = startUp.dataModule()->table(QStringLiteral("Tovar"));
+    QVERIFY(goods && goods->isActive());
+    QVERIFY(goods->page({}, 50).size() > 10); // the goods of the first category
+}
+
+QTEST_MAIN(TestServerStore)
 #include "tst_serverstore.moc"
