@@ -46,6 +46,8 @@ private:
     /// A fresh server database for one test: its address without a schema.
     QString freshDatabase();
     Status install(InstallOptions options);
+    /// A fresh server database with an installation on it; its address, empty when failed.
+    QString installedServer(bool demo);
     /// The first page of the goods directory, as the program shows it after the start (the
     /// goods of the first category, at most 50).
     QStringList firstGoodsPage(const QString &working, const QString &reference);
@@ -123,16 +125,24 @@ QStringList TestServerStore::firstGoodsPage(const QString &working, const QStrin
     return names;
 }
 
-void TestServerStore::installOnTheServer()
+QString TestServerStore::installedServer(bool demo)
 {
     const QString server = freshDatabase();
-    QVERIFY(!server.isEmpty());
+    if (server.isEmpty())
+        return {};
     InstallOptions o;
-    o.demo = true;
+    o.demo = demo;
     o.adminPassword = QStringLiteral("4711");
     o.store = server;
-    const Status s = install(o);
-    QVERIFY2(s.ok(), qPrintable(s.error()));
+    if (!CHECKED_OK(install(o)))
+        return {};
+    return server;
+}
+
+void TestServerStore::installOnTheServer()
+{
+    const QString server = installedServer(true);
+    QVERIFY(!server.isEmpty());
     // The catalogue names the warehouse's schema; the registry and the aliases the others.
     auto cat = Session::instance().connection(platform::Paths::map(Installer::catalogueDir()));
     QVERIFY(cat.ok());
@@ -230,12 +240,8 @@ void TestServerStore::passwordInTheAddressIsRefused()
 // table opened exclusively, and a table in use refuses the pass with the engine's message.
 void TestServerStore::startUpMaintenanceCoversTheSchema()
 {
-    const QString server = freshDatabase();
+    const QString server = installedServer(false);
     QVERIFY(!server.isEmpty());
-    InstallOptions o;
-    o.adminPassword = QStringLiteral("4711");
-    o.store = server;
-    VERIFY_OK(install(o));
     const QString working = server + QStringLiteral("&schema=vespera_1");
     const QStringList files = app::TableMaintenancePass::tableFiles(working);
     QVERIFY(files.contains(QStringLiteral("Naklad.DB"), Qt::CaseInsensitive));
@@ -282,13 +288,7 @@ public:
 // module opens on the server.
 void TestServerStore::programStartsOnTheServer()
 {
-    const QString server = freshDatabase();
-    QVERIFY(!server.isEmpty());
-    InstallOptions o;
-    o.demo = true;
-    o.adminPassword = QStringLiteral("4711");
-    o.store = server;
-    VERIFY_OK(install(o));
+    QVERIFY(!installedServer(true).isEmpty());
     OperatorAtStartUp ui;
     app::StartUp startUp(ui);
     QVERIFY2(startUp.run(), qPrintable(ui.messages.join(u'\n')));
