@@ -2,6 +2,7 @@
 
 #include "engine/connection.h"
 #include "engine/query.h"
+#include "engine/session.h"
 #include "engine/table.h"
 #include "reports/moneytext.h"
 
@@ -98,24 +99,31 @@ Status GoodsRules::recalcAll(const QString &database, double rate, int p1, int p
 Status GoodsRules::changeEveryGoods(const QString &database,
                                     const std::function<Status(engine::Table &)> &change)
 {
-    engine::Table tovar;
-    tovar.setDatabaseName(database);
-    tovar.setTableName(QStringLiteral("Tovar.DB"));
-    if (Status s = tovar.open(); !s)
-        return s;
-    // One transaction: the whole table is written at once or not at all, and fast.
-    engine::Transaction tx(*tovar.connection());
-    if (!tx.status())
-        return tx.status();
-    Status s = tovar.first();
-    for (; s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
-        if (Status r = change(tovar); !r)
-            return r;
-    }
-    // A read that failed half-way must not commit the half that was written.
-    if (!s)
-        return s;
-    return tx.commit();
+    auto opened = engine::Session::instance().connection(database);
+    if (!opened)
+        return Status::failure(opened.error());
+    // Run again as a whole after a conflict with another workstation: the table is opened
+    // afresh each time, so no row of the attempt that lost is left in its buffers.
+    return (*opened)->retrying([&]() -> Status {
+        engine::Table tovar;
+        tovar.setDatabaseName(database);
+        tovar.setTableName(QStringLiteral("Tovar.DB"));
+        if (Status s = tovar.open(); !s)
+            return s;
+        // One transaction: the whole table is written at once or not at all, and fast.
+        engine::Transaction tx(*tovar.connection());
+        if (!tx.status())
+            return tx.status();
+        Status s = tovar.first();
+        for (; s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
+            if (Status r = change(tovar); !r)
+                return r;
+        }
+        // A read that failed half-way must not commit the half that was written.
+        if (!s)
+            return s;
+        return tx.commit();
+    });
 }
 
 bool GoodsRules::aboveRegisteredPrice(double price, double registeredPrice)

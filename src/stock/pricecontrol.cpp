@@ -49,17 +49,19 @@ Result<QList<ControlledRow>> PriceControl::rows(Rows which, qint64 lot)
 
 Status PriceControl::setPrice(Rows which, const QList<qint64> &kods, double price)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    ReceiptRules rules(m_conn, {});
-    for (qint64 kod : kods) {
-        const Status s = which == Rows::Sales ? rules.setSalesLinePrice(kod, price)
-                                              : rules.setCardPrice(kod, price);
-        if (!s)
-            return s;
-    }
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        engine::Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        ReceiptRules rules(m_conn, {});
+        for (qint64 kod : kods) {
+            const Status s = which == Rows::Sales ? rules.setSalesLinePrice(kod, price)
+                                                  : rules.setCardPrice(kod, price);
+            if (!s)
+                return s;
+        }
+        return tx.commit();
+    });
 }
 
 } // namespace kestrel::stock

@@ -19,23 +19,27 @@ QString ReceiptDeletion::hasLinesMessage()
 Result<ReceiptDeletion::Outcome> ReceiptDeletion::deleteReceipt(qint64 kod)
 {
     using R = Result<Outcome>;
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return R::failure(tx.status().error());
-    auto lines = sql::countOf(m_conn, QStringLiteral("Detail"), QStringLiteral("Nakladnaj"), kod);
-    if (!lines)
-        return R::failure(lines.error());
-    if (*lines > 0)
-        return Outcome::HasLines;
-    auto gone = sql::deleteWithLines(m_conn, QStringLiteral("Dok"), QStringLiteral("History"),
-                                     QStringLiteral("KOD_SHETA"), kod);
-    if (!gone)
-        return R::failure(gone.error());
-    if (!*gone)
-        return R::failure(QStringLiteral("Документ %1 уже удален другим пользователем").arg(kod));
-    if (Status s = tx.commit(); !s)
-        return R::failure(s.error());
-    return Outcome::Deleted;
+    return m_conn.retrying([&]() -> Result<ReceiptDeletion::Outcome> {
+        engine::Transaction tx(m_conn);
+        if (!tx.status())
+            return R::failure(tx.status().error());
+        auto lines =
+            sql::countOf(m_conn, QStringLiteral("Detail"), QStringLiteral("Nakladnaj"), kod);
+        if (!lines)
+            return R::failure(lines.error());
+        if (*lines > 0)
+            return Outcome::HasLines;
+        auto gone = sql::deleteWithLines(m_conn, QStringLiteral("Dok"), QStringLiteral("History"),
+                                         QStringLiteral("KOD_SHETA"), kod);
+        if (!gone)
+            return R::failure(gone.error());
+        if (!*gone)
+            return R::failure(
+                QStringLiteral("Документ %1 уже удален другим пользователем").arg(kod));
+        if (Status s = tx.commit(); !s)
+            return R::failure(s.error());
+        return Outcome::Deleted;
+    });
 }
 
 } // namespace kestrel::stock

@@ -167,17 +167,19 @@ Status ReceiptRules::editHeader(qint64 dok, const QString &label,
 {
     if (Status s = prepare(m_conn); !s)
         return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    const Result<QString> before = journalText(dok);
-    if (Status s = change(); !s)
-        return s;
-    if (Status s = journal(label, before, dok); !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        if (Status s = checkOperator(dok); !s)
+            return s;
+        const Result<QString> before = journalText(dok);
+        if (Status s = change(); !s)
+            return s;
+        if (Status s = journal(label, before, dok); !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::addToDocument(qint64 dok, double sumAll, double saleSum, double purchaseSum)
@@ -225,21 +227,23 @@ Result<qint64> ReceiptRules::newDocument(qint64 supplier, const QDate &date, con
     }
     if (Status s = prepare(m_conn); !s)
         return fail<qint64>(s);
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<qint64>(tx.status());
-    auto known = sql::number(
-        m_conn, QStringLiteral("SELECT COUNT(*) FROM Vado.Klient_ WHERE Kod = ?"), {supplier});
-    if (!known)
-        return fail<qint64>(known.error());
-    if (*known == 0)
-        return fail<qint64>(QStringLiteral("Поставщик не найден!"));
-    auto kod = sql::insert(m_conn, QStringLiteral("Dok"), dok);
-    if (!kod)
+    return m_conn.retrying([&]() -> Result<qint64> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<qint64>(tx.status());
+        auto known = sql::number(
+            m_conn, QStringLiteral("SELECT COUNT(*) FROM Vado.Klient_ WHERE Kod = ?"), {supplier});
+        if (!known)
+            return fail<qint64>(known.error());
+        if (*known == 0)
+            return fail<qint64>(QStringLiteral("Поставщик не найден!"));
+        auto kod = sql::insert(m_conn, QStringLiteral("Dok"), dok);
+        if (!kod)
+            return kod;
+        if (Status s = tx.commit(); !s)
+            return fail<qint64>(s);
         return kod;
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s);
-    return kod;
+    });
 }
 
 Result<int> ReceiptRules::paymentCount(qint64 dok)
@@ -253,29 +257,31 @@ Result<int> ReceiptRules::paymentCount(qint64 dok)
 
 Status ReceiptRules::deleteDocument(qint64 dok, PaymentsOnDelete payments)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    auto lines = sql::number(
-        m_conn, QStringLiteral("SELECT COUNT(*) FROM Detail WHERE Nakladnaj = ?"), {dok});
-    if (!lines)
-        return Status::failure(lines.error());
-    if (*lines > 0)
-        return Status::failure(ReceiptDeletion::hasLinesMessage());
-    auto paid = paymentCount(dok);
-    if (!paid)
-        return Status::failure(paid.error());
-    if (*paid > 0 && payments == PaymentsOnDelete::Keep)
-        return Status::failure(QStringLiteral("В документе имеются оплаты!"));
-    // The document service deletes the header with its payments, nesting in this commit.
-    auto deleted = ReceiptDeletion(m_conn).deleteReceipt(dok);
-    if (!deleted)
-        return Status::failure(deleted.error());
-    if (*deleted == ReceiptDeletion::Outcome::HasLines)
-        return Status::failure(ReceiptDeletion::hasLinesMessage());
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        if (Status s = checkOperator(dok); !s)
+            return s;
+        auto lines = sql::number(
+            m_conn, QStringLiteral("SELECT COUNT(*) FROM Detail WHERE Nakladnaj = ?"), {dok});
+        if (!lines)
+            return Status::failure(lines.error());
+        if (*lines > 0)
+            return Status::failure(ReceiptDeletion::hasLinesMessage());
+        auto paid = paymentCount(dok);
+        if (!paid)
+            return Status::failure(paid.error());
+        if (*paid > 0 && payments == PaymentsOnDelete::Keep)
+            return Status::failure(QStringLiteral("В документе имеются оплаты!"));
+        // The document service deletes the header with its payments, nesting in this commit.
+        auto deleted = ReceiptDeletion(m_conn).deleteReceipt(dok);
+        if (!deleted)
+            return Status::failure(deleted.error());
+        if (*deleted == ReceiptDeletion::Outcome::HasLines)
+            return Status::failure(ReceiptDeletion::hasLinesMessage());
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::setDate(qint64 dok, const QDate &date)
@@ -356,54 +362,59 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
 
 Status ReceiptRules::setPaymentMethod(qint64 dok, qint64 method)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
-                               {{QStringLiteral("Met"), double(method)}});
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        if (Status s = checkOperator(dok); !s)
+            return s;
+        if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
+                                   {{QStringLiteral("Met"), double(method)}});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::recalculateDocument(qint64 dok)
 {
     if (Status s = prepare(m_conn); !s)
         return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto d =
-        sql::row(m_conn, QStringLiteral("SELECT Kod_Klienta, Data FROM Dok WHERE Kod = ?"), {dok});
-    if (!d)
-        return Status::failure(d.error());
-    if (d->isEmpty())
-        return Status::failure(QStringLiteral("Документ не найден!"));
-    const Result<QString> before = journalText(dok);
-    if (Status s = sql::exec(
-            m_conn,
-            QStringLiteral(
-                "UPDATE Detail SET Sum_All = Cena_Pokup * Kol_All, Sum_SkladN1 = Kol_All "
-                "* Cena_Prodag, Sum_SkladN2 = Kol_All * Rashod_Sum_SkladN1, "
-                "Kod_Postavshika = ?, Data = ? WHERE Nakladnaj = ?"),
-            {d->value(QStringLiteral("Kod_Klienta")), d->value(QStringLiteral("Data")), dok});
-        !s)
-        return s;
-    if (Status s = sql::exec(
-            m_conn,
-            QStringLiteral("UPDATE Dok SET SUM_Pokupki = (SELECT COALESCE(SUM(Sum_All), 0) FROM "
-                           "Detail WHERE Nakladnaj = Dok.Kod), Sum_Prodagi = (SELECT "
-                           "COALESCE(SUM(Sum_SkladN1), 0) FROM Detail WHERE Nakladnaj = Dok.Kod), "
-                           "SUM_Sertifikat = (SELECT COALESCE(SUM(Sum_SkladN2), 0) FROM Detail "
-                           "WHERE Nakladnaj = Dok.Kod) WHERE Kod = ?"),
-            {dok});
-        !s)
-        return s;
-    if (Status s = journal(QStringLiteral("Пересчет общий прихода"), before, dok); !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto d = sql::row(m_conn, QStringLiteral("SELECT Kod_Klienta, Data FROM Dok WHERE Kod = ?"),
+                          {dok});
+        if (!d)
+            return Status::failure(d.error());
+        if (d->isEmpty())
+            return Status::failure(QStringLiteral("Документ не найден!"));
+        const Result<QString> before = journalText(dok);
+        if (Status s = sql::exec(
+                m_conn,
+                QStringLiteral(
+                    "UPDATE Detail SET Sum_All = Cena_Pokup * Kol_All, Sum_SkladN1 = Kol_All "
+                    "* Cena_Prodag, Sum_SkladN2 = Kol_All * Rashod_Sum_SkladN1, "
+                    "Kod_Postavshika = ?, Data = ? WHERE Nakladnaj = ?"),
+                {d->value(QStringLiteral("Kod_Klienta")), d->value(QStringLiteral("Data")), dok});
+            !s)
+            return s;
+        if (Status s = sql::exec(
+                m_conn,
+                QStringLiteral(
+                    "UPDATE Dok SET SUM_Pokupki = (SELECT COALESCE(SUM(Sum_All), 0) FROM "
+                    "Detail WHERE Nakladnaj = Dok.Kod), Sum_Prodagi = (SELECT "
+                    "COALESCE(SUM(Sum_SkladN1), 0) FROM Detail WHERE Nakladnaj = Dok.Kod), "
+                    "SUM_Sertifikat = (SELECT COALESCE(SUM(Sum_SkladN2), 0) FROM Detail "
+                    "WHERE Nakladnaj = Dok.Kod) WHERE Kod = ?"),
+                {dok});
+            !s)
+            return s;
+        if (Status s = journal(QStringLiteral("Пересчет общий прихода"), before, dok); !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double sum,
@@ -411,32 +422,35 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
 {
     if (sum == 0)
         return fail<qint64>(QStringLiteral("Сумма оплаты не введена!"));
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<qint64>(tx.status());
-    auto supplier = supplierOf(dok);
-    if (!supplier)
-        return fail<qint64>(supplier.error());
-    auto kod = sql::insert(m_conn, QStringLiteral("History"),
-                           {{QStringLiteral("KOD_SHETA"), double(dok)},
-                            {QStringLiteral("KOD_PLAT"), double(*supplier)},
-                            {QStringLiteral("DATA"), date.toString(QStringLiteral("yyyy-MM-dd"))},
-                            {QStringLiteral("TIME"), sql::now()},
-                            {QStringLiteral("SUM"), sum},
-                            {QStringLiteral("PS"), text},
-                            {QStringLiteral("Operator"), m_options.operatorKod}});
-    if (!kod)
+    return m_conn.retrying([&]() -> Result<qint64> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<qint64>(tx.status());
+        auto supplier = supplierOf(dok);
+        if (!supplier)
+            return fail<qint64>(supplier.error());
+        auto kod =
+            sql::insert(m_conn, QStringLiteral("History"),
+                        {{QStringLiteral("KOD_SHETA"), double(dok)},
+                         {QStringLiteral("KOD_PLAT"), double(*supplier)},
+                         {QStringLiteral("DATA"), date.toString(QStringLiteral("yyyy-MM-dd"))},
+                         {QStringLiteral("TIME"), sql::now()},
+                         {QStringLiteral("SUM"), sum},
+                         {QStringLiteral("PS"), text},
+                         {QStringLiteral("Operator"), m_options.operatorKod}});
+        if (!kod)
+            return kod;
+        if (Status s =
+                sql::exec(m_conn,
+                          QStringLiteral("UPDATE Dok SET Payment = (SELECT COALESCE(SUM(SUM), 0) "
+                                         "FROM History WHERE KOD_SHETA = Dok.Kod) WHERE Kod = ?"),
+                          {dok});
+            !s)
+            return fail<qint64>(s);
+        if (Status s = tx.commit(); !s)
+            return fail<qint64>(s);
         return kod;
-    if (Status s =
-            sql::exec(m_conn,
-                      QStringLiteral("UPDATE Dok SET Payment = (SELECT COALESCE(SUM(SUM), 0) "
-                                     "FROM History WHERE KOD_SHETA = Dok.Kod) WHERE Kod = ?"),
-                      {dok});
-        !s)
-        return fail<qint64>(s);
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s);
-    return kod;
+    });
 }
 
 Status ReceiptRules::deletePayment(qint64 payment)
@@ -462,305 +476,324 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
 {
     if (Status s = prepare(m_conn); !s)
         return fail<qint64>(s);
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<qint64>(tx.status());
-    if (Status s = checkOperator(dok); !s)
-        return fail<qint64>(s);
-    auto d = sql::row(
-        m_conn, QStringLiteral("SELECT Kod_Klienta, Data, Kod_Prodavca FROM Dok WHERE Kod = ?"),
-        {dok});
-    if (!d)
-        return fail<qint64>(d.error());
-    if (num(*d, "Kod_Prodavca") != 0)
-        return fail<qint64>(fromOtherWarehouse(
-            num(*d, "Kod_Prodavca"), QStringLiteral("Право на добавление имеет склад Источник! ")));
-    auto g = sql::row(m_conn,
-                      QStringLiteral("SELECT Name, Kateg_Tovara, NDS, Ed_Izm, In_Pack, Artikul "
-                                     "FROM Vado.Tovar WHERE Kod = ?"),
-                      {goods});
-    if (!g)
-        return fail<qint64>(g.error());
-    if (g->isEmpty())
-        return fail<qint64>(QStringLiteral("Товар не найден в справочнике!"));
+    return m_conn.retrying([&]() -> Result<qint64> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<qint64>(tx.status());
+        if (Status s = checkOperator(dok); !s)
+            return fail<qint64>(s);
+        auto d = sql::row(
+            m_conn, QStringLiteral("SELECT Kod_Klienta, Data, Kod_Prodavca FROM Dok WHERE Kod = ?"),
+            {dok});
+        if (!d)
+            return fail<qint64>(d.error());
+        if (num(*d, "Kod_Prodavca") != 0)
+            return fail<qint64>(
+                fromOtherWarehouse(num(*d, "Kod_Prodavca"),
+                                   QStringLiteral("Право на добавление имеет склад Источник! ")));
+        auto g = sql::row(m_conn,
+                          QStringLiteral("SELECT Name, Kateg_Tovara, NDS, Ed_Izm, In_Pack, Artikul "
+                                         "FROM Vado.Tovar WHERE Kod = ?"),
+                          {goods});
+        if (!g)
+            return fail<qint64>(g.error());
+        if (g->isEmpty())
+            return fail<qint64>(QStringLiteral("Товар не найден в справочнике!"));
 
-    QVariantMap line{{QStringLiteral("Sklad"), 1.0},
-                     {QStringLiteral("Nakladnaj"), double(dok)},
-                     {QStringLiteral("Data"), d->value(QStringLiteral("Data"))},
-                     {QStringLiteral("Kod_Postavshika"), d->value(QStringLiteral("Kod_Klienta"))},
-                     {QStringLiteral("NAME"), g->value(QStringLiteral("Name"))},
-                     {QStringLiteral("Kod_Tovar"), double(goods)},
-                     {QStringLiteral("Kod_Kategorii"), g->value(QStringLiteral("Kateg_Tovara"))},
-                     {QStringLiteral("Nds"), g->value(QStringLiteral("NDS"))},
-                     {QStringLiteral("Ci"), g->value(QStringLiteral("Ed_Izm"))},
-                     {QStringLiteral("Orig_pak"), g->value(QStringLiteral("In_Pack"))},
-                     {QStringLiteral("Artikul"), g->value(QStringLiteral("Artikul"))},
-                     {QStringLiteral("Old"), 0},
-                     {QStringLiteral("CreateDate"), sql::today()},
-                     {QStringLiteral("Operator"), m_options.operatorKod}};
-    for (const char *zero : {"Begin_kol", "Kol_All", "Rashod_Sum_SkladN1", "Sum_SkladN2",
-                             "Cena_Prodag", "Sum_SkladN1", "Cena_Pokup", "Sum_All"})
-        line.insert(QLatin1String(zero), 0.0);
-    if (m_options.lastPurchasePrice || m_options.lastSalePrice) {
-        // The newest earlier receipt of the same goods, package and unit; read before the new
-        // line exists, so it cannot answer for itself.
-        auto last = sql::row(
-            m_conn,
-            QStringLiteral("SELECT Rashod_Sum_SkladN1, Cena_Prodag FROM Detail WHERE "
-                           "Kod_Kategorii IS ? AND Kod_Tovar = ? AND Orig_pak IS ? AND Ci IS ? "
-                           "ORDER BY Data DESC, Kod DESC"),
-            {g->value(QStringLiteral("Kateg_Tovara")), double(goods),
-             g->value(QStringLiteral("In_Pack")), g->value(QStringLiteral("Ed_Izm"))});
-        if (!last)
-            return fail<qint64>(last.error());
-        if (!last->isEmpty()) {
-            if (m_options.lastPurchasePrice)
-                line.insert(QStringLiteral("Rashod_Sum_SkladN1"), num(*last, "Rashod_Sum_SkladN1"));
-            if (m_options.lastSalePrice)
-                line.insert(QStringLiteral("Cena_Prodag"), num(*last, "Cena_Prodag"));
+        QVariantMap line{
+            {QStringLiteral("Sklad"), 1.0},
+            {QStringLiteral("Nakladnaj"), double(dok)},
+            {QStringLiteral("Data"), d->value(QStringLiteral("Data"))},
+            {QStringLiteral("Kod_Postavshika"), d->value(QStringLiteral("Kod_Klienta"))},
+            {QStringLiteral("NAME"), g->value(QStringLiteral("Name"))},
+            {QStringLiteral("Kod_Tovar"), double(goods)},
+            {QStringLiteral("Kod_Kategorii"), g->value(QStringLiteral("Kateg_Tovara"))},
+            {QStringLiteral("Nds"), g->value(QStringLiteral("NDS"))},
+            {QStringLiteral("Ci"), g->value(QStringLiteral("Ed_Izm"))},
+            {QStringLiteral("Orig_pak"), g->value(QStringLiteral("In_Pack"))},
+            {QStringLiteral("Artikul"), g->value(QStringLiteral("Artikul"))},
+            {QStringLiteral("Old"), 0},
+            {QStringLiteral("CreateDate"), sql::today()},
+            {QStringLiteral("Operator"), m_options.operatorKod}};
+        for (const char *zero : {"Begin_kol", "Kol_All", "Rashod_Sum_SkladN1", "Sum_SkladN2",
+                                 "Cena_Prodag", "Sum_SkladN1", "Cena_Pokup", "Sum_All"})
+            line.insert(QLatin1String(zero), 0.0);
+        if (m_options.lastPurchasePrice || m_options.lastSalePrice) {
+            // The newest earlier receipt of the same goods, package and unit; read before the new
+            // line exists, so it cannot answer for itself.
+            auto last = sql::row(
+                m_conn,
+                QStringLiteral("SELECT Rashod_Sum_SkladN1, Cena_Prodag FROM Detail WHERE "
+                               "Kod_Kategorii IS ? AND Kod_Tovar = ? AND Orig_pak IS ? AND Ci IS ? "
+                               "ORDER BY Data DESC, Kod DESC"),
+                {g->value(QStringLiteral("Kateg_Tovara")), double(goods),
+                 g->value(QStringLiteral("In_Pack")), g->value(QStringLiteral("Ed_Izm"))});
+            if (!last)
+                return fail<qint64>(last.error());
+            if (!last->isEmpty()) {
+                if (m_options.lastPurchasePrice)
+                    line.insert(QStringLiteral("Rashod_Sum_SkladN1"),
+                                num(*last, "Rashod_Sum_SkladN1"));
+                if (m_options.lastSalePrice)
+                    line.insert(QStringLiteral("Cena_Prodag"), num(*last, "Cena_Prodag"));
+            }
         }
-    }
-    auto kod = sql::insert(m_conn, QStringLiteral("Detail"), line);
-    if (!kod)
-        return kod;
+        auto kod = sql::insert(m_conn, QStringLiteral("Detail"), line);
+        if (!kod)
+            return kod;
 
-    QList<double> warehouses;
-    if (allWarehouses) {
-        auto box = sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Vado.Box ORDER BY Kod"));
-        if (!box)
-            return fail<qint64>(box.error());
-        for (const QVariantMap &b : *box)
-            warehouses.append(num(b, "Kod"));
-    } else {
-        warehouses.append(m_options.currentWarehouse);
-    }
-    for (double w : warehouses) {
-        auto lot = sql::insert(m_conn, QStringLiteral("Sklad"),
-                               {{QStringLiteral("KodPrihoda"), double(*kod)},
-                                {QStringLiteral("Sklad"), w},
-                                {QStringLiteral("Kol"), 0.0},
-                                {QStringLiteral("CenaProdag"), 0.0},
-                                {QStringLiteral("Data"), sql::today()},
-                                {QStringLiteral("Time_"), sql::now()},
-                                {QStringLiteral("Move_"), 0}});
-        if (!lot)
-            return fail<qint64>(lot.error());
-    }
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s);
-    return kod;
+        QList<double> warehouses;
+        if (allWarehouses) {
+            auto box = sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Vado.Box ORDER BY Kod"));
+            if (!box)
+                return fail<qint64>(box.error());
+            for (const QVariantMap &b : *box)
+                warehouses.append(num(b, "Kod"));
+        } else {
+            warehouses.append(m_options.currentWarehouse);
+        }
+        for (double w : warehouses) {
+            auto lot = sql::insert(m_conn, QStringLiteral("Sklad"),
+                                   {{QStringLiteral("KodPrihoda"), double(*kod)},
+                                    {QStringLiteral("Sklad"), w},
+                                    {QStringLiteral("Kol"), 0.0},
+                                    {QStringLiteral("CenaProdag"), 0.0},
+                                    {QStringLiteral("Data"), sql::today()},
+                                    {QStringLiteral("Time_"), sql::now()},
+                                    {QStringLiteral("Move_"), 0}});
+            if (!lot)
+                return fail<qint64>(lot.error());
+        }
+        if (Status s = tx.commit(); !s)
+            return fail<qint64>(s);
+        return kod;
+    });
 }
 
 Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &in)
 {
     if (Status s = prepare(m_conn); !s)
         return fail<LineNumbers>(s);
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<LineNumbers>(tx.status());
-    auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Detail WHERE Kod = ?"), {line});
-    if (!r)
-        return fail<LineNumbers>(r.error());
-    if (r->isEmpty())
-        return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
-    const QVariantMap &old = *r;
-    const qint64 dok = qint64(num(old, "Nakladnaj"));
-    const Result<QString> before = journalText(dok);
-    auto supplier = supplierOf(dok);
-    if (!supplier)
-        return fail<LineNumbers>(supplier.error());
-    // A distributed line is never edited by sum: its quantities are fixed by its lots.
-    const bool distributed = old.value(QStringLiteral("Old")).toBool();
-    const bool saleBySum = in.saleSumEdited && !distributed;
-    const bool purchaseBySum = in.purchaseSumEdited && !distributed;
-    const double oldKolAll = num(old, "Kol_All");
+    return m_conn.retrying([&]() -> Result<LineNumbers> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<LineNumbers>(tx.status());
+        auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Detail WHERE Kod = ?"), {line});
+        if (!r)
+            return fail<LineNumbers>(r.error());
+        if (r->isEmpty())
+            return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
+        const QVariantMap &old = *r;
+        const qint64 dok = qint64(num(old, "Nakladnaj"));
+        const Result<QString> before = journalText(dok);
+        auto supplier = supplierOf(dok);
+        if (!supplier)
+            return fail<LineNumbers>(supplier.error());
+        // A distributed line is never edited by sum: its quantities are fixed by its lots.
+        const bool distributed = old.value(QStringLiteral("Old")).toBool();
+        const bool saleBySum = in.saleSumEdited && !distributed;
+        const bool purchaseBySum = in.purchaseSumEdited && !distributed;
+        const double oldKolAll = num(old, "Kol_All");
 
-    LineNumbers n;
-    n.salePrice = in.salePrice;
-    n.purchasePrice = in.purchasePrice;
-    double saleTaken = num(old, "Sum_SkladN1");
-    if (saleBySum) {
-        saleTaken = oldKolAll * num(old, "Cena_Prodag");
-        if (oldKolAll > 0)
-            n.salePrice = in.saleSum / oldKolAll;
-    }
-    double purchaseTaken = num(old, "Sum_SkladN2");
-    if (purchaseBySum) {
-        purchaseTaken = oldKolAll * num(old, "Rashod_Sum_SkladN1");
-        if (oldKolAll > 0)
-            n.purchasePrice = in.purchaseSum / oldKolAll;
-    }
-    n.kolAll = in.beginKol * in.origPak;
-    n.cenaPokup = in.cenaPokup <= 0 ? n.purchasePrice : in.cenaPokup;
-    if (!saleBySum && n.salePrice <= 0) {
-        auto markup =
-            sql::row(m_conn, QStringLiteral("SELECT Kod, ProcPlus FROM Vado.Tovar WHERE Kod = ?"),
-                     {old.value(QStringLiteral("Kod_Tovar"))});
-        if (!markup)
-            return fail<LineNumbers>(markup.error());
-        if (!markup->isEmpty() && num(*markup, "Kod") > 0)
-            n.salePrice = n.purchasePrice / 100 * num(*markup, "ProcPlus") + n.purchasePrice;
-    }
-    // No rounding: the money fields keep what the products give.
-    n.sumAll = n.cenaPokup * n.kolAll;
-    n.saleSum = n.kolAll * n.salePrice;
-    n.purchaseSum = n.kolAll * n.purchasePrice;
+        LineNumbers n;
+        n.salePrice = in.salePrice;
+        n.purchasePrice = in.purchasePrice;
+        double saleTaken = num(old, "Sum_SkladN1");
+        if (saleBySum) {
+            saleTaken = oldKolAll * num(old, "Cena_Prodag");
+            if (oldKolAll > 0)
+                n.salePrice = in.saleSum / oldKolAll;
+        }
+        double purchaseTaken = num(old, "Sum_SkladN2");
+        if (purchaseBySum) {
+            purchaseTaken = oldKolAll * num(old, "Rashod_Sum_SkladN1");
+            if (oldKolAll > 0)
+                n.purchasePrice = in.purchaseSum / oldKolAll;
+        }
+        n.kolAll = in.beginKol * in.origPak;
+        n.cenaPokup = in.cenaPokup <= 0 ? n.purchasePrice : in.cenaPokup;
+        if (!saleBySum && n.salePrice <= 0) {
+            auto markup = sql::row(
+                m_conn, QStringLiteral("SELECT Kod, ProcPlus FROM Vado.Tovar WHERE Kod = ?"),
+                {old.value(QStringLiteral("Kod_Tovar"))});
+            if (!markup)
+                return fail<LineNumbers>(markup.error());
+            if (!markup->isEmpty() && num(*markup, "Kod") > 0)
+                n.salePrice = n.purchasePrice / 100 * num(*markup, "ProcPlus") + n.purchasePrice;
+        }
+        // No rounding: the money fields keep what the products give.
+        n.sumAll = n.cenaPokup * n.kolAll;
+        n.saleSum = n.kolAll * n.salePrice;
+        n.purchaseSum = n.kolAll * n.purchasePrice;
 
-    if (Status s = sql::update(m_conn, QStringLiteral("Detail"), line,
-                               {{QStringLiteral("Orig_pak"), in.origPak},
-                                {QStringLiteral("Begin_kol"), in.beginKol},
-                                {QStringLiteral("Kol_All"), n.kolAll},
-                                {QStringLiteral("Rashod_Sum_SkladN1"), n.purchasePrice},
-                                {QStringLiteral("Sum_SkladN2"), n.purchaseSum},
-                                {QStringLiteral("Cena_Prodag"), n.salePrice},
-                                {QStringLiteral("Sum_SkladN1"), n.saleSum},
-                                {QStringLiteral("Cena_Pokup"), n.cenaPokup},
-                                {QStringLiteral("Sum_All"), n.sumAll}});
-        !s)
-        return fail<LineNumbers>(s);
-    if (Status s = addToDocument(dok, n.sumAll - num(old, "Sum_All"), n.saleSum - saleTaken,
-                                 n.purchaseSum - purchaseTaken);
-        !s)
-        return fail<LineNumbers>(s);
-    if (Status s = adjustSupplierPurchases(*supplier, n.purchaseSum - num(old, "Sum_SkladN2")); !s)
-        return fail<LineNumbers>(s);
-
-    // A line with a single unsent lot carries its quantity and price into it.
-    auto lots =
-        sql::rows(m_conn, QStringLiteral("SELECT Kod, Move_ FROM Sklad WHERE KodPrihoda = ?"),
-                  {double(line)});
-    if (!lots)
-        return fail<LineNumbers>(lots.error());
-    if (lots->size() == 1 && !lots->first().value(QStringLiteral("Move_")).toBool() &&
-        n.salePrice != 0 && n.kolAll != 0) {
-        if (Status s = sql::update(
-                m_conn, QStringLiteral("Sklad"),
-                lots->first().value(QStringLiteral("Kod")).toLongLong(),
-                {{QStringLiteral("CenaProdag"), n.salePrice}, {QStringLiteral("Kol"), n.kolAll}});
+        if (Status s = sql::update(m_conn, QStringLiteral("Detail"), line,
+                                   {{QStringLiteral("Orig_pak"), in.origPak},
+                                    {QStringLiteral("Begin_kol"), in.beginKol},
+                                    {QStringLiteral("Kol_All"), n.kolAll},
+                                    {QStringLiteral("Rashod_Sum_SkladN1"), n.purchasePrice},
+                                    {QStringLiteral("Sum_SkladN2"), n.purchaseSum},
+                                    {QStringLiteral("Cena_Prodag"), n.salePrice},
+                                    {QStringLiteral("Sum_SkladN1"), n.saleSum},
+                                    {QStringLiteral("Cena_Pokup"), n.cenaPokup},
+                                    {QStringLiteral("Sum_All"), n.sumAll}});
             !s)
             return fail<LineNumbers>(s);
-    }
-    if (Status s = journal(QStringLiteral("Смена параметров товара"), before, dok); !s)
-        return fail<LineNumbers>(s);
-    if (Status s = tx.commit(); !s)
-        return fail<LineNumbers>(s);
-    return n;
+        if (Status s = addToDocument(dok, n.sumAll - num(old, "Sum_All"), n.saleSum - saleTaken,
+                                     n.purchaseSum - purchaseTaken);
+            !s)
+            return fail<LineNumbers>(s);
+        if (Status s = adjustSupplierPurchases(*supplier, n.purchaseSum - num(old, "Sum_SkladN2"));
+            !s)
+            return fail<LineNumbers>(s);
+
+        // A line with a single unsent lot carries its quantity and price into it.
+        auto lots =
+            sql::rows(m_conn, QStringLiteral("SELECT Kod, Move_ FROM Sklad WHERE KodPrihoda = ?"),
+                      {double(line)});
+        if (!lots)
+            return fail<LineNumbers>(lots.error());
+        if (lots->size() == 1 && !lots->first().value(QStringLiteral("Move_")).toBool() &&
+            n.salePrice != 0 && n.kolAll != 0) {
+            if (Status s = sql::update(m_conn, QStringLiteral("Sklad"),
+                                       lots->first().value(QStringLiteral("Kod")).toLongLong(),
+                                       {{QStringLiteral("CenaProdag"), n.salePrice},
+                                        {QStringLiteral("Kol"), n.kolAll}});
+                !s)
+                return fail<LineNumbers>(s);
+        }
+        if (Status s = journal(QStringLiteral("Смена параметров товара"), before, dok); !s)
+            return fail<LineNumbers>(s);
+        if (Status s = tx.commit(); !s)
+            return fail<LineNumbers>(s);
+        return n;
+    });
 }
 
 Status ReceiptRules::deleteLine(qint64 line)
 {
     if (Status s = prepare(m_conn); !s)
         return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto r = sql::row(m_conn,
-                      QStringLiteral("SELECT d.Nakladnaj, d.Sum_All, d.Sum_SkladN1, d.Sum_SkladN2, "
-                                     "k.Kod_Prodavca, k.Kod_Klienta FROM Detail d JOIN Dok k ON "
-                                     "k.Kod = d.Nakladnaj WHERE d.Kod = ?"),
-                      {line});
-    if (!r)
-        return Status::failure(r.error());
-    if (r->isEmpty())
-        return Status::failure(QStringLiteral("Строка документа не найдена!"));
-    const qint64 dok = qint64(num(*r, "Nakladnaj"));
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    const Result<QString> before = journalText(dok);
-    if (num(*r, "Kod_Prodavca") != 0)
-        return Status::failure(fromOtherWarehouse(
-            num(*r, "Kod_Prodavca"), QStringLiteral("Право на удаление имеет склад Источник! ")));
-    auto sent = sql::number(
-        m_conn, QStringLiteral("SELECT COUNT(*) FROM Sklad WHERE KodPrihoda = ? AND Move_ = 1"),
-        {double(line)});
-    if (!sent)
-        return Status::failure(sent.error());
-    if (*sent > 0)
-        return Status::failure(QStringLiteral("Верните товар со склада!"));
-    if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Sklad WHERE KodPrihoda = ?"),
-                             {double(line)});
-        !s)
-        return s;
-    if (Status s = adjustSupplierPurchases(qint64(num(*r, "Kod_Klienta")), -num(*r, "Sum_SkladN2"));
-        !s)
-        return s;
-    if (Status s = addToDocument(dok, -num(*r, "Sum_All"), -num(*r, "Sum_SkladN1"),
-                                 -num(*r, "Sum_SkladN2"));
-        !s)
-        return s;
-    if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Detail WHERE Kod = ?"), {line});
-        !s)
-        return s;
-    if (Status s = journal(QStringLiteral("Удаление товара"), before, dok); !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto r =
+            sql::row(m_conn,
+                     QStringLiteral("SELECT d.Nakladnaj, d.Sum_All, d.Sum_SkladN1, d.Sum_SkladN2, "
+                                    "k.Kod_Prodavca, k.Kod_Klienta FROM Detail d JOIN Dok k ON "
+                                    "k.Kod = d.Nakladnaj WHERE d.Kod = ?"),
+                     {line});
+        if (!r)
+            return Status::failure(r.error());
+        if (r->isEmpty())
+            return Status::failure(QStringLiteral("Строка документа не найдена!"));
+        const qint64 dok = qint64(num(*r, "Nakladnaj"));
+        if (Status s = checkOperator(dok); !s)
+            return s;
+        const Result<QString> before = journalText(dok);
+        if (num(*r, "Kod_Prodavca") != 0)
+            return Status::failure(
+                fromOtherWarehouse(num(*r, "Kod_Prodavca"),
+                                   QStringLiteral("Право на удаление имеет склад Источник! ")));
+        auto sent = sql::number(
+            m_conn, QStringLiteral("SELECT COUNT(*) FROM Sklad WHERE KodPrihoda = ? AND Move_ = 1"),
+            {double(line)});
+        if (!sent)
+            return Status::failure(sent.error());
+        if (*sent > 0)
+            return Status::failure(QStringLiteral("Верните товар со склада!"));
+        if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Sklad WHERE KodPrihoda = ?"),
+                                 {double(line)});
+            !s)
+            return s;
+        if (Status s =
+                adjustSupplierPurchases(qint64(num(*r, "Kod_Klienta")), -num(*r, "Sum_SkladN2"));
+            !s)
+            return s;
+        if (Status s = addToDocument(dok, -num(*r, "Sum_All"), -num(*r, "Sum_SkladN1"),
+                                     -num(*r, "Sum_SkladN2"));
+            !s)
+            return s;
+        if (Status s =
+                sql::exec(m_conn, QStringLiteral("DELETE FROM Detail WHERE Kod = ?"), {line});
+            !s)
+            return s;
+        if (Status s = journal(QStringLiteral("Удаление товара"), before, dok); !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Result<Distribution> ReceiptRules::checkDistribution(qint64 line)
 {
     if (Status s = prepare(m_conn); !s)
         return fail<Distribution>(s);
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<Distribution>(tx.status());
-    auto r = sql::row(m_conn,
-                      QStringLiteral("SELECT d.Kol_All, (SELECT COALESCE(SUM(Kol), 0) FROM Sklad s "
-                                     "WHERE s.KodPrihoda = d.Kod) AS Lots FROM Detail d WHERE "
-                                     "d.Kod = ?"),
-                      {line});
-    if (!r)
-        return fail<Distribution>(r.error());
-    if (r->isEmpty())
-        return fail<Distribution>(QStringLiteral("Строка документа не найдена!"));
-    const double kolAll = num(*r, "Kol_All");
-    const double lots = num(*r, "Lots");
-    Distribution out;
-    if (lots > kolAll) {
-        out.state = Distribution::State::Exceeded;
-        out.text = QStringLiteral("Вы превысили количество! Уменьшите количество!");
-    } else if (lots < kolAll) {
-        out.state = Distribution::State::Left;
-        out.left = kolAll - lots;
-        out.text =
-            QStringLiteral("У Вас осталься неразнесенным товар = ") + generalNumber(out.left);
-    } else if (kolAll > 0) {
-        // The mark and every lot's card are one commit: a lot that cannot be sent leaves the
-        // line undistributed, with the reason.
-        if (Status s =
-                sql::update(m_conn, QStringLiteral("Detail"), line, {{QStringLiteral("Old"), 1}});
-            !s)
+    return m_conn.retrying([&]() -> Result<Distribution> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<Distribution>(tx.status());
+        auto r =
+            sql::row(m_conn,
+                     QStringLiteral("SELECT d.Kol_All, (SELECT COALESCE(SUM(Kol), 0) FROM Sklad s "
+                                    "WHERE s.KodPrihoda = d.Kod) AS Lots FROM Detail d WHERE "
+                                    "d.Kod = ?"),
+                     {line});
+        if (!r)
+            return fail<Distribution>(r.error());
+        if (r->isEmpty())
+            return fail<Distribution>(QStringLiteral("Строка документа не найдена!"));
+        const double kolAll = num(*r, "Kol_All");
+        const double lots = num(*r, "Lots");
+        Distribution out;
+        if (lots > kolAll) {
+            out.state = Distribution::State::Exceeded;
+            out.text = QStringLiteral("Вы превысили количество! Уменьшите количество!");
+        } else if (lots < kolAll) {
+            out.state = Distribution::State::Left;
+            out.left = kolAll - lots;
+            out.text =
+                QStringLiteral("У Вас осталься неразнесенным товар = ") + generalNumber(out.left);
+        } else if (kolAll > 0) {
+            // The mark and every lot's card are one commit: a lot that cannot be sent leaves the
+            // line undistributed, with the reason.
+            if (Status s = sql::update(m_conn, QStringLiteral("Detail"), line,
+                                       {{QStringLiteral("Old"), 1}});
+                !s)
+                return fail<Distribution>(s);
+            if (Status s = sendLine(line); !s)
+                return fail<Distribution>(s);
+            out.state = Distribution::State::Distributed;
+            out.text = QStringLiteral("Товар распределен между складами!");
+        }
+        if (Status s = tx.commit(); !s)
             return fail<Distribution>(s);
-        if (Status s = sendLine(line); !s)
-            return fail<Distribution>(s);
-        out.state = Distribution::State::Distributed;
-        out.text = QStringLiteral("Товар распределен между складами!");
-    }
-    if (Status s = tx.commit(); !s)
-        return fail<Distribution>(s);
-    return out;
+        return out;
+    });
 }
 
 Status ReceiptRules::undistribute(qint64 line)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto r = sql::row(m_conn,
-                      QStringLiteral("SELECT COUNT(*) AS Lots, COALESCE(SUM(Move_), 0) AS Sent "
-                                     "FROM Sklad WHERE KodPrihoda = ?"),
-                      {double(line)});
-    if (!r)
-        return Status::failure(r.error());
-    if (num(*r, "Sent") > 0) {
-        if (Status s = returnLine(line); !s)
-            return s;
-    } else if (num(*r, "Lots") > 0) {
-        if (Status s =
-                sql::update(m_conn, QStringLiteral("Detail"), line, {{QStringLiteral("Old"), 0}});
-            !s)
-            return s;
-    }
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto r = sql::row(m_conn,
+                          QStringLiteral("SELECT COUNT(*) AS Lots, COALESCE(SUM(Move_), 0) AS Sent "
+                                         "FROM Sklad WHERE KodPrihoda = ?"),
+                          {double(line)});
+        if (!r)
+            return Status::failure(r.error());
+        if (num(*r, "Sent") > 0) {
+            if (Status s = returnLine(line); !s)
+                return s;
+        } else if (num(*r, "Lots") > 0) {
+            if (Status s = sql::update(m_conn, QStringLiteral("Detail"), line,
+                                       {{QStringLiteral("Old"), 0}});
+                !s)
+                return s;
+        }
+        return tx.commit();
+    });
 }
 
 Result<QString> ReceiptRules::note(qint64 dok)
@@ -775,21 +808,23 @@ Result<QString> ReceiptRules::note(qint64 dok)
 
 Status ReceiptRules::setNote(qint64 dok, const QString &text)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto n = m_conn.write(QStringLiteral("UPDATE PSDok SET Ps = ? WHERE Kod_Shet = ?"),
-                          {text, double(dok)});
-    if (!n)
-        return Status::failure(n.error());
-    if (*n == 0) {
-        auto kod =
-            sql::insert(m_conn, QStringLiteral("PSDok"),
-                        {{QStringLiteral("Kod_Shet"), double(dok)}, {QStringLiteral("Ps"), text}});
-        if (!kod)
-            return Status::failure(kod.error());
-    }
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto n = m_conn.write(QStringLiteral("UPDATE PSDok SET Ps = ? WHERE Kod_Shet = ?"),
+                              {text, double(dok)});
+        if (!n)
+            return Status::failure(n.error());
+        if (*n == 0) {
+            auto kod = sql::insert(
+                m_conn, QStringLiteral("PSDok"),
+                {{QStringLiteral("Kod_Shet"), double(dok)}, {QStringLiteral("Ps"), text}});
+            if (!kod)
+                return Status::failure(kod.error());
+        }
+        return tx.commit();
+    });
 }
 
 QString ReceiptRules::noteText(const QString &name, double kolAll, double price, double sum,
@@ -807,36 +842,42 @@ QString ReceiptRules::noteText(const QString &name, double kolAll, double price,
 
 Status ReceiptRules::lineToNote(qint64 line, const NoteParts &parts)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto r = sql::row(m_conn,
-                      QStringLiteral("SELECT Nakladnaj, NAME, Kol_All, Rashod_Sum_SkladN1, "
-                                     "Sum_SkladN2 FROM Detail WHERE Kod = ?"),
-                      {line});
-    if (!r)
-        return Status::failure(r.error());
-    if (r->isEmpty())
-        return Status::failure(QStringLiteral("Строка документа не найдена!"));
-    const QString text = noteText(r->value(QStringLiteral("NAME")).toString(), num(*r, "Kol_All"),
-                                  num(*r, "Rashod_Sum_SkladN1"), num(*r, "Sum_SkladN2"), parts);
-    const QVariant dok = r->value(QStringLiteral("Nakladnaj"));
-    auto note = sql::row(m_conn, QStringLiteral("SELECT Kod FROM PSDok WHERE Kod_Shet = ?"), {dok});
-    if (!note)
-        return Status::failure(note.error());
-    if (note->isEmpty()) {
-        auto kod = sql::insert(m_conn, QStringLiteral("PSDok"),
-                               {{QStringLiteral("Kod_Shet"), dok}, {QStringLiteral("Ps"), text}});
-        if (!kod)
-            return Status::failure(kod.error());
-    } else if (Status s = sql::exec(m_conn,
-                                    QStringLiteral("UPDATE PSDok SET Ps = COALESCE(Ps, '') || ' ' "
-                                                   "|| ? WHERE Kod = ?"),
-                                    {text, note->value(QStringLiteral("Kod"))});
-               !s) {
-        return s;
-    }
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto r = sql::row(m_conn,
+                          QStringLiteral("SELECT Nakladnaj, NAME, Kol_All, Rashod_Sum_SkladN1, "
+                                         "Sum_SkladN2 FROM Detail WHERE Kod = ?"),
+                          {line});
+        if (!r)
+            return Status::failure(r.error());
+        if (r->isEmpty())
+            return Status::failure(QStringLiteral("Строка документа не найдена!"));
+        const QString text =
+            noteText(r->value(QStringLiteral("NAME")).toString(), num(*r, "Kol_All"),
+                     num(*r, "Rashod_Sum_SkladN1"), num(*r, "Sum_SkladN2"), parts);
+        const QVariant dok = r->value(QStringLiteral("Nakladnaj"));
+        auto note =
+            sql::row(m_conn, QStringLiteral("SELECT Kod FROM PSDok WHERE Kod_Shet = ?"), {dok});
+        if (!note)
+            return Status::failure(note.error());
+        if (note->isEmpty()) {
+            auto kod =
+                sql::insert(m_conn, QStringLiteral("PSDok"),
+                            {{QStringLiteral("Kod_Shet"), dok}, {QStringLiteral("Ps"), text}});
+            if (!kod)
+                return Status::failure(kod.error());
+        } else if (Status s =
+                       sql::exec(m_conn,
+                                 QStringLiteral("UPDATE PSDok SET Ps = COALESCE(Ps, '') || ' ' "
+                                                "|| ? WHERE Kod = ?"),
+                                 {text, note->value(QStringLiteral("Kod"))});
+                   !s) {
+            return s;
+        }
+        return tx.commit();
+    });
 }
 
 // ---- lots -----------------------------------------------------------------------------------
@@ -884,92 +925,100 @@ QStringList ReceiptRules::lotProblems(const QVariantMap &r)
 
 Result<qint64> ReceiptRules::lotSend(qint64 lot)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<qint64>(tx.status());
-    auto r = sql::row(m_conn, kLotSql, {lot});
-    if (!r)
-        return fail<qint64>(r.error());
-    if (r->isEmpty())
-        return fail<qint64>(QStringLiteral("Строка склада не найдена!"));
-    if (!r->value(QStringLiteral("Old")).toBool())
-        return qint64(0);
-    if (int(num(*r, "LotSklad")) != m_options.currentWarehouse)
-        return fail<qint64>(otherWarehouseLot(num(*r, "LotSklad")));
-    if (r->value(QStringLiteral("LotMove")).toBool())
-        return qint64(0);
-    const QStringList problems = lotProblems(*r);
-    if (!problems.isEmpty())
-        return fail<qint64>(QStringLiteral("Ошибка параметров товара:\n") + problems.join(u'\n'));
-    StockCards cards(m_conn);
-    auto card = cards.createCard(lot);
-    if (!card)
+    return m_conn.retrying([&]() -> Result<qint64> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<qint64>(tx.status());
+        auto r = sql::row(m_conn, kLotSql, {lot});
+        if (!r)
+            return fail<qint64>(r.error());
+        if (r->isEmpty())
+            return fail<qint64>(QStringLiteral("Строка склада не найдена!"));
+        if (!r->value(QStringLiteral("Old")).toBool())
+            return qint64(0);
+        if (int(num(*r, "LotSklad")) != m_options.currentWarehouse)
+            return fail<qint64>(otherWarehouseLot(num(*r, "LotSklad")));
+        if (r->value(QStringLiteral("LotMove")).toBool())
+            return qint64(0);
+        const QStringList problems = lotProblems(*r);
+        if (!problems.isEmpty())
+            return fail<qint64>(QStringLiteral("Ошибка параметров товара:\n") +
+                                problems.join(u'\n'));
+        StockCards cards(m_conn);
+        auto card = cards.createCard(lot);
+        if (!card)
+            return card;
+        if (Status s =
+                sql::update(m_conn, QStringLiteral("Sklad"), lot, {{QStringLiteral("Move_"), 1}});
+            !s)
+            return fail<qint64>(s);
+        if (Status s = tx.commit(); !s)
+            return fail<qint64>(s);
         return card;
-    if (Status s =
-            sql::update(m_conn, QStringLiteral("Sklad"), lot, {{QStringLiteral("Move_"), 1}});
-        !s)
-        return fail<qint64>(s);
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s);
-    return card;
+    });
 }
 
 Status ReceiptRules::lotReturn(qint64 lot)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto r = sql::row(m_conn, kLotSql, {lot});
-    if (!r)
-        return Status::failure(r.error());
-    if (r->isEmpty())
-        return Status::failure(QStringLiteral("Строка склада не найдена!"));
-    if (Status s = checkOperator(qint64(num(*r, "Nakladnaj"))); !s)
-        return s;
-    if (int(num(*r, "LotSklad")) != m_options.currentWarehouse)
-        return Status::failure(otherWarehouseLot(num(*r, "LotSklad")));
-    if (!r->value(QStringLiteral("LotMove")).toBool())
-        return {};
-    auto card = sql::row(m_conn,
-                         QStringLiteral("SELECT Kod, COALESCE(Ostatok_Kol_SkladN1, 0) + "
-                                        "COALESCE(Ostatok_Kol_SkladN2, 0) AS Ost, "
-                                        "COALESCE(Kol_SkladN1, 0) + COALESCE(Kol_SkladN2, 0) AS "
-                                        "Got FROM Karta WHERE KodPrihoda = ?"),
-                         {double(lot)});
-    if (!card)
-        return Status::failure(card.error());
-    if (card->isEmpty())
-        return Status::failure(QStringLiteral("Товар удален во время регалментных работ!"));
-    const double kol = num(*r, "LotKol");
-    // Checked inside the transaction: a sale on another workstation cannot slip in between.
-    if (num(*card, "Ost") != kol || num(*card, "Got") != kol)
-        return Status::failure(
-            QStringLiteral("Товар уже отпускался со склада! Произведите возврат из расхода!"));
-    if (Status s =
-            sql::update(m_conn, QStringLiteral("Sklad"), lot, {{QStringLiteral("Move_"), 0}});
-        !s)
-        return s;
-    if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Karta WHERE Kod = ?"),
-                             {card->value(QStringLiteral("Kod"))});
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto r = sql::row(m_conn, kLotSql, {lot});
+        if (!r)
+            return Status::failure(r.error());
+        if (r->isEmpty())
+            return Status::failure(QStringLiteral("Строка склада не найдена!"));
+        if (Status s = checkOperator(qint64(num(*r, "Nakladnaj"))); !s)
+            return s;
+        if (int(num(*r, "LotSklad")) != m_options.currentWarehouse)
+            return Status::failure(otherWarehouseLot(num(*r, "LotSklad")));
+        if (!r->value(QStringLiteral("LotMove")).toBool())
+            return {};
+        auto card =
+            sql::row(m_conn,
+                     QStringLiteral("SELECT Kod, COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                                    "COALESCE(Ostatok_Kol_SkladN2, 0) AS Ost, "
+                                    "COALESCE(Kol_SkladN1, 0) + COALESCE(Kol_SkladN2, 0) AS "
+                                    "Got FROM Karta WHERE KodPrihoda = ?"),
+                     {double(lot)});
+        if (!card)
+            return Status::failure(card.error());
+        if (card->isEmpty())
+            return Status::failure(QStringLiteral("Товар удален во время регалментных работ!"));
+        const double kol = num(*r, "LotKol");
+        // Checked inside the transaction: a sale on another workstation cannot slip in between.
+        if (num(*card, "Ost") != kol || num(*card, "Got") != kol)
+            return Status::failure(
+                QStringLiteral("Товар уже отпускался со склада! Произведите возврат из расхода!"));
+        if (Status s =
+                sql::update(m_conn, QStringLiteral("Sklad"), lot, {{QStringLiteral("Move_"), 0}});
+            !s)
+            return s;
+        if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Karta WHERE Kod = ?"),
+                                 {card->value(QStringLiteral("Kod"))});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::eachCode(const QString &query, qint64 key,
                               const std::function<Status(qint64)> &step)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto codes = sql::rows(m_conn, query, {double(key)});
-    if (!codes)
-        return Status::failure(codes.error());
-    for (const QVariantMap &c : *codes) {
-        if (Status s = step(c.value(QStringLiteral("Kod")).toLongLong()); !s)
-            return s;
-    }
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto codes = sql::rows(m_conn, query, {double(key)});
+        if (!codes)
+            return Status::failure(codes.error());
+        for (const QVariantMap &c : *codes) {
+            if (Status s = step(c.value(QStringLiteral("Kod")).toLongLong()); !s)
+                return s;
+        }
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::sendLine(qint64 line)
@@ -989,16 +1038,18 @@ Status ReceiptRules::sendDocument(qint64 dok)
 
 Status ReceiptRules::returnDocument(qint64 dok)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = checkOperator(dok); !s)
-        return s;
-    if (Status s =
-            eachCode(kLinesOfDocument, dok, [this](qint64 line) { return returnLine(line); });
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        if (Status s = checkOperator(dok); !s)
+            return s;
+        if (Status s =
+                eachCode(kLinesOfDocument, dok, [this](qint64 line) { return returnLine(line); });
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 // ---- prices ---------------------------------------------------------------------------------
@@ -1007,35 +1058,38 @@ Result<LineNumbers> ReceiptRules::setPurchasePrice(qint64 line, double price)
 {
     if (Status s = prepare(m_conn); !s)
         return fail<LineNumbers>(s);
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<LineNumbers>(tx.status());
-    auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Detail WHERE Kod = ?"), {line});
-    if (!r)
-        return fail<LineNumbers>(r.error());
-    if (r->isEmpty())
-        return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
-    LineInput in;
-    in.origPak = num(*r, "Orig_pak");
-    in.beginKol = num(*r, "Begin_kol");
-    in.purchasePrice = price;
-    in.purchaseSum = num(*r, "Sum_SkladN2");
-    in.salePrice = num(*r, "Cena_Prodag");
-    in.saleSum = num(*r, "Sum_SkladN1");
-    in.cenaPokup = num(*r, "Cena_Pokup");
-    auto n = recalculateLine(line, in);
-    if (!n)
+    return m_conn.retrying([&]() -> Result<LineNumbers> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<LineNumbers>(tx.status());
+        auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Detail WHERE Kod = ?"), {line});
+        if (!r)
+            return fail<LineNumbers>(r.error());
+        if (r->isEmpty())
+            return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
+        LineInput in;
+        in.origPak = num(*r, "Orig_pak");
+        in.beginKol = num(*r, "Begin_kol");
+        in.purchasePrice = price;
+        in.purchaseSum = num(*r, "Sum_SkladN2");
+        in.salePrice = num(*r, "Cena_Prodag");
+        in.saleSum = num(*r, "Sum_SkladN1");
+        in.cenaPokup = num(*r, "Cena_Pokup");
+        auto n = recalculateLine(line, in);
+        if (!n)
+            return n;
+        if (Status s = tx.commit(); !s)
+            return fail<LineNumbers>(s);
         return n;
-    if (Status s = tx.commit(); !s)
-        return fail<LineNumbers>(s);
-    return n;
+    });
 }
 
 Status ReceiptRules::setSalesLinePrice(qint64 rashod, double price)
 {
     const double p = round4(price);
-    auto n = m_conn.write(QStringLiteral("UPDATE Rashod SET Cena = ?, Sum = ROUND(? * Kol, 4) "
-                                         "WHERE Kod = ?"),
+    // Rounded as a decimal: the server rounds only decimals to a number of places.
+    auto n = m_conn.write(QStringLiteral("UPDATE Rashod SET Cena = ?, Sum = ROUND(CAST(? * Kol AS "
+                                         "NUMERIC), 4) WHERE Kod = ?"),
                           {p, p, rashod});
     if (!n)
         return Status::failure(n.error());
@@ -1045,8 +1099,8 @@ Status ReceiptRules::setSalesLinePrice(qint64 rashod, double price)
 Status ReceiptRules::setCardPrice(qint64 card, double price)
 {
     const double p = round4(price);
-    auto n = m_conn.write(QStringLiteral("UPDATE Karta SET Cena = ?, Sum_All = ROUND(? * Kol_All, "
-                                         "4) WHERE Kod = ?"),
+    auto n = m_conn.write(QStringLiteral("UPDATE Karta SET Cena = ?, Sum_All = ROUND(CAST(? * "
+                                         "Kol_All AS NUMERIC), 4) WHERE Kod = ?"),
                           {p, p, card});
     if (!n)
         return Status::failure(n.error());
@@ -1082,20 +1136,22 @@ Result<qint64> ReceiptRules::newCommission()
 
 Status ReceiptRules::deleteCommission(qint64 commission)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto n = sql::number(m_conn, QStringLiteral("SELECT COUNT(*) FROM Dok WHERE KodPoruch = ?"),
-                         {double(commission)});
-    if (!n)
-        return Status::failure(n.error());
-    if (*n > 0)
-        return Status::failure(QStringLiteral("В поручении имеются накладные!"));
-    if (Status s =
-            sql::exec(m_conn, QStringLiteral("DELETE FROM PorucDok WHERE Kod = ?"), {commission});
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto n = sql::number(m_conn, QStringLiteral("SELECT COUNT(*) FROM Dok WHERE KodPoruch = ?"),
+                             {double(commission)});
+        if (!n)
+            return Status::failure(n.error());
+        if (*n > 0)
+            return Status::failure(QStringLiteral("В поручении имеются накладные!"));
+        if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM PorucDok WHERE Kod = ?"),
+                                 {commission});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::setCommissionAgent(qint64 commission, qint64 agent)
@@ -1114,104 +1170,115 @@ Result<qint64> ReceiptRules::commissionOf(qint64 dok)
 
 Status ReceiptRules::addToCommission(qint64 dok, qint64 commission)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto d = sql::row(
-        m_conn, QStringLiteral("SELECT KodPoruch, SUM_Sertifikat FROM Dok WHERE Kod = ?"), {dok});
-    if (!d)
-        return Status::failure(d.error());
-    if (d->isEmpty())
-        return Status::failure(QStringLiteral("Документ не найден!"));
-    const qint64 current = qint64(num(*d, "KodPoruch"));
-    if (current == commission)
-        return Status::failure(QStringLiteral("Накладная уже находится в этом поручении"));
-    const double sum = num(*d, "SUM_Sertifikat");
-    const QString move =
-        QStringLiteral("UPDATE PorucDok SET SumSkid = COALESCE(SumSkid, 0) + ? WHERE Kod = ?");
-    if (current != 0) {
-        if (Status s = sql::exec(m_conn, move, {-sum, current}); !s)
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto d = sql::row(m_conn,
+                          QStringLiteral("SELECT KodPoruch, SUM_Sertifikat FROM Dok WHERE Kod = ?"),
+                          {dok});
+        if (!d)
+            return Status::failure(d.error());
+        if (d->isEmpty())
+            return Status::failure(QStringLiteral("Документ не найден!"));
+        const qint64 current = qint64(num(*d, "KodPoruch"));
+        if (current == commission)
+            return Status::failure(QStringLiteral("Накладная уже находится в этом поручении"));
+        const double sum = num(*d, "SUM_Sertifikat");
+        const QString move =
+            QStringLiteral("UPDATE PorucDok SET SumSkid = COALESCE(SumSkid, 0) + ? WHERE Kod = ?");
+        if (current != 0) {
+            if (Status s = sql::exec(m_conn, move, {-sum, current}); !s)
+                return s;
+        }
+        auto added = m_conn.write(move, {sum, commission});
+        if (!added)
+            return Status::failure(added.error());
+        if (*added == 0)
+            return Status::failure(QStringLiteral("Поручение не найдено!"));
+        if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
+                                   {{QStringLiteral("KodPoruch"), double(commission)}});
+            !s)
             return s;
-    }
-    auto added = m_conn.write(move, {sum, commission});
-    if (!added)
-        return Status::failure(added.error());
-    if (*added == 0)
-        return Status::failure(QStringLiteral("Поручение не найдено!"));
-    if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
-                               {{QStringLiteral("KodPoruch"), double(commission)}});
-        !s)
-        return s;
-    return tx.commit();
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::removeFromCommission(qint64 dok)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto d = sql::row(
-        m_conn, QStringLiteral("SELECT KodPoruch, SUM_Sertifikat FROM Dok WHERE Kod = ?"), {dok});
-    if (!d)
-        return Status::failure(d.error());
-    if (d->isEmpty())
-        return Status::failure(QStringLiteral("Документ не найден!"));
-    const qint64 current = qint64(num(*d, "KodPoruch"));
-    if (current == 0)
-        return {};
-    if (Status s =
-            sql::exec(m_conn,
-                      QStringLiteral("UPDATE PorucDok SET SumSkid = COALESCE(SumSkid, 0) - ? "
-                                     "WHERE Kod = ?"),
-                      {num(*d, "SUM_Sertifikat"), current});
-        !s)
-        return s;
-    if (Status s =
-            sql::update(m_conn, QStringLiteral("Dok"), dok, {{QStringLiteral("KodPoruch"), 0.0}});
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto d = sql::row(m_conn,
+                          QStringLiteral("SELECT KodPoruch, SUM_Sertifikat FROM Dok WHERE Kod = ?"),
+                          {dok});
+        if (!d)
+            return Status::failure(d.error());
+        if (d->isEmpty())
+            return Status::failure(QStringLiteral("Документ не найден!"));
+        const qint64 current = qint64(num(*d, "KodPoruch"));
+        if (current == 0)
+            return {};
+        if (Status s =
+                sql::exec(m_conn,
+                          QStringLiteral("UPDATE PorucDok SET SumSkid = COALESCE(SumSkid, 0) - ? "
+                                         "WHERE Kod = ?"),
+                          {num(*d, "SUM_Sertifikat"), current});
+            !s)
+            return s;
+        if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
+                                   {{QStringLiteral("KodPoruch"), 0.0}});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::addAllToCommission(qint64 commission, const QDate &from, const QDate &to)
 {
     const bool period = from.isValid() && to.isValid();
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    QVariantList params{double(commission)};
-    if (period)
-        params << from.toString(QStringLiteral("yyyy-MM-dd"))
-               << to.toString(QStringLiteral("yyyy-MM-dd"));
-    auto docs =
-        sql::rows(m_conn,
-                  QStringLiteral("SELECT Kod FROM Dok WHERE COALESCE(KodPoruch, 0) <> ?") +
-                      (period ? QStringLiteral(" AND Data >= ? AND Data <= ?") : QString()) +
-                      QStringLiteral(" ORDER BY Kod"),
-                  params);
-    if (!docs)
-        return Status::failure(docs.error());
-    for (const QVariantMap &d : *docs) {
-        if (Status s = addToCommission(d.value(QStringLiteral("Kod")).toLongLong(), commission); !s)
-            return s;
-    }
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        QVariantList params{double(commission)};
+        if (period)
+            params << from.toString(QStringLiteral("yyyy-MM-dd"))
+                   << to.toString(QStringLiteral("yyyy-MM-dd"));
+        auto docs =
+            sql::rows(m_conn,
+                      QStringLiteral("SELECT Kod FROM Dok WHERE COALESCE(KodPoruch, 0) <> ?") +
+                          (period ? QStringLiteral(" AND Data >= ? AND Data <= ?") : QString()) +
+                          QStringLiteral(" ORDER BY Kod"),
+                      params);
+        if (!docs)
+            return Status::failure(docs.error());
+        for (const QVariantMap &d : *docs) {
+            if (Status s = addToCommission(d.value(QStringLiteral("Kod")).toLongLong(), commission);
+                !s)
+                return s;
+        }
+        return tx.commit();
+    });
 }
 
 Status ReceiptRules::removeAllFromCommission(qint64 commission)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto docs = sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Dok WHERE KodPoruch = ?"),
-                          {double(commission)});
-    if (!docs)
-        return Status::failure(docs.error());
-    for (const QVariantMap &d : *docs) {
-        if (Status s = removeFromCommission(d.value(QStringLiteral("Kod")).toLongLong()); !s)
-            return s;
-    }
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto docs = sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Dok WHERE KodPoruch = ?"),
+                              {double(commission)});
+        if (!docs)
+            return Status::failure(docs.error());
+        for (const QVariantMap &d : *docs) {
+            if (Status s = removeFromCommission(d.value(QStringLiteral("Kod")).toLongLong()); !s)
+                return s;
+        }
+        return tx.commit();
+    });
 }
 
 } // namespace kestrel::stock

@@ -72,7 +72,8 @@ struct NoteParts
 ///
 /// Each command is one write transaction of the working connection with the reference
 /// database attached (so `Klient_` is written in the same commit), nesting in the caller's
-/// when one is open; its checks are read inside it. A refusal returns the program's own text
+/// when one is open; its checks are read inside it. On a server store a command that loses
+/// against another workstation runs again as a whole. A refusal returns the program's own text
 /// and changes nothing. The class never shows a window: questions are asked by the caller
 /// before the command runs.
 class ReceiptRules

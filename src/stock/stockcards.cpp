@@ -143,143 +143,153 @@ Result<bool> StockCards::usedByManufacturing(qint64 invoice)
 
 Result<qint64> StockCards::createCard(qint64 lot)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<qint64>(tx.status().error());
-    auto r = sql::row(m_conn,
-                      QStringLiteral("SELECT s.Kol AS LotKol, s.CenaProdag, s.Sklad AS LotSklad, "
-                                     "d.* FROM Sklad s JOIN Detail d ON d.Kod = s.KodPrihoda "
-                                     "WHERE s.Kod = ?"),
-                      {lot});
-    if (!r)
-        return fail<qint64>(r.error());
-    if (r->isEmpty())
-        return fail<qint64>(QStringLiteral("Строка склада не найдена"));
-    const QVariantMap &d = *r;
-    const double kol = sql::num(d, "LotKol");
-    const double cenaPokup = sql::num(d, "Cena_Pokup");
-    // The card's sums are valued at the accounting price from the start, as every later
-    // write-off values them, so reports read one valuation whatever the card has been through.
-    const double sum = kol * cenaPokup;
-    QVariantMap card{{QStringLiteral("Cena"), d.value(QStringLiteral("Rashod_Sum_SkladN1"))},
-                     {QStringLiteral("Sklad"), d.value(QStringLiteral("LotSklad"))},
-                     {QStringLiteral("KodPrihoda"), lot},
-                     {QStringLiteral("N_Zakaz"), d.value(QStringLiteral("Kol_SkladN1"))},
-                     {QStringLiteral("Cena_Prodag"), d.value(QStringLiteral("CenaProdag"))},
-                     {QStringLiteral("Kol_All"), kol},
-                     {QStringLiteral("Sum_All"), sum},
-                     {QStringLiteral("Kol_SkladN2"), kol},
-                     {QStringLiteral("Sum_SkladN2"), sum},
-                     {QStringLiteral("Ostatok_Kol_SkladN2"), kol},
-                     {QStringLiteral("Ostatok_Sum_SkladN2"), sum},
-                     {QStringLiteral("Met_Raznoski"), 1},
-                     {QStringLiteral("Old"), 0},
-                     {QStringLiteral("Time_"), sql::now()}};
-    for (const char *zero :
-         {"Kol_SkladN1", "Sum_SkladN1", "Rashod_Kol_SkladN1", "Rashod_Sum_SkladN1",
-          "Ostatok_Kol_SkladN1", "Ostatok_Sum_SkladN1", "Rashod_Kol_SkladN2", "Rashod_Sum_SkladN2",
-          "BeginOstatok_Kol_SkladN1", "BeginOstatok_Sum_SkladN1", "BeginOstatok_Kol_SkladN2",
-          "BeginOstatok_Sum_SkladN2"})
-        card.insert(QLatin1String(zero), 0.0);
-    for (const char *copied : {"KodTD", "Artikul", "Country", "Kod_Tovar", "Kod_Kategorii",
-                               "Nakladnaj", "Kod_Postavshika", "Data", "Data_Max", "Data_Min",
-                               "NAME", "Cena_Pokup", "Orig_pak", "Nds", "Ci", "No"})
-        card.insert(QLatin1String(copied), d.value(QLatin1String(copied)));
-    auto kod = sql::insert(m_conn, QStringLiteral("Karta"), card);
-    if (!kod)
+    return m_conn.retrying([&]() -> Result<qint64> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<qint64>(tx.status().error());
+        auto r =
+            sql::row(m_conn,
+                     QStringLiteral("SELECT s.Kol AS LotKol, s.CenaProdag, s.Sklad AS LotSklad, "
+                                    "d.* FROM Sklad s JOIN Detail d ON d.Kod = s.KodPrihoda "
+                                    "WHERE s.Kod = ?"),
+                     {lot});
+        if (!r)
+            return fail<qint64>(r.error());
+        if (r->isEmpty())
+            return fail<qint64>(QStringLiteral("Строка склада не найдена"));
+        const QVariantMap &d = *r;
+        const double kol = sql::num(d, "LotKol");
+        const double cenaPokup = sql::num(d, "Cena_Pokup");
+        // The card's sums are valued at the accounting price from the start, as every later
+        // write-off values them, so reports read one valuation whatever the card has been through.
+        const double sum = kol * cenaPokup;
+        QVariantMap card{{QStringLiteral("Cena"), d.value(QStringLiteral("Rashod_Sum_SkladN1"))},
+                         {QStringLiteral("Sklad"), d.value(QStringLiteral("LotSklad"))},
+                         {QStringLiteral("KodPrihoda"), lot},
+                         {QStringLiteral("N_Zakaz"), d.value(QStringLiteral("Kol_SkladN1"))},
+                         {QStringLiteral("Cena_Prodag"), d.value(QStringLiteral("CenaProdag"))},
+                         {QStringLiteral("Kol_All"), kol},
+                         {QStringLiteral("Sum_All"), sum},
+                         {QStringLiteral("Kol_SkladN2"), kol},
+                         {QStringLiteral("Sum_SkladN2"), sum},
+                         {QStringLiteral("Ostatok_Kol_SkladN2"), kol},
+                         {QStringLiteral("Ostatok_Sum_SkladN2"), sum},
+                         {QStringLiteral("Met_Raznoski"), 1},
+                         {QStringLiteral("Old"), 0},
+                         {QStringLiteral("Time_"), sql::now()}};
+        for (const char *zero :
+             {"Kol_SkladN1", "Sum_SkladN1", "Rashod_Kol_SkladN1", "Rashod_Sum_SkladN1",
+              "Ostatok_Kol_SkladN1", "Ostatok_Sum_SkladN1", "Rashod_Kol_SkladN2",
+              "Rashod_Sum_SkladN2", "BeginOstatok_Kol_SkladN1", "BeginOstatok_Sum_SkladN1",
+              "BeginOstatok_Kol_SkladN2", "BeginOstatok_Sum_SkladN2"})
+            card.insert(QLatin1String(zero), 0.0);
+        for (const char *copied : {"KodTD", "Artikul", "Country", "Kod_Tovar", "Kod_Kategorii",
+                                   "Nakladnaj", "Kod_Postavshika", "Data", "Data_Max", "Data_Min",
+                                   "NAME", "Cena_Pokup", "Orig_pak", "Nds", "Ci", "No"})
+            card.insert(QLatin1String(copied), d.value(QLatin1String(copied)));
+        auto kod = sql::insert(m_conn, QStringLiteral("Karta"), card);
+        if (!kod)
+            return kod;
+        if (Status s = tx.commit(); !s)
+            return fail<qint64>(s.error());
         return kod;
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s.error());
-    return kod;
+    });
 }
 
 Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity, double packages)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<qint64>(tx.status().error());
-    auto busy = usedByManufacturing(invoice);
-    if (!busy)
-        return fail<qint64>(busy.error());
-    if (*busy)
-        return fail<qint64>(
-            QStringLiteral("Данная накладная задействована в производстве изменения недопустимы!"));
-    auto k = sql::row(m_conn, QStringLiteral("SELECT * FROM Karta WHERE Kod = ?"), {card});
-    if (!k)
-        return fail<qint64>(k.error());
-    if (k->isEmpty())
-        return fail<qint64>(notFoundError());
-    CardPlaces p = placesOf(*k);
-    // The check reads the card inside the write transaction: no other workstation can take
-    // the same units between the check and the update.
-    if (!(quantity > 0) || quantity > p.remainder())
-        return fail<qint64>(quantityError());
-    auto head = sql::row(m_conn,
-                         QStringLiteral("SELECT Data AS Data, N_nakladnoi AS N_Nakladnoi, "
-                                        "Legal AS Legal, Oplata AS Oplata, Kod_Prodavca AS "
-                                        "Kod_Prodavca, Kod_Klienta AS Kod_klienta, Met AS Met "
-                                        "FROM Naklad WHERE Kod = ?"),
-                         {invoice});
-    if (!head)
-        return fail<qint64>(head.error());
-    if (head->isEmpty())
-        return fail<qint64>(QStringLiteral("Накладная не найдена!"));
+    return m_conn.retrying([&]() -> Result<qint64> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<qint64>(tx.status().error());
+        auto busy = usedByManufacturing(invoice);
+        if (!busy)
+            return fail<qint64>(busy.error());
+        if (*busy)
+            return fail<qint64>(QStringLiteral(
+                "Данная накладная задействована в производстве изменения недопустимы!"));
+        auto k = sql::row(m_conn, QStringLiteral("SELECT * FROM Karta WHERE Kod = ?"), {card});
+        if (!k)
+            return fail<qint64>(k.error());
+        if (k->isEmpty())
+            return fail<qint64>(notFoundError());
+        CardPlaces p = placesOf(*k);
+        // The check reads the card inside the write transaction: no other workstation can take
+        // the same units between the check and the update.
+        if (!(quantity > 0) || quantity > p.remainder())
+            return fail<qint64>(quantityError());
+        auto head =
+            sql::row(m_conn,
+                     QStringLiteral("SELECT Data, N_nakladnoi, Legal, Oplata, Kod_Prodavca, "
+                                    "Kod_Klienta, Met "
+                                    "FROM Naklad WHERE Kod = ?"),
+                     {invoice});
+        if (!head)
+            return fail<qint64>(head.error());
+        if (head->isEmpty())
+            return fail<qint64>(QStringLiteral("Накладная не найдена!"));
 
-    const QVariantMap &c = *k;
-    const double cena = sql::num(c, "Cena");
-    const double cenaPokup = sql::num(c, "Cena_Pokup");
-    const double cenaProdag = sql::num(c, "Cena_Prodag");
-    QVariantMap line{{QStringLiteral("Kod_Nakladnoi"), invoice},
-                     {QStringLiteral("Kol"), quantity},
-                     {QStringLiteral("Cena"), cena},
-                     {QStringLiteral("Sum"), quantity * cena},
-                     {QStringLiteral("Kod_Kateg"), c.value(QStringLiteral("Kod_Kategorii"))},
-                     {QStringLiteral("Kod_Tovar"), card},
-                     {QStringLiteral("Kod_Tovar1"), c.value(QStringLiteral("Kod_Tovar"))},
-                     {QStringLiteral("Name"), c.value(QStringLiteral("NAME"))},
-                     {QStringLiteral("Nds"), c.value(QStringLiteral("Nds"))},
-                     {QStringLiteral("Cena_Pokup"), cenaPokup},
-                     {QStringLiteral("SUM_Pokup"), quantity * cenaPokup},
-                     {QStringLiteral("Cena_Prodagi"), cenaProdag},
-                     {QStringLiteral("SUM_Prodag"), quantity * cenaProdag},
-                     {QStringLiteral("CenaSkid"), cenaProdag},
-                     {QStringLiteral("N_Zakaz"), c.value(QStringLiteral("N_Zakaz"))},
-                     {QStringLiteral("CreateDate"), sql::today()},
-                     {QStringLiteral("Time_"), sql::now()},
-                     {QStringLiteral("Operator"), m_options.operatorKod}};
-    if (packages > 0)
-        line.insert(QStringLiteral("PAK"), packages);
-    for (const char *f : {"Data_Min", "Data_Max", "No", "Sklad", "KodPrihoda", "Orig_pak", "Ci",
-                          "KodTD", "Country", "Artikul"})
-        line.insert(QLatin1String(f), c.value(QLatin1String(f)));
-    for (const char *f :
-         {"Data", "N_Nakladnoi", "Legal", "Oplata", "Kod_Prodavca", "Kod_klienta", "Met"})
-        line.insert(QLatin1String(f), head->value(QLatin1String(f)));
-    auto kod = sql::insert(m_conn, QStringLiteral("Rashod"), line);
-    if (!kod)
-        return kod;
+        const QVariantMap &c = *k;
+        const double cena = sql::num(c, "Cena");
+        const double cenaPokup = sql::num(c, "Cena_Pokup");
+        const double cenaProdag = sql::num(c, "Cena_Prodag");
+        QVariantMap line{{QStringLiteral("Kod_Nakladnoi"), invoice},
+                         {QStringLiteral("Kol"), quantity},
+                         {QStringLiteral("Cena"), cena},
+                         {QStringLiteral("Sum"), quantity * cena},
+                         {QStringLiteral("Kod_Kateg"), c.value(QStringLiteral("Kod_Kategorii"))},
+                         {QStringLiteral("Kod_Tovar"), card},
+                         {QStringLiteral("Kod_Tovar1"), c.value(QStringLiteral("Kod_Tovar"))},
+                         {QStringLiteral("Name"), c.value(QStringLiteral("NAME"))},
+                         {QStringLiteral("Nds"), c.value(QStringLiteral("Nds"))},
+                         {QStringLiteral("Cena_Pokup"), cenaPokup},
+                         {QStringLiteral("SUM_Pokup"), quantity * cenaPokup},
+                         {QStringLiteral("Cena_Prodagi"), cenaProdag},
+                         {QStringLiteral("SUM_Prodag"), quantity * cenaProdag},
+                         {QStringLiteral("CenaSkid"), cenaProdag},
+                         {QStringLiteral("N_Zakaz"), c.value(QStringLiteral("N_Zakaz"))},
+                         {QStringLiteral("CreateDate"), sql::today()},
+                         {QStringLiteral("Time_"), sql::now()},
+                         {QStringLiteral("Operator"), m_options.operatorKod}};
+        if (packages > 0)
+            line.insert(QStringLiteral("PAK"), packages);
+        for (const char *f : {"Data_Min", "Data_Max", "No", "Sklad", "KodPrihoda", "Orig_pak", "Ci",
+                              "KodTD", "Country", "Artikul"})
+            line.insert(QLatin1String(f), c.value(QLatin1String(f)));
+        // The invoice's fields under the line's names. A name is read as the table spells it:
+        // an alias differing only in letter case reads differently on the two stores.
+        for (const auto &[lineField, invoiceField] :
+             {std::pair{"Data", "Data"}, std::pair{"N_Nakladnoi", "N_nakladnoi"},
+              std::pair{"Legal", "Legal"}, std::pair{"Oplata", "Oplata"},
+              std::pair{"Kod_Prodavca", "Kod_Prodavca"}, std::pair{"Kod_klienta", "Kod_Klienta"},
+              std::pair{"Met", "Met"}})
+            line.insert(QLatin1String(lineField), head->value(QLatin1String(invoiceField)));
+        auto kod = sql::insert(m_conn, QStringLiteral("Rashod"), line);
+        if (!kod)
+            return kod;
 
-    foldLegacyPlaces(p);
-    takeFrom(p, quantity);
-    if (Status s = storePlaces(card, p); !s)
-        return fail<qint64>(s.error());
+        foldLegacyPlaces(p);
+        takeFrom(p, quantity);
+        if (Status s = storePlaces(card, p); !s)
+            return fail<qint64>(s.error());
 
-    if (m_options.markLastQuantity) {
-        auto left = goodsRemainder(qint64(sql::num(c, "Kod_Tovar")));
-        if (!left)
-            return fail<qint64>(left.error());
-        if (!(*left > 0)) {
-            if (Status s = sql::exec(m_conn,
-                                     QStringLiteral("UPDATE Rashod SET Name = ? || "
-                                                    "COALESCE(Name, '') WHERE Kod = ?"),
-                                     {m_options.lastQuantityMark, *kod});
-                !s)
-                return fail<qint64>(s.error());
+        if (m_options.markLastQuantity) {
+            auto left = goodsRemainder(qint64(sql::num(c, "Kod_Tovar")));
+            if (!left)
+                return fail<qint64>(left.error());
+            if (!(*left > 0)) {
+                if (Status s = sql::exec(m_conn,
+                                         QStringLiteral("UPDATE Rashod SET Name = ? || "
+                                                        "COALESCE(Name, '') WHERE Kod = ?"),
+                                         {m_options.lastQuantityMark, *kod});
+                    !s)
+                    return fail<qint64>(s.error());
+            }
         }
-    }
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s.error());
-    return kod;
+        if (Status s = tx.commit(); !s)
+            return fail<qint64>(s.error());
+        return kod;
+    });
 }
 
 Result<double> StockCards::goodsRemainder(qint64 goods)
@@ -294,188 +304,200 @@ Result<double> StockCards::goodsRemainder(qint64 goods)
 Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, double quantity)
 {
     using Lines = QList<qint64>;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<Lines>(tx.status().error());
-    if (!(quantity > 0))
-        return fail<Lines>(quantityError());
-    auto total = goodsRemainder(goods);
-    if (!total)
-        return fail<Lines>(total.error());
-    if (*total < quantity) {
-        auto name = m_conn.scalar(QStringLiteral("SELECT NAME FROM Karta WHERE Kod_Tovar = ? "
-                                                 "ORDER BY Kod LIMIT 1"),
-                                  {double(goods)});
-        return fail<Lines>(QStringLiteral("Недостаточно компонента ") +
-                           (name ? name->toString() : QString()) + QStringLiteral("с кодом ") +
-                           goodsCodeText(goods));
-    }
-    // The goods' own cards from the table, in the stock view's order, never the filtered view:
-    // only cards of this goods item can be taken.
-    auto cards = sql::rows(m_conn,
-                           QStringLiteral("SELECT Kod, COALESCE(Ostatok_Kol_SkladN1, 0) + "
-                                          "COALESCE(Ostatok_Kol_SkladN2, 0) AS Kol FROM Karta "
-                                          "WHERE Kod_Tovar = ? AND COALESCE(Ostatok_Kol_SkladN1, "
-                                          "0) + COALESCE(Ostatok_Kol_SkladN2, 0) > 0 "
-                                          "ORDER BY Kod_Kategorii, NAME, Kod"),
-                           {double(goods)});
-    if (!cards)
-        return fail<Lines>(cards.error());
-    Lines lines;
-    double need = quantity;
-    for (const QVariantMap &card : *cards) {
-        if (!(need > 0))
-            break;
-        const double kol = sql::num(card, "Kol");
-        const double take = kol <= need ? kol : need;
-        auto line = writeOff(invoice, card.value(QStringLiteral("Kod")).toLongLong(), take);
-        if (!line)
-            return fail<Lines>(line.error());
-        lines.append(*line);
-        need -= take;
-    }
-    if (need > 1e-9)
-        return fail<Lines>(QStringLiteral("Недостаточно компонента с кодом ") +
-                           goodsCodeText(goods));
-    if (Status s = tx.commit(); !s)
-        return fail<Lines>(s.error());
-    return lines;
+    return m_conn.retrying([&]() -> Result<QList<qint64>> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<Lines>(tx.status().error());
+        if (!(quantity > 0))
+            return fail<Lines>(quantityError());
+        auto total = goodsRemainder(goods);
+        if (!total)
+            return fail<Lines>(total.error());
+        if (*total < quantity) {
+            auto name = m_conn.scalar(QStringLiteral("SELECT NAME FROM Karta WHERE Kod_Tovar = ? "
+                                                     "ORDER BY Kod LIMIT 1"),
+                                      {double(goods)});
+            return fail<Lines>(QStringLiteral("Недостаточно компонента ") +
+                               (name ? name->toString() : QString()) + QStringLiteral("с кодом ") +
+                               goodsCodeText(goods));
+        }
+        // The goods' own cards from the table, in the stock view's order, never the filtered view:
+        // only cards of this goods item can be taken.
+        auto cards =
+            sql::rows(m_conn,
+                      QStringLiteral("SELECT Kod, COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                                     "COALESCE(Ostatok_Kol_SkladN2, 0) AS Kol FROM Karta "
+                                     "WHERE Kod_Tovar = ? AND COALESCE(Ostatok_Kol_SkladN1, "
+                                     "0) + COALESCE(Ostatok_Kol_SkladN2, 0) > 0 "
+                                     "ORDER BY Kod_Kategorii, NAME, Kod"),
+                      {double(goods)});
+        if (!cards)
+            return fail<Lines>(cards.error());
+        Lines lines;
+        double need = quantity;
+        for (const QVariantMap &card : *cards) {
+            if (!(need > 0))
+                break;
+            const double kol = sql::num(card, "Kol");
+            const double take = kol <= need ? kol : need;
+            auto line = writeOff(invoice, card.value(QStringLiteral("Kod")).toLongLong(), take);
+            if (!line)
+                return fail<Lines>(line.error());
+            lines.append(*line);
+            need -= take;
+        }
+        if (need > 1e-9)
+            return fail<Lines>(QStringLiteral("Недостаточно компонента с кодом ") +
+                               goodsCodeText(goods));
+        if (Status s = tx.commit(); !s)
+            return fail<Lines>(s.error());
+        return lines;
+    });
 }
 
 Status StockCards::returnLine(qint64 line)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto r = sql::row(m_conn,
-                      QStringLiteral("SELECT Kod_Nakladnoi, Kod_Tovar, Kol, Name FROM Rashod "
-                                     "WHERE Kod = ?"),
-                      {line});
-    if (!r)
-        return Status::failure(r.error());
-    if (r->isEmpty())
-        return Status::failure(QStringLiteral("Строка накладной не найдена"));
-    auto busy = usedByManufacturing(r->value(QStringLiteral("Kod_Nakladnoi")).toLongLong());
-    if (!busy)
-        return Status::failure(busy.error());
-    if (*busy)
-        return Status::failure(QStringLiteral("Товар отправлен в производство!"));
-    auto moved = sql::number(m_conn,
-                             QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ? "
-                                            "AND Move_ = 1"),
-                             {line});
-    if (!moved)
-        return Status::failure(moved.error());
-    if (*moved > 0)
-        return Status::failure(QStringLiteral("Товар разнесен на другие склады -\nДля возврата "
-                                              "верните товар с других складов!"));
-    if (Status s =
-            sql::exec(m_conn, QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"), {line});
-        !s)
-        return s;
-    const qint64 card = qint64(sql::num(*r, "Kod_Tovar"));
-    if (!(r->value(QStringLiteral("Name")).toString().isEmpty() && card == 0)) {
-        auto p = places(card);
-        if (!p)
-            return Status::failure(p.error());
-        foldLegacyPlaces(*p);
-        giveBack(*p, sql::num(*r, "Kol"));
-        if (Status s = storePlaces(card, *p); !s)
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto r = sql::row(m_conn,
+                          QStringLiteral("SELECT Kod_Nakladnoi, Kod_Tovar, Kol, Name FROM Rashod "
+                                         "WHERE Kod = ?"),
+                          {line});
+        if (!r)
+            return Status::failure(r.error());
+        if (r->isEmpty())
+            return Status::failure(QStringLiteral("Строка накладной не найдена"));
+        auto busy = usedByManufacturing(r->value(QStringLiteral("Kod_Nakladnoi")).toLongLong());
+        if (!busy)
+            return Status::failure(busy.error());
+        if (*busy)
+            return Status::failure(QStringLiteral("Товар отправлен в производство!"));
+        auto moved = sql::number(m_conn,
+                                 QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ? "
+                                                "AND Move_ = 1"),
+                                 {line});
+        if (!moved)
+            return Status::failure(moved.error());
+        if (*moved > 0)
+            return Status::failure(QStringLiteral("Товар разнесен на другие склады -\nДля возврата "
+                                                  "верните товар с других складов!"));
+        if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"),
+                                 {line});
+            !s)
             return s;
-    }
-    if (Status s = sql::exec(m_conn, QStringLiteral("DELETE FROM Rashod WHERE Kod = ?"), {line});
-        !s)
-        return s;
-    return tx.commit();
+        const qint64 card = qint64(sql::num(*r, "Kod_Tovar"));
+        if (!(r->value(QStringLiteral("Name")).toString().isEmpty() && card == 0)) {
+            auto p = places(card);
+            if (!p)
+                return Status::failure(p.error());
+            foldLegacyPlaces(*p);
+            giveBack(*p, sql::num(*r, "Kol"));
+            if (Status s = storePlaces(card, *p); !s)
+                return s;
+        }
+        if (Status s =
+                sql::exec(m_conn, QStringLiteral("DELETE FROM Rashod WHERE Kod = ?"), {line});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Result<qint64> StockCards::transferRemainder(qint64 card)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return fail<qint64>(tx.status().error());
-    auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Karta WHERE Kod = ?"), {card});
-    if (!r)
-        return fail<qint64>(r.error());
-    if (r->isEmpty())
-        return fail<qint64>(notFoundError());
-    const QVariantMap &c = *r;
-    using sql::num;
-    const double r1 = num(c, "Ostatok_Kol_SkladN1");
-    const double r2 = num(c, "Ostatok_Kol_SkladN2");
-    const double price = num(c, "Cena_Pokup");
-    const double kolAll = num(c, "Kol_All") - (r1 + r2);
-    QVariantMap old{
-        {QStringLiteral("Kol_All"), kolAll},          {QStringLiteral("Sum_All"), kolAll * price},
-        {QStringLiteral("Ostatok_Kol_SkladN1"), 0.0}, {QStringLiteral("Ostatok_Sum_SkladN1"), 0.0},
-        {QStringLiteral("Ostatok_Kol_SkladN2"), 0.0}, {QStringLiteral("Ostatok_Sum_SkladN2"), 0.0},
-        {QStringLiteral("Met_Raznoski"), 0}};
-    const bool legacy = c.value(QStringLiteral("Old")).toBool();
-    const char *n1 = legacy ? "BeginOstatok_Kol_SkladN1" : "Kol_SkladN1";
-    const char *n2 = legacy ? "BeginOstatok_Kol_SkladN2" : "Kol_SkladN2";
-    const char *s1 = legacy ? "BeginOstatok_Sum_SkladN1" : "Sum_SkladN1";
-    const char *s2 = legacy ? "BeginOstatok_Sum_SkladN2" : "Sum_SkladN2";
-    old.insert(QLatin1String(n1), num(c, n1) - r1);
-    old.insert(QLatin1String(n2), num(c, n2) - r2);
-    old.insert(QLatin1String(s1), (num(c, n1) - r1) * price);
-    old.insert(QLatin1String(s2), (num(c, n2) - r2) * price);
-    if (Status s = sql::update(m_conn, QStringLiteral("Karta"), card, old); !s)
-        return fail<qint64>(s.error());
+    return m_conn.retrying([&]() -> Result<qint64> {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return fail<qint64>(tx.status().error());
+        auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Karta WHERE Kod = ?"), {card});
+        if (!r)
+            return fail<qint64>(r.error());
+        if (r->isEmpty())
+            return fail<qint64>(notFoundError());
+        const QVariantMap &c = *r;
+        using sql::num;
+        const double r1 = num(c, "Ostatok_Kol_SkladN1");
+        const double r2 = num(c, "Ostatok_Kol_SkladN2");
+        const double price = num(c, "Cena_Pokup");
+        const double kolAll = num(c, "Kol_All") - (r1 + r2);
+        QVariantMap old{{QStringLiteral("Kol_All"), kolAll},
+                        {QStringLiteral("Sum_All"), kolAll * price},
+                        {QStringLiteral("Ostatok_Kol_SkladN1"), 0.0},
+                        {QStringLiteral("Ostatok_Sum_SkladN1"), 0.0},
+                        {QStringLiteral("Ostatok_Kol_SkladN2"), 0.0},
+                        {QStringLiteral("Ostatok_Sum_SkladN2"), 0.0},
+                        {QStringLiteral("Met_Raznoski"), 0}};
+        const bool legacy = c.value(QStringLiteral("Old")).toBool();
+        const char *n1 = legacy ? "BeginOstatok_Kol_SkladN1" : "Kol_SkladN1";
+        const char *n2 = legacy ? "BeginOstatok_Kol_SkladN2" : "Kol_SkladN2";
+        const char *s1 = legacy ? "BeginOstatok_Sum_SkladN1" : "Sum_SkladN1";
+        const char *s2 = legacy ? "BeginOstatok_Sum_SkladN2" : "Sum_SkladN2";
+        old.insert(QLatin1String(n1), num(c, n1) - r1);
+        old.insert(QLatin1String(n2), num(c, n2) - r2);
+        old.insert(QLatin1String(s1), (num(c, n1) - r1) * price);
+        old.insert(QLatin1String(s2), (num(c, n2) - r2) * price);
+        if (Status s = sql::update(m_conn, QStringLiteral("Karta"), card, old); !s)
+            return fail<qint64>(s.error());
 
-    // Dates are copied as dates: an empty date stays empty.
-    QVariantMap fresh{{QStringLiteral("Orig_pak"), double(qint64(num(c, "Orig_pak")))},
-                      {QStringLiteral("Kol_All"), r1 + r2},
-                      {QStringLiteral("Kol_SkladN1"), r1},
-                      {QStringLiteral("Ostatok_Kol_SkladN1"), r1},
-                      {QStringLiteral("Kol_SkladN2"), r2},
-                      {QStringLiteral("Ostatok_Kol_SkladN2"), r2},
-                      {QStringLiteral("Met_Raznoski"), 0},
-                      {QStringLiteral("Old"), 0},
-                      {QStringLiteral("Time_"), sql::now()}};
-    for (const char *f : {"No",          "KodPrihoda",
-                          "Kod_Tovar",   "Kod_Kategorii",
-                          "Nakladnaj",   "Kod_Postavshika",
-                          "Data",        "Data_Max",
-                          "Data_Min",    "NAME",
-                          "Cena_Pokup",  "Cena",
-                          "Cena_Prodag", "Nds",
-                          "Ci",          "N_Zakaz",
-                          "Country",     "KodTD",
-                          "Sklad",       "Artikul"})
-        fresh.insert(QLatin1String(f), c.value(QLatin1String(f)));
-    for (const char *zero :
-         {"Sum_All", "Sum_SkladN1", "Sum_SkladN2", "Ostatok_Sum_SkladN1", "Ostatok_Sum_SkladN2",
-          "Rashod_Kol_SkladN1", "Rashod_Sum_SkladN1", "Rashod_Kol_SkladN2", "Rashod_Sum_SkladN2",
-          "BeginOstatok_Kol_SkladN1", "BeginOstatok_Sum_SkladN1", "BeginOstatok_Kol_SkladN2",
-          "BeginOstatok_Sum_SkladN2"})
-        fresh.insert(QLatin1String(zero), 0.0);
-    auto kod = sql::insert(m_conn, QStringLiteral("Karta"), fresh);
-    if (!kod)
+        // Dates are copied as dates: an empty date stays empty.
+        QVariantMap fresh{{QStringLiteral("Orig_pak"), double(qint64(num(c, "Orig_pak")))},
+                          {QStringLiteral("Kol_All"), r1 + r2},
+                          {QStringLiteral("Kol_SkladN1"), r1},
+                          {QStringLiteral("Ostatok_Kol_SkladN1"), r1},
+                          {QStringLiteral("Kol_SkladN2"), r2},
+                          {QStringLiteral("Ostatok_Kol_SkladN2"), r2},
+                          {QStringLiteral("Met_Raznoski"), 0},
+                          {QStringLiteral("Old"), 0},
+                          {QStringLiteral("Time_"), sql::now()}};
+        for (const char *f : {"No",          "KodPrihoda",
+                              "Kod_Tovar",   "Kod_Kategorii",
+                              "Nakladnaj",   "Kod_Postavshika",
+                              "Data",        "Data_Max",
+                              "Data_Min",    "NAME",
+                              "Cena_Pokup",  "Cena",
+                              "Cena_Prodag", "Nds",
+                              "Ci",          "N_Zakaz",
+                              "Country",     "KodTD",
+                              "Sklad",       "Artikul"})
+            fresh.insert(QLatin1String(f), c.value(QLatin1String(f)));
+        for (const char *zero :
+             {"Sum_All", "Sum_SkladN1", "Sum_SkladN2", "Ostatok_Sum_SkladN1", "Ostatok_Sum_SkladN2",
+              "Rashod_Kol_SkladN1", "Rashod_Sum_SkladN1", "Rashod_Kol_SkladN2",
+              "Rashod_Sum_SkladN2", "BeginOstatok_Kol_SkladN1", "BeginOstatok_Sum_SkladN1",
+              "BeginOstatok_Kol_SkladN2", "BeginOstatok_Sum_SkladN2"})
+            fresh.insert(QLatin1String(zero), 0.0);
+        auto kod = sql::insert(m_conn, QStringLiteral("Karta"), fresh);
+        if (!kod)
+            return kod;
+        if (Status s = tx.commit(); !s)
+            return fail<qint64>(s.error());
         return kod;
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s.error());
-    return kod;
+    });
 }
 
 Status StockCards::cleanUp(qint64 card)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto p = places(card);
-    if (!p)
-        return Status::failure(p.error());
-    if (!(p->remainder() < 1 && p->ostSumN1 + p->ostSumN2 < 5))
-        return Status::failure(
-            QStringLiteral("Остаток подчистить нельзя! Сумма>=5руб. или кол-во>=1!"));
-    if (Status s = sql::update(m_conn, QStringLiteral("Karta"), card,
-                               {{QStringLiteral("Ostatok_Kol_SkladN1"), 0.0},
-                                {QStringLiteral("Ostatok_Kol_SkladN2"), 0.0},
-                                {QStringLiteral("Ostatok_Sum_SkladN1"), 0.0},
-                                {QStringLiteral("Ostatok_Sum_SkladN2"), 0.0}});
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto p = places(card);
+        if (!p)
+            return Status::failure(p.error());
+        if (!(p->remainder() < 1 && p->ostSumN1 + p->ostSumN2 < 5))
+            return Status::failure(
+                QStringLiteral("Остаток подчистить нельзя! Сумма>=5руб. или кол-во>=1!"));
+        if (Status s = sql::update(m_conn, QStringLiteral("Karta"), card,
+                                   {{QStringLiteral("Ostatok_Kol_SkladN1"), 0.0},
+                                    {QStringLiteral("Ostatok_Kol_SkladN2"), 0.0},
+                                    {QStringLiteral("Ostatok_Sum_SkladN1"), 0.0},
+                                    {QStringLiteral("Ostatok_Sum_SkladN2"), 0.0}});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 bool StockCards::accountingPriceEditable(const CardPlaces &card)
@@ -485,31 +507,34 @@ bool StockCards::accountingPriceEditable(const CardPlaces &card)
 
 Status StockCards::setAccountingPrice(qint64 card, double price)
 {
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto r = sql::row(m_conn,
-                      QStringLiteral("SELECT Kol_All, Kol_SkladN1, Ostatok_Kol_SkladN1, "
-                                     "Kol_SkladN2, Ostatok_Kol_SkladN2 FROM Karta WHERE Kod = ?"),
-                      {card});
-    auto p = places(card);
-    if (!r || !p)
-        return Status::failure(!r ? r.error() : p.error());
-    if (!accountingPriceEditable(*p))
-        return Status::failure(
-            QStringLiteral("Цена бухучета меняется только у карты без списаний!"));
-    using sql::num;
-    if (Status s = sql::update(
-            m_conn, QStringLiteral("Karta"), card,
-            {{QStringLiteral("Cena_Pokup"), price},
-             {QStringLiteral("Sum_All"), num(*r, "Kol_All") * price},
-             {QStringLiteral("Sum_SkladN1"), num(*r, "Kol_SkladN1") * price},
-             {QStringLiteral("Ostatok_Sum_SkladN1"), num(*r, "Ostatok_Kol_SkladN1") * price},
-             {QStringLiteral("Sum_SkladN2"), num(*r, "Kol_SkladN2") * price},
-             {QStringLiteral("Ostatok_Sum_SkladN2"), num(*r, "Ostatok_Kol_SkladN2") * price}});
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto r =
+            sql::row(m_conn,
+                     QStringLiteral("SELECT Kol_All, Kol_SkladN1, Ostatok_Kol_SkladN1, "
+                                    "Kol_SkladN2, Ostatok_Kol_SkladN2 FROM Karta WHERE Kod = ?"),
+                     {card});
+        auto p = places(card);
+        if (!r || !p)
+            return Status::failure(!r ? r.error() : p.error());
+        if (!accountingPriceEditable(*p))
+            return Status::failure(
+                QStringLiteral("Цена бухучета меняется только у карты без списаний!"));
+        using sql::num;
+        if (Status s = sql::update(
+                m_conn, QStringLiteral("Karta"), card,
+                {{QStringLiteral("Cena_Pokup"), price},
+                 {QStringLiteral("Sum_All"), num(*r, "Kol_All") * price},
+                 {QStringLiteral("Sum_SkladN1"), num(*r, "Kol_SkladN1") * price},
+                 {QStringLiteral("Ostatok_Sum_SkladN1"), num(*r, "Ostatok_Kol_SkladN1") * price},
+                 {QStringLiteral("Sum_SkladN2"), num(*r, "Kol_SkladN2") * price},
+                 {QStringLiteral("Ostatok_Sum_SkladN2"), num(*r, "Ostatok_Kol_SkladN2") * price}});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 Status StockCards::editDetails(qint64 card, const QVariantMap &fields)
@@ -527,28 +552,30 @@ Status StockCards::replaceGoods(qint64 card, qint64 goods)
 {
     if (Status s = sql::attachReference(m_conn); !s)
         return s;
-    Transaction tx(m_conn);
-    if (!tx.status())
-        return tx.status();
-    auto g = sql::row(m_conn,
-                      QStringLiteral("SELECT Name, Kod, Kateg_Tovara, NDS, Ed_Izm, In_Pack "
-                                     "FROM Vado.Tovar WHERE Kod = ?"),
-                      {goods});
-    if (!g)
-        return Status::failure(g.error());
-    if (g->isEmpty())
-        return Status::failure(QStringLiteral("Товар не найден в справочнике!"));
-    if (Status s = sql::update(
-            m_conn, QStringLiteral("Karta"), card,
-            {{QStringLiteral("NAME"), g->value(QStringLiteral("Name"))},
-             {QStringLiteral("Kod_Tovar"), g->value(QStringLiteral("Kod"))},
-             {QStringLiteral("Kod_Kategorii"), g->value(QStringLiteral("Kateg_Tovara"))},
-             {QStringLiteral("Nds"), g->value(QStringLiteral("NDS"))},
-             {QStringLiteral("Ci"), g->value(QStringLiteral("Ed_Izm"))},
-             {QStringLiteral("Orig_pak"), g->value(QStringLiteral("In_Pack"))}});
-        !s)
-        return s;
-    return tx.commit();
+    return m_conn.retrying([&]() -> Status {
+        Transaction tx(m_conn);
+        if (!tx.status())
+            return tx.status();
+        auto g = sql::row(m_conn,
+                          QStringLiteral("SELECT Name, Kod, Kateg_Tovara, NDS, Ed_Izm, In_Pack "
+                                         "FROM Vado.Tovar WHERE Kod = ?"),
+                          {goods});
+        if (!g)
+            return Status::failure(g.error());
+        if (g->isEmpty())
+            return Status::failure(QStringLiteral("Товар не найден в справочнике!"));
+        if (Status s = sql::update(
+                m_conn, QStringLiteral("Karta"), card,
+                {{QStringLiteral("NAME"), g->value(QStringLiteral("Name"))},
+                 {QStringLiteral("Kod_Tovar"), g->value(QStringLiteral("Kod"))},
+                 {QStringLiteral("Kod_Kategorii"), g->value(QStringLiteral("Kateg_Tovara"))},
+                 {QStringLiteral("Nds"), g->value(QStringLiteral("NDS"))},
+                 {QStringLiteral("Ci"), g->value(QStringLiteral("Ed_Izm"))},
+                 {QStringLiteral("Orig_pak"), g->value(QStringLiteral("In_Pack"))}});
+            !s)
+            return s;
+        return tx.commit();
+    });
 }
 
 } // namespace kestrel::stock

@@ -41,7 +41,8 @@ struct WriteOffOptions
 ///
 /// Every command runs in one write transaction of the working connection, nesting in the
 /// caller's when one is open (the invoice side adds its totals to the same commit), and makes
-/// its checks inside it: two workstations can never both take the last units of a card. A
+/// its checks inside it: two workstations can never both take the last units of a card. On a
+/// server store a command that loses against another workstation runs again as a whole. A
 /// refusal returns the program's own text and leaves every table as it was. The class never
 /// shows a window.
 class StockCards

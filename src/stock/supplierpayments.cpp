@@ -13,41 +13,46 @@ SupplierPayments::SupplierPayments(engine::Connection &working)
 
 Result<qint64> SupplierPayments::deletePayment(qint64 kod)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<qint64>::failure(tx.status().error());
-    auto dok = m_conn.select(
-        QStringLiteral("SELECT \"KOD_SHETA\" FROM \"History\" WHERE \"KOD\" = ?"), {kod});
-    if (!dok)
-        return Result<qint64>::failure(dok.error());
-    if (dok->isEmpty())
-        return Result<qint64>::failure(
-            QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
-    const qint64 document = dok->first().value(0).toLongLong();
-    if (Status s =
-            sql::write(m_conn, QStringLiteral("DELETE FROM \"History\" WHERE \"KOD\" = ?"), {kod});
-        !s)
-        return Result<qint64>::failure(s.error());
-    if (auto paid =
-            sql::recomputePaid(m_conn, QStringLiteral("Dok"), QStringLiteral("History"), document);
-        !paid)
-        return Result<qint64>::failure(paid.error());
-    if (Status s = tx.commit(); !s)
-        return Result<qint64>::failure(s.error());
-    return document;
+    return m_conn.retrying([&]() -> Result<qint64> {
+        engine::Transaction tx(m_conn);
+        if (!tx.status())
+            return Result<qint64>::failure(tx.status().error());
+        auto dok = m_conn.select(
+            QStringLiteral("SELECT \"KOD_SHETA\" FROM \"History\" WHERE \"KOD\" = ?"), {kod});
+        if (!dok)
+            return Result<qint64>::failure(dok.error());
+        if (dok->isEmpty())
+            return Result<qint64>::failure(
+                QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
+        const qint64 document = dok->first().value(0).toLongLong();
+        if (Status s = sql::write(
+                m_conn, QStringLiteral("DELETE FROM \"History\" WHERE \"KOD\" = ?"), {kod});
+            !s)
+            return Result<qint64>::failure(s.error());
+        if (auto paid = sql::recomputePaid(m_conn, QStringLiteral("Dok"), QStringLiteral("History"),
+                                           document);
+            !paid)
+            return Result<qint64>::failure(paid.error());
+        if (Status s = tx.commit(); !s)
+            return Result<qint64>::failure(s.error());
+        return document;
+    });
 }
 
 Result<double> SupplierPayments::recomputePaid(qint64 dok)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<double>::failure(tx.status().error());
-    auto paid = sql::recomputePaid(m_conn, QStringLiteral("Dok"), QStringLiteral("History"), dok);
-    if (!paid)
+    return m_conn.retrying([&]() -> Result<double> {
+        engine::Transaction tx(m_conn);
+        if (!tx.status())
+            return Result<double>::failure(tx.status().error());
+        auto paid =
+            sql::recomputePaid(m_conn, QStringLiteral("Dok"), QStringLiteral("History"), dok);
+        if (!paid)
+            return paid;
+        if (Status s = tx.commit(); !s)
+            return Result<double>::failure(s.error());
         return paid;
-    if (Status s = tx.commit(); !s)
-        return Result<double>::failure(s.error());
-    return paid;
+    });
 }
 
 } // namespace kestrel::stock
