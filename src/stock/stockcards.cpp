@@ -130,6 +130,14 @@ Status StockCards::storePlaces(qint64 card, const CardPlaces &p)
     return sql::update(m_conn, QStringLiteral("Karta"), card, fieldsOf(p));
 }
 
+Status StockCards::lockCards(const QString &field, const QVariant &value)
+{
+    // An update that changes nothing: the server store locks the rows it touches until the
+    // commit, the file store holds its write lock already.
+    return sql::exec(m_conn, QStringLiteral("UPDATE Karta SET Kod = Kod WHERE %1 = ?").arg(field),
+                     {value});
+}
+
 Result<bool> StockCards::usedByManufacturing(qint64 invoice)
 {
     auto n = sql::number(m_conn,
@@ -199,9 +207,12 @@ Result<qint64> StockCards::createCard(qint64 lot)
 Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity, double packages)
 {
     return m_conn.retrying([&]() -> Result<qint64> {
-        Transaction tx(m_conn);
+        // Workstations selling from the same card queue for its row instead of conflicting.
+        Transaction tx(m_conn, engine::Connection::Isolation::RowLocks);
         if (!tx.status())
             return fail<qint64>(tx.status().error());
+        if (Status s = lockCards(QStringLiteral("Kod"), card); !s)
+            return fail<qint64>(s.error());
         auto busy = usedByManufacturing(invoice);
         if (!busy)
             return fail<qint64>(busy.error());
@@ -305,11 +316,14 @@ Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, do
 {
     using Lines = QList<qint64>;
     return m_conn.retrying([&]() -> Result<QList<qint64>> {
-        Transaction tx(m_conn);
+        Transaction tx(m_conn, engine::Connection::Isolation::RowLocks);
         if (!tx.status())
             return fail<Lines>(tx.status().error());
         if (!(quantity > 0))
             return fail<Lines>(quantityError());
+        // Every card of the goods, before the remainder is read: what is read stays so.
+        if (Status s = lockCards(QStringLiteral("Kod_Tovar"), double(goods)); !s)
+            return fail<Lines>(s.error());
         auto total = goodsRemainder(goods);
         if (!total)
             return fail<Lines>(total.error());

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 namespace kestrel::engine {
@@ -42,9 +43,9 @@ struct WriteOffOptions
 /// Every command runs in one write transaction of the working connection, nesting in the
 /// caller's when one is open (the invoice side adds its totals to the same commit), and makes
 /// its checks inside it: two workstations can never both take the last units of a card. On a
-/// server store a command that loses against another workstation runs again as a whole. A
-/// refusal returns the program's own text and leaves every table as it was. The class never
-/// shows a window.
+/// server store a command that loses against another workstation runs again as a whole; the
+/// write-offs lock their cards first and queue instead. A refusal returns the program's own
+/// text and leaves every table as it was. The class never shows a window.
 class StockCards
 {
 public:
@@ -99,6 +100,9 @@ public:
 
 private:
     Status storePlaces(qint64 card, const CardPlaces &p);
+    /// Locks the cards whose `field` holds `value` for the rest of the transaction (the
+    /// commands that take from cards run with row locks).
+    Status lockCards(const QString &field, const QVariant &value);
     Result<bool> usedByManufacturing(qint64 invoice);
 
     engine::Connection &m_conn;
