@@ -6,42 +6,51 @@
 #include "engine/table.h"
 #include "platform/paths.h"
 
-#include <QDir>
 #include <QtTest>
 
 namespace kestrel::test {
 
 namespace {
 
-std::shared_ptr<engine::Connection> store(const QString &dir)
+std::shared_ptr<engine::Connection> store(const QString &location)
 {
-    const QString native = platform::Paths::map(dir);
-    QDir().mkpath(native);
-    auto c = engine::Session::instance().createStore(native);
-    return c ? *c : nullptr;
+    auto c = engine::Session::instance().createStore(location);
+    if (!c) {
+        qWarning("cannot make store %s: %s", qPrintable(location), qPrintable(c.error()));
+        return nullptr;
+    }
+    if (Status s = TestStore::relaxDurability(**c); !s) {
+        qWarning("%s", qPrintable(s.error()));
+        return nullptr;
+    }
+    return *c;
 }
 
 bool createTables(engine::Connection &c, data::Db db)
 {
+    // One commit for the whole structure: a fixture per test row stays quick.
+    engine::Transaction tx(c);
     for (const engine::TableDef &t : data::tablesOf(db)) {
         if (!c.createTable(t, true))
             return false;
     }
-    return true;
+    return bool(tx.commit());
 }
 
 } // namespace
 
 ShopFixture::ShopFixture()
 {
-    m_vado = store(referenceDir());
-    m_vespera = store(workingDir());
+    m_working = m_locations.location(platform::Paths::map(QStringLiteral("C:\\Dazud.Db\\Sklad1")));
+    m_reference = m_locations.location(platform::Paths::map(QStringLiteral("C:\\Dazud.Db\\Db")));
+    m_vado = store(m_reference);
+    m_vespera = store(m_working);
     if (!m_vado || !m_vespera || !createTables(*m_vado, data::Db::Vado) ||
         !createTables(*m_vespera, data::Db::Vespera))
         return;
     seed();
     m_dm = std::make_unique<data::TDM_DB>();
-    if (!m_dm->connectDatabases(workingDir(), referenceDir()))
+    if (!m_dm->connectDatabases(m_working, m_reference))
         return;
     m_dm->openAll(nullptr, 1);
     m_valid = m_dm->table(QStringLiteral("Klient_"))->isActive() &&

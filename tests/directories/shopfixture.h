@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/scopeddataroot.h"
+#include "../support/teststore.h"
 
 #include "data/datamodule.h"
 
@@ -16,9 +17,10 @@ class Connection;
 namespace kestrel::test {
 
 /// A fresh installation in a temporary data root with a small shop in it: the reference and
-/// working databases with every table, the data module connected and open, and a few
-/// ownership forms, clients, sellers, units, VAT rates, categories, goods, stock cards, one
-/// receipt and one invoice. The data root follows the fixture while it lives.
+/// working databases with every table (directories, or schemas of the test server), the data module
+/// connected and open, and a few ownership forms, clients, sellers, units, VAT rates, categories,
+/// goods, stock cards, one receipt and one invoice. The data root follows the fixture while it
+/// lives.
 class ShopFixture
 {
 public:
@@ -37,8 +39,10 @@ public:
     static QVariant scalar(engine::Connection &c, const QString &sql,
                            const QVariantList &params = {});
 
-    static QString workingDir() { return QStringLiteral("C:\\Dazud.Db\\Sklad1"); }
-    static QString referenceDir() { return QStringLiteral("C:\\Dazud.Db\\Db"); }
+    /// Where the working and the reference database live: directories, or schemas of the
+    /// test server.
+    QString workingDir() const { return m_working; }
+    QString referenceDir() const { return m_reference; }
 
     // Keys of the sample rows.
     qint64 clientRomashka = 0; ///< "Ромашка", INN 7701000001, kind "ООО"
@@ -56,6 +60,8 @@ private:
 
     QTemporaryDir m_root;
     ScopedDataRoot m_scope{m_root.path()};
+    TestLocations m_locations;
+    QString m_working, m_reference;
     std::shared_ptr<engine::Connection> m_vado;
     std::shared_ptr<engine::Connection> m_vespera;
     std::unique_ptr<data::TDM_DB> m_dm;

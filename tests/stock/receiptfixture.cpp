@@ -31,10 +31,9 @@ bool createTables(engine::Connection &c, data::Db db)
 
 ReceiptFixture::ReceiptFixture()
 {
-    m_working = QDir(m_root.path()).filePath(QStringLiteral("Dazud.Db/Sklad1"));
-    m_reference = QDir(m_root.path()).filePath(QStringLiteral("Dazud.Db/Db"));
-    QDir().mkpath(m_working);
-    QDir().mkpath(m_reference);
+    m_working =
+        m_locations.location(QDir(m_root.path()).filePath(QStringLiteral("Dazud.Db/Sklad1")));
+    m_reference = m_locations.location(QDir(m_root.path()).filePath(QStringLiteral("Dazud.Db/Db")));
     engine::Session &s = engine::Session::instance();
     s.defineAlias(QStringLiteral("Vespera"), params(m_working));
     s.defineAlias(QStringLiteral("Vado"), params(m_reference));
@@ -44,6 +43,8 @@ ReceiptFixture::ReceiptFixture()
         return;
     m_vespera = *w;
     m_vado = *v;
+    if (!TestStore::relaxDurability(*m_vespera) || !TestStore::relaxDurability(*m_vado))
+        return;
     if (!createTables(*m_vado, data::Db::Vado) || !createTables(*m_vespera, data::Db::Vespera))
         return;
     const QString client = QStringLiteral("INSERT INTO Klient_ (NAME, Prihod) VALUES (?, ?)");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/scopeddataroot.h"
+#include "../support/teststore.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,7 +15,8 @@ class Connection;
 
 namespace kestrel::test {
 
-/// A reference and a working database with every table in a temporary data root, reached by
+/// A reference and a working database with every table in a temporary data root (or in
+/// schemas of the test server), reached by
 /// the names `Vado` and `Vespera`, and a few rows for the receipt and stock rules: two
 /// suppliers, goods with markups, two warehouses and an invoice. No data module, no window.
 class ReceiptFixture
@@ -26,6 +28,9 @@ public:
     bool isValid() const { return m_valid; }
     engine::Connection &vespera() const { return *m_vespera; }
     engine::Connection &vado() const { return *m_vado; }
+    /// The temporary data root: a folder for the files a test writes.
+    QString root() const { return m_root.path(); }
+    /// Where the databases live: directories, or schemas of the test server.
     QString workingDir() const { return m_working; }
     QString referenceDir() const { return m_reference; }
 
@@ -53,6 +58,7 @@ public:
 private:
     QTemporaryDir m_root;
     ScopedDataRoot m_scope{m_root.path()};
+    TestLocations m_locations;
     QString m_working, m_reference;
     std::shared_ptr<engine::Connection> m_vado, m_vespera;
     bool m_valid = false;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include <QProcess>
+#include <QSet>
 #include <QtTest>
 #include <numeric>
 
@@ -28,11 +29,9 @@ QString fieldOf(test::ReceiptFixture &f, const QString &table, const QString &fi
 // Makes the store refuse updates of one row of a table: a failure in the middle of a command.
 void breakUpdates(test::ReceiptFixture &f, const QString &table, qint64 kod)
 {
-    QVERIFY(f.vespera().exec(QStringLiteral("CREATE TRIGGER broken BEFORE UPDATE ON \"%1\" WHEN "
-                                            "OLD.Kod = %2 BEGIN SELECT RAISE(ABORT, 'сбой "
-                                            "диска'); END")
-                                 .arg(table)
-                                 .arg(kod)));
+    QVERIFY(test::refuseChanges(f.vespera(), QStringLiteral("BEFORE UPDATE"), table,
+                                QStringLiteral("OLD.Kod = %1").arg(kod),
+                                QStringLiteral("сбой диска")));
 }
 
 } // namespace
@@ -62,6 +61,7 @@ private Q_SLOTS:
     void accountingPrice();
     void replaceGoods();
     void twoWorkstationsShareACard();
+    void manyWorkstationsEmptyACard();
     void quantityDialog_data();
     void quantityDialog();
 };
@@ -470,28 +470,88 @@ void TestCards::replaceGoods()
              QStringLiteral("Товар не найден в справочнике!"));
 }
 
+namespace {
+
+// What the peers answered, one entry a write-off: the line made, or the refusal.
+struct PeerAnswers
+{
+    QList<qint64> lines;
+    QStringList refusals;
+};
+
+// Starts `peers` workstations at once, each writing `quantity` of the card off `times` times,
+// and collects their answers.
+PeerAnswers runPeers(test::ReceiptFixture &f, qint64 card, int peers, double quantity, int times)
+{
+    QList<QProcess *> started;
+    for (int i = 0; i < peers; ++i) {
+        auto *p = new QProcess;
+        p->start(QStringLiteral(STOCK_PEER),
+                 {f.workingDir(), QString::number(f.invoice), QString::number(card),
+                  QString::number(quantity), QString::number(times)});
+        started << p;
+    }
+    PeerAnswers out;
+    for (QProcess *p : started) {
+        if (!p->waitForFinished(120000))
+            qWarning("a peer did not finish");
+        for (const QString &a : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n')) {
+            if (a.startsWith(QLatin1String("ok ")))
+                out.lines << a.mid(3).toLongLong();
+            else if (!a.isEmpty())
+                out.refusals << a;
+        }
+        const QString errors = QString::fromUtf8(p->readAllStandardError()).trimmed();
+        if (!errors.isEmpty())
+            qWarning("%s", qPrintable(errors));
+        delete p;
+    }
+    return out;
+}
+
+} // namespace
+
 void TestCards::twoWorkstationsShareACard()
 {
     test::ReceiptFixture f;
     QVERIFY(f.isValid());
     const qint64 card = f.card(f.goodsNails, 5);
-    QList<QProcess *> peers;
-    for (int i = 0; i < 2; ++i) {
-        auto *p = new QProcess(this);
-        p->start(QStringLiteral(STOCK_PEER),
-                 {f.workingDir(), QString::number(f.invoice), QString::number(card), "3"});
-        peers << p;
-    }
-    QStringList answers;
-    for (QProcess *p : peers) {
-        QVERIFY(p->waitForFinished(30000));
-        answers << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-    }
-    answers.sort();
-    QCOMPARE(answers, (QStringList{"ok", "Ошибка в кол-ве товара!"}));
+    const PeerAnswers answers = runPeers(f, card, 2, 3, 1);
+    QCOMPARE(answers.lines.size(), 1);
+    QCOMPARE(answers.refusals, QStringList{StockCards::quantityError()});
     StockCards cards(f.vespera());
     QCOMPARE(cards.places(card)->remainder(), 2.0);
-    QCOMPARE(f.number("SELECT SUM(Kol) FROM Rashod"), 3.0);
+    QCOMPARE(f.number(QStringLiteral("SELECT SUM(Kol) FROM Rashod")), 3.0);
+}
+
+void TestCards::manyWorkstationsEmptyACard()
+{
+    // Four workstations take one unit at a time, ten times each, from a card of 25: every
+    // unit goes exactly once, the last 15 attempts are refused, and every write-off a
+    // workstation was told of is there.
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 25);
+    const PeerAnswers answers = runPeers(f, card, 4, 1, 10);
+    QCOMPARE(answers.lines.size(), 25);
+    QCOMPARE(answers.refusals, QStringList(15, StockCards::quantityError()));
+    const QSet<qint64> acknowledged(answers.lines.cbegin(), answers.lines.cend());
+    QCOMPARE(acknowledged.size(), 25); // no line told twice
+    auto stored = f.vespera().select(QStringLiteral("SELECT Kod, Kol FROM Rashod"));
+    QVERIFY(stored);
+    QSet<qint64> present;
+    for (const QVariantList &r : *stored) {
+        present << r.value(0).toLongLong();
+        QCOMPARE(r.value(1).toDouble(), 1.0);
+    }
+    QCOMPARE(stored->size(), 25); // nothing written twice by a write-off run again
+    QCOMPARE(present, acknowledged);
+    StockCards cards(f.vespera());
+    auto p = cards.places(card);
+    QVERIFY(p);
+    QCOMPARE(p->remainder(), 0.0); // never below 0, no update lost
+    QCOMPARE(p->rashodKolN2, 25.0);
+    QCOMPARE(p->ostSumN2, 0.0);
 }
 
 void TestCards::quantityDialog_data()

@@ -59,13 +59,19 @@ double prihod(test::ReceiptFixture &f, qint64 supplier)
     return f.value(f.vado(), "SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier}).toDouble();
 }
 
-void breakStatement(test::ReceiptFixture &f, engine::Connection &c, const QString &when,
-                    const QString &table)
+// Makes the store refuse `when` (an event of refuseChanges) on `table`.
+void breakStatement(engine::Connection &c, const QString &when, const QString &table)
 {
-    QVERIFY(c.exec(QStringLiteral("CREATE TRIGGER broken %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, "
-                                  "'сбой диска'); END")
-                       .arg(when, table)));
-    Q_UNUSED(f);
+    QVERIFY(test::refuseChanges(c, when, table, {}, QStringLiteral("сбой диска")));
+}
+
+// Takes the refusal of breakStatement away again.
+void mendStatement(engine::Connection &c, const QString &table)
+{
+    const QString trigger = QStringLiteral("refuse_") + table.toLower();
+    QVERIFY(c.exec(c.kind() == engine::Connection::Kind::Postgres
+                       ? QStringLiteral("DROP TRIGGER %1 ON \"%2\"").arg(trigger, table)
+                       : QStringLiteral("DROP TRIGGER %1").arg(trigger)));
 }
 
 } // namespace
@@ -854,11 +860,11 @@ void TestReceipt::commissionBatches()
     QCOMPARE(sumOf(commission), 60.0);
     QCOMPARE(f.number("SELECT COUNT(*) FROM Dok WHERE KodPoruch = ?", {commission}), 3.0);
 
-    breakStatement(f, f.vespera(), "BEFORE UPDATE OF KodPoruch", "Dok");
+    breakStatement(f.vespera(), "BEFORE UPDATE OF KodPoruch", "Dok");
     const QStringList before = f.snapshot();
     QVERIFY(!rules.removeAllFromCommission(commission));
     QCOMPARE(f.snapshot(), before);
-    QVERIFY(f.vespera().exec("DROP TRIGGER broken"));
+    mendStatement(f.vespera(), "Dok");
     QVERIFY(rules.removeAllFromCommission(commission));
     QCOMPARE(sumOf(commission), 0.0);
     QCOMPARE(f.number("SELECT COUNT(*) FROM Dok WHERE KodPoruch <> 0"), 0.0);
@@ -921,7 +927,7 @@ void TestReceipt::failureAfterTheFirstWriteChangesNothing()
     QVERIFY(f.vespera().exec("UPDATE Sklad SET Kol = 10, CenaProdag = 5"));
     const qint64 empty = f.document(f.supplier);
     f.insert(f.vespera(), "INSERT INTO History (KOD_SHETA, SUM) VALUES (?, 5)", {double(empty)});
-    breakStatement(f, f.vespera(), broken, table);
+    breakStatement(f.vespera(), broken, table);
     const QStringList before = f.snapshot();
     ReceiptRules rules(f.vespera(), options(true));
     Status s;

@@ -63,8 +63,7 @@ void TestReceiptDeletion::aFailureLeavesPaymentAndDocumentAsTheyWere()
     const qint64 dok = *c->insert("INSERT INTO Dok (Payment) VALUES (?)", {30.0});
     const qint64 pay =
         *c->insert("INSERT INTO History (KOD_SHETA, SUM) VALUES (?, ?)", {dok, 30.0});
-    QVERIFY(c->exec(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON Dok BEGIN SELECT RAISE(ABORT, 'нет'); END"));
+    QVERIFY(test::refuseChanges(*c, "BEFORE UPDATE", "Dok"));
     QVERIFY(!stock::SupplierPayments(*c).deletePayment(pay));
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM History")->toInt(), 1);
     QCOMPARE(storedPayment(f, dok), 30.0);

@@ -159,7 +159,7 @@ void TestReceiptPrints::printouts()
     const Status s = print(form, f, p);
     QVERIFY2(s, qPrintable(s.error()));
     QCOMPARE(p.formName(), form.section(u' ', 0, 0));
-    const QString text = pdfText(p, f.workingDir());
+    const QString text = pdfText(p, f.root());
     for (const QString &t : texts)
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" missing in:\n") + text));
     if (form == u"TQRStiker") {
@@ -258,7 +258,7 @@ void TestReceiptPrints::salesOfDocumentLeavesOutUnsoldLines()
     ReceiptPrintout p;
     QVERIFY(p.salesOfDocument(m_dok, m_lot));
     QCOMPARE(p.rowCount(), 1);
-    const QString text = pdfText(p, f.workingDir());
+    const QString text = pdfText(p, f.root());
     QVERIFY(!text.contains(QStringLiteral("Клей ПВА")));
     QVERIFY(text.contains(QStringLiteral("Гвозди 100")));
 }

@@ -325,8 +325,10 @@ void TestReports::everyColumnNamesAFieldOfItsSource()
         QVERIFY(f.isValid());
         engine::Query q(form->source.name);
         q.setSql(form->source.sql);
+        // Empty values: only the columns are looked at, and an empty text is no number to a
+        // server store.
         for (const QString &param : q.paramNames())
-            q.setParam(param, QString());
+            q.setParam(param, QVariant(), engine::Query::ParamType::String);
         const Status s = q.open();
         QVERIFY2(s.ok(), qPrintable(s.error()));
         QVERIFY(q.fieldCount() > 0);
