@@ -44,6 +44,8 @@ Result<QList<QVariantMap>> GoodsMovementReport::movementRows(const QString &stoc
                                                              qint64 goodsKod)
 {
     QList<QVariantMap> rows;
+    // Documents without a date first, on either store (the server's own order puts empty
+    // values last).
     Status s = readInto(rows, stockDatabase,
                         QStringLiteral("SELECT Detail.Artikul AS Artikul, Dok.Data AS Data, "
                                        "Dok.N_nakladnoi AS N_nakladnoi, Detail.Kol_All AS Kol, "
@@ -51,17 +53,18 @@ Result<QList<QVariantMap>> GoodsMovementReport::movementRows(const QString &stoc
                                        "FROM Detail JOIN Dok ON Dok.Kod = Detail.Nakladnaj "
                                        "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta "
                                        "WHERE Detail.Kod_Tovar = :Kod AND Detail.Old = :Old "
-                                       "ORDER BY Dok.Data, Detail.Kod"),
+                                       "ORDER BY Dok.Data NULLS FIRST, Detail.Kod"),
                         goodsKod, false);
     if (s)
         s = readInto(
             rows, stockDatabase,
-            QStringLiteral("SELECT Rashod.Artikul AS Artikul, Naklad.Data AS Data, "
-                           "Naklad.N_nakladnoi AS N_nakladnoi, Rashod.Kol AS Kol, "
-                           "Rashod.KodTD AS KodTD, K.NAME AS NAME "
-                           "FROM Rashod JOIN Naklad ON Naklad.Kod = Rashod.Kod_Nakladnoi "
-                           "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Naklad.Kod_Klienta "
-                           "WHERE Rashod.Kod_Tovar1 = :Kod ORDER BY Naklad.Data, Rashod.Kod"),
+            QStringLiteral(
+                "SELECT Rashod.Artikul AS Artikul, Naklad.Data AS Data, "
+                "Naklad.N_nakladnoi AS N_nakladnoi, Rashod.Kol AS Kol, "
+                "Rashod.KodTD AS KodTD, K.NAME AS NAME "
+                "FROM Rashod JOIN Naklad ON Naklad.Kod = Rashod.Kod_Nakladnoi "
+                "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Naklad.Kod_Klienta "
+                "WHERE Rashod.Kod_Tovar1 = :Kod ORDER BY Naklad.Data NULLS FIRST, Rashod.Kod"),
             goodsKod, true);
     if (!s)
         return Result<QList<QVariantMap>>::failure(s.error());

@@ -13,6 +13,8 @@ using reports::FormSource;
 using reports::ReportElement;
 using Kind = reports::FormColumn::Kind;
 
+// The orders say where empty values go, so that both stores list the documents alike.
+
 reports::FormDefinition receipts()
 {
     FormDefinition f;
@@ -28,7 +30,7 @@ reports::FormDefinition receipts()
             "FROM Detail JOIN Dok ON Dok.Kod = Detail.Nakladnaj "
             "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta "
             "WHERE Detail.Kod_Tovar = :Kod AND Dok.Data >= :DateBegin AND Dok.Data <= :DateEnd "
-            "ORDER BY Dok.Data, Dok.N_nakladnoi"));
+            "ORDER BY Dok.Data NULLS FIRST, Dok.N_nakladnoi NULLS FIRST"));
     f.columns = {
         {QStringLiteral("Дата"), QStringLiteral("Data"), 22, Kind::Date},
         {QStringLiteral("№ док."), QStringLiteral("N_nakladnoi"), 18},
@@ -57,7 +59,7 @@ reports::FormDefinition sales()
             "LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Naklad.Kod_Klienta "
             "WHERE Rashod.Kod_Tovar1 = :Kod AND Naklad.Data >= :DateBegin "
             "AND Naklad.Data <= :DateEnd "
-            "ORDER BY Naklad.Data, Naklad.N_nakladnoi"));
+            "ORDER BY Naklad.Data NULLS FIRST, Naklad.N_nakladnoi NULLS FIRST"));
     f.columns = {
         {QStringLiteral("Дата"), QStringLiteral("Data"), 22, Kind::Date},
         {QStringLiteral("№ накл."), QStringLiteral("N_nakladnoi"), 18},

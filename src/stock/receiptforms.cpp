@@ -91,13 +91,15 @@ FormDefinition base()
     return f;
 }
 
+// An order by a date that may be empty says where empty values go, so that both stores list
+// the documents alike.
 FormDefinition turnover()
 {
     FormDefinition f = paper(
         "TQRLPrihodOborot", "Оборот по документам прихода", false,
         QStringLiteral("SELECT Kod, Data, N_nakladnoi, SUM_Sertifikat, Sum_Prodagi, Payment, "
                        "SUM_Pokupki FROM Dok WHERE Kod_Klienta = :K AND (:All = 1 OR (Data >= "
-                       ":DateBegin AND Data <= :DateEnd)) ORDER BY Data, Kod"));
+                       ":DateBegin AND Data <= :DateEnd)) ORDER BY Data NULLS FIRST, Kod"));
     f.columns = {
         {QStringLiteral("Код"), QStringLiteral("Kod"), 16},
         {QStringLiteral("Дата"), QStringLiteral("Data"), 24, Kind::Date},
@@ -297,7 +299,7 @@ FormDefinition journal()
                   "Dok LEFT JOIN :Vado:Klient_.DB K ON K.Kod = Dok.Kod_Klienta LEFT JOIN "
                   "PSDok P ON P.Kod_Shet = Dok.Kod LEFT JOIN :Vado:Met.DB M ON M.Kod = "
                   "Dok.Met WHERE :All = 1 OR (Dok.Data >= :DateBegin AND Dok.Data <= :DateEnd) "
-                  "ORDER BY Dok.Data, Dok.Kod"));
+                  "ORDER BY Dok.Data NULLS FIRST, Dok.Kod"));
     f.columns = {
         {QStringLiteral("Поставщик"), QStringLiteral("Klient"), 60},
         {QStringLiteral("Примечание"), QStringLiteral("Ps"), 50},

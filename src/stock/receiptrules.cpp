@@ -524,8 +524,10 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
             auto last = sql::row(
                 m_conn,
                 QStringLiteral("SELECT Rashod_Sum_SkladN1, Cena_Prodag FROM Detail WHERE "
-                               "Kod_Kategorii IS ? AND Kod_Tovar = ? AND Orig_pak IS ? AND Ci IS ? "
-                               "ORDER BY Data DESC, Kod DESC"),
+                               "Kod_Kategorii IS NOT DISTINCT FROM ? AND Kod_Tovar = ? AND "
+                               "Orig_pak IS NOT DISTINCT FROM ? AND Ci IS NOT DISTINCT FROM ? "
+                               "ORDER BY ") +
+                    m_conn.orderTerm(QStringLiteral("Data"), true) + QStringLiteral(", Kod DESC"),
                 {g->value(QStringLiteral("Kateg_Tovara")), double(goods),
                  g->value(QStringLiteral("In_Pack")), g->value(QStringLiteral("Ed_Izm"))});
             if (!last)

@@ -337,14 +337,15 @@ Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, do
         }
         // The goods' own cards from the table, in the stock view's order, never the filtered view:
         // only cards of this goods item can be taken.
-        auto cards =
-            sql::rows(m_conn,
-                      QStringLiteral("SELECT Kod, COALESCE(Ostatok_Kol_SkladN1, 0) + "
-                                     "COALESCE(Ostatok_Kol_SkladN2, 0) AS Kol FROM Karta "
-                                     "WHERE Kod_Tovar = ? AND COALESCE(Ostatok_Kol_SkladN1, "
-                                     "0) + COALESCE(Ostatok_Kol_SkladN2, 0) > 0 "
-                                     "ORDER BY Kod_Kategorii, NAME, Kod"),
-                      {double(goods)});
+        auto cards = sql::rows(
+            m_conn,
+            QStringLiteral("SELECT Kod, COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                           "COALESCE(Ostatok_Kol_SkladN2, 0) AS Kol FROM Karta "
+                           "WHERE Kod_Tovar = ? AND COALESCE(Ostatok_Kol_SkladN1, "
+                           "0) + COALESCE(Ostatok_Kol_SkladN2, 0) > 0 ORDER BY ") +
+                m_conn.orderTerm(QStringLiteral("Kod_Kategorii"), false) + QStringLiteral(", ") +
+                m_conn.orderTerm(QStringLiteral("NAME"), false) + QStringLiteral(", Kod"),
+            {double(goods)});
         if (!cards)
             return fail<Lines>(cards.error());
         Lines lines;

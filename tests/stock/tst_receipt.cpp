@@ -245,6 +245,9 @@ void TestReceipt::newLineTakesLastReceiptPrices()
         // Another package size is another goods position.
         f.insert(f.vespera(), line,
                  {double(dok), double(f.goodsNails), 20.0, "2024-02-15", 9.0, 9.0});
+        // A line without a date counts as older than every dated one, on either store.
+        f.insert(f.vespera(), line,
+                 {double(dok), double(f.goodsNails), 10.0, QVariant(), 7.0, 8.0});
     }
     ReceiptOptions o = options();
     o.lastPurchasePrice = purchase;
