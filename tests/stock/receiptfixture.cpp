@@ -5,6 +5,7 @@
 #include "engine/session.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QtTest>
 
 namespace kestrel::test {
@@ -138,6 +139,30 @@ qint64 ReceiptFixture::document(qint64 s)
                                  "SUM_Pokupki, Sum_Prodagi, SUM_Sertifikat, Kod_Prodavca, "
                                  "KodPoruch) VALUES ('2024-03-01', ?, 17, ?, 0, 0, 0, 0, 0)"),
                   {double(s), Operator});
+}
+
+QStringList ReceiptFixture::peerAnswers(const QString &program, const QList<QStringList> &arguments)
+{
+    QList<QProcess *> started;
+    for (const QStringList &args : arguments) {
+        auto *p = new QProcess;
+        p->start(program, args);
+        started << p;
+    }
+    QStringList out;
+    for (QProcess *p : started) {
+        if (!p->waitForFinished(120000))
+            qWarning("a workstation did not finish");
+        for (const QString &a : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n')) {
+            if (!a.isEmpty())
+                out << a;
+        }
+        const QString errors = QString::fromUtf8(p->readAllStandardError()).trimmed();
+        if (!errors.isEmpty())
+            qWarning("%s", qPrintable(errors));
+        delete p;
+    }
+    return out;
 }
 
 } // namespace kestrel::test

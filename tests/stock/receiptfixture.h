@@ -48,6 +48,10 @@ public:
     /// A document of `supplier` entered by operator 1.
     qint64 document(qint64 supplier);
 
+    /// Starts one workstation process of `program` per argument list, all at once, and returns
+    /// what they printed, line by line.
+    static QStringList peerAnswers(const QString &program, const QList<QStringList> &arguments);
+
     static constexpr int Operator = 1;
     qint64 supplier = 0;      ///< "Поставщик-1", Prihod 1000
     qint64 otherSupplier = 0; ///< "Поставщик-2", Prihod 0

@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 
-#include <QProcess>
 #include <QSet>
 #include <QtTest>
 #include <numeric>
@@ -483,28 +482,15 @@ struct PeerAnswers
 // and collects their answers.
 PeerAnswers runPeers(test::ReceiptFixture &f, qint64 card, int peers, double quantity, int times)
 {
-    QList<QProcess *> started;
-    for (int i = 0; i < peers; ++i) {
-        auto *p = new QProcess;
-        p->start(QStringLiteral(STOCK_PEER),
-                 {f.workingDir(), QString::number(f.invoice), QString::number(card),
-                  QString::number(quantity), QString::number(times)});
-        started << p;
-    }
+    const QStringList args{f.workingDir(), QString::number(f.invoice), QString::number(card),
+                           QString::number(quantity), QString::number(times)};
     PeerAnswers out;
-    for (QProcess *p : started) {
-        if (!p->waitForFinished(120000))
-            qWarning("a peer did not finish");
-        for (const QString &a : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n')) {
-            if (a.startsWith(QLatin1String("ok ")))
-                out.lines << a.mid(3).toLongLong();
-            else if (!a.isEmpty())
-                out.refusals << a;
-        }
-        const QString errors = QString::fromUtf8(p->readAllStandardError()).trimmed();
-        if (!errors.isEmpty())
-            qWarning("%s", qPrintable(errors));
-        delete p;
+    for (const QString &a : test::ReceiptFixture::peerAnswers(QStringLiteral(STOCK_PEER),
+                                                              QList<QStringList>(peers, args))) {
+        if (a.startsWith(QLatin1String("ok ")))
+            out.lines << a.mid(3).toLongLong();
+        else
+            out.refusals << a;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "stock/receiptrules.h"
 #include "stock/stockcards.h"
 
+#include <QSet>
 #include <QtTest>
 
 using namespace kestrel;
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void commissions();
     void commissionBatches();
     void payments();
+    void workstationsPayOneDocument();
     void failureAfterTheFirstWriteChangesNothing_data();
     void failureAfterTheFirstWriteChangesNothing();
 };
@@ -892,6 +894,37 @@ void TestReceipt::payments()
     QVERIFY(rules.deletePayment(*first));
     QCOMPARE(f.number("SELECT Payment FROM Dok WHERE Kod = ?", {dok}), 2.5);
     QCOMPARE(f.number("SELECT COUNT(*) FROM History"), 1.0);
+}
+
+void TestReceipt::workstationsPayOneDocument()
+{
+    // Three workstations pay the same document ten times each. Each payment rewrites the
+    // document's paid sum from its payments: on the server two of them at once conflict, and
+    // the one that lost runs again. None is lost: the paid sum is the sum of the payments,
+    // and every payment a workstation was told of is there. A payment that lost too often is
+    // refused with the conflict message and leaves nothing behind.
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 dok = f.document(f.supplier);
+    const QStringList args{"pay", f.workingDir(), QString::number(dok), "1.5", "10"};
+    QSet<qint64> acknowledged;
+    for (const QString &a : test::ReceiptFixture::peerAnswers(QStringLiteral(STOCK_PEER),
+                                                              QList<QStringList>(3, args))) {
+        if (a.startsWith(QLatin1String("ok ")))
+            acknowledged << a.mid(3).toLongLong();
+        else
+            QVERIFY2(a.startsWith(QStringLiteral("Операция не выполнена: данные одновременно")),
+                     qPrintable(a));
+    }
+    QVERIFY(!acknowledged.isEmpty());
+    auto stored = f.vespera().select("SELECT KOD FROM History WHERE KOD_SHETA = ?", {dok});
+    QVERIFY(stored);
+    QSet<qint64> present;
+    for (const QVariantList &r : *stored)
+        present << r.value(0).toLongLong();
+    QCOMPARE(stored->size(), acknowledged.size());
+    QCOMPARE(present, acknowledged);
+    QCOMPARE(f.number("SELECT Payment FROM Dok WHERE Kod = ?", {dok}), 1.5 * acknowledged.size());
 }
 
 void TestReceipt::failureAfterTheFirstWriteChangesNothing_data()
