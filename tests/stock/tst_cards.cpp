@@ -25,12 +25,15 @@ QString fieldOf(test::ReceiptFixture &f, const QString &table, const QString &fi
         .toString();
 }
 
-// Makes the store refuse updates of one row of a table: a failure in the middle of a command.
-void breakUpdates(test::ReceiptFixture &f, const QString &table, qint64 kod)
+// Makes the store refuse to take units from one card: a failure in the middle of a command.
+// The card's lock, an update that changes nothing, still goes through.
+void breakWriteOffs(test::ReceiptFixture &f, qint64 card)
 {
-    QVERIFY(test::refuseChanges(f.vespera(), QStringLiteral("BEFORE UPDATE"), table,
-                                QStringLiteral("OLD.Kod = %1").arg(kod),
-                                QStringLiteral("сбой диска")));
+    QVERIFY(test::refuseChanges(
+        f.vespera(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("Karta"),
+        QStringLiteral("OLD.Kod = %1 AND NEW.Ostatok_Kol_SkladN2 <> OLD.Ostatok_Kol_SkladN2")
+            .arg(card),
+        QStringLiteral("сбой диска")));
 }
 
 } // namespace
@@ -295,7 +298,7 @@ void TestCards::writeOffGoodsFailingHalfwayWritesNothing()
     QVERIFY(f.isValid());
     f.card(f.goodsNails, 5);
     const qint64 second = f.card(f.goodsNails, 4);
-    breakUpdates(f, QStringLiteral("Karta"), second);
+    breakWriteOffs(f, second);
     const QStringList before = f.snapshot();
     StockCards cards(f.vespera());
     auto made = cards.writeOffGoods(f.invoice, f.goodsNails, 7);
