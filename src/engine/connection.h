@@ -166,6 +166,13 @@ public:
     /// One term of an ORDER BY with empty values first ascending and last descending.
     virtual QString orderTerm(const QString &expr, bool descending) const = 0;
 
+    /// Locks the rows of `table` that the condition `where` selects until the open transaction
+    /// ends, so that what a command reads of them holds until it commits: another workstation
+    /// locking or changing them waits. A file store holds its write lock for the whole
+    /// transaction already and does nothing here.
+    virtual Status lockRows(const QString &table, const QString &where,
+                            const QVariantList &params) = 0;
+
     /// The version of the table structure the store keeps (0 for a fresh store).
     virtual Result<int> schemaVersion() = 0;
     virtual Status setSchemaVersion(int version) = 0;

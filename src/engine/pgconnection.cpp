@@ -1211,6 +1211,14 @@ Status PgConnection::setSchemaVersion(int version)
     return tx.commit();
 }
 
+Status PgConnection::lockRows(const QString &table, const QString &where,
+                              const QVariantList &params)
+{
+    if (!inTransaction())
+        return Status::failure(QStringLiteral("Строки блокируются только в транзакции"));
+    return exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 FOR UPDATE").arg(table, where), params);
+}
+
 Status PgConnection::reindex(const QString &table)
 {
     return exec(QStringLiteral("REINDEX TABLE %1").arg(qualified(storedName(table))));

@@ -721,6 +721,13 @@ Status SqliteConnection::setSchemaVersion(int version)
     return exec(QStringLiteral("PRAGMA main.user_version = %1").arg(version));
 }
 
+Status SqliteConnection::lockRows(const QString &, const QString &, const QVariantList &)
+{
+    if (!inTransaction())
+        return Status::failure(QStringLiteral("Строки блокируются только в транзакции"));
+    return {};
+}
+
 Status SqliteConnection::reindex(const QString &table)
 {
     return exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(table)));

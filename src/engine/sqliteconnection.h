@@ -48,6 +48,8 @@ public:
     QString orderTerm(const QString &expr, bool descending) const override;
     Result<int> schemaVersion() override;
     Status setSchemaVersion(int version) override;
+    Status lockRows(const QString &table, const QString &where,
+                    const QVariantList &params) override;
     Status reindex(const QString &table) override;
     Status pack(const QString &table) override;
 

@@ -132,10 +132,7 @@ Status StockCards::storePlaces(qint64 card, const CardPlaces &p)
 
 Status StockCards::lockCards(const QString &field, const QVariant &value)
 {
-    // An update that changes nothing: the server store locks the rows it touches until the
-    // commit, the file store holds its write lock already.
-    return sql::exec(m_conn, QStringLiteral("UPDATE Karta SET Kod = Kod WHERE %1 = ?").arg(field),
-                     {value});
+    return m_conn.lockRows(QStringLiteral("Karta"), field + QStringLiteral(" = ?"), {value});
 }
 
 Result<bool> StockCards::usedByManufacturing(qint64 invoice)

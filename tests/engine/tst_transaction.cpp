@@ -20,6 +20,7 @@ private Q_SLOTS:
     void endlessConflictIsReported();
     void lostSessionComesBack();
     void tableRebuiltElsewhereIsReadAgain();
+    void lockedRowsWaitForTheCommit();
 };
 
 namespace {
@@ -291,6 +292,32 @@ void TestTransaction::tableRebuiltElsewhereIsReadAgain()
     }));
     QCOMPARE(columns.last(), QString("Strana"));
     QVERIFY(runs <= 2);
+}
+
+// What a command locked stays its own until it commits: another workstation's change of it
+// waits (here: gives up after a short wait); on the server the other rows stay free.
+void TestTransaction::lockedRowsWaitForTheCommit()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Первая", 1, 10, 5);
+    fx.addGoods("Вторая", 1, 10, 5);
+    Connection::Options impatient;
+    impatient.busyTimeoutMs = 200;
+    auto other = Connection::open(fx.dir, impatient);
+    VERIFY_OK(other);
+    QVERIFY(!fx.conn->lockRows("Tovar", "Kod = ?", {1}).ok()); // only inside a transaction
+    {
+        Transaction tx(*fx.conn, Connection::Isolation::RowLocks);
+        VERIFY_OK(tx.status());
+        VERIFY_OK(fx.conn->lockRows("Tovar", "Kod = ?", {1}));
+        QVERIFY(!(*other)->exec("UPDATE Tovar SET Kol = 0 WHERE Kod = 1").ok());
+        QCOMPARE((*other)->exec("UPDATE Tovar SET Kol = 1 WHERE Kod = 2").ok(), fx.onServer());
+        VERIFY_OK(fx.conn->exec("UPDATE Tovar SET Kol = Kol - 1 WHERE Kod = 1"));
+        VERIFY_OK(tx.commit());
+    }
+    VERIFY_OK((*other)->exec("UPDATE Tovar SET Kol = Kol + 10 WHERE Kod = 1"));
+    QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod = 1")->toDouble(), 14.0);
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)
