@@ -9,6 +9,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -376,8 +377,13 @@ QString PgConnection::translate(const QString &sql) const
     out.reserve(sql.size() + 16);
     int mark = 0;
     const qsizetype n = sql.size();
-    // The last word written, to turn "IS ?" into the null-safe comparison the server spells out.
-    QString lastWord;
+    // The last two words written, to turn "IS ?" and "IS NOT ?" into the null-safe comparisons
+    // the server spells out.
+    QString lastWord, wordBefore;
+    auto forget = [&] {
+        lastWord.clear();
+        wordBefore.clear();
+    };
     auto schemaFor = [this](const QString &name) -> QString {
         const QString key = name.toLower();
         if (auto it = m_attached.constFind(key); it != m_attached.cend())
@@ -405,7 +411,7 @@ QString PgConnection::translate(const QString &sql) const
             }
             out += sql.mid(i, j + 1 - i);
             i = j + 1;
-            lastWord.clear();
+            forget();
         } else if (c == u'"') {
             qsizetype j = i + 1;
             QString name;
@@ -423,16 +429,33 @@ QString PgConnection::translate(const QString &sql) const
             i = j + 1;
             const QString schema = followedByDot(i) ? schemaFor(name) : QString();
             out += quoted(schema.isEmpty() ? name.toLower() : schema);
-            lastWord.clear();
+            forget();
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             const qsizetype j = sql.indexOf(u'\n', i);
             i = j < 0 ? n : j;
         } else if (c == u'?') {
-            if (lastWord.compare(u"IS", Qt::CaseInsensitive) == 0)
+            if (lastWord.compare(u"IS", Qt::CaseInsensitive) == 0) {
                 out += QStringLiteral("NOT DISTINCT FROM ");
-            out += u'$' + QString::number(++mark);
-            ++i;
-            lastWord.clear();
+            } else if (lastWord.compare(u"NOT", Qt::CaseInsensitive) == 0 &&
+                       wordBefore.compare(u"IS", Qt::CaseInsensitive) == 0) {
+                out.chop(out.size() -
+                         out.lastIndexOf(QStringLiteral("NOT"), -1, Qt::CaseInsensitive));
+                out += QStringLiteral("DISTINCT FROM ");
+            }
+            // "?NNN" names its parameter, as the file store reads it; a bare mark after it
+            // takes the next number, as there.
+            qsizetype j = i + 1;
+            while (j < n && sql[j].isDigit())
+                ++j;
+            if (j > i + 1) {
+                const int named = sql.mid(i + 1, j - i - 1).toInt();
+                out += u'$' + QString::number(named);
+                mark = std::max(mark, named);
+            } else {
+                out += u'$' + QString::number(++mark);
+            }
+            i = j;
+            forget();
         } else if (isIdentStart(c)) {
             qsizetype j = i;
             while (j < n && isIdentPart(sql[j]))
@@ -440,11 +463,12 @@ QString PgConnection::translate(const QString &sql) const
             const QString word = sql.mid(i, j - i);
             const QString schema = followedByDot(j) ? schemaFor(word) : QString();
             out += schema.isEmpty() ? word : quoted(schema);
+            wordBefore = lastWord;
             lastWord = word;
             i = j;
         } else {
             if (!c.isSpace())
-                lastWord.clear();
+                forget();
             out += c;
             ++i;
         }
