@@ -2,6 +2,7 @@
 
 #include "data/documentsql.h"
 #include "engine/connection.h"
+#include "sales/retriedtransaction.h"
 
 namespace kestrel::sales {
 
@@ -22,16 +23,10 @@ Result<bool> AccountDeletion::deleteRequest(qint64 kod)
 Result<bool> AccountDeletion::deleteWithLines(const QString &header, const QString &lines,
                                               qint64 kod)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<bool>::failure(tx.status().error());
-    auto gone = data::documentsql::deleteWithLines(m_conn, header, lines,
-                                                   QStringLiteral("Kod_Nakladnoi"), kod);
-    if (!gone)
-        return gone;
-    if (Status s = tx.commit(); !s)
-        return Result<bool>::failure(s.error());
-    return gone;
+    return retriedTransaction(m_conn, [&] {
+        return data::documentsql::deleteWithLines(m_conn, header, lines,
+                                                  QStringLiteral("Kod_Nakladnoi"), kod);
+    });
 }
 
 } // namespace kestrel::sales

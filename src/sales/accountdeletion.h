@@ -9,8 +9,9 @@ class Connection;
 namespace kestrel::sales {
 
 /// Deletes a customer account (`Zakaz`) together with its lines (`DetZakaz`), and a purchase
-/// request (`PokupSh`) together with its lines (`ZDetail`): each in one `BEGIN IMMEDIATE`
-/// transaction, so a failure keeps the header and every line.
+/// request (`PokupSh`) together with its lines (`ZDetail`): each in one write transaction
+/// (run again as a whole when it lost against another workstation), so a failure keeps the
+/// header and every line.
 class AccountDeletion
 {
 public:

@@ -1,6 +1,7 @@
 #include "documentnumbers.h"
 
 #include "invoicetotals.h"
+#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
@@ -46,11 +47,19 @@ Result<std::optional<double>> DocumentNumbers::draw(qint64 invoiceKod, DocumentN
     auto store = InvoiceTotals::openStore();
     if (!store)
         return R::failure(store.error());
-    engine::Connection &c = **store;
-    InvoiceTotals totals(c, m_context);
-    engine::Transaction tx(c);
-    if (!tx.status())
-        return R::failure(tx.status().error());
+    InvoiceTotals totals(**store, m_context);
+    return rowLockedTransaction(**store,
+                                [&] { return drawIn(totals, invoiceKod, kind, seller, label); });
+}
+
+Result<std::optional<double>> DocumentNumbers::drawIn(InvoiceTotals &totals, qint64 invoiceKod,
+                                                      DocumentNumber kind, double seller,
+                                                      const QString &label)
+{
+    using R = Result<std::optional<double>>;
+    engine::Connection &c = totals.store();
+    if (Status s = totals.lockInvoice(invoiceKod); !s)
+        return R::failure(s.error());
     auto invoice = totals.readInvoice(invoiceKod);
     if (!invoice)
         return R::failure(invoice.error());
@@ -89,8 +98,6 @@ Result<std::optional<double>> DocumentNumbers::draw(qint64 invoiceKod, DocumentN
     const QString journalLabel =
         kind == DocumentNumber::TaxInvoice ? QStringLiteral("Смена № с/ф") : label;
     if (Status s = totals.journal(invoice->row, after, journalLabel); !s)
-        return R::failure(s.error());
-    if (Status s = tx.commit(); !s)
         return R::failure(s.error());
     return std::optional<double>{number};
 }

@@ -10,6 +10,8 @@
 
 namespace kestrel::sales {
 
+class InvoiceTotals;
+
 /// The three numbers an invoice draws from its seller's numbering record (`system`).
 enum class DocumentNumber {
     ReceiptOrder,     ///< `N_nakladnoi` from `N_po`; external invoices only
@@ -19,9 +21,10 @@ enum class DocumentNumber {
 
 /// Draws document numbers: each draw is one transaction of the working store with the
 /// reference store attached, so the counter, the invoice's number and the journal entry are
-/// written together. The counter is raised before it is read: the write lock on the reference
-/// store is taken by that first statement, so two workstations never read the same counter
-/// and a failed draw leaves at worst a gap, never a duplicate.
+/// written together. The counter is raised before it is read: that first statement locks the
+/// counter (the file store's write lock, the server's row lock), so two workstations never
+/// read the same counter and a failed draw leaves at worst a gap, never a duplicate. A draw
+/// that lost against another workstation runs again as a whole.
 class DocumentNumbers
 {
 public:
@@ -39,6 +42,10 @@ public:
     static QString counterField(DocumentNumber kind);
 
 private:
+    /// The draw inside the caller's transaction.
+    Result<std::optional<double>> drawIn(InvoiceTotals &totals, qint64 invoiceKod,
+                                         DocumentNumber kind, double seller, const QString &label);
+
     SalesContext m_context;
 };
 

@@ -1,6 +1,7 @@
 #include "invoicedeletion.h"
 
 #include "invoicetotals.h"
+#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
@@ -32,9 +33,15 @@ Result<InvoiceDeletion::Outcome> InvoiceDeletion::deleteInvoice(qint64 kod)
         return R::failure(store.error());
     engine::Connection &c = **store;
     InvoiceTotals totals(c, m_context);
-    engine::Transaction tx(c);
-    if (!tx.status())
-        return R::failure(tx.status().error());
+    return rowLockedTransaction(c, [&] { return deleteIn(totals, kod); });
+}
+
+Result<InvoiceDeletion::Outcome> InvoiceDeletion::deleteIn(InvoiceTotals &totals, qint64 kod)
+{
+    using R = Result<Outcome>;
+    engine::Connection &c = totals.store();
+    if (Status s = totals.lockInvoice(kod); !s)
+        return R::failure(s.error());
     auto invoice = totals.readInvoice(kod);
     if (!invoice)
         return R::failure(invoice.error());
@@ -68,8 +75,6 @@ Result<InvoiceDeletion::Outcome> InvoiceDeletion::deleteInvoice(qint64 kod)
     if (Status s = totals.adjustClientSales(invoice->client, -invoice->totals.sum); !s)
         return R::failure(s.error());
     if (Status s = c.exec(QStringLiteral("DELETE FROM Naklad WHERE Kod = ?"), {kod}); !s)
-        return R::failure(s.error());
-    if (Status s = tx.commit(); !s)
         return R::failure(s.error());
     out.deleted = true;
     return out;

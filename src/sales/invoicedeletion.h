@@ -10,15 +10,17 @@
 
 namespace kestrel::sales {
 
+class InvoiceTotals;
+
 /// Deletes a sales invoice (`Naklad`) that has neither lines nor payments, and takes its sum
 /// out of its client's running sales total. The one delete of an invoice: the header's "-" and
 /// the delete rule of the data module's `Naklad` view both come here.
 ///
-/// One `BEGIN IMMEDIATE` transaction of the working store with the reference store attached
-/// (the client's total lives there): the invoice, its lock, its operator, its lines and its
-/// payments are read inside it, so a line or a payment added at another workstation meanwhile
-/// keeps the invoice. A refused delete changes nothing; the outcome carries the payments so that
-/// the window can list them.
+/// One write transaction of the working store with the reference store attached (the client's
+/// total lives there), run again as a whole when it lost against another workstation: the
+/// invoice, its lock, its operator, its lines and its payments are read inside it, so a line
+/// or a payment added at another workstation meanwhile keeps the invoice. A refused delete changes
+/// nothing; the outcome carries the payments so that the window can list them.
 class InvoiceDeletion
 {
 public:
@@ -51,6 +53,9 @@ public:
     static QString hasPaymentsCaption();
 
 private:
+    /// The delete inside the caller's transaction.
+    Result<Outcome> deleteIn(InvoiceTotals &totals, qint64 kod);
+
     SalesContext m_context;
 };
 

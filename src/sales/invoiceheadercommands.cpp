@@ -3,6 +3,7 @@
 #include "invoicedeletion.h"
 #include "invoicepricing.h"
 #include "invoicetotals.h"
+#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
@@ -37,22 +38,21 @@ Status runCommand(const SalesContext &context, qint64 invoiceKod, const QString 
         return Status::failure(store.error());
     Connection &c = **store;
     InvoiceTotals totals(c, context);
-    engine::Transaction tx(c);
-    if (!tx.status())
-        return tx.status();
-    auto invoice = totals.readInvoice(invoiceKod);
-    if (!invoice)
-        return Status::failure(invoice.error());
-    if (Status s = totals.checkEditable(*invoice); !s)
-        return s;
-    if (Status s = change(c, totals, *invoice); !s)
-        return s;
-    auto after = totals.readInvoice(invoiceKod);
-    if (!after)
-        return Status::failure(after.error());
-    if (Status s = totals.journal(invoice->row, after->row, label); !s)
-        return s;
-    return tx.commit();
+    return rowLockedTransaction(c, [&] {
+        if (Status s = totals.lockInvoice(invoiceKod); !s)
+            return s;
+        auto invoice = totals.readInvoice(invoiceKod);
+        if (!invoice)
+            return Status::failure(invoice.error());
+        if (Status s = totals.checkEditable(*invoice); !s)
+            return s;
+        if (Status s = change(c, totals, *invoice); !s)
+            return s;
+        auto after = totals.readInvoice(invoiceKod);
+        if (!after)
+            return Status::failure(after.error());
+        return totals.journal(invoice->row, after->row, label);
+    });
 }
 
 // True when one of the invoice's lines has a dispatch record moved to another warehouse.
@@ -80,9 +80,14 @@ Result<NewInvoiceOutcome> InvoiceHeaderCommands::create(const NewInvoice &n)
     if (!store)
         return R::failure(store.error());
     Connection &c = **store;
-    engine::Transaction tx(c);
-    if (!tx.status())
-        return R::failure(tx.status().error());
+    // A new invoice locks nothing: it is only inserted, and the seller's default client is a
+    // setting read as it stands.
+    return rowLockedTransaction(c, [&] { return createIn(c, n); });
+}
+
+Result<NewInvoiceOutcome> InvoiceHeaderCommands::createIn(Connection &c, const NewInvoice &n)
+{
+    using R = Result<NewInvoiceOutcome>;
     auto numbering = c.select(QStringLiteral("SELECT Sum_User FROM %1.system WHERE KOdProdavca = ? "
                                              "ORDER BY System LIMIT 1")
                                   .arg(InvoiceTotals::vado()),
@@ -104,8 +109,6 @@ Result<NewInvoiceOutcome> InvoiceHeaderCommands::create(const NewInvoice &n)
     if (!kod)
         return R::failure(kod.error());
     // A new invoice has no sum yet: its client's total does not move.
-    if (Status s = tx.commit(); !s)
-        return R::failure(s.error());
     return NewInvoiceOutcome{*kod, hasRecord && defaultClient == 0};
 }
 
@@ -278,10 +281,15 @@ Result<qint64> InvoiceHeaderCommands::ensureNote(qint64 invoiceKod)
     if (!store)
         return R::failure(store.error());
     Connection &c = **store;
-    engine::Transaction tx(c);
-    if (!tx.status())
-        return R::failure(tx.status().error());
-    // Read inside the transaction: two workstations opening the note make one row.
+    return rowLockedTransaction(c, [&] { return ensureNoteIn(c, invoiceKod); });
+}
+
+Result<qint64> InvoiceHeaderCommands::ensureNoteIn(Connection &c, qint64 invoiceKod)
+{
+    using R = Result<qint64>;
+    // Read after the invoice's lock: two workstations opening the note make one row.
+    if (Status s = InvoiceTotals(c, m_context).lockInvoice(invoiceKod); !s)
+        return R::failure(s.error());
     auto found = c.scalar(
         QStringLiteral("SELECT Kod FROM PS WHERE Kod_Shet = ? ORDER BY Kod LIMIT 1"), {invoiceKod});
     if (!found)
@@ -298,8 +306,6 @@ Result<qint64> InvoiceHeaderCommands::ensureNote(qint64 invoiceKod)
         c.insert(QStringLiteral("INSERT INTO PS (Kod_Shet, Ps) VALUES (?, '')"), {invoiceKod});
     if (!made)
         return R::failure(made.error());
-    if (Status s = tx.commit(); !s)
-        return R::failure(s.error());
     return R(*made);
 }
 

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QString>
 
+namespace kestrel::engine {
+class Connection;
+}
+
 namespace kestrel::sales {
 
 /// What a new invoice starts with.
@@ -51,7 +55,8 @@ enum class InvoiceDate { Data, CreateDate };
 /// Each command is one transaction of the working store with the reference store attached:
 /// it reads the invoice inside the transaction, refuses a locked invoice (`KodPoruch` > 0) and
 /// one entered by another operator, writes the header, its lines, the client's total and the
-/// journal together or not at all, and shows nothing.
+/// journal together or not at all, and shows nothing. A command that lost against another
+/// workstation runs again as a whole.
 class InvoiceHeaderCommands
 {
 public:
@@ -92,6 +97,10 @@ public:
     Result<qint64> ensureNote(qint64 invoiceKod);
 
 private:
+    /// The bodies of `create` and `ensureNote`, inside the caller's transaction.
+    Result<NewInvoiceOutcome> createIn(engine::Connection &c, const NewInvoice &invoice);
+    Result<qint64> ensureNoteIn(engine::Connection &c, qint64 invoiceKod);
+
     SalesContext m_context;
 };
 

@@ -1,14 +1,15 @@
 #include "invoiceposting.h"
 
+#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
 
+#include <QStringList>
+
 #include <utility>
 
 namespace kestrel::sales {
-
-using engine::Transaction;
 
 namespace {
 
@@ -31,6 +32,23 @@ InvoicePosting::InvoicePosting(engine::Connection &store, SalesContext context,
     , m_totals(store, context)
     , m_cards(store, withOperator(std::move(options), context))
 {}
+
+Status InvoicePosting::lockCards(const QString &where, const QVariantList &params)
+{
+    return lockRows(m_store, QStringLiteral("Karta"), where, params);
+}
+
+Status InvoicePosting::openForWriteOff(qint64 invoice, const QString &cards,
+                                       const QVariantList &params)
+{
+    // The invoice first and then its cards, in every command: two commands never wait for
+    // each other's locks the other way round.
+    if (Status s = m_totals.lockInvoice(invoice); !s)
+        return s;
+    if (Status s = lockCards(cards, params); !s)
+        return s;
+    return checkInvoice(invoice);
+}
 
 Status InvoicePosting::checkInvoice(qint64 invoice)
 {
@@ -77,82 +95,81 @@ Result<qint64> InvoicePosting::take(qint64 invoice, const CardTake &t)
 Result<qint64> InvoicePosting::writeOff(qint64 invoice, qint64 card, double quantity,
                                         double packages)
 {
-    Transaction tx(m_store);
-    if (!tx.status())
-        return fail<qint64>(tx.status().error());
-    if (Status s = checkInvoice(invoice); !s)
-        return fail<qint64>(s.error());
-    auto line = take(invoice, {card, quantity, packages});
-    if (!line)
-        return line;
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s.error());
-    return line;
+    return rowLockedTransaction(m_store, [&]() -> Result<qint64> {
+        if (Status s = openForWriteOff(invoice, QStringLiteral("Kod = ?"), {card}); !s)
+            return fail<qint64>(s.error());
+        return take(invoice, {card, quantity, packages});
+    });
 }
 
 Result<qint64> InvoicePosting::writeOffWholeCard(qint64 invoice, qint64 card)
 {
-    Transaction tx(m_store);
-    if (!tx.status())
-        return fail<qint64>(tx.status().error());
-    if (Status s = checkInvoice(invoice); !s)
-        return fail<qint64>(s.error());
-    // The remainder is read in the same transaction that takes it, so it is still whole.
-    auto places = m_cards.places(card);
-    if (!places)
-        return fail<qint64>(places.error());
-    auto line = take(invoice, {card, places->remainder(), 0});
-    if (!line)
-        return line;
-    if (Status s = tx.commit(); !s)
-        return fail<qint64>(s.error());
-    return line;
+    return rowLockedTransaction(m_store, [&]() -> Result<qint64> {
+        if (Status s = openForWriteOff(invoice, QStringLiteral("Kod = ?"), {card}); !s)
+            return fail<qint64>(s.error());
+        // The remainder is read in the same transaction that takes it, so it is still whole.
+        auto places = m_cards.places(card);
+        if (!places)
+            return fail<qint64>(places.error());
+        return take(invoice, {card, places->remainder(), 0});
+    });
 }
 
 Result<QList<qint64>> InvoicePosting::writeOffGoods(qint64 invoice, qint64 goods, double quantity)
 {
     using Lines = QList<qint64>;
-    Transaction tx(m_store);
-    if (!tx.status())
-        return fail<Lines>(tx.status().error());
-    if (Status s = checkInvoice(invoice); !s)
-        return fail<Lines>(s.error());
-    if (!(quantity > 0))
-        return fail<Lines>(stock::StockCards::quantityError());
-    auto lines = m_cards.writeOffGoods(invoice, goods, quantity);
-    if (!lines)
-        return lines;
-    for (qint64 line : *lines) {
-        if (Status s = m_totals.writeIn(line); !s)
+    return rowLockedTransaction(m_store, [&]() -> Result<Lines> {
+        if (Status s = openForWriteOff(invoice, QStringLiteral("Kod_Tovar = ?"), {double(goods)});
+            !s)
             return fail<Lines>(s.error());
-    }
-    if (Status s = tx.commit(); !s)
-        return fail<Lines>(s.error());
-    return lines;
+        if (!(quantity > 0))
+            return fail<Lines>(stock::StockCards::quantityError());
+        auto lines = m_cards.writeOffGoods(invoice, goods, quantity);
+        if (!lines)
+            return lines;
+        for (qint64 line : *lines) {
+            if (Status s = m_totals.writeIn(line); !s)
+                return fail<Lines>(s.error());
+        }
+        return lines;
+    });
 }
 
 Result<QList<qint64>> InvoicePosting::writeOffCards(qint64 invoice, const QList<CardTake> &takes)
 {
     using Lines = QList<qint64>;
-    Transaction tx(m_store);
-    if (!tx.status())
-        return fail<Lines>(tx.status().error());
-    if (Status s = checkInvoice(invoice); !s)
-        return fail<Lines>(s.error());
-    Lines lines;
-    for (const CardTake &t : takes) {
-        auto line = take(invoice, t);
-        if (!line)
-            return fail<Lines>(line.error());
-        lines.append(*line);
-    }
-    if (Status s = tx.commit(); !s)
-        return fail<Lines>(s.error());
-    return lines;
+    // The cards are locked in one statement, in the order the store finds them rather than the
+    // order they came in; two commands that still lock the other way round are a deadlock the
+    // server breaks, and the loser runs again.
+    QVariantList cards;
+    for (const CardTake &t : takes)
+        cards.append(t.card);
+    const QString where = QStringLiteral("Kod IN (%1)")
+                              .arg(QStringList(cards.size(), QStringLiteral("?")).join(u','));
+    return rowLockedTransaction(m_store, [&]() -> Result<Lines> {
+        if (Status s =
+                openForWriteOff(invoice, cards.isEmpty() ? QStringLiteral("1=0") : where, cards);
+            !s)
+            return fail<Lines>(s.error());
+        Lines lines;
+        for (const CardTake &t : takes) {
+            auto line = take(invoice, t);
+            if (!line)
+                return fail<Lines>(line.error());
+            lines.append(*line);
+        }
+        return lines;
+    });
 }
 
 Status InvoicePosting::giveBack(qint64 line)
 {
+    if (Status s = m_totals.lockInvoiceOfLine(line); !s)
+        return s;
+    if (Status s =
+            lockCards(QStringLiteral("Kod = (SELECT Kod_Tovar FROM Rashod WHERE Kod = ?)"), {line});
+        !s)
+        return s;
     qint64 invoice = 0;
     // The line is read before the card rules delete it: its sums are what the header and the
     // client's total give back.
@@ -177,32 +194,33 @@ Status InvoicePosting::giveBack(qint64 line)
 
 Status InvoicePosting::returnLine(qint64 line)
 {
-    Transaction tx(m_store);
-    if (!tx.status())
-        return tx.status();
-    if (Status s = giveBack(line); !s)
-        return s;
-    return tx.commit();
+    return rowLockedTransaction(m_store, [&] { return giveBack(line); });
 }
 
 Status InvoicePosting::returnAll(qint64 invoice)
 {
-    Transaction tx(m_store);
-    if (!tx.status())
-        return tx.status();
-    auto header = m_totals.readInvoice(invoice);
-    if (!header)
-        return Status::failure(header.error());
-    if (Status s = m_totals.checkEditable(*header); !s)
-        return s;
-    auto lines = m_totals.readLines(invoice);
-    if (!lines)
-        return Status::failure(lines.error());
-    for (const LineMoney &l : *lines) {
-        if (Status s = giveBack(l.kod); !s)
+    return rowLockedTransaction(m_store, [&] {
+        if (Status s = m_totals.lockInvoice(invoice); !s)
             return s;
-    }
-    return tx.commit();
+        if (Status s = lockCards(
+                QStringLiteral("Kod IN (SELECT Kod_Tovar FROM Rashod WHERE Kod_Nakladnoi = ?)"),
+                {invoice});
+            !s)
+            return s;
+        auto header = m_totals.readInvoice(invoice);
+        if (!header)
+            return Status::failure(header.error());
+        if (Status s = m_totals.checkEditable(*header); !s)
+            return s;
+        auto lines = m_totals.readLines(invoice);
+        if (!lines)
+            return Status::failure(lines.error());
+        for (const LineMoney &l : *lines) {
+            if (Status s = giveBack(l.kod); !s)
+                return s;
+        }
+        return Status();
+    });
 }
 
 } // namespace kestrel::sales

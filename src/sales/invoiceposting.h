@@ -7,6 +7,8 @@
 #include "stock/stockrules.h"
 
 #include <QList>
+#include <QString>
+#include <QVariantList>
 
 namespace kestrel::engine {
 class Connection;
@@ -30,9 +32,12 @@ struct CardTake
 /// attached (see InvoiceTotals::openStore()), so the card, the line, the header totals, the
 /// client's total and the journal are committed together or not at all. The checks are read
 /// inside that transaction: the lock, the operator, the manufacturing mark and the card's
-/// remainder, so two workstations can never both take the last units of a card. The quantity
-/// is the window's to ask before the command; the class shows nothing and returns every
-/// refusal as the text for the user.
+/// remainder, so two workstations can never both take the last units of a card; a command that
+/// lost against another workstation runs again as a whole. On the server a command locks the
+/// invoice and then the cards it takes from or gives back to before it reads them, and waits
+/// for another workstation holding them. The quantity is the window's to ask
+/// before the command; the class shows nothing and returns every refusal as the text for the
+/// user.
 class InvoicePosting
 {
 public:
@@ -65,6 +70,11 @@ public:
     Status returnAll(qint64 invoice);
 
 private:
+    /// Locks the cards of the store that `where` chooses (see lockRows).
+    Status lockCards(const QString &where, const QVariantList &params);
+    /// The start of a write-off: the invoice locked, then the cards `cards` chooses, then the
+    /// invoice checked.
+    Status openForWriteOff(qint64 invoice, const QString &cards, const QVariantList &params);
     /// The refusals every command reads inside its transaction: a missing, locked or another
     /// operator's invoice, and one used by manufacturing.
     Status checkInvoice(qint64 invoice);

@@ -1,6 +1,7 @@
 #include "invoicepricing.h"
 
 #include "invoicetotals.h"
+#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "data/options.h"
@@ -15,7 +16,6 @@
 namespace kestrel::sales {
 
 using engine::Connection;
-using engine::Transaction;
 
 namespace {
 
@@ -96,18 +96,24 @@ Status InvoicePricing::repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice
     return {};
 }
 
-Result<PriceOutcome>
-InvoicePricing::priceLines(qint64 invoiceKod, const LineEditFor &editFor,
-                           const std::function<Status(InvoiceTotals &)> &before, qint64 onlyLine)
+Result<PriceOutcome> InvoicePricing::priceLines(qint64 invoiceKod, const LineEditFor &editFor,
+                                                const Preparation &before, qint64 onlyLine)
 {
-    using R = Result<PriceOutcome>;
     auto store = InvoiceTotals::openStore();
     if (!store)
         return fail<PriceOutcome>(store.error());
     InvoiceTotals totals(**store, m_context);
-    Transaction tx(**store);
-    if (!tx.status())
-        return fail<PriceOutcome>(tx.status().error());
+    return rowLockedTransaction(
+        **store, [&] { return priceLinesIn(totals, invoiceKod, editFor, before, onlyLine); });
+}
+
+Result<PriceOutcome> InvoicePricing::priceLinesIn(InvoiceTotals &totals, qint64 invoiceKod,
+                                                  const LineEditFor &editFor,
+                                                  const Preparation &before, qint64 onlyLine)
+{
+    using R = Result<PriceOutcome>;
+    if (Status s = totals.lockInvoice(invoiceKod); !s)
+        return fail<PriceOutcome>(s.error());
     InvoiceHeader invoice;
     if (Status s = openInvoice(totals, invoiceKod, true, invoice); !s)
         return fail<PriceOutcome>(s.error());
@@ -147,31 +153,29 @@ InvoicePricing::priceLines(qint64 invoiceKod, const LineEditFor &editFor,
         return fail<PriceOutcome>(s.error());
     if (Status s = totals.writeHeader(stored, invoice, kPriceLabel); !s)
         return fail<PriceOutcome>(s.error());
-    if (Status s = tx.commit(); !s)
-        return fail<PriceOutcome>(s.error());
     return R(std::move(outcome));
 }
 
-Result<PriceOutcome> InvoicePricing::reprice(qint64 lineKod, const LineEdit &edit)
+Result<PriceOutcome> InvoicePricing::priceOneLine(qint64 lineKod, const LineEditFor &editFor)
 {
     auto store = InvoiceTotals::openStore();
     if (!store)
         return fail<PriceOutcome>(store.error());
     InvoiceTotals totals(**store, m_context);
-    Transaction tx(**store);
-    if (!tx.status())
-        return fail<PriceOutcome>(tx.status().error());
-    qint64 invoiceKod = 0;
-    if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
-        return fail<PriceOutcome>(line.error());
-    auto outcome = priceLines(
-        invoiceKod, [&](const LineMoney &) -> std::optional<LineEdit> { return edit; }, {},
-        lineKod);
-    if (!outcome)
-        return outcome;
-    if (Status s = tx.commit(); !s)
-        return fail<PriceOutcome>(s.error());
-    return outcome;
+    return rowLockedTransaction(**store, [&]() -> Result<PriceOutcome> {
+        if (Status s = totals.lockInvoiceOfLine(lineKod); !s)
+            return fail<PriceOutcome>(s.error());
+        qint64 invoiceKod = 0;
+        if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
+            return fail<PriceOutcome>(line.error());
+        return priceLines(invoiceKod, editFor, {}, lineKod);
+    });
+}
+
+Result<PriceOutcome> InvoicePricing::reprice(qint64 lineKod, const LineEdit &edit)
+{
+    return priceOneLine(lineKod,
+                        [&](const LineMoney &) -> std::optional<LineEdit> { return edit; });
 }
 
 Status InvoicePricing::enterPriceBox(qint64 lineKod)
@@ -181,62 +185,45 @@ Status InvoicePricing::enterPriceBox(qint64 lineKod)
         return Status::failure(store.error());
     Connection &c = **store;
     InvoiceTotals totals(c, m_context);
-    Transaction tx(c);
-    if (!tx.status())
-        return tx.status();
-    qint64 invoiceKod = 0;
-    if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
-        return Status::failure(line.error());
-    InvoiceHeader invoice;
-    if (Status s = openInvoice(totals, invoiceKod, true, invoice); !s)
-        return s;
-    auto moved = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ? "
-                                         "AND COALESCE(Move_, 0) <> 0"),
-                          {lineKod});
-    if (!moved)
-        return Status::failure(moved.error());
-    if (moved->toLongLong() > 0)
-        return Status::failure(SalesMessages::movedForPrice());
-    if (Status s = c.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"), {lineKod});
-        !s)
-        return s;
-    return tx.commit();
+    return rowLockedTransaction(c, [&] {
+        if (Status s = totals.lockInvoiceOfLine(lineKod); !s)
+            return s;
+        qint64 invoiceKod = 0;
+        if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
+            return Status::failure(line.error());
+        InvoiceHeader invoice;
+        if (Status s = openInvoice(totals, invoiceKod, true, invoice); !s)
+            return s;
+        auto moved = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Sklad_R WHERE KodPrihoda = ? "
+                                             "AND COALESCE(Move_, 0) <> 0"),
+                              {lineKod});
+        if (!moved)
+            return Status::failure(moved.error());
+        if (moved->toLongLong() > 0)
+            return Status::failure(SalesMessages::movedForPrice());
+        return c.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"), {lineKod});
+    });
 }
 
 Result<PriceOutcome> InvoicePricing::changeByPercent(qint64 lineKod, double percent, bool increase)
 {
     if (!(percent >= 0 && percent <= 100))
         return fail<PriceOutcome>(SalesMessages::percentOutOfRange());
-    auto store = InvoiceTotals::openStore();
-    if (!store)
-        return fail<PriceOutcome>(store.error());
-    InvoiceTotals totals(**store, m_context);
-    Transaction tx(**store);
-    if (!tx.status())
-        return fail<PriceOutcome>(tx.status().error());
-    qint64 invoiceKod = 0;
-    if (auto line = totals.readLine(lineKod, &invoiceKod); !line)
-        return fail<PriceOutcome>(line.error());
-    auto outcome = priceLines(
-        invoiceKod,
-        [&](const LineMoney &l) -> std::optional<LineEdit> {
-            LineEdit e;
-            e.price = InvoiceTotals::priceFromPercent(l.listPrice, percent, increase);
-            return e;
-        },
-        {}, lineKod);
-    if (!outcome)
-        return outcome;
-    if (Status s = tx.commit(); !s)
-        return fail<PriceOutcome>(s.error());
-    return outcome;
+    return priceOneLine(lineKod, [&](const LineMoney &l) -> std::optional<LineEdit> {
+        LineEdit e;
+        e.price = InvoiceTotals::priceFromPercent(l.listPrice, percent, increase);
+        return e;
+    });
 }
 
 Result<PriceOutcome> InvoicePricing::applySimpleDiscount(qint64 invoiceKod, const SimpleDiscount &d)
 {
+    // Made afresh inside the transaction, each time it runs.
     double percent = d.value;
     QSet<qint64> marked;
     auto prepare = [&](InvoiceTotals &totals) -> Status {
+        percent = d.value;
+        marked.clear();
         if (d.mode == SimpleDiscount::Mode::Amount) {
             auto list = totals.store().scalar(
                 QStringLiteral("SELECT Sum_Prodagi FROM Naklad WHERE Kod = ?"), {invoiceKod});
@@ -281,6 +268,7 @@ Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const 
     // on one of two fixed fields, never filter text.
     QSet<qint64> chosen;
     auto choose = [&](InvoiceTotals &totals) -> Status {
+        chosen.clear(); // made afresh inside the transaction, each time it runs
         if (!(d.filterCode > 0))
             return {};
         const QString field =
@@ -326,9 +314,13 @@ Status InvoicePricing::recalculate(qint64 invoiceKod, RecalcStart start)
     if (!store)
         return Status::failure(store.error());
     InvoiceTotals totals(**store, m_context);
-    Transaction tx(**store);
-    if (!tx.status())
-        return tx.status();
+    return rowLockedTransaction(**store, [&] { return recalculateIn(totals, invoiceKod, start); });
+}
+
+Status InvoicePricing::recalculateIn(InvoiceTotals &totals, qint64 invoiceKod, RecalcStart start)
+{
+    if (Status s = totals.lockInvoice(invoiceKod); !s)
+        return s;
     const bool button = start == RecalcStart::Button;
     auto stored = totals.readInvoice(invoiceKod);
     if (!stored)
@@ -357,10 +349,7 @@ Status InvoicePricing::recalculate(qint64 invoiceKod, RecalcStart start)
     if (Status s = totals.writeHeader(invoice, after, button ? QString() : kRecalcLabel); !s)
         return s;
     // The invoice's old sum out of the client's total and its new one in, as one move.
-    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum - invoice.totals.sum);
-        !s)
-        return s;
-    return tx.commit();
+    return totals.adjustClientSales(invoice.client, after.totals.sum - invoice.totals.sum);
 }
 
 Status InvoicePricing::changePaymentMethod(qint64 invoiceKod, double method)
@@ -369,9 +358,15 @@ Status InvoicePricing::changePaymentMethod(qint64 invoiceKod, double method)
     if (!store)
         return Status::failure(store.error());
     InvoiceTotals totals(**store, m_context);
-    Transaction tx(**store);
-    if (!tx.status())
-        return tx.status();
+    return rowLockedTransaction(**store,
+                                [&] { return changePaymentMethodIn(totals, invoiceKod, method); });
+}
+
+Status InvoicePricing::changePaymentMethodIn(InvoiceTotals &totals, qint64 invoiceKod,
+                                             double method)
+{
+    if (Status s = totals.lockInvoice(invoiceKod); !s)
+        return s;
     InvoiceHeader invoice;
     if (Status s = openInvoice(totals, invoiceKod, false, invoice); !s)
         return s;
@@ -405,10 +400,7 @@ Status InvoicePricing::changePaymentMethod(qint64 invoiceKod, double method)
     if (Status s = totals.writeHeader(invoice, after, kRecalcLabel); !s)
         return s;
     // The invoice's old sum out of the client's total and its new one in, as one move.
-    if (Status s = totals.adjustClientSales(invoice.client, after.totals.sum - invoice.totals.sum);
-        !s)
-        return s;
-    return tx.commit();
+    return totals.adjustClientSales(invoice.client, after.totals.sum - invoice.totals.sum);
 }
 
 Result<RecalcAllOutcome>
@@ -429,73 +421,83 @@ InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, in
     int done = 0;
     const int chunk = std::max(1, invoicesPerCommit);
     for (;;) {
-        Transaction tx(c);
-        if (!tx.status())
-            return fail<RecalcAllOutcome>(tx.status().error());
-        auto kods =
-            c.select(QStringLiteral("SELECT Kod FROM Naklad WHERE Kod > ? ORDER BY Kod LIMIT ?"),
-                     {last, chunk});
-        if (!kods)
-            return fail<RecalcAllOutcome>(kods.error());
-        if (kods->isEmpty())
+        // What a chunk did counts only once it committed: a chunk run again starts afresh.
+        auto part = rowLockedTransaction(c, [&] { return recalculateChunk(totals, last, chunk); });
+        if (!part)
+            return fail<RecalcAllOutcome>(part.error());
+        if (part->seen == 0)
             break;
-        RecalcAllOutcome part;
-        for (const QVariantList &k : std::as_const(*kods)) {
-            const qint64 kod = k.value(0).toLongLong();
-            last = kod;
-            ++done;
-            InvoiceHeader invoice;
-            auto h = totals.readInvoice(kod);
-            if (!h)
-                return fail<RecalcAllOutcome>(h.error());
-            auto m = totals.isManufacturing(kod);
-            if (!m)
-                return fail<RecalcAllOutcome>(m.error());
-            // What "$" refuses it refuses here too, for the whole invoice and in silence.
-            if (*m || !totals.checkEditable(*h)) {
-                ++part.skipped;
-                continue;
-            }
-            auto lines = totals.readLines(kod);
-            if (!lines)
-                return fail<RecalcAllOutcome>(lines.error());
-            InvoiceHeader after = *h;
-            double clientDelta = 0;
-            for (LineMoney &l : *lines) {
-                const HeaderTotals before = InvoiceTotals::lineShare(l, h->mode);
-                const LineMoney stored = l;
-                InvoiceTotals::recomputeLine(l, h->mode);
-                after.totals.replacePriced(before, InvoiceTotals::lineShare(l, h->mode));
-                clientDelta += l.sum - stored.sum;
-                if (l.sum != stored.sum || l.salesTaxSum != stored.salesTaxSum) {
-                    if (Status s = totals.writeLine(l); !s)
-                        return fail<RecalcAllOutcome>(s.error());
-                }
-            }
-            if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = "
-                                                 "? AND Data IS NOT ?"),
-                                  {h->row.value(QStringLiteral("Data")), kod,
-                                   h->row.value(QStringLiteral("Data"))});
-                !s)
-                return fail<RecalcAllOutcome>(s.error());
-            if (!sameTotals(after.totals, h->totals)) {
-                if (Status s = totals.writeHeader(*h, after, kIncomeLabel); !s)
-                    return fail<RecalcAllOutcome>(s.error());
-            }
-            if (Status s = totals.adjustClientSales(h->client, clientDelta); !s)
-                return fail<RecalcAllOutcome>(s.error());
-            ++part.invoices;
-            part.lines += int(lines->size());
-        }
-        if (Status s = tx.commit(); !s)
-            return fail<RecalcAllOutcome>(s.error());
-        outcome.invoices += part.invoices;
-        outcome.lines += part.lines;
-        outcome.skipped += part.skipped;
+        last = part->last;
+        done += part->seen;
+        outcome.invoices += part->done.invoices;
+        outcome.lines += part->done.lines;
+        outcome.skipped += part->done.skipped;
         if (progress)
             progress(done, all);
     }
     return R(outcome);
+}
+
+Result<InvoicePricing::RecalcChunk> InvoicePricing::recalculateChunk(InvoiceTotals &totals,
+                                                                     qint64 after, int chunk)
+{
+    using R = Result<RecalcChunk>;
+    Connection &c = totals.store();
+    auto kods =
+        c.select(QStringLiteral("SELECT Kod FROM Naklad WHERE Kod > ? ORDER BY Kod LIMIT ?"),
+                 {after, chunk});
+    if (!kods)
+        return R::failure(kods.error());
+    RecalcChunk part;
+    for (const QVariantList &k : std::as_const(*kods)) {
+        const qint64 kod = k.value(0).toLongLong();
+        part.last = kod;
+        ++part.seen;
+        if (Status s = totals.lockInvoice(kod); !s)
+            return R::failure(s.error());
+        auto h = totals.readInvoice(kod);
+        if (!h)
+            return R::failure(h.error());
+        auto m = totals.isManufacturing(kod);
+        if (!m)
+            return R::failure(m.error());
+        // What "$" refuses it refuses here too, for the whole invoice and in silence.
+        if (*m || !totals.checkEditable(*h)) {
+            ++part.done.skipped;
+            continue;
+        }
+        auto lines = totals.readLines(kod);
+        if (!lines)
+            return R::failure(lines.error());
+        InvoiceHeader recalculated = *h;
+        double clientDelta = 0;
+        for (LineMoney &l : *lines) {
+            const HeaderTotals before = InvoiceTotals::lineShare(l, h->mode);
+            const LineMoney stored = l;
+            InvoiceTotals::recomputeLine(l, h->mode);
+            recalculated.totals.replacePriced(before, InvoiceTotals::lineShare(l, h->mode));
+            clientDelta += l.sum - stored.sum;
+            if (l.sum != stored.sum || l.salesTaxSum != stored.salesTaxSum) {
+                if (Status s = totals.writeLine(l); !s)
+                    return R::failure(s.error());
+            }
+        }
+        if (Status s = c.exec(
+                QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = ? "
+                               "AND Data IS NOT ?"),
+                {h->row.value(QStringLiteral("Data")), kod, h->row.value(QStringLiteral("Data"))});
+            !s)
+            return R::failure(s.error());
+        if (!sameTotals(recalculated.totals, h->totals)) {
+            if (Status s = totals.writeHeader(*h, recalculated, kIncomeLabel); !s)
+                return R::failure(s.error());
+        }
+        if (Status s = totals.adjustClientSales(h->client, clientDelta); !s)
+            return R::failure(s.error());
+        ++part.done.invoices;
+        part.done.lines += int(lines->size());
+    }
+    return part;
 }
 
 } // namespace kestrel::sales

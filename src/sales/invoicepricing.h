@@ -83,7 +83,8 @@ public:
 
     /// Heard by the commands over many lines (the discount windows) after each line: the
     /// lines done and their count. It runs inside the open transaction, so it may move a
-    /// progress bar but must neither ask nor show a message.
+    /// progress bar but must neither ask nor show a message; a transaction run again after a
+    /// conflict with another workstation tells the lines from the first again.
     void setProgress(std::function<void(int, int)> progress) { m_progress = std::move(progress); }
 
     /// "$": the line's share taken out of the header as stored, the typed values stored, its
@@ -117,11 +118,29 @@ public:
 
 private:
     using LineEditFor = std::function<std::optional<LineEdit>(const LineMoney &)>;
+    using Preparation = std::function<Status(InvoiceTotals &)>;
     /// One transaction re-pricing the lines `editFor` gives an edit for: every line of the
-    /// invoice, or only `onlyLine` when it is not 0.
+    /// invoice, or only `onlyLine` when it is not 0. `before` runs first inside it (and again
+    /// when the transaction runs again).
     Result<PriceOutcome> priceLines(qint64 invoiceKod, const LineEditFor &editFor,
-                                    const std::function<Status(InvoiceTotals &)> &before = {},
-                                    qint64 onlyLine = 0);
+                                    const Preparation &before = {}, qint64 onlyLine = 0);
+    Result<PriceOutcome> priceLinesIn(InvoiceTotals &totals, qint64 invoiceKod,
+                                      const LineEditFor &editFor, const Preparation &before,
+                                      qint64 onlyLine);
+    /// `priceLines` of one line, its invoice read in the same transaction.
+    Result<PriceOutcome> priceOneLine(qint64 lineKod, const LineEditFor &editFor);
+    /// `recalculate` and `changePaymentMethod` inside the caller's transaction.
+    Status recalculateIn(InvoiceTotals &totals, qint64 invoiceKod, RecalcStart start);
+    Status changePaymentMethodIn(InvoiceTotals &totals, qint64 invoiceKod, double method);
+    /// What one transaction of `recalculateAll` did.
+    struct RecalcChunk
+    {
+        RecalcAllOutcome done;
+        int seen = 0;    ///< invoices read, recalculated or skipped
+        qint64 last = 0; ///< the last of them
+    };
+    /// Up to `chunk` invoices after `after` in code order, inside the caller's transaction.
+    Result<RecalcChunk> recalculateChunk(InvoiceTotals &totals, qint64 after, int chunk);
     Status repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice, LineMoney &line,
                        const LineEdit &edit, bool warn, PriceOutcome &outcome, double &clientDelta);
     /// "в/+" over lines read: the totals of `after` rebuilt, the lines whose sums moved stored.

@@ -1,5 +1,6 @@
 #include "invoicetotals.h"
 
+#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "data/options.h"
@@ -271,6 +272,18 @@ Result<std::shared_ptr<Connection>> InvoiceTotals::openStore()
     return conn;
 }
 
+Status InvoiceTotals::lockInvoice(qint64 invoiceKod)
+{
+    return lockRows(m_store, QStringLiteral("Naklad"), QStringLiteral("Kod = ?"), {invoiceKod});
+}
+
+Status InvoiceTotals::lockInvoiceOfLine(qint64 lineKod)
+{
+    return lockRows(m_store, QStringLiteral("Naklad"),
+                    QStringLiteral("Kod = (SELECT Kod_Nakladnoi FROM Rashod WHERE Kod = ?)"),
+                    {lineKod});
+}
+
 Result<InvoiceHeader> InvoiceTotals::readInvoice(qint64 invoiceKod)
 {
     using R = Result<InvoiceHeader>;
@@ -438,9 +451,13 @@ Status InvoiceTotals::adjustClientSales(double client, double amount)
 
 Status InvoiceTotals::writeIn(qint64 lineKod)
 {
-    engine::Transaction tx(m_store);
-    if (!tx.status())
-        return tx.status();
+    return rowLockedTransaction(m_store, [&] { return writeInOnce(lineKod); });
+}
+
+Status InvoiceTotals::writeInOnce(qint64 lineKod)
+{
+    if (Status s = lockInvoiceOfLine(lineKod); !s)
+        return s;
     qint64 invoiceKod = 0;
     auto line = readLine(lineKod, &invoiceKod);
     if (!line)
@@ -457,16 +474,18 @@ Status InvoiceTotals::writeIn(qint64 lineKod)
     after.totals.add(lineShare(*line, invoice->mode));
     if (Status s = writeHeader(*invoice, after, QStringLiteral("Добавление товара")); !s)
         return s;
-    if (Status s = adjustClientSales(invoice->client, line->sum); !s)
-        return s;
-    return tx.commit();
+    return adjustClientSales(invoice->client, line->sum);
 }
 
 Status InvoiceTotals::returnLine(qint64 lineKod)
 {
-    engine::Transaction tx(m_store);
-    if (!tx.status())
-        return tx.status();
+    return rowLockedTransaction(m_store, [&] { return returnLineOnce(lineKod); });
+}
+
+Status InvoiceTotals::returnLineOnce(qint64 lineKod)
+{
+    if (Status s = lockInvoiceOfLine(lineKod); !s)
+        return s;
     qint64 invoiceKod = 0;
     auto line = readLine(lineKod, &invoiceKod);
     if (!line)
@@ -482,9 +501,7 @@ Status InvoiceTotals::returnLine(qint64 lineKod)
         return s;
     if (Status s = adjustClientSales(invoice->client, -line->sum); !s)
         return s;
-    if (Status s = m_store.exec(QStringLiteral("DELETE FROM Rashod WHERE Kod = ?"), {lineKod}); !s)
-        return s;
-    return tx.commit();
+    return m_store.exec(QStringLiteral("DELETE FROM Rashod WHERE Kod = ?"), {lineKod});
 }
 
 QString InvoiceTotals::journalText(const QVariantMap &r)

@@ -105,10 +105,11 @@ struct InvoiceHeader
 ///
 /// The arithmetic is static and reads no table. An instance works on the store of the working
 /// database (`Vespera`) with the reference database attached as `Vado`, inside the caller's
-/// transaction when one is open, else in its own: writing a line in and returning it keep the
-/// header and the client total in step, so a write-off or a return made elsewhere can nest them
-/// in its own transaction. Sums are never rounded; a price made from a percentage is rounded to
-/// kopecks. It shows nothing: every refusal is a failed `Status` with the text for the user.
+/// transaction when one is open, else in its own (run again as a whole when it lost against
+/// another workstation): writing a line in and returning it keep the header and the client
+/// total in step, so a write-off or a return made elsewhere can nest them in its own
+/// transaction. Sums are never rounded; a price made from a percentage is rounded to kopecks.
+/// It shows nothing: every refusal is a failed `Status` with the text for the user.
 class InvoiceTotals
 {
 public:
@@ -147,6 +148,15 @@ public:
     /// a transaction, so this is called before one begins.
     static Result<std::shared_ptr<engine::Connection>> openStore();
 
+    /// Locks the invoice's header row until the transaction ends. Every command on an invoice
+    /// takes this lock before it reads anything of the invoice and runs with row locks
+    /// (rowLockedTransaction): on the server, commands on one invoice then run one after the
+    /// other, each reading what the one before it committed, as under the file store's write
+    /// lock. A missing invoice locks nothing; the reads after it tell.
+    Status lockInvoice(qint64 invoiceKod);
+    /// The same for the invoice line `lineKod` belongs to.
+    Status lockInvoiceOfLine(qint64 lineKod);
+
     Result<InvoiceHeader> readInvoice(qint64 invoiceKod);
     Result<QList<LineMoney>> readLines(qint64 invoiceKod);
     /// One line and the code of its invoice.
@@ -173,7 +183,7 @@ public:
 
     /// A line just written into an invoice (its card already reduced): its sale sums from its
     /// price, its share added to the header (journalled "Добавление товара"), its sum to the
-    /// client's total.
+    /// client's total. Like every command here it locks the invoice first.
     Status writeIn(qint64 lineKod);
     /// A line being returned (its card already given back): its share taken out of the header
     /// (journalled "Удаление товара"), its sum out of the client's total, and the line deleted.
@@ -189,6 +199,9 @@ private:
     /// An option of the working database, read once for the life of this instance (one
     /// command), so a batch over many invoices does not read the settings for each.
     bool option(const QString &control);
+    /// `writeIn` and `returnLine` inside the caller's transaction.
+    Status writeInOnce(qint64 lineKod);
+    Status returnLineOnce(qint64 lineKod);
 
     engine::Connection &m_store;
     SalesContext m_context;

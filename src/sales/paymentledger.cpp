@@ -1,6 +1,7 @@
 #include "paymentledger.h"
 
 #include "data/documentsql.h"
+#include "sales/retriedtransaction.h"
 
 #include "engine/connection.h"
 #include "engine/value.h"
@@ -69,43 +70,34 @@ Result<bool> PaymentLedger::payOne(qint64 kod, qint64 user)
 
 Result<bool> PaymentLedger::payInCash(qint64 kod, qint64 user)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<bool>::failure(tx.status().error());
-    auto paid = payOne(kod, user);
-    if (!paid)
-        return paid;
-    if (Status s = tx.commit(); !s)
-        return Result<bool>::failure(s.error());
-    return paid;
+    return retriedTransaction(m_conn, [&] { return payOne(kod, user); });
 }
 
 Result<int> PaymentLedger::payAllInCash(const QList<qint64> &kods, qint64 user)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<int>::failure(tx.status().error());
-    int count = 0;
-    for (qint64 kod : kods) {
-        auto paid = payOne(kod, user);
-        if (!paid)
-            return Result<int>::failure(paid.error());
-        count += *paid ? 1 : 0;
-    }
-    if (Status s = tx.commit(); !s)
-        return Result<int>::failure(s.error());
-    return count;
+    return retriedTransaction(m_conn, [&]() -> Result<int> {
+        int count = 0;
+        for (qint64 kod : kods) {
+            auto paid = payOne(kod, user);
+            if (!paid)
+                return Result<int>::failure(paid.error());
+            count += *paid ? 1 : 0;
+        }
+        return count;
+    });
 }
 
 Result<PostedPayment> PaymentLedger::post(const PaymentDraft &draft, qint64 user)
 {
+    if (draft.kod == 0 && draft.sum == 0)
+        return PostedPayment();
+    return retriedTransaction(m_conn, [&] { return store(draft, user); });
+}
+
+Result<PostedPayment> PaymentLedger::store(const PaymentDraft &draft, qint64 user)
+{
     using R = Result<PostedPayment>;
     PostedPayment out;
-    if (draft.kod == 0 && draft.sum == 0)
-        return out;
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return R::failure(tx.status().error());
     const QVariantList values{draft.document, draft.payer, storedDate(draft.date),
                               draft.sum,      draft.note,  draft.type,
                               draft.firm};
@@ -138,22 +130,14 @@ Result<PostedPayment> PaymentLedger::post(const PaymentDraft &draft, qint64 user
     if (!paid)
         return R::failure(paid.error());
     out.paid = *paid;
-    if (Status s = tx.commit(); !s)
-        return R::failure(s.error());
     return out;
 }
 
 Result<double> PaymentLedger::recomputePaid(qint64 kod)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<double>::failure(tx.status().error());
-    auto paid = data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, kod);
-    if (!paid)
-        return paid;
-    if (Status s = tx.commit(); !s)
-        return Result<double>::failure(s.error());
-    return paid;
+    return retriedTransaction(m_conn, [&] {
+        return data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, kod);
+    });
 }
 
 Result<bool> PaymentLedger::mayDelete(qint64 kod, qint64 user)

@@ -34,8 +34,9 @@ struct PostedPayment
 };
 
 /// Records payments of one payment book and keeps the document's `Payment` equal to the sum of
-/// its payments. Each command is one `BEGIN IMMEDIATE` transaction of the working store with its
-/// checks read inside it, so two workstations pressing the same button give one payment.
+/// its payments. Each command is one write transaction of the working store with its checks
+/// read inside it, so two workstations pressing the same button give one payment; a command
+/// that lost against another workstation runs again as a whole.
 /// Shows nothing: callers tell the operator after the command returned.
 class PaymentLedger
 {
@@ -64,7 +65,10 @@ public:
     static QString notYoursMessage();
 
 private:
+    /// "Оплачено" on one document inside the caller's transaction.
     Result<bool> payOne(qint64 kod, qint64 user);
+    /// The insert or update of `post` inside the caller's transaction.
+    Result<PostedPayment> store(const PaymentDraft &draft, qint64 user);
 
     engine::Connection &m_conn;
     PaymentBook m_book;

@@ -3,6 +3,7 @@
 #include "data/documentsql.h"
 
 #include "engine/connection.h"
+#include "sales/retriedtransaction.h"
 
 namespace kestrel::sales {
 
@@ -14,9 +15,11 @@ Payments::Payments(Connection &working)
 
 Result<DeletedPayment> Payments::deletePayment(qint64 kod)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<DeletedPayment>::failure(tx.status().error());
+    return retriedTransaction(m_conn, [&] { return deleteOne(kod); });
+}
+
+Result<DeletedPayment> Payments::deleteOne(qint64 kod)
+{
     auto row = m_conn.select(
         QStringLiteral("SELECT \"KOD_SHETA\", \"SUM\" FROM \"HistoryP\" WHERE \"KOD\" = ?"), {kod});
     if (!row)
@@ -36,23 +39,15 @@ Result<DeletedPayment> Payments::deletePayment(qint64 kod)
     if (!paid)
         return Result<DeletedPayment>::failure(paid.error());
     gone.paid = *paid;
-    if (Status s = tx.commit(); !s)
-        return Result<DeletedPayment>::failure(s.error());
     return gone;
 }
 
 Result<double> Payments::recomputePaid(qint64 invoice)
 {
-    engine::Transaction tx(m_conn);
-    if (!tx.status())
-        return Result<double>::failure(tx.status().error());
-    auto paid = data::documentsql::recomputePaid(m_conn, QStringLiteral("Naklad"),
-                                                 QStringLiteral("HistoryP"), invoice);
-    if (!paid)
-        return paid;
-    if (Status s = tx.commit(); !s)
-        return Result<double>::failure(s.error());
-    return paid;
+    return retriedTransaction(m_conn, [&] {
+        return data::documentsql::recomputePaid(m_conn, QStringLiteral("Naklad"),
+                                                QStringLiteral("HistoryP"), invoice);
+    });
 }
 
 QString Payments::deletedMessage(const DeletedPayment &payment, const QString &clientName)

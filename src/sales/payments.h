@@ -20,7 +20,8 @@ struct DeletedPayment
 
 /// Client payments of sales invoices (`HistoryP`) and the paid sum they make (`Naklad.Payment`).
 ///
-/// Each command is one `BEGIN IMMEDIATE` transaction of the working store, its reads inside it.
+/// Each command is one write transaction of the working store, its reads inside it, run again
+/// as a whole when it lost against another workstation.
 /// The paid sum is always recomputed from the payments that remain, never adjusted by a
 /// difference, so it cannot drift from them. Shows nothing: callers tell the operator after
 /// the command returned.
@@ -39,6 +40,9 @@ public:
     static QString deletedMessage(const DeletedPayment &payment, const QString &clientName);
 
 private:
+    /// The delete inside the caller's transaction.
+    Result<DeletedPayment> deleteOne(qint64 kod);
+
     engine::Connection &m_conn;
 };
 

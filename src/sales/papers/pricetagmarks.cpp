@@ -2,6 +2,7 @@
 
 #include "engine/connection.h"
 #include "engine/value.h"
+#include "sales/retriedtransaction.h"
 
 namespace kestrel::sales {
 
@@ -34,25 +35,25 @@ Status PriceTagMarks::clear(const QList<qint64> &kods)
 {
     if (kods.isEmpty())
         return {};
-    engine::Transaction tx(m_store);
-    if (!tx.status().ok())
-        return tx.status();
-    // Bound in chunks well below SQLite's parameter limit; one transaction holds them all.
-    constexpr int chunk = 500;
-    for (int at = 0; at < kods.size(); at += chunk) {
-        const int n = std::min<int>(chunk, kods.size() - at);
-        QVariantList params;
-        params.reserve(n);
-        for (int i = 0; i < n; ++i)
-            params.append(kods.at(at + i));
-        QStringList marks(n, QStringLiteral("?"));
-        const Status s = m_store.exec(
-            QStringLiteral("UPDATE Karta SET \"Key\" = 0 WHERE Kod IN (") + marks.join(u',') + u')',
-            params);
-        if (!s.ok())
-            return s;
-    }
-    return tx.commit();
+    return retriedTransaction(m_store, [&] {
+        // Bound in chunks well below SQLite's parameter limit; one transaction holds them all.
+        constexpr int chunk = 500;
+        for (int at = 0; at < kods.size(); at += chunk) {
+            const int n = std::min<int>(chunk, kods.size() - at);
+            QVariantList params;
+            params.reserve(n);
+            for (int i = 0; i < n; ++i)
+                params.append(kods.at(at + i));
+            QStringList marks(n, QStringLiteral("?"));
+            const Status s =
+                m_store.exec(QStringLiteral("UPDATE Karta SET \"Key\" = 0 WHERE Kod IN (") +
+                                 marks.join(u',') + u')',
+                             params);
+            if (!s.ok())
+                return s;
+        }
+        return Status();
+    });
 }
 
 Status PriceTagMarks::setMark(qint64 kod, bool on)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/result.h"
+#include "engine/connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <type_traits>
+#include <utility>
+
+namespace kestrel::sales {
+
+/// Runs `work` (returning a Status or a Result) as one write transaction of `store`: begun
+/// before it, committed after it when it succeeded, rolled back otherwise, and run again as a
+/// whole when it lost against another workstation (Connection::retrying). Inside a transaction
+/// already open it is only a part of that one, run once.
+///
+/// `work` may therefore run more than once: it reads what it decides on inside the transaction,
+/// keeps what it builds in its own locals (or clears it first), and shows nothing; the caller
+/// tells the operator once the command returned.
+template<typename Work>
+auto retriedTransaction(
+    engine::Connection &store, Work &&work,
+    engine::Connection::Isolation isolation = engine::Connection::Isolation::Serializable)
+{
+    using Outcome = std::invoke_result_t<Work &>;
+    return store.retrying([&]() -> Outcome {
+        engine::Transaction tx(store, isolation);
+        if (!tx.status())
+            return Outcome::failure(tx.status().error());
+        Outcome out = work();
+        if (!out)
+            return out;
+        if (Status s = tx.commit(); !s)
+            return Outcome::failure(s.error());
+        return out;
+    });
+}
+
+/// `retriedTransaction` for a command that locks the rows it relies on in its own SQL
+/// (lockRows, a conditional `UPDATE`, the `UPDATE` of a counter) before it reads them: on the
+/// server it then waits for another workstation holding one of them instead of failing against
+/// it, and reads what that one committed.
+template<typename Work> auto rowLockedTransaction(engine::Connection &store, Work &&work)
+{
+    return retriedTransaction(store, std::forward<Work>(work),
+                              engine::Connection::Isolation::RowLocks);
+}
+
+/// Locks the rows of `table` that `where` chooses until the open transaction ends. The common
+/// dialect has no `SELECT … FOR UPDATE`: an update that changes nothing takes the same row lock
+/// on the server, and under the file store's write lock, which the transaction already holds,
+/// it costs a page write.
+inline Status lockRows(engine::Connection &store, const QString &table, const QString &where,
+                       const QVariantList &params)
+{
+    return store.exec(QStringLiteral("UPDATE %1 SET Kod = Kod WHERE %2").arg(table, where), params);
+}
+
+} // namespace kestrel::sales
