@@ -203,9 +203,8 @@ void TestPaymentLedger::payAllIsAllOrNone()
     QVERIFY(l.f.isValid());
     const qint64 a = l.invoice(100, 1);
     const qint64 b = l.invoice(200, 1);
-    QVERIFY(l.c->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Naklad WHEN NEW.Kod = "
-                                     "%1 BEGIN SELECT RAISE(ABORT, 'нет'); END")
-                          .arg(b)));
+    VERIFY_OK(test::refuseChanges(*l.c, "BEFORE UPDATE", "Naklad",
+                                  QStringLiteral("NEW.Kod = %1").arg(b)));
     QVERIFY(!l.invoices().payAllInCash({a, b}, Me));
     QVERIFY(!l.c->inTransaction());
     QCOMPARE(l.number("SELECT COUNT(*) FROM HistoryP"), 0.0);

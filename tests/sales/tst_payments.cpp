@@ -121,14 +121,16 @@ void TestPayments::aFailureLeavesPaymentAndInvoiceAsTheyWere()
     QVERIFY(f.isValid());
     const Invoice inv = invoiceWithPayments(f, {100, 200});
     auto c = f.store(data::Db::Vespera);
-    QVERIFY(c->exec(
-        "CREATE TRIGGER refuse BEFORE UPDATE ON Naklad BEGIN SELECT RAISE(ABORT, 'нет'); END"));
+    VERIFY_OK(test::refuseChanges(*c, "BEFORE UPDATE", "Naklad"));
     engine::Table &hp = f.view("HistoryP");
     QVERIFY(!hp.remove());
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM HistoryP")->toInt(), 2);
     QCOMPARE(storedPayment(f, "Naklad", inv.kod), 300.0);
     QVERIFY(!c->inTransaction());
-    QVERIFY(c->exec("DROP TRIGGER refuse"));
+    // The server names a trigger within its table.
+    VERIFY_OK(c->exec(c->kind() == engine::Connection::Kind::Postgres
+                          ? QStringLiteral("DROP TRIGGER refuse_naklad ON Naklad")
+                          : QStringLiteral("DROP TRIGGER refuse_naklad")));
     QVERIFY(hp.refresh());
     QVERIFY(hp.remove());
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM HistoryP")->toInt(), 1);
@@ -185,8 +187,7 @@ void TestPayments::aFailedCascadeKeepsTheLines()
     auto c = f.store(data::Db::Vespera);
     f.add("Zakaz", {});
     f.add("DetZakaz", {{"Name", "a"}});
-    QVERIFY(c->exec(
-        "CREATE TRIGGER refuse BEFORE DELETE ON DetZakaz BEGIN SELECT RAISE(ABORT, 'нет'); END"));
+    VERIFY_OK(test::refuseChanges(*c, "BEFORE DELETE", "DetZakaz"));
     QVERIFY(!f.view("Zakaz").remove());
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM Zakaz")->toInt(), 1);
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM DetZakaz")->toInt(), 1);
