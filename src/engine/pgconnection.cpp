@@ -750,6 +750,10 @@ Status PgConnection::commitStore()
 
 void PgConnection::rollbackStore()
 {
+    // A commit the server refused (a serialization failure) has ended the transaction
+    // already: a ROLLBACK then only draws a warning on the terminal.
+    if (PQstatus(m_pg) == CONNECTION_OK && PQtransactionStatus(m_pg) == PQTRANS_IDLE)
+        return;
     // The failure being reported is the one that matters.
     (void)run(QStringLiteral("ROLLBACK"), {}, true);
     if (PQstatus(m_pg) != CONNECTION_OK)
