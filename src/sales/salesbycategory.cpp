@@ -34,11 +34,13 @@ double SalesByCategory::value(const Row &row, int index)
 Result<QList<SalesByCategory::Row>> SalesByCategory::run(const QDate &begin, const QDate &end,
                                                          int clientKod)
 {
+    // A category whose quantities or costs add up to nothing gets empty ratios: the file store
+    // gives those for a division by zero on its own, the server would fail the whole report.
     QString sql =
         QStringLiteral("SELECT K.Kod, K.NAME, SUM(R.Kol) AS Kol, SUM(R.SumSkid) AS SumSkid, "
                        "SUM(R.Sum) AS SumZakup, SUM(R.SumSkid) - SUM(R.Sum) AS Sum_, "
-                       "(SUM(R.SumSkid) - SUM(R.Sum)) / SUM(R.Kol) AS SUM_ED, "
-                       "SUM(R.SumSkid) / SUM(R.Sum) * 100 - 100 AS Proc_ "
+                       "(SUM(R.SumSkid) - SUM(R.Sum)) / NULLIF(SUM(R.Kol), 0) AS SUM_ED, "
+                       "SUM(R.SumSkid) / NULLIF(SUM(R.Sum), 0) * 100 - 100 AS Proc_ "
                        "FROM Rashod R INNER JOIN :Vado:Karteg.DB K ON R.Kod_Kateg = K.Kod ");
     if (clientKod > 0)
         sql += QStringLiteral("INNER JOIN Naklad N ON R.Kod_Nakladnoi = N.Kod ");
