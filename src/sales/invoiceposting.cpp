@@ -35,7 +35,8 @@ InvoicePosting::InvoicePosting(engine::Connection &store, SalesContext context,
 
 Status InvoicePosting::lockCards(const QString &where, const QVariantList &params)
 {
-    return lockRows(m_store, QStringLiteral("Karta"), where, params);
+    // `Cena`: a column of every card that no index covers.
+    return lockRows(m_store, QStringLiteral("Karta"), QStringLiteral("Cena"), where, params);
 }
 
 Status InvoicePosting::openForWriteOff(qint64 invoice, const QString &cards,

@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kJournalLength = 255;
 
+// What locks an invoice (lockRows): `Met`, a column of every header that no index covers.
+const QString kLockColumn = QStringLiteral("Met");
+
 const QString kLineColumns = QStringLiteral(
     "Kod, Kol, Cena, SUM_Pokup, Cena_Prodagi, SUM_Prodag, CenaSkid, SumSkid, No, SumNo, Nds, "
     "Met, Kod_Tovar1, Kod_Kateg, Kod_Nakladnoi");
@@ -274,12 +277,13 @@ Result<std::shared_ptr<Connection>> InvoiceTotals::openStore()
 
 Status InvoiceTotals::lockInvoice(qint64 invoiceKod)
 {
-    return lockRows(m_store, QStringLiteral("Naklad"), QStringLiteral("Kod = ?"), {invoiceKod});
+    return lockRows(m_store, QStringLiteral("Naklad"), kLockColumn, QStringLiteral("Kod = ?"),
+                    {invoiceKod});
 }
 
 Status InvoiceTotals::lockInvoiceOfLine(qint64 lineKod)
 {
-    return lockRows(m_store, QStringLiteral("Naklad"),
+    return lockRows(m_store, QStringLiteral("Naklad"), kLockColumn,
                     QStringLiteral("Kod = (SELECT Kod_Nakladnoi FROM Rashod WHERE Kod = ?)"),
                     {lineKod});
 }

@@ -51,11 +51,13 @@ template<typename Work> auto rowLockedTransaction(engine::Connection &store, Wor
 /// Locks the rows of `table` that `where` chooses until the open transaction ends. The common
 /// dialect has no `SELECT … FOR UPDATE`: an update that changes nothing takes the same row lock
 /// on the server, and under the file store's write lock, which the transaction already holds,
-/// it costs a page write.
-inline Status lockRows(engine::Connection &store, const QString &table, const QString &where,
-                       const QVariantList &params)
+/// it costs little. `column` is one no index covers and not the key: the file store moves a row
+/// whose key is set, even to itself, and rewrites it in every index.
+inline Status lockRows(engine::Connection &store, const QString &table, const QString &column,
+                       const QString &where, const QVariantList &params)
 {
-    return store.exec(QStringLiteral("UPDATE %1 SET Kod = Kod WHERE %2").arg(table, where), params);
+    return store.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3").arg(table, column, where),
+                      params);
 }
 
 } // namespace kestrel::sales
