@@ -73,19 +73,16 @@ Result<std::optional<double>> DocumentNumbers::drawIn(InvoiceTotals &totals, qin
     const QString record =
         QStringLiteral("(SELECT MIN(System) FROM %1.system WHERE KOdProdavca = ?)")
             .arg(InvoiceTotals::vado());
-    auto raised = c.write(QStringLiteral("UPDATE %1.system SET %2 = COALESCE(%2, 0) + 1 "
-                                         "WHERE System = %3")
-                              .arg(InvoiceTotals::vado(), counter, record),
-                          {seller});
-    if (!raised)
-        return R::failure(raised.error());
-    if (*raised == 0)
-        return R::failure(SalesMessages::noNumbering());
-    auto value = c.scalar(QStringLiteral("SELECT %2 FROM %1.system WHERE System = %3")
+    // One statement raises the counter and reads it back: the row stays locked until the
+    // commit, so no other workstation draws the same number.
+    auto value = c.scalar(QStringLiteral("UPDATE %1.system SET %2 = COALESCE(%2, 0) + 1 "
+                                         "WHERE System = %3 RETURNING %2")
                               .arg(InvoiceTotals::vado(), counter, record),
                           {seller});
     if (!value)
         return R::failure(value.error());
+    if (!value->isValid())
+        return R::failure(SalesMessages::noNumbering());
     const double number = value->toDouble();
 
     const QString field = invoiceField(kind);

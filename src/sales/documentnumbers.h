@@ -21,8 +21,8 @@ enum class DocumentNumber {
 
 /// Draws document numbers: each draw is one transaction of the working store with the
 /// reference store attached, so the counter, the invoice's number and the journal entry are
-/// written together. The counter is raised before it is read: that first statement locks the
-/// counter (the file store's write lock, the server's row lock), so two workstations never
+/// written together. The counter is raised and read back by one `UPDATE … RETURNING`, which
+/// locks it (the file store's write lock, the server's row lock), so two workstations never
 /// read the same counter and a failed draw leaves at worst a gap, never a duplicate. A draw
 /// that lost against another workstation runs again as a whole.
 class DocumentNumbers
