@@ -18,10 +18,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 using namespace kestrel;
 using namespace kestrel::sales;
@@ -166,6 +170,7 @@ private slots:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void workstationsWriteOffTheSameCards();
+    void aWriteOffWaitsForAnotherWorkstationsChangeOfItsCard();
     void priceBoxDeletesUnsentRecords();
 };
 
@@ -516,6 +521,40 @@ void TestInvoicePosting::workstationsWriteOffTheSameCards()
     }
     QCOMPARE(fx.number(QStringLiteral("SELECT N_po FROM Vado.system")), 10 + drawn);
     QCOMPARE(fx.number(QStringLiteral("SELECT N_SHET FROM Vado.system")), 30 + drawn);
+}
+
+void TestInvoicePosting::aWriteOffWaitsForAnotherWorkstationsChangeOfItsCard()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 invoice = fx.addInvoice(fx.addClient(), 1, false);
+    const qint64 card = addCard(fx, 7, 10, 100, 20, 0);
+    // Another workstation, on a connection of its own, in the middle of taking 8 of the 10.
+    auto other = engine::Connection::open(fx.workDir(), {});
+    QVERIFY2(other, qPrintable(other.error()));
+    std::optional<engine::Transaction> tx;
+    tx.emplace(**other, engine::Connection::Isolation::RowLocks);
+    VERIFY_OK(tx->status());
+    VERIFY_OK((*other)->exec(
+        QStringLiteral("UPDATE Karta SET Ostatok_Kol_SkladN2 = 2 WHERE Kod = ?"), {card}));
+    // This one asks for 5 meanwhile: it waits for the other and then finds 2 left. Reading
+    // the card before the other committed would let it take 5 and write 10 - 5 over the 2.
+    std::optional<Result<qint64>> line;
+    std::thread workstation(
+        [&] { line = InvoicePosting(fx.store(), fx.context()).writeOff(invoice, card, 5); });
+    auto joined = qScopeGuard([&] { workstation.join(); });
+    QThread::msleep(300);
+    VERIFY_OK(tx->commit());
+    tx.reset();
+    workstation.join();
+    joined.dismiss();
+    QVERIFY(line && !*line);
+    QCOMPARE(line->error(), stock::StockCards::quantityError());
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT Ostatok_Kol_SkladN2 FROM Karta WHERE Kod = ?"), {card}),
+        2.0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod")), 0.0);
 }
 
 void TestInvoicePosting::priceBoxDeletesUnsentRecords()
