@@ -12,10 +12,14 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 using namespace kestrel;
 using namespace kestrel::sales;
@@ -73,6 +77,7 @@ private slots:
     void journal();
     void invariantAfterAnyMix();
     void workstationsAtOnce();
+    void aRepriceWaitsForAnotherWorkstationsLock();
 };
 
 namespace {
@@ -921,6 +926,45 @@ void TestInvoiceTotals::workstationsAtOnce()
         QCOMPARE(peer->exitCode(), 0);
     }
     QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
+}
+
+void TestInvoiceTotals::aRepriceWaitsForAnotherWorkstationsLock()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 inv = fx.addInvoice(fx.addClient(), 1, false);
+    const qint64 line = fx.addLine(inv, 2, 100, 0, 20);
+    VERIFY_OK(totals(fx).writeIn(line));
+    const QString before = fx.snapshot();
+    // Another workstation, on a connection of its own, is locking the invoice for a
+    // commission.
+    auto other = engine::Connection::open(fx.workDir(), {});
+    QVERIFY2(other, qPrintable(other.error()));
+    std::optional<engine::Transaction> tx;
+    tx.emplace(**other, engine::Connection::Isolation::RowLocks);
+    VERIFY_OK(tx->status());
+    VERIFY_OK(
+        (*other)->exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 7 WHERE Kod = ?"), {inv}));
+    // This one re-prices the line meanwhile: it waits for the other and then finds the invoice
+    // locked. Reading the header before the other committed would re-price a locked invoice.
+    std::optional<Result<PriceOutcome>> repriced;
+    std::thread workstation([&] {
+        LineEdit e;
+        e.price = 50;
+        repriced = InvoicePricing(fx.context()).reprice(line, e);
+    });
+    auto joined = qScopeGuard([&] { workstation.join(); });
+    QThread::msleep(300);
+    VERIFY_OK(tx->commit());
+    tx.reset();
+    workstation.join();
+    joined.dismiss();
+    QVERIFY(repriced && !*repriced);
+    QCOMPARE(repriced->error(), SalesMessages::locked(7));
+    VERIFY_OK(
+        fx.store().exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 0 WHERE Kod = ?"), {inv}));
+    QCOMPARE(fx.snapshot(), before);
 }
 
 int main(int argc, char **argv)
