@@ -32,9 +32,18 @@ PaymentLedger::PaymentLedger(Connection &working, PaymentBook book)
     , m_book(std::move(book))
 {}
 
+Status PaymentLedger::lockDocument(qint64 kod)
+{
+    // `Payment`: a column of both books' documents that no index covers.
+    return lockRows(m_conn, QStringLiteral("\"%1\"").arg(m_book.header),
+                    QStringLiteral("\"Payment\""), QStringLiteral("\"Kod\" = ?"), {kod});
+}
+
 Result<bool> PaymentLedger::payOne(qint64 kod, qint64 user)
 {
     using R = Result<bool>;
+    if (Status s = lockDocument(kod); !s)
+        return R::failure(s.error());
     // Read inside the caller's write transaction: a document another workstation has just paid
     // is seen here with its payment, so it is not paid twice.
     auto doc = m_conn.select(QStringLiteral("SELECT \"Kod_Klienta\", \"Data\", \"%1\", \"Met\", "
@@ -70,12 +79,12 @@ Result<bool> PaymentLedger::payOne(qint64 kod, qint64 user)
 
 Result<bool> PaymentLedger::payInCash(qint64 kod, qint64 user)
 {
-    return retriedTransaction(m_conn, [&] { return payOne(kod, user); });
+    return rowLockedTransaction(m_conn, [&] { return payOne(kod, user); });
 }
 
 Result<int> PaymentLedger::payAllInCash(const QList<qint64> &kods, qint64 user)
 {
-    return retriedTransaction(m_conn, [&]() -> Result<int> {
+    return rowLockedTransaction(m_conn, [&]() -> Result<int> {
         int count = 0;
         for (qint64 kod : kods) {
             auto paid = payOne(kod, user);
@@ -91,12 +100,15 @@ Result<PostedPayment> PaymentLedger::post(const PaymentDraft &draft, qint64 user
 {
     if (draft.kod == 0 && draft.sum == 0)
         return PostedPayment();
-    return retriedTransaction(m_conn, [&] { return store(draft, user); });
+    return rowLockedTransaction(m_conn, [&] { return store(draft, user); });
 }
 
 Result<PostedPayment> PaymentLedger::store(const PaymentDraft &draft, qint64 user)
 {
     using R = Result<PostedPayment>;
+    // The document first: two payments of it posted at once each count the other's.
+    if (Status s = lockDocument(draft.document); !s)
+        return R::failure(s.error());
     PostedPayment out;
     const QVariantList values{draft.document, draft.payer, storedDate(draft.date),
                               draft.sum,      draft.note,  draft.type,
@@ -135,7 +147,9 @@ Result<PostedPayment> PaymentLedger::store(const PaymentDraft &draft, qint64 use
 
 Result<double> PaymentLedger::recomputePaid(qint64 kod)
 {
-    return retriedTransaction(m_conn, [&] {
+    return rowLockedTransaction(m_conn, [&]() -> Result<double> {
+        if (Status s = lockDocument(kod); !s)
+            return Result<double>::failure(s.error());
         return data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, kod);
     });
 }

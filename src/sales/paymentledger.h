@@ -65,6 +65,9 @@ public:
     static QString notYoursMessage();
 
 private:
+    /// Locks document `kod` until the transaction ends: every command of the ledger takes this
+    /// lock before it reads the document or its payments (see lockRows).
+    Status lockDocument(qint64 kod);
     /// "Оплачено" on one document inside the caller's transaction.
     Result<bool> payOne(qint64 kod, qint64 user);
     /// The insert or update of `post` inside the caller's transaction.

@@ -15,11 +15,24 @@ Payments::Payments(Connection &working)
 
 Result<DeletedPayment> Payments::deletePayment(qint64 kod)
 {
-    return retriedTransaction(m_conn, [&] { return deleteOne(kod); });
+    return rowLockedTransaction(m_conn, [&] { return deleteOne(kod); });
+}
+
+Status Payments::lockInvoice(const QString &where, qint64 kod)
+{
+    // `Payment`: a column of the invoice that no index covers.
+    return lockRows(m_conn, QStringLiteral("\"Naklad\""), QStringLiteral("\"Payment\""), where,
+                    {kod});
 }
 
 Result<DeletedPayment> Payments::deleteOne(qint64 kod)
 {
+    // The invoice first: another delete of the same payment then finds it gone.
+    if (Status s = lockInvoice(
+            QStringLiteral("\"Kod\" = (SELECT \"KOD_SHETA\" FROM \"HistoryP\" WHERE \"KOD\" = ?)"),
+            kod);
+        !s)
+        return Result<DeletedPayment>::failure(s.error());
     auto row = m_conn.select(
         QStringLiteral("SELECT \"KOD_SHETA\", \"SUM\" FROM \"HistoryP\" WHERE \"KOD\" = ?"), {kod});
     if (!row)
@@ -44,7 +57,9 @@ Result<DeletedPayment> Payments::deleteOne(qint64 kod)
 
 Result<double> Payments::recomputePaid(qint64 invoice)
 {
-    return retriedTransaction(m_conn, [&] {
+    return rowLockedTransaction(m_conn, [&]() -> Result<double> {
+        if (Status s = lockInvoice(QStringLiteral("\"Kod\" = ?"), invoice); !s)
+            return Result<double>::failure(s.error());
         return data::documentsql::recomputePaid(m_conn, QStringLiteral("Naklad"),
                                                 QStringLiteral("HistoryP"), invoice);
     });

@@ -40,6 +40,9 @@ public:
     static QString deletedMessage(const DeletedPayment &payment, const QString &clientName);
 
 private:
+    /// Locks the invoice `where` chooses (by `kod`) until the transaction ends: every command
+    /// here takes this lock before it reads the invoice's payments (see lockRows).
+    Status lockInvoice(const QString &where, qint64 kod);
     /// The delete inside the caller's transaction.
     Result<DeletedPayment> deleteOne(qint64 kod);
 

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace kestrel;
 using sales::PaymentBook;
 using sales::PaymentLedger;
@@ -77,6 +79,8 @@ int runPeer(const QString &dir, qint64 invoice)
     if (!c)
         return 2;
     auto paid = PaymentLedger(**c, PaymentBook::invoices()).payInCash(invoice, Me);
+    if (!paid)
+        std::fprintf(stderr, "%s\n", qPrintable(paid.error()));
     return paid ? 0 : 1;
 }
 
