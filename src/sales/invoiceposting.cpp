@@ -35,8 +35,7 @@ InvoicePosting::InvoicePosting(engine::Connection &store, SalesContext context,
 
 Status InvoicePosting::lockCards(const QString &where, const QVariantList &params)
 {
-    // `Cena`: a column of every card that no index covers.
-    return lockRows(m_store, QStringLiteral("Karta"), QStringLiteral("Cena"), where, params);
+    return m_store.lockRows(QStringLiteral("Karta"), where, params);
 }
 
 Status InvoicePosting::openForWriteOff(qint64 invoice, const QString &cards,

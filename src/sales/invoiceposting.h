@@ -70,7 +70,7 @@ public:
     Status returnAll(qint64 invoice);
 
 private:
-    /// Locks the cards of the store that `where` chooses (see lockRows).
+    /// Locks the cards of the store that `where` chooses (Connection::lockRows).
     Status lockCards(const QString &where, const QVariantList &params);
     /// The start of a write-off: the invoice locked, then the cards `cards` chooses, then the
     /// invoice checked.

@@ -22,9 +22,6 @@ namespace {
 
 constexpr int kJournalLength = 255;
 
-// What locks an invoice (lockRows): `Met`, a column of every header that no index covers.
-const QString kLockColumn = QStringLiteral("Met");
-
 const QString kLineColumns = QStringLiteral(
     "Kod, Kol, Cena, SUM_Pokup, Cena_Prodagi, SUM_Prodag, CenaSkid, SumSkid, No, SumNo, Nds, "
     "Met, Kod_Tovar1, Kod_Kateg, Kod_Nakladnoi");
@@ -277,15 +274,14 @@ Result<std::shared_ptr<Connection>> InvoiceTotals::openStore()
 
 Status InvoiceTotals::lockInvoice(qint64 invoiceKod)
 {
-    return lockRows(m_store, QStringLiteral("Naklad"), kLockColumn, QStringLiteral("Kod = ?"),
-                    {invoiceKod});
+    return m_store.lockRows(QStringLiteral("Naklad"), QStringLiteral("Kod = ?"), {invoiceKod});
 }
 
 Status InvoiceTotals::lockInvoiceOfLine(qint64 lineKod)
 {
-    return lockRows(m_store, QStringLiteral("Naklad"), kLockColumn,
-                    QStringLiteral("Kod = (SELECT Kod_Nakladnoi FROM Rashod WHERE Kod = ?)"),
-                    {lineKod});
+    return m_store.lockRows(
+        QStringLiteral("Naklad"),
+        QStringLiteral("Kod = (SELECT Kod_Nakladnoi FROM Rashod WHERE Kod = ?)"), {lineKod});
 }
 
 Result<InvoiceHeader> InvoiceTotals::readInvoice(qint64 invoiceKod)

@@ -34,9 +34,8 @@ PaymentLedger::PaymentLedger(Connection &working, PaymentBook book)
 
 Status PaymentLedger::lockDocument(qint64 kod)
 {
-    // `Payment`: a column of both books' documents that no index covers.
-    return lockRows(m_conn, QStringLiteral("\"%1\"").arg(m_book.header),
-                    QStringLiteral("\"Payment\""), QStringLiteral("\"Kod\" = ?"), {kod});
+    return m_conn.lockRows(QStringLiteral("\"%1\"").arg(m_book.header),
+                           QStringLiteral("\"Kod\" = ?"), {kod});
 }
 
 Result<bool> PaymentLedger::payOne(qint64 kod, qint64 user)

@@ -66,7 +66,7 @@ public:
 
 private:
     /// Locks document `kod` until the transaction ends: every command of the ledger takes this
-    /// lock before it reads the document or its payments (see lockRows).
+    /// lock before it reads the document or its payments (Connection::lockRows).
     Status lockDocument(qint64 kod);
     /// "Оплачено" on one document inside the caller's transaction.
     Result<bool> payOne(qint64 kod, qint64 user);

@@ -20,9 +20,7 @@ Result<DeletedPayment> Payments::deletePayment(qint64 kod)
 
 Status Payments::lockInvoice(const QString &where, qint64 kod)
 {
-    // `Payment`: a column of the invoice that no index covers.
-    return lockRows(m_conn, QStringLiteral("\"Naklad\""), QStringLiteral("\"Payment\""), where,
-                    {kod});
+    return m_conn.lockRows(QStringLiteral("\"Naklad\""), where, {kod});
 }
 
 Result<DeletedPayment> Payments::deleteOne(qint64 kod)

@@ -41,7 +41,7 @@ public:
 
 private:
     /// Locks the invoice `where` chooses (by `kod`) until the transaction ends: every command
-    /// here takes this lock before it reads the invoice's payments (see lockRows).
+    /// here takes this lock before it reads the invoice's payments (Connection::lockRows).
     Status lockInvoice(const QString &where, qint64 kod);
     /// The delete inside the caller's transaction.
     Result<DeletedPayment> deleteOne(qint64 kod);

@@ -3,9 +3,6 @@
 #include "base/result.h"
 #include "engine/connection.h"
 
-#include <QString>
-#include <QVariantList>
-
 #include <type_traits>
 #include <utility>
 
@@ -39,25 +36,13 @@ auto retriedTransaction(
 }
 
 /// `retriedTransaction` for a command that locks the rows it relies on in its own SQL
-/// (lockRows, a conditional `UPDATE`, the `UPDATE` of a counter) before it reads them: on the
-/// server it then waits for another workstation holding one of them instead of failing against
-/// it, and reads what that one committed.
+/// (Connection::lockRows, a conditional `UPDATE`, the `UPDATE` of a counter) before it reads them:
+/// on the server it then waits for another workstation holding one of them instead of failing
+/// against it, and reads what that one committed.
 template<typename Work> auto rowLockedTransaction(engine::Connection &store, Work &&work)
 {
     return retriedTransaction(store, std::forward<Work>(work),
                               engine::Connection::Isolation::RowLocks);
-}
-
-/// Locks the rows of `table` that `where` chooses until the open transaction ends. The common
-/// dialect has no `SELECT … FOR UPDATE`: an update that changes nothing takes the same row lock
-/// on the server, and under the file store's write lock, which the transaction already holds,
-/// it costs little. `column` is one no index covers and not the key: the file store moves a row
-/// whose key is set, even to itself, and rewrites it in every index.
-inline Status lockRows(engine::Connection &store, const QString &table, const QString &column,
-                       const QString &where, const QVariantList &params)
-{
-    return store.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %3").arg(table, column, where),
-                      params);
 }
 
 } // namespace kestrel::sales
