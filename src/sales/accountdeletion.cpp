@@ -2,7 +2,7 @@
 
 #include "data/documentsql.h"
 #include "engine/connection.h"
-#include "sales/retriedtransaction.h"
+#include "engine/retriedtransaction.h"
 
 namespace kestrel::sales {
 
@@ -23,7 +23,7 @@ Result<bool> AccountDeletion::deleteRequest(qint64 kod)
 Result<bool> AccountDeletion::deleteWithLines(const QString &header, const QString &lines,
                                               qint64 kod)
 {
-    return retriedTransaction(m_conn, [&] {
+    return engine::retriedTransaction(m_conn, [&] {
         return data::documentsql::deleteWithLines(m_conn, header, lines,
                                                   QStringLiteral("Kod_Nakladnoi"), kod);
     });

@@ -1,7 +1,7 @@
 #include "documentnumbers.h"
 
+#include "engine/retriedtransaction.h"
 #include "invoicetotals.h"
-#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
@@ -48,8 +48,8 @@ Result<std::optional<double>> DocumentNumbers::draw(qint64 invoiceKod, DocumentN
     if (!store)
         return R::failure(store.error());
     InvoiceTotals totals(**store, m_context);
-    return rowLockedTransaction(**store,
-                                [&] { return drawIn(totals, invoiceKod, kind, seller, label); });
+    return engine::rowLockedTransaction(
+        **store, [&] { return drawIn(totals, invoiceKod, kind, seller, label); });
 }
 
 Result<std::optional<double>> DocumentNumbers::drawIn(InvoiceTotals &totals, qint64 invoiceKod,

@@ -1,7 +1,7 @@
 #include "invoicedeletion.h"
 
+#include "engine/retriedtransaction.h"
 #include "invoicetotals.h"
-#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
@@ -33,7 +33,7 @@ Result<InvoiceDeletion::Outcome> InvoiceDeletion::deleteInvoice(qint64 kod)
         return R::failure(store.error());
     engine::Connection &c = **store;
     InvoiceTotals totals(c, m_context);
-    return rowLockedTransaction(c, [&] { return deleteIn(totals, kod); });
+    return engine::rowLockedTransaction(c, [&] { return deleteIn(totals, kod); });
 }
 
 Result<InvoiceDeletion::Outcome> InvoiceDeletion::deleteIn(InvoiceTotals &totals, qint64 kod)

@@ -1,9 +1,9 @@
 #include "invoiceheadercommands.h"
 
+#include "engine/retriedtransaction.h"
 #include "invoicedeletion.h"
 #include "invoicepricing.h"
 #include "invoicetotals.h"
-#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
@@ -38,7 +38,7 @@ Status runCommand(const SalesContext &context, qint64 invoiceKod, const QString 
         return Status::failure(store.error());
     Connection &c = **store;
     InvoiceTotals totals(c, context);
-    return rowLockedTransaction(c, [&] {
+    return engine::rowLockedTransaction(c, [&] {
         if (Status s = totals.lockInvoice(invoiceKod); !s)
             return s;
         auto invoice = totals.readInvoice(invoiceKod);
@@ -82,7 +82,7 @@ Result<NewInvoiceOutcome> InvoiceHeaderCommands::create(const NewInvoice &n)
     Connection &c = **store;
     // A new invoice locks nothing: it is only inserted, and the seller's default client is a
     // setting read as it stands.
-    return rowLockedTransaction(c, [&] { return createIn(c, n); });
+    return engine::rowLockedTransaction(c, [&] { return createIn(c, n); });
 }
 
 Result<NewInvoiceOutcome> InvoiceHeaderCommands::createIn(Connection &c, const NewInvoice &n)
@@ -281,7 +281,7 @@ Result<qint64> InvoiceHeaderCommands::ensureNote(qint64 invoiceKod)
     if (!store)
         return R::failure(store.error());
     Connection &c = **store;
-    return rowLockedTransaction(c, [&] { return ensureNoteIn(c, invoiceKod); });
+    return engine::rowLockedTransaction(c, [&] { return ensureNoteIn(c, invoiceKod); });
 }
 
 Result<qint64> InvoiceHeaderCommands::ensureNoteIn(Connection &c, qint64 invoiceKod)

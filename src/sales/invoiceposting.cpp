@@ -1,6 +1,6 @@
 #include "invoiceposting.h"
 
-#include "retriedtransaction.h"
+#include "engine/retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "engine/connection.h"
@@ -95,7 +95,7 @@ Result<qint64> InvoicePosting::take(qint64 invoice, const CardTake &t)
 Result<qint64> InvoicePosting::writeOff(qint64 invoice, qint64 card, double quantity,
                                         double packages)
 {
-    return rowLockedTransaction(m_store, [&]() -> Result<qint64> {
+    return engine::rowLockedTransaction(m_store, [&]() -> Result<qint64> {
         if (Status s = openForWriteOff(invoice, QStringLiteral("Kod = ?"), {card}); !s)
             return fail<qint64>(s.error());
         return take(invoice, {card, quantity, packages});
@@ -104,7 +104,7 @@ Result<qint64> InvoicePosting::writeOff(qint64 invoice, qint64 card, double quan
 
 Result<qint64> InvoicePosting::writeOffWholeCard(qint64 invoice, qint64 card)
 {
-    return rowLockedTransaction(m_store, [&]() -> Result<qint64> {
+    return engine::rowLockedTransaction(m_store, [&]() -> Result<qint64> {
         if (Status s = openForWriteOff(invoice, QStringLiteral("Kod = ?"), {card}); !s)
             return fail<qint64>(s.error());
         // The remainder is read in the same transaction that takes it, so it is still whole.
@@ -118,7 +118,7 @@ Result<qint64> InvoicePosting::writeOffWholeCard(qint64 invoice, qint64 card)
 Result<QList<qint64>> InvoicePosting::writeOffGoods(qint64 invoice, qint64 goods, double quantity)
 {
     using Lines = QList<qint64>;
-    return rowLockedTransaction(m_store, [&]() -> Result<Lines> {
+    return engine::rowLockedTransaction(m_store, [&]() -> Result<Lines> {
         if (Status s = openForWriteOff(invoice, QStringLiteral("Kod_Tovar = ?"), {double(goods)});
             !s)
             return fail<Lines>(s.error());
@@ -146,7 +146,7 @@ Result<QList<qint64>> InvoicePosting::writeOffCards(qint64 invoice, const QList<
         cards.append(t.card);
     const QString where = QStringLiteral("Kod IN (%1)")
                               .arg(QStringList(cards.size(), QStringLiteral("?")).join(u','));
-    return rowLockedTransaction(m_store, [&]() -> Result<Lines> {
+    return engine::rowLockedTransaction(m_store, [&]() -> Result<Lines> {
         if (Status s =
                 openForWriteOff(invoice, cards.isEmpty() ? QStringLiteral("1=0") : where, cards);
             !s)
@@ -194,12 +194,12 @@ Status InvoicePosting::giveBack(qint64 line)
 
 Status InvoicePosting::returnLine(qint64 line)
 {
-    return rowLockedTransaction(m_store, [&] { return giveBack(line); });
+    return engine::rowLockedTransaction(m_store, [&] { return giveBack(line); });
 }
 
 Status InvoicePosting::returnAll(qint64 invoice)
 {
-    return rowLockedTransaction(m_store, [&] {
+    return engine::rowLockedTransaction(m_store, [&] {
         if (Status s = m_totals.lockInvoice(invoice); !s)
             return s;
         if (Status s = lockCards(

@@ -1,7 +1,7 @@
 #include "invoicepricing.h"
 
+#include "engine/retriedtransaction.h"
 #include "invoicetotals.h"
-#include "retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "data/options.h"
@@ -103,7 +103,7 @@ Result<PriceOutcome> InvoicePricing::priceLines(qint64 invoiceKod, const LineEdi
     if (!store)
         return fail<PriceOutcome>(store.error());
     InvoiceTotals totals(**store, m_context);
-    return rowLockedTransaction(
+    return engine::rowLockedTransaction(
         **store, [&] { return priceLinesIn(totals, invoiceKod, editFor, before, onlyLine); });
 }
 
@@ -162,7 +162,7 @@ Result<PriceOutcome> InvoicePricing::priceOneLine(qint64 lineKod, const LineEdit
     if (!store)
         return fail<PriceOutcome>(store.error());
     InvoiceTotals totals(**store, m_context);
-    return rowLockedTransaction(**store, [&]() -> Result<PriceOutcome> {
+    return engine::rowLockedTransaction(**store, [&]() -> Result<PriceOutcome> {
         if (Status s = totals.lockInvoiceOfLine(lineKod); !s)
             return fail<PriceOutcome>(s.error());
         qint64 invoiceKod = 0;
@@ -185,7 +185,7 @@ Status InvoicePricing::enterPriceBox(qint64 lineKod)
         return Status::failure(store.error());
     Connection &c = **store;
     InvoiceTotals totals(c, m_context);
-    return rowLockedTransaction(c, [&] {
+    return engine::rowLockedTransaction(c, [&] {
         if (Status s = totals.lockInvoiceOfLine(lineKod); !s)
             return s;
         qint64 invoiceKod = 0;
@@ -314,7 +314,8 @@ Status InvoicePricing::recalculate(qint64 invoiceKod, RecalcStart start)
     if (!store)
         return Status::failure(store.error());
     InvoiceTotals totals(**store, m_context);
-    return rowLockedTransaction(**store, [&] { return recalculateIn(totals, invoiceKod, start); });
+    return engine::rowLockedTransaction(**store,
+                                        [&] { return recalculateIn(totals, invoiceKod, start); });
 }
 
 Status InvoicePricing::recalculateIn(InvoiceTotals &totals, qint64 invoiceKod, RecalcStart start)
@@ -358,8 +359,8 @@ Status InvoicePricing::changePaymentMethod(qint64 invoiceKod, double method)
     if (!store)
         return Status::failure(store.error());
     InvoiceTotals totals(**store, m_context);
-    return rowLockedTransaction(**store,
-                                [&] { return changePaymentMethodIn(totals, invoiceKod, method); });
+    return engine::rowLockedTransaction(
+        **store, [&] { return changePaymentMethodIn(totals, invoiceKod, method); });
 }
 
 Status InvoicePricing::changePaymentMethodIn(InvoiceTotals &totals, qint64 invoiceKod,
@@ -422,7 +423,8 @@ InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, in
     const int chunk = std::max(1, invoicesPerCommit);
     for (;;) {
         // What a chunk did counts only once it committed: a chunk run again starts afresh.
-        auto part = rowLockedTransaction(c, [&] { return recalculateChunk(totals, last, chunk); });
+        auto part =
+            engine::rowLockedTransaction(c, [&] { return recalculateChunk(totals, last, chunk); });
         if (!part)
             return fail<RecalcAllOutcome>(part.error());
         if (part->seen == 0)

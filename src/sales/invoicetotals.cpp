@@ -1,6 +1,6 @@
 #include "invoicetotals.h"
 
-#include "retriedtransaction.h"
+#include "engine/retriedtransaction.h"
 #include "salesmessages.h"
 
 #include "data/options.h"
@@ -451,7 +451,7 @@ Status InvoiceTotals::adjustClientSales(double client, double amount)
 
 Status InvoiceTotals::writeIn(qint64 lineKod)
 {
-    return rowLockedTransaction(m_store, [&] { return writeInOnce(lineKod); });
+    return engine::rowLockedTransaction(m_store, [&] { return writeInOnce(lineKod); });
 }
 
 Status InvoiceTotals::writeInOnce(qint64 lineKod)
@@ -479,7 +479,7 @@ Status InvoiceTotals::writeInOnce(qint64 lineKod)
 
 Status InvoiceTotals::returnLine(qint64 lineKod)
 {
-    return rowLockedTransaction(m_store, [&] { return returnLineOnce(lineKod); });
+    return engine::rowLockedTransaction(m_store, [&] { return returnLineOnce(lineKod); });
 }
 
 Status InvoiceTotals::returnLineOnce(qint64 lineKod)

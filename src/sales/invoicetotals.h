@@ -150,8 +150,8 @@ public:
 
     /// Locks the invoice's header row until the transaction ends. Every command on an invoice
     /// takes this lock before it reads anything of the invoice and runs with row locks
-    /// (rowLockedTransaction): on the server, commands on one invoice then run one after the
-    /// other, each reading what the one before it committed, as under the file store's write
+    /// (engine::rowLockedTransaction): on the server, commands on one invoice then run one after
+    /// the other, each reading what the one before it committed, as under the file store's write
     /// lock. A missing invoice locks nothing; the reads after it tell.
     Status lockInvoice(qint64 invoiceKod);
     /// The same for the invoice line `lineKod` belongs to.

@@ -1,7 +1,7 @@
 #include "paymentledger.h"
 
 #include "data/documentsql.h"
-#include "sales/retriedtransaction.h"
+#include "engine/retriedtransaction.h"
 
 #include "engine/connection.h"
 #include "engine/value.h"
@@ -78,12 +78,12 @@ Result<bool> PaymentLedger::payOne(qint64 kod, qint64 user)
 
 Result<bool> PaymentLedger::payInCash(qint64 kod, qint64 user)
 {
-    return rowLockedTransaction(m_conn, [&] { return payOne(kod, user); });
+    return engine::rowLockedTransaction(m_conn, [&] { return payOne(kod, user); });
 }
 
 Result<int> PaymentLedger::payAllInCash(const QList<qint64> &kods, qint64 user)
 {
-    return rowLockedTransaction(m_conn, [&]() -> Result<int> {
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<int> {
         int count = 0;
         for (qint64 kod : kods) {
             auto paid = payOne(kod, user);
@@ -99,7 +99,7 @@ Result<PostedPayment> PaymentLedger::post(const PaymentDraft &draft, qint64 user
 {
     if (draft.kod == 0 && draft.sum == 0)
         return PostedPayment();
-    return rowLockedTransaction(m_conn, [&] { return store(draft, user); });
+    return engine::rowLockedTransaction(m_conn, [&] { return store(draft, user); });
 }
 
 Result<PostedPayment> PaymentLedger::store(const PaymentDraft &draft, qint64 user)
@@ -146,7 +146,7 @@ Result<PostedPayment> PaymentLedger::store(const PaymentDraft &draft, qint64 use
 
 Result<double> PaymentLedger::recomputePaid(qint64 kod)
 {
-    return rowLockedTransaction(m_conn, [&]() -> Result<double> {
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<double> {
         if (Status s = lockDocument(kod); !s)
             return Result<double>::failure(s.error());
         return data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, kod);

@@ -3,7 +3,7 @@
 #include "data/documentsql.h"
 
 #include "engine/connection.h"
-#include "sales/retriedtransaction.h"
+#include "engine/retriedtransaction.h"
 
 namespace kestrel::sales {
 
@@ -15,7 +15,7 @@ Payments::Payments(Connection &working)
 
 Result<DeletedPayment> Payments::deletePayment(qint64 kod)
 {
-    return rowLockedTransaction(m_conn, [&] { return deleteOne(kod); });
+    return engine::rowLockedTransaction(m_conn, [&] { return deleteOne(kod); });
 }
 
 Status Payments::lockInvoice(const QString &where, qint64 kod)
@@ -55,7 +55,7 @@ Result<DeletedPayment> Payments::deleteOne(qint64 kod)
 
 Result<double> Payments::recomputePaid(qint64 invoice)
 {
-    return rowLockedTransaction(m_conn, [&]() -> Result<double> {
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<double> {
         if (Status s = lockInvoice(QStringLiteral("\"Kod\" = ?"), invoice); !s)
             return Result<double>::failure(s.error());
         return data::documentsql::recomputePaid(m_conn, QStringLiteral("Naklad"),

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void aliasesFromConfiguration();
     void batchCopyCreatesOrReplaces();
     void everyColumnIsTheTablesFields();
+    void commonDialectReadsAlike_data();
+    void commonDialectReadsAlike();
     void dbfExportReadsBack();
     void maintenanceNeedsExclusive();
     void exclusiveOpenOutlivesALostSession_data();
@@ -197,6 +199,40 @@ void TestQuery::everyColumnIsTheTablesFields()
     auto copied = fx.conn->select("SELECT Kod, Name FROM ZCopy");
     VERIFY_OK(copied);
     QCOMPARE(copied->first().value(1).toString(), QString("Мука"));
+}
+
+// The words of the common dialect the stores spell differently give the same rows on both.
+void TestQuery::commonDialectReadsAlike_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<int>("count");
+    QTest::newRow("IS an empty value")
+        << "SELECT COUNT(*) FROM Tovar WHERE Data IS ?" << QVariantList{QVariant()} << 1;
+    QTest::newRow("IS a value") << "SELECT COUNT(*) FROM Tovar WHERE Kateg IS ?"
+                                << QVariantList{2.0} << 2;
+    QTest::newRow("IS NOT an empty value")
+        << "SELECT COUNT(*) FROM Tovar WHERE Data IS NOT ?" << QVariantList{QVariant()} << 2;
+    QTest::newRow("IS NOT a value")
+        << "SELECT COUNT(*) FROM Tovar WHERE Kateg IS NOT ?" << QVariantList{2.0} << 1;
+    QTest::newRow("numbered marks, one used twice")
+        << "SELECT COUNT(*) FROM Tovar WHERE Kateg = ?1 OR Kol > ?2 OR Kateg + 1 = ?1"
+        << QVariantList{1.0, 2.5} << 2;
+}
+
+void TestQuery::commonDialectReadsAlike()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(int, count);
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Мука", 1, 12.5, 10, QDate(2002, 5, 1));
+    fx.addGoods("Соль", 2, 8, 2, QDate(2002, 5, 2));
+    fx.addGoods("Сахар", 2, 9, 3);
+    auto n = fx.conn->scalar(sql, params);
+    VERIFY_OK(n);
+    QCOMPARE(n->toInt(), count);
 }
 
 void TestQuery::dbfExportReadsBack()

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "engine/retriedtransaction.h"
+
 using namespace kestrel;
 using namespace kestrel::engine;
 using kestrel::test::EngineFixture;
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void lostSessionComesBack();
     void tableRebuiltElsewhereIsReadAgain();
     void lockedRowsWaitForTheCommit();
+    void retriedTransactionCommitsOnlyWhatSucceeded();
 };
 
 namespace {
@@ -318,6 +321,33 @@ void TestTransaction::lockedRowsWaitForTheCommit()
     }
     VERIFY_OK((*other)->exec("UPDATE Tovar SET Kol = Kol + 10 WHERE Kod = 1"));
     QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod = 1")->toDouble(), 14.0);
+}
+
+// The command helper commits what succeeded and nothing of what failed, Status or Result alike.
+void TestTransaction::retriedTransactionCommitsOnlyWhatSucceeded()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    auto kol = [&] { return fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod = 1")->toDouble(); };
+    Result<double> done = retriedTransaction(*fx.conn, [&]() -> Result<double> {
+        if (Status s = fx.conn->exec("UPDATE Tovar SET Kol = Kol - 2 WHERE Kod = 1"); !s)
+            return Result<double>::failure(s.error());
+        return 3.0;
+    });
+    VERIFY_OK(done);
+    QCOMPARE(*done, 3.0);
+    QCOMPARE(kol(), 3.0);
+    const Status refused = rowLockedTransaction(*fx.conn, [&]() -> Status {
+        if (Status s = fx.conn->lockRows("Tovar", "Kod = ?", {1}); !s)
+            return s;
+        if (Status s = fx.conn->exec("UPDATE Tovar SET Kol = 0 WHERE Kod = 1"); !s)
+            return s;
+        return Status::failure("мало");
+    });
+    QCOMPARE(refused.error(), QString("мало"));
+    QCOMPARE(kol(), 3.0);
+    QVERIFY(!fx.conn->inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)

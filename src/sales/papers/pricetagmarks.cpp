@@ -1,8 +1,8 @@
 #include "sales/papers/pricetagmarks.h"
 
 #include "engine/connection.h"
+#include "engine/retriedtransaction.h"
 #include "engine/value.h"
-#include "sales/retriedtransaction.h"
 
 namespace kestrel::sales {
 
@@ -35,7 +35,7 @@ Status PriceTagMarks::clear(const QList<qint64> &kods)
 {
     if (kods.isEmpty())
         return {};
-    return retriedTransaction(m_store, [&] {
+    return engine::retriedTransaction(m_store, [&] {
         // Bound in chunks well below SQLite's parameter limit; one transaction holds them all.
         constexpr int chunk = 500;
         for (int at = 0; at < kods.size(); at += chunk) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/result.h"
-#include "engine/connection.h"
+#include "connection.h"
 
 #include <type_traits>
 #include <utility>
 
-namespace kestrel::sales {
+namespace kestrel::engine {
 
 /// Runs `work` (returning a Status or a Result) as one write transaction of `store`: begun
 /// before it, committed after it when it succeeded, rolled back otherwise, and run again as a
@@ -17,13 +17,12 @@ namespace kestrel::sales {
 /// keeps what it builds in its own locals (or clears it first), and shows nothing; the caller
 /// tells the operator once the command returned.
 template<typename Work>
-auto retriedTransaction(
-    engine::Connection &store, Work &&work,
-    engine::Connection::Isolation isolation = engine::Connection::Isolation::Serializable)
+auto retriedTransaction(Connection &store, Work &&work,
+                        Connection::Isolation isolation = Connection::Isolation::Serializable)
 {
     using Outcome = std::invoke_result_t<Work &>;
     return store.retrying([&]() -> Outcome {
-        engine::Transaction tx(store, isolation);
+        Transaction tx(store, isolation);
         if (!tx.status())
             return Outcome::failure(tx.status().error());
         Outcome out = work();
@@ -39,10 +38,9 @@ auto retriedTransaction(
 /// (Connection::lockRows, a conditional `UPDATE`, the `UPDATE` of a counter) before it reads them:
 /// on the server it then waits for another workstation holding one of them instead of failing
 /// against it, and reads what that one committed.
-template<typename Work> auto rowLockedTransaction(engine::Connection &store, Work &&work)
+template<typename Work> auto rowLockedTransaction(Connection &store, Work &&work)
 {
-    return retriedTransaction(store, std::forward<Work>(work),
-                              engine::Connection::Isolation::RowLocks);
+    return retriedTransaction(store, std::forward<Work>(work), Connection::Isolation::RowLocks);
 }
 
-} // namespace kestrel::sales
+} // namespace kestrel::engine
