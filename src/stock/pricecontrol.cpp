@@ -3,6 +3,7 @@
 #include "receiptrules.h"
 
 #include "engine/connection.h"
+#include "engine/retriedtransaction.h"
 
 namespace kestrel::stock {
 
@@ -49,10 +50,7 @@ Result<QList<ControlledRow>> PriceControl::rows(Rows which, qint64 lot)
 
 Status PriceControl::setPrice(Rows which, const QList<qint64> &kods, double price)
 {
-    return m_conn.retrying([&]() -> Status {
-        engine::Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         ReceiptRules rules(m_conn, {});
         for (qint64 kod : kods) {
             const Status s = which == Rows::Sales ? rules.setSalesLinePrice(kod, price)
@@ -60,7 +58,7 @@ Status PriceControl::setPrice(Rows which, const QList<qint64> &kods, double pric
             if (!s)
                 return s;
         }
-        return tx.commit();
+        return {};
     });
 }
 

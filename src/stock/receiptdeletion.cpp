@@ -2,6 +2,7 @@
 
 #include "data/documentsql.h"
 #include "engine/connection.h"
+#include "engine/retriedtransaction.h"
 
 namespace kestrel::stock {
 
@@ -19,10 +20,7 @@ QString ReceiptDeletion::hasLinesMessage()
 Result<ReceiptDeletion::Outcome> ReceiptDeletion::deleteReceipt(qint64 kod)
 {
     using R = Result<Outcome>;
-    return m_conn.retrying([&]() -> Result<ReceiptDeletion::Outcome> {
-        engine::Transaction tx(m_conn);
-        if (!tx.status())
-            return R::failure(tx.status().error());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<ReceiptDeletion::Outcome> {
         auto lines =
             sql::countOf(m_conn, QStringLiteral("Detail"), QStringLiteral("Nakladnaj"), kod);
         if (!lines)
@@ -36,8 +34,6 @@ Result<ReceiptDeletion::Outcome> ReceiptDeletion::deleteReceipt(qint64 kod)
         if (!*gone)
             return R::failure(
                 QStringLiteral("Документ %1 уже удален другим пользователем").arg(kod));
-        if (Status s = tx.commit(); !s)
-            return R::failure(s.error());
         return Outcome::Deleted;
     });
 }

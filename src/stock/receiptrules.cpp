@@ -6,6 +6,7 @@
 #include "supplierpayments.h"
 
 #include "engine/connection.h"
+#include "engine/retriedtransaction.h"
 #include "engine/value.h"
 
 #include <QDateTime>
@@ -27,7 +28,6 @@ const QString kLinesOfDocument =
 
 namespace {
 
-using engine::Transaction;
 using sql::num;
 
 template<typename T> Result<T> fail(const QString &text)
@@ -167,10 +167,7 @@ Status ReceiptRules::editHeader(qint64 dok, const QString &label,
 {
     if (Status s = prepare(m_conn); !s)
         return s;
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         if (Status s = checkOperator(dok); !s)
             return s;
         const Result<QString> before = journalText(dok);
@@ -178,7 +175,7 @@ Status ReceiptRules::editHeader(qint64 dok, const QString &label,
             return s;
         if (Status s = journal(label, before, dok); !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -227,10 +224,7 @@ Result<qint64> ReceiptRules::newDocument(qint64 supplier, const QDate &date, con
     }
     if (Status s = prepare(m_conn); !s)
         return fail<qint64>(s);
-    return m_conn.retrying([&]() -> Result<qint64> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<qint64>(tx.status());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         auto known = sql::number(
             m_conn, QStringLiteral("SELECT COUNT(*) FROM Vado.Klient_ WHERE Kod = ?"), {supplier});
         if (!known)
@@ -240,8 +234,6 @@ Result<qint64> ReceiptRules::newDocument(qint64 supplier, const QDate &date, con
         auto kod = sql::insert(m_conn, QStringLiteral("Dok"), dok);
         if (!kod)
             return kod;
-        if (Status s = tx.commit(); !s)
-            return fail<qint64>(s);
         return kod;
     });
 }
@@ -257,10 +249,7 @@ Result<int> ReceiptRules::paymentCount(qint64 dok)
 
 Status ReceiptRules::deleteDocument(qint64 dok, PaymentsOnDelete payments)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         if (Status s = checkOperator(dok); !s)
             return s;
         auto lines = sql::number(
@@ -280,7 +269,7 @@ Status ReceiptRules::deleteDocument(qint64 dok, PaymentsOnDelete payments)
             return Status::failure(deleted.error());
         if (*deleted == ReceiptDeletion::Outcome::HasLines)
             return Status::failure(ReceiptDeletion::hasLinesMessage());
-        return tx.commit();
+        return {};
     });
 }
 
@@ -362,17 +351,14 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
 
 Status ReceiptRules::setPaymentMethod(qint64 dok, qint64 method)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         if (Status s = checkOperator(dok); !s)
             return s;
         if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
                                    {{QStringLiteral("Met"), double(method)}});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -380,10 +366,7 @@ Status ReceiptRules::recalculateDocument(qint64 dok)
 {
     if (Status s = prepare(m_conn); !s)
         return s;
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto d = sql::row(m_conn, QStringLiteral("SELECT Kod_Klienta, Data FROM Dok WHERE Kod = ?"),
                           {dok});
         if (!d)
@@ -413,7 +396,7 @@ Status ReceiptRules::recalculateDocument(qint64 dok)
             return s;
         if (Status s = journal(QStringLiteral("Пересчет общий прихода"), before, dok); !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -422,10 +405,7 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
 {
     if (sum == 0)
         return fail<qint64>(QStringLiteral("Сумма оплаты не введена!"));
-    return m_conn.retrying([&]() -> Result<qint64> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<qint64>(tx.status());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         auto supplier = supplierOf(dok);
         if (!supplier)
             return fail<qint64>(supplier.error());
@@ -446,8 +426,6 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
                                          "FROM History WHERE KOD_SHETA = Dok.Kod) WHERE Kod = ?"),
                           {dok});
             !s)
-            return fail<qint64>(s);
-        if (Status s = tx.commit(); !s)
             return fail<qint64>(s);
         return kod;
     });
@@ -476,10 +454,7 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
 {
     if (Status s = prepare(m_conn); !s)
         return fail<qint64>(s);
-    return m_conn.retrying([&]() -> Result<qint64> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<qint64>(tx.status());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         if (Status s = checkOperator(dok); !s)
             return fail<qint64>(s);
         auto d = sql::row(
@@ -566,8 +541,6 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
             if (!lot)
                 return fail<qint64>(lot.error());
         }
-        if (Status s = tx.commit(); !s)
-            return fail<qint64>(s);
         return kod;
     });
 }
@@ -576,10 +549,7 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
 {
     if (Status s = prepare(m_conn); !s)
         return fail<LineNumbers>(s);
-    return m_conn.retrying([&]() -> Result<LineNumbers> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<LineNumbers>(tx.status());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<LineNumbers> {
         auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Detail WHERE Kod = ?"), {line});
         if (!r)
             return fail<LineNumbers>(r.error());
@@ -665,8 +635,6 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
         }
         if (Status s = journal(QStringLiteral("Смена параметров товара"), before, dok); !s)
             return fail<LineNumbers>(s);
-        if (Status s = tx.commit(); !s)
-            return fail<LineNumbers>(s);
         return n;
     });
 }
@@ -675,10 +643,7 @@ Status ReceiptRules::deleteLine(qint64 line)
 {
     if (Status s = prepare(m_conn); !s)
         return s;
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r =
             sql::row(m_conn,
                      QStringLiteral("SELECT d.Nakladnaj, d.Sum_All, d.Sum_SkladN1, d.Sum_SkladN2, "
@@ -722,7 +687,7 @@ Status ReceiptRules::deleteLine(qint64 line)
             return s;
         if (Status s = journal(QStringLiteral("Удаление товара"), before, dok); !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -730,10 +695,7 @@ Result<Distribution> ReceiptRules::checkDistribution(qint64 line)
 {
     if (Status s = prepare(m_conn); !s)
         return fail<Distribution>(s);
-    return m_conn.retrying([&]() -> Result<Distribution> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<Distribution>(tx.status());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<Distribution> {
         auto r =
             sql::row(m_conn,
                      QStringLiteral("SELECT d.Kol_All, (SELECT COALESCE(SUM(Kol), 0) FROM Sklad s "
@@ -767,18 +729,13 @@ Result<Distribution> ReceiptRules::checkDistribution(qint64 line)
             out.state = Distribution::State::Distributed;
             out.text = QStringLiteral("Товар распределен между складами!");
         }
-        if (Status s = tx.commit(); !s)
-            return fail<Distribution>(s);
         return out;
     });
 }
 
 Status ReceiptRules::undistribute(qint64 line)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r = sql::row(m_conn,
                           QStringLiteral("SELECT COUNT(*) AS Lots, COALESCE(SUM(Move_), 0) AS Sent "
                                          "FROM Sklad WHERE KodPrihoda = ?"),
@@ -794,7 +751,7 @@ Status ReceiptRules::undistribute(qint64 line)
                 !s)
                 return s;
         }
-        return tx.commit();
+        return {};
     });
 }
 
@@ -810,10 +767,7 @@ Result<QString> ReceiptRules::note(qint64 dok)
 
 Status ReceiptRules::setNote(qint64 dok, const QString &text)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto n = m_conn.write(QStringLiteral("UPDATE PSDok SET Ps = ? WHERE Kod_Shet = ?"),
                               {text, double(dok)});
         if (!n)
@@ -825,7 +779,7 @@ Status ReceiptRules::setNote(qint64 dok, const QString &text)
             if (!kod)
                 return Status::failure(kod.error());
         }
-        return tx.commit();
+        return {};
     });
 }
 
@@ -844,10 +798,7 @@ QString ReceiptRules::noteText(const QString &name, double kolAll, double price,
 
 Status ReceiptRules::lineToNote(qint64 line, const NoteParts &parts)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r = sql::row(m_conn,
                           QStringLiteral("SELECT Nakladnaj, NAME, Kol_All, Rashod_Sum_SkladN1, "
                                          "Sum_SkladN2 FROM Detail WHERE Kod = ?"),
@@ -878,7 +829,7 @@ Status ReceiptRules::lineToNote(qint64 line, const NoteParts &parts)
                    !s) {
             return s;
         }
-        return tx.commit();
+        return {};
     });
 }
 
@@ -927,10 +878,7 @@ QStringList ReceiptRules::lotProblems(const QVariantMap &r)
 
 Result<qint64> ReceiptRules::lotSend(qint64 lot)
 {
-    return m_conn.retrying([&]() -> Result<qint64> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<qint64>(tx.status());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         auto r = sql::row(m_conn, kLotSql, {lot});
         if (!r)
             return fail<qint64>(r.error());
@@ -954,18 +902,13 @@ Result<qint64> ReceiptRules::lotSend(qint64 lot)
                 sql::update(m_conn, QStringLiteral("Sklad"), lot, {{QStringLiteral("Move_"), 1}});
             !s)
             return fail<qint64>(s);
-        if (Status s = tx.commit(); !s)
-            return fail<qint64>(s);
         return card;
     });
 }
 
 Status ReceiptRules::lotReturn(qint64 lot)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r = sql::row(m_conn, kLotSql, {lot});
         if (!r)
             return Status::failure(r.error());
@@ -1001,17 +944,14 @@ Status ReceiptRules::lotReturn(qint64 lot)
                                  {card->value(QStringLiteral("Kod"))});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
 Status ReceiptRules::eachCode(const QString &query, qint64 key,
                               const std::function<Status(qint64)> &step)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto codes = sql::rows(m_conn, query, {double(key)});
         if (!codes)
             return Status::failure(codes.error());
@@ -1019,7 +959,7 @@ Status ReceiptRules::eachCode(const QString &query, qint64 key,
             if (Status s = step(c.value(QStringLiteral("Kod")).toLongLong()); !s)
                 return s;
         }
-        return tx.commit();
+        return {};
     });
 }
 
@@ -1040,17 +980,14 @@ Status ReceiptRules::sendDocument(qint64 dok)
 
 Status ReceiptRules::returnDocument(qint64 dok)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         if (Status s = checkOperator(dok); !s)
             return s;
         if (Status s =
                 eachCode(kLinesOfDocument, dok, [this](qint64 line) { return returnLine(line); });
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -1060,10 +997,7 @@ Result<LineNumbers> ReceiptRules::setPurchasePrice(qint64 line, double price)
 {
     if (Status s = prepare(m_conn); !s)
         return fail<LineNumbers>(s);
-    return m_conn.retrying([&]() -> Result<LineNumbers> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<LineNumbers>(tx.status());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<LineNumbers> {
         auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Detail WHERE Kod = ?"), {line});
         if (!r)
             return fail<LineNumbers>(r.error());
@@ -1080,8 +1014,6 @@ Result<LineNumbers> ReceiptRules::setPurchasePrice(qint64 line, double price)
         auto n = recalculateLine(line, in);
         if (!n)
             return n;
-        if (Status s = tx.commit(); !s)
-            return fail<LineNumbers>(s);
         return n;
     });
 }
@@ -1138,10 +1070,7 @@ Result<qint64> ReceiptRules::newCommission()
 
 Status ReceiptRules::deleteCommission(qint64 commission)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto n = sql::number(m_conn, QStringLiteral("SELECT COUNT(*) FROM Dok WHERE KodPoruch = ?"),
                              {double(commission)});
         if (!n)
@@ -1152,7 +1081,7 @@ Status ReceiptRules::deleteCommission(qint64 commission)
                                  {commission});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -1172,10 +1101,7 @@ Result<qint64> ReceiptRules::commissionOf(qint64 dok)
 
 Status ReceiptRules::addToCommission(qint64 dok, qint64 commission)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto d = sql::row(m_conn,
                           QStringLiteral("SELECT KodPoruch, SUM_Sertifikat FROM Dok WHERE Kod = ?"),
                           {dok});
@@ -1202,16 +1128,13 @@ Status ReceiptRules::addToCommission(qint64 dok, qint64 commission)
                                    {{QStringLiteral("KodPoruch"), double(commission)}});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
 Status ReceiptRules::removeFromCommission(qint64 dok)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto d = sql::row(m_conn,
                           QStringLiteral("SELECT KodPoruch, SUM_Sertifikat FROM Dok WHERE Kod = ?"),
                           {dok});
@@ -1233,17 +1156,14 @@ Status ReceiptRules::removeFromCommission(qint64 dok)
                                    {{QStringLiteral("KodPoruch"), 0.0}});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
 Status ReceiptRules::addAllToCommission(qint64 commission, const QDate &from, const QDate &to)
 {
     const bool period = from.isValid() && to.isValid();
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         QVariantList params{double(commission)};
         if (period)
             params << from.toString(QStringLiteral("yyyy-MM-dd"))
@@ -1261,16 +1181,13 @@ Status ReceiptRules::addAllToCommission(qint64 commission, const QDate &from, co
                 !s)
                 return s;
         }
-        return tx.commit();
+        return {};
     });
 }
 
 Status ReceiptRules::removeAllFromCommission(qint64 commission)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto docs = sql::rows(m_conn, QStringLiteral("SELECT Kod FROM Dok WHERE KodPoruch = ?"),
                               {double(commission)});
         if (!docs)
@@ -1279,7 +1196,7 @@ Status ReceiptRules::removeAllFromCommission(qint64 commission)
             if (Status s = removeFromCommission(d.value(QStringLiteral("Kod")).toLongLong()); !s)
                 return s;
         }
-        return tx.commit();
+        return {};
     });
 }
 

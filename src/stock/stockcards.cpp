@@ -3,14 +3,13 @@
 #include "stocksql.h"
 
 #include "engine/connection.h"
+#include "engine/retriedtransaction.h"
 
 #include <QVariantMap>
 
 namespace kestrel::stock {
 
 namespace {
-
-using engine::Transaction;
 
 const QString kPlacesSql = QStringLiteral(
     "SELECT Cena_Pokup, Kol_SkladN1, Sum_SkladN1, Kol_SkladN2, Sum_SkladN2, Rashod_Kol_SkladN1, "
@@ -148,10 +147,7 @@ Result<bool> StockCards::usedByManufacturing(qint64 invoice)
 
 Result<qint64> StockCards::createCard(qint64 lot)
 {
-    return m_conn.retrying([&]() -> Result<qint64> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<qint64>(tx.status().error());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         auto r =
             sql::row(m_conn,
                      QStringLiteral("SELECT s.Kol AS LotKol, s.CenaProdag, s.Sklad AS LotSklad, "
@@ -195,19 +191,14 @@ Result<qint64> StockCards::createCard(qint64 lot)
         auto kod = sql::insert(m_conn, QStringLiteral("Karta"), card);
         if (!kod)
             return kod;
-        if (Status s = tx.commit(); !s)
-            return fail<qint64>(s.error());
         return kod;
     });
 }
 
 Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity, double packages)
 {
-    return m_conn.retrying([&]() -> Result<qint64> {
-        // Workstations selling from the same card queue for its row instead of conflicting.
-        Transaction tx(m_conn, engine::Connection::Isolation::RowLocks);
-        if (!tx.status())
-            return fail<qint64>(tx.status().error());
+    // Workstations selling from the same card queue for its row instead of conflicting.
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<qint64> {
         if (Status s = lockCards(QStringLiteral("Kod"), card); !s)
             return fail<qint64>(s.error());
         auto busy = usedByManufacturing(invoice);
@@ -294,8 +285,6 @@ Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity
                     return fail<qint64>(s.error());
             }
         }
-        if (Status s = tx.commit(); !s)
-            return fail<qint64>(s.error());
         return kod;
     });
 }
@@ -312,10 +301,7 @@ Result<double> StockCards::goodsRemainder(qint64 goods)
 Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, double quantity)
 {
     using Lines = QList<qint64>;
-    return m_conn.retrying([&]() -> Result<QList<qint64>> {
-        Transaction tx(m_conn, engine::Connection::Isolation::RowLocks);
-        if (!tx.status())
-            return fail<Lines>(tx.status().error());
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<QList<qint64>> {
         if (!(quantity > 0))
             return fail<Lines>(quantityError());
         // Every card of the goods, before the remainder is read: what is read stays so.
@@ -361,18 +347,13 @@ Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, do
         if (need > 1e-9)
             return fail<Lines>(QStringLiteral("Недостаточно компонента с кодом ") +
                                goodsCodeText(goods));
-        if (Status s = tx.commit(); !s)
-            return fail<Lines>(s.error());
         return lines;
     });
 }
 
 Status StockCards::returnLine(qint64 line)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r = sql::row(m_conn,
                           QStringLiteral("SELECT Kod_Nakladnoi, Kod_Tovar, Kol, Name FROM Rashod "
                                          "WHERE Kod = ?"),
@@ -413,16 +394,13 @@ Status StockCards::returnLine(qint64 line)
                 sql::exec(m_conn, QStringLiteral("DELETE FROM Rashod WHERE Kod = ?"), {line});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
 Result<qint64> StockCards::transferRemainder(qint64 card)
 {
-    return m_conn.retrying([&]() -> Result<qint64> {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return fail<qint64>(tx.status().error());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Karta WHERE Kod = ?"), {card});
         if (!r)
             return fail<qint64>(r.error());
@@ -483,18 +461,13 @@ Result<qint64> StockCards::transferRemainder(qint64 card)
         auto kod = sql::insert(m_conn, QStringLiteral("Karta"), fresh);
         if (!kod)
             return kod;
-        if (Status s = tx.commit(); !s)
-            return fail<qint64>(s.error());
         return kod;
     });
 }
 
 Status StockCards::cleanUp(qint64 card)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto p = places(card);
         if (!p)
             return Status::failure(p.error());
@@ -508,7 +481,7 @@ Status StockCards::cleanUp(qint64 card)
                                     {QStringLiteral("Ostatok_Sum_SkladN2"), 0.0}});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -519,10 +492,7 @@ bool StockCards::accountingPriceEditable(const CardPlaces &card)
 
 Status StockCards::setAccountingPrice(qint64 card, double price)
 {
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r =
             sql::row(m_conn,
                      QStringLiteral("SELECT Kol_All, Kol_SkladN1, Ostatok_Kol_SkladN1, "
@@ -545,7 +515,7 @@ Status StockCards::setAccountingPrice(qint64 card, double price)
                  {QStringLiteral("Ostatok_Sum_SkladN2"), num(*r, "Ostatok_Kol_SkladN2") * price}});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 
@@ -564,10 +534,7 @@ Status StockCards::replaceGoods(qint64 card, qint64 goods)
 {
     if (Status s = sql::attachReference(m_conn); !s)
         return s;
-    return m_conn.retrying([&]() -> Status {
-        Transaction tx(m_conn);
-        if (!tx.status())
-            return tx.status();
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto g = sql::row(m_conn,
                           QStringLiteral("SELECT Name, Kod, Kateg_Tovara, NDS, Ed_Izm, In_Pack "
                                          "FROM Vado.Tovar WHERE Kod = ?"),
@@ -586,7 +553,7 @@ Status StockCards::replaceGoods(qint64 card, qint64 goods)
                  {QStringLiteral("Orig_pak"), g->value(QStringLiteral("In_Pack"))}});
             !s)
             return s;
-        return tx.commit();
+        return {};
     });
 }
 

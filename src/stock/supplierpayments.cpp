@@ -2,6 +2,7 @@
 
 #include "data/documentsql.h"
 #include "engine/connection.h"
+#include "engine/retriedtransaction.h"
 
 namespace kestrel::stock {
 
@@ -13,10 +14,7 @@ SupplierPayments::SupplierPayments(engine::Connection &working)
 
 Result<qint64> SupplierPayments::deletePayment(qint64 kod)
 {
-    return m_conn.retrying([&]() -> Result<qint64> {
-        engine::Transaction tx(m_conn);
-        if (!tx.status())
-            return Result<qint64>::failure(tx.status().error());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         auto dok = m_conn.select(
             QStringLiteral("SELECT \"KOD_SHETA\" FROM \"History\" WHERE \"KOD\" = ?"), {kod});
         if (!dok)
@@ -33,24 +31,17 @@ Result<qint64> SupplierPayments::deletePayment(qint64 kod)
                                            document);
             !paid)
             return Result<qint64>::failure(paid.error());
-        if (Status s = tx.commit(); !s)
-            return Result<qint64>::failure(s.error());
         return document;
     });
 }
 
 Result<double> SupplierPayments::recomputePaid(qint64 dok)
 {
-    return m_conn.retrying([&]() -> Result<double> {
-        engine::Transaction tx(m_conn);
-        if (!tx.status())
-            return Result<double>::failure(tx.status().error());
+    return engine::retriedTransaction(m_conn, [&]() -> Result<double> {
         auto paid =
             sql::recomputePaid(m_conn, QStringLiteral("Dok"), QStringLiteral("History"), dok);
         if (!paid)
             return paid;
-        if (Status s = tx.commit(); !s)
-            return Result<double>::failure(s.error());
         return paid;
     });
 }
