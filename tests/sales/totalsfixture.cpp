@@ -10,9 +10,11 @@
 
 #include <QDir>
 #include <QHash>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
+#include <thread>
 
 namespace kestrel::test {
 
@@ -67,6 +69,17 @@ TotalsFixture::TotalsFixture()
 }
 
 TotalsFixture::~TotalsFixture() = default;
+
+bool TotalsFixture::commitWhileRunning(std::optional<engine::Transaction> &tx,
+                                       const std::function<void()> &work)
+{
+    std::thread other(work);
+    QThread::msleep(300);
+    const bool committed = tx->commit().ok();
+    tx.reset(); // a failed commit rolls back here, so that the other ends either way
+    other.join();
+    return committed;
+}
 
 sales::SalesContext TotalsFixture::context() const
 {

@@ -8,11 +8,14 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrel::engine {
 class Connection;
-}
+class Transaction;
+} // namespace kestrel::engine
 
 namespace kestrel::test {
 
@@ -57,6 +60,12 @@ public:
                    const QVariantMap &more = {});
 
     void setOption(const QString &control, bool on);
+
+    /// Runs `work` on a thread of its own, as another workstation would, while `tx` (the test's
+    /// transaction on a connection of its own) stays open a moment; then commits `tx` and waits
+    /// for `work` to end. False when the commit failed.
+    static bool commitWhileRunning(std::optional<engine::Transaction> &tx,
+                                   const std::function<void()> &work);
 
     /// Where the working and the reference database live: native directories, or schemas of
     /// the test server.

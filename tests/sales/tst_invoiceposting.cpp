@@ -18,14 +18,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 using namespace kestrel;
 using namespace kestrel::sales;
@@ -541,14 +539,8 @@ void TestInvoicePosting::aWriteOffWaitsForAnotherWorkstationsChangeOfItsCard()
     // This one asks for 5 meanwhile: it waits for the other and then finds 2 left. Reading
     // the card before the other committed would let it take 5 and write 10 - 5 over the 2.
     std::optional<Result<qint64>> line;
-    std::thread workstation(
-        [&] { line = InvoicePosting(fx.store(), fx.context()).writeOff(invoice, card, 5); });
-    auto joined = qScopeGuard([&] { workstation.join(); });
-    QThread::msleep(300);
-    VERIFY_OK(tx->commit());
-    tx.reset();
-    workstation.join();
-    joined.dismiss();
+    QVERIFY(TotalsFixture::commitWhileRunning(
+        tx, [&] { line = InvoicePosting(fx.store(), fx.context()).writeOff(invoice, card, 5); }));
     QVERIFY(line && !*line);
     QCOMPARE(line->error(), stock::StockCards::quantityError());
     QCOMPARE(

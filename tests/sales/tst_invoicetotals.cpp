@@ -12,14 +12,12 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QThread>
 #include <QtTest>
 
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 using namespace kestrel;
 using namespace kestrel::sales;
@@ -949,17 +947,11 @@ void TestInvoiceTotals::aRepriceWaitsForAnotherWorkstationsLock()
     // This one re-prices the line meanwhile: it waits for the other and then finds the invoice
     // locked. Reading the header before the other committed would re-price a locked invoice.
     std::optional<Result<PriceOutcome>> repriced;
-    std::thread workstation([&] {
+    QVERIFY(TotalsFixture::commitWhileRunning(tx, [&] {
         LineEdit e;
         e.price = 50;
         repriced = InvoicePricing(fx.context()).reprice(line, e);
-    });
-    auto joined = qScopeGuard([&] { workstation.join(); });
-    QThread::msleep(300);
-    VERIFY_OK(tx->commit());
-    tx.reset();
-    workstation.join();
-    joined.dismiss();
+    }));
     QVERIFY(repriced && !*repriced);
     QCOMPARE(repriced->error(), SalesMessages::locked(7));
     VERIFY_OK(
