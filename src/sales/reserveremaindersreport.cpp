@@ -38,7 +38,9 @@ QString statement()
                "GROUP BY Karta.Kod_Kategorii, G.NAME, Karta.NAME, Karta.Cena_Prodag, "
                "Karta.Kod_Tovar, Karta.Ci, Karta.N_Zakaz, Karta.Cena, Karta.Artikul, "
                "Karta.Data_Max, Karta.Data "
-               "ORDER BY Karta.Kod_Kategorii, Karta.NAME, Karta.Kod_Tovar")
+               // Cards without a category or name first on both stores.
+               "ORDER BY Karta.Kod_Kategorii NULLS FIRST, Karta.NAME NULLS FIRST, "
+               "Karta.Kod_Tovar NULLS FIRST")
         .arg(rem);
 }
 

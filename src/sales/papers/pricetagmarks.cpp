@@ -16,7 +16,7 @@ Result<QList<QVariantMap>> PriceTagMarks::marked() const
     Result<QList<QVariantList>> rows =
         m_store.select(QStringLiteral("SELECT Kod, Kod_Tovar, NAME, Cena_Prodag, Orig_pak, Ci, "
                                       "Data, Sum AS sum FROM Karta WHERE \"Key\" <> 0 "
-                                      "ORDER BY NAME, Kod"),
+                                      "ORDER BY NAME NULLS FIRST, Kod"),
                        {}, &columns);
     if (!rows.ok())
         return Result<QList<QVariantMap>>::failure(rows.error());
