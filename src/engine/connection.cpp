@@ -79,6 +79,28 @@ Result<QVariant> Connection::scalar(const QString &sql, const QVariantList &para
     return out;
 }
 
+Status Connection::createTable(const TableDef &def, bool replace)
+{
+    if (def.name.isEmpty() || def.fields.isEmpty())
+        return Status::failure(QStringLiteral("Не задана структура таблицы"));
+    Transaction tx(*this);
+    if (!tx.status())
+        return tx.status();
+    if (replace) {
+        if (Status s = dropTable(def.name); !s)
+            return s;
+    } else if (tableExists(def.name)) {
+        return Status::failure(QStringLiteral("Таблица %1 уже существует").arg(def.name));
+    }
+    if (Status s = createBareTable(def); !s)
+        return s;
+    for (const IndexDef &ix : def.indexes) {
+        if (Status si = createIndex(def.name, ix); !si)
+            return si;
+    }
+    return tx.commit();
+}
+
 bool Connection::tableExists(const QString &table)
 {
     return !storedName(table).isEmpty();

@@ -145,7 +145,9 @@ public:
     bool tableExists(const QString &table);
     virtual QStringList tableNames() = 0;
     virtual Result<TableDef> tableDef(const QString &table) = 0;
-    virtual Status createTable(const TableDef &def, bool replace = false) = 0;
+    /// Creates a table with its indexes in one transaction; `replace` drops one of the same
+    /// name first, else an existing one is refused.
+    Status createTable(const TableDef &def, bool replace = false);
     virtual Status dropTable(const QString &table) = 0;
     virtual Status createIndex(const QString &table, const IndexDef &index) = 0;
     /// The table's real name as stored (matching is case-insensitive).
@@ -187,6 +189,10 @@ public:
 
 protected:
     Connection() = default;
+
+    /// The store's own CREATE TABLE of a table that is not there: its fields and primary key,
+    /// inside the transaction `createTable` holds; the other indexes follow.
+    virtual Status createBareTable(const TableDef &def) = 0;
 
     /// The store's own begin, commit and rollback of the outermost transaction.
     virtual Status beginStore(Isolation isolation) = 0;

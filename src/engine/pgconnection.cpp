@@ -769,8 +769,11 @@ pg_result *PgConnection::executePrepared(const QByteArray &text, const std::vect
     // session's plans whatever the program runs.
     constexpr int Cap = 400;
     if (m_staleStatements && PQtransactionStatus(m_pg) == PQTRANS_IDLE) {
+        // Every statement of the session goes, those prepared since the structure changed too.
         PQclear(PQexec(m_pg, "DEALLOCATE ALL"));
         m_staleStatements = false;
+        m_prepared.clear();
+        m_preparedCount = 0;
     }
     QByteArray key = text;
     key.append('\0').append(reinterpret_cast<const char *>(types.data()),
@@ -973,19 +976,8 @@ QString PgConnection::serverType(const FieldDef &f)
     return QStringLiteral("text");
 }
 
-Status PgConnection::createTable(const TableDef &def, bool replace)
+Status PgConnection::createBareTable(const TableDef &def)
 {
-    if (def.name.isEmpty() || def.fields.isEmpty())
-        return Status::failure(QStringLiteral("Не задана структура таблицы"));
-    Transaction tx(*this);
-    if (!tx.status())
-        return tx.status();
-    if (replace) {
-        if (Status s = dropTable(def.name); !s)
-            return s;
-    } else if (tableExists(def.name)) {
-        return Status::failure(QStringLiteral("Таблица %1 уже существует").arg(def.name));
-    }
     QStringList cols;
     QString autoinc;
     for (const FieldDef &f : def.fields) {
@@ -1037,12 +1029,8 @@ Status PgConnection::createTable(const TableDef &def, bool replace)
             !si)
             return si;
     }
-    for (const IndexDef &ix : def.indexes) {
-        if (Status si = createIndex(def.name, ix); !si)
-            return si;
-    }
     forgetStructure();
-    return tx.commit();
+    return {};
 }
 
 Status PgConnection::createNumbering(const QString &table, const QString &column)

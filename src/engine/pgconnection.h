@@ -53,7 +53,6 @@ public:
 
     QStringList tableNames() override;
     Result<TableDef> tableDef(const QString &table) override;
-    Status createTable(const TableDef &def, bool replace = false) override;
     Status dropTable(const QString &table) override;
     Status createIndex(const QString &table, const IndexDef &index) override;
     QString storedName(const QString &table) override;
@@ -81,6 +80,7 @@ public:
     static QString serverType(const FieldDef &f);
 
 protected:
+    Status createBareTable(const TableDef &def) override;
     Status beginStore(Isolation isolation) override;
     Status commitStore() override;
     void rollbackStore() override;

@@ -563,19 +563,8 @@ Result<TableDef> SqliteConnection::tableDef(const QString &table)
     return def;
 }
 
-Status SqliteConnection::createTable(const TableDef &def, bool replace)
+Status SqliteConnection::createBareTable(const TableDef &def)
 {
-    if (def.name.isEmpty() || def.fields.isEmpty())
-        return Status::failure(QStringLiteral("Не задана структура таблицы"));
-    Transaction tx(*this);
-    if (!tx.status())
-        return tx.status();
-    if (replace) {
-        if (Status s = dropTable(def.name); !s)
-            return s;
-    } else if (tableExists(def.name)) {
-        return Status::failure(QStringLiteral("Таблица %1 уже существует").arg(def.name));
-    }
     QStringList cols;
     bool inlinePk = false;
     for (const FieldDef &f : def.fields) {
@@ -598,12 +587,8 @@ Status SqliteConnection::createTable(const TableDef &def, bool replace)
         QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(def.name), cols.join(u',')));
     if (!s)
         return s;
-    for (const IndexDef &ix : def.indexes) {
-        if (Status si = createIndex(def.name, ix); !si)
-            return si;
-    }
     m_defs.remove(def.name.toLower());
-    return tx.commit();
+    return {};
 }
 
 Status SqliteConnection::createIndex(const QString &table, const IndexDef &index)

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void tableRebuiltElsewhereIsReadAgain();
     void lockedRowsWaitForTheCommit();
     void retriedTransactionCommitsOnlyWhatSucceeded();
+    void statementsOutliveAChangeOfStructure();
 };
 
 namespace {
@@ -348,6 +349,30 @@ void TestTransaction::retriedTransactionCommitsOnlyWhatSucceeded()
     QCOMPARE(refused.error(), QString("мало"));
     QCOMPARE(kol(), 3.0);
     QVERIFY(!fx.conn->inTransaction());
+}
+
+// Statements the store keeps ready keep working after a table is made in a transaction: those
+// made before go, those made since stay usable.
+void TestTransaction::statementsOutliveAChangeOfStructure()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    const QString count = "SELECT COUNT(*) FROM Tovar WHERE Kod > ?";
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(fx.conn->scalar(count, {0})->toInt(), 1);
+    {
+        Transaction tx(*fx.conn);
+        VERIFY_OK(tx.status());
+        TableDef other = EngineFixture::goodsDef();
+        other.name = "Tovar2";
+        VERIFY_OK(fx.conn->createTable(other));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(fx.conn->scalar(count, {0})->toInt(), 1);
+        VERIFY_OK(tx.commit());
+    }
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(fx.conn->scalar(count, {0})->toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)
