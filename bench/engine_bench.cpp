@@ -7,6 +7,7 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "pagefrommiddle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,10 +173,7 @@ BENCHMARK(BM_WriteOffRaw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---- a million rows ---------------------------------------------------------------------
 
-// KESTREL_BENCH_ROWS makes the big table smaller for a quick run.
-const int MillionRows = qEnvironmentVariableIntValue("KESTREL_BENCH_ROWS") > 0
-                            ? qEnvironmentVariableIntValue("KESTREL_BENCH_ROWS")
-                            : 1000000;
+const int MillionRows = bench::millionRows();
 
 QString millionDir()
 {
@@ -205,20 +203,7 @@ QString millionDir()
 
 void BM_PageFromMiddleEngine(benchmark::State &state)
 {
-    const QString dir = millionDir();
-    Table t;
-    t.setDatabaseName(dir);
-    t.setTableName("Karta.DB");
-    BENCH_OK(t.setIndexName("Name"));
-    BENCH_OK(t.open());
-    t.locate("Name", QVariant(QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0'))));
-    const Bookmark middle = t.bookmark();
-    for (auto _ : state) {
-        auto rows = t.page(middle, 50, true, true);
-        if (rows.size() != 50)
-            state.SkipWithError("short page");
-        benchmark::DoNotOptimize(rows);
-    }
+    bench::pageFromMiddle(state, millionDir());
 }
 BENCHMARK(BM_PageFromMiddleEngine)->Unit(benchmark::kMicrosecond);
 

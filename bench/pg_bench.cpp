@@ -5,6 +5,7 @@
 //   KESTREL_BENCH_PG='postgresql:///kestrel_test?host=/tmp/pg&user=kestrel' build/bench/pg_bench
 #include "benchcheck.h"
 #include "largeinstallation.h"
+#include "pagefrommiddle.h"
 
 #include "data/datamodule.h"
 #include "engine/connection.h"
@@ -113,9 +114,7 @@ BENCHMARK(BM_PostRawLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // ---- a million rows ---------------------------------------------------------------------
 
-const int MillionRows = qEnvironmentVariableIntValue("KESTREL_BENCH_ROWS") > 0
-                            ? qEnvironmentVariableIntValue("KESTREL_BENCH_ROWS")
-                            : 1000000;
+const int MillionRows = bench::millionRows();
 
 QString millionSchema()
 {
@@ -155,20 +154,7 @@ QString millionSchema()
 
 void BM_PageFromMiddleServer(benchmark::State &state)
 {
-    const QString schema = millionSchema();
-    Table t;
-    t.setDatabaseName(at(schema));
-    t.setTableName("Karta.DB");
-    BENCH_OK(t.setIndexName("Name"));
-    BENCH_OK(t.open());
-    t.locate("Name", QVariant(QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0'))));
-    const Bookmark middle = t.bookmark();
-    for (auto _ : state) {
-        auto rows = t.page(middle, 50, true, true);
-        if (rows.size() != 50)
-            state.SkipWithError("short page");
-        benchmark::DoNotOptimize(rows);
-    }
+    bench::pageFromMiddle(state, at(millionSchema()));
 }
 BENCHMARK(BM_PageFromMiddleServer)->Unit(benchmark::kMicrosecond);
 
