@@ -12,8 +12,8 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
-#include "sales/clientbalance.h"
-#include "sales/paymentledger.h"
+#include "sales/rules/clientbalance.h"
+#include "sales/rules/paymentledger.h"
 #include "setup/installer.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "platform/paths.h"
-#include "sales/goodsremainders.h"
+#include "sales/rules/goodsremainders.h"
 #include "setup/installer.h"
 
 #include <QCoreApplication>

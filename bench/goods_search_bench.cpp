@@ -42,7 +42,7 @@ public:
         BENCH_OK(m_dm.connectDatabases("C:\\Dazud.Db\\Sklad1", "C:\\Dazud.Db\\Db"));
         m_dm.openAll(nullptr, 1);
     }
-    data::TDM_DB &dm() { return m_dm; }
+    data::DataModule &dm() { return m_dm; }
 
 private:
     void create(const QString &dir, data::Db db, bool withGoods)
@@ -73,7 +73,7 @@ private:
     }
 
     QTemporaryDir m_root;
-    data::TDM_DB m_dm;
+    data::DataModule m_dm;
 };
 
 Shop &shop()

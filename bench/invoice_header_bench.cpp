@@ -10,10 +10,10 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "engine/value.h"
-#include "sales/documentnumbers.h"
-#include "sales/invoiceheadercommands.h"
-#include "sales/invoicelistfilter.h"
-#include "sales/invoicetotals.h"
+#include "sales/rules/documentnumbers.h"
+#include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoicelistfilter.h"
+#include "sales/rules/invoicetotals.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -12,8 +12,8 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "platform/settingsstore.h"
-#include "sales/invoiceposting.h"
-#include "sales/invoicetotals.h"
+#include "sales/rules/invoiceposting.h"
+#include "sales/rules/invoicetotals.h"
 #include "setup/installer.h"
 
 #include <QCoreApplication>

@@ -13,8 +13,8 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "platform/settingsstore.h"
-#include "sales/invoicepricing.h"
-#include "sales/invoicetotals.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/invoicetotals.h"
 #include "setup/installer.h"
 
 #include <QCoreApplication>

@@ -205,7 +205,7 @@ void BM_OpenDataModuleLargeServer(benchmark::State &state)
 {
     largeOnServer();
     for (auto _ : state) {
-        data::TDM_DB dm;
+        data::DataModule dm;
         BENCH_OK(dm.connectDatabases(at("vespera_1"), at("vado")));
         dm.openAll(nullptr, 1);
         if (engine::Table *t = dm.table("Rashod"); !t || !t->isActive())

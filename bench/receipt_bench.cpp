@@ -8,9 +8,9 @@
 #include "engine/session.h"
 #include "platform/paths.h"
 #include "setup/installer.h"
-#include "stock/receiptrules.h"
 #include "stock/receiptwindow.h"
-#include "stock/stockcards.h"
+#include "stock/rules/receiptrules.h"
+#include "stock/rules/stockcards.h"
 
 #include <QApplication>
 #include <QDir>
@@ -418,7 +418,7 @@ BENCHMARK(BM_RecalculateSalesFromLotsRaw)->Unit(benchmark::kMillisecond)->Iterat
 void BM_ReceiptWindowOpen(benchmark::State &state)
 {
     vespera();
-    data::TDM_DB dm;
+    data::DataModule dm;
     BENCH_OK(dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir()));
     dm.openAll(nullptr, 1);
     {

@@ -30,11 +30,11 @@ constexpr int kPage = 50;
 // case as the operator would.
 const char *const kWords[] = {"мастер", "золотой", "эконом", "урожай", "профи", "лесной"};
 
-data::TDM_DB &dataModule()
+data::DataModule &dataModule()
 {
-    static data::TDM_DB *dm = [] {
+    static data::DataModule *dm = [] {
         bench::largeRoot();
-        auto *m = new data::TDM_DB;
+        auto *m = new data::DataModule;
         BENCH_OK(
             m->connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir()));
         m->openAll(nullptr, 1);
@@ -53,7 +53,7 @@ int readFirstPage(engine::Table &cards)
 
 void remaindersByEngine(benchmark::State &state, bool byName)
 {
-    data::TDM_DB &dm = dataModule();
+    data::DataModule &dm = dataModule();
     engine::Table *cards = dm.table(QStringLiteral("KartaOborot"));
     if (!cards || !cards->isActive()) {
         state.SkipWithError("KartaOborot is not open");

@@ -28,7 +28,7 @@ void BM_OpenDataModuleLarge(benchmark::State &state)
     largeRoot();
     qint64 lines = 0;
     for (auto _ : state) {
-        data::TDM_DB dm;
+        data::DataModule dm;
         BENCH_OK(
             dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir()));
         dm.openAll(nullptr, 1);
@@ -65,7 +65,7 @@ void BM_ChoiceToMainWindowLarge(benchmark::State &state)
     for (auto _ : state) {
         shell::MainWindow form;
         form.setTag(1);
-        data::TDM_DB dm;
+        data::DataModule dm;
         BENCH_OK(
             dm.connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir()));
         dm.openAll(nullptr, 1);

@@ -8,8 +8,8 @@
 
 #include "engine/connection.h"
 #include "engine/session.h"
-#include "sales/invoicetotals.h"
-#include "sales/tareturnover.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/tareturnover.h"
 #include "setup/installer.h"
 
 #include <QCoreApplication>

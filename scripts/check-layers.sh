@@ -27,8 +27,13 @@ declare -A MAY_INCLUDE=(
 # the narrow headers that subsystem exports: "<its folder>/<its name>api.h" for its windows
 # (stock/stockapi.h, directories/directoriesapi.h) and "<its folder>/<its name>rules.h" for its
 # widget-free document services (stock/stockrules.h).
+# cash and transport are reserved: their folders do not exist yet.
 SUBSYSTEMS=(stock sales cash directories admin dbutil transport)
 SUBSYSTEM_MAY_INCLUDE="base platform engine data ui reports"
+# A subsystem's document services live in <subsystem>/rules/, one library without widgets: they
+# may include the layers below ui and another subsystem's <name>rules.h, never a window (their
+# own subsystem's included).
+RULES_MAY_INCLUDE="base platform engine data"
 
 # Folders that must not see Qt Widgets: the core that tests drive without windows.
 NO_WIDGETS=(base platform engine data setup)
@@ -45,9 +50,17 @@ EXCEPTIONS=(
 # ---- the check -------------------------------------------------------------------------------
 for s in "${SUBSYSTEMS[@]}"; do
     MAY_INCLUDE[$s]="$SUBSYSTEM_MAY_INCLUDE"
+    MAY_INCLUDE[$s/rules]="$RULES_MAY_INCLUDE"
+    NO_WIDGETS+=("$s/rules")
+    [[ " ${MAY_INCLUDE[setup]} " == *" $s "* ]] && MAY_INCLUDE[setup]+=" $s/rules"
 done
 declare -A IS_SUBSYSTEM=()
 for s in "${SUBSYSTEMS[@]}"; do IS_SUBSYSTEM[$s]=1; done
+subsystem_of() { # folder -> the subsystem it belongs to, or nothing
+    local top=${1%%/*}
+    [[ -n "${IS_SUBSYSTEM[$top]:-}" ]] && printf '%s' "$top"
+    return 0
+}
 declare -A EXCEPTION=()
 for e in "${EXCEPTIONS[@]}"; do
     read -r from path _ <<<"$e"
@@ -118,15 +131,25 @@ while IFS= read -r file; do
         fi
         to=$(folder_of "$target")
         [[ -n "$to" && "$to" != "$from" ]] || continue
+        from_sub=$(subsystem_of "$from") to_sub=$(subsystem_of "$to")
+        if [[ -n "$from_sub" && "$from_sub" == "$to_sub" ]]; then
+            # Within a subsystem, its windows use its rules freely; the rules never see a window.
+            if [[ "$from" == */rules && "$to" != */rules ]]; then
+                fail "$file:$n: \"$inc\": the rules of $from_sub may not include its windows"
+            fi
+            continue
+        fi
         [[ "$allowed" == *" * "* || "$allowed" == *" $to "* ]] && continue
-        if [[ -n "${IS_SUBSYSTEM[$from]:-}" && -n "${IS_SUBSYSTEM[$to]:-}" &&
-            ("$target" == "$to/$(basename "$to")api.h" ||
-             "$target" == "$to/$(basename "$to")rules.h") ]]; then
+        api="$to_sub/${to_sub}api.h" rules="$to_sub/${to_sub}rules.h"
+        if [[ -n "$from_sub" && -n "$to_sub" ]] &&
+            [[ "$target" == "$rules" || ("$from" != */rules && "$target" == "$api") ]]; then
             continue
         fi
         [[ -n "${EXCEPTION["$from $target"]:-}" ]] && continue
-        if [[ -n "${IS_SUBSYSTEM[$from]:-}" && -n "${IS_SUBSYSTEM[$to]:-}" ]]; then
-            fail "$file:$n: \"$inc\": $from reaches $to only through $to/$(basename "$to")api.h"
+        if [[ -n "$from_sub" && -n "$to_sub" && "$from" == */rules ]]; then
+            fail "$file:$n: \"$inc\": $from reaches $to_sub only through $rules"
+        elif [[ -n "$from_sub" && -n "$to_sub" ]]; then
+            fail "$file:$n: \"$inc\": $from reaches $to_sub only through $api"
         else
             fail "$file:$n: \"$inc\": $from may not include $to (it may include: ${MAY_INCLUDE[$from]:-nothing})"
         fi

@@ -44,7 +44,7 @@ QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 }
 } // namespace
 
-AccessPage::AccessPage(data::TDM_DB &dm, QWidget *parent)
+AccessPage::AccessPage(data::DataModule &dm, QWidget *parent)
     : QWidget(parent)
     , m_dm(dm)
 {

@@ -10,7 +10,7 @@ class QSlider;
 class QSpinBox;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBGrid;
@@ -28,7 +28,7 @@ class AccessPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AccessPage(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit AccessPage(data::DataModule &dm, QWidget *parent = nullptr);
 
     QSpinBox *moduleBox() const { return m_module; }
     QMenu *accessMenu() const { return m_menu; }
@@ -49,7 +49,7 @@ private:
     void moduleChanged(int n);
     void writeAccess(const QString &access);
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::DBGrid *m_users = nullptr;
     QLineEdit *m_password = nullptr;
     QPlainTextEdit *m_block = nullptr;

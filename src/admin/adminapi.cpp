@@ -17,13 +17,13 @@
 namespace kestrel::admin {
 
 namespace {
-engine::Table *supervisorRow(data::TDM_DB &dm)
+engine::Table *supervisorRow(data::DataModule &dm)
 {
     engine::Table *system = dm.table(QStringLiteral("system"));
     return system && system->isActive() ? system : nullptr;
 }
 
-QVariant currentUserKod(data::TDM_DB &dm)
+QVariant currentUserKod(data::DataModule &dm)
 {
     engine::Table *user = dm.table(QStringLiteral("User"));
     if (!user || !user->isActive() || user->isEmpty())
@@ -31,7 +31,7 @@ QVariant currentUserKod(data::TDM_DB &dm)
     return user->fieldByName(QStringLiteral("Kod")).value();
 }
 
-void positionUser(data::TDM_DB &dm, const QVariant &kod)
+void positionUser(data::DataModule &dm, const QVariant &kod)
 {
     engine::Table *user = dm.table(QStringLiteral("User"));
     if (user && user->isActive() && kod.isValid())
@@ -39,7 +39,7 @@ void positionUser(data::TDM_DB &dm, const QVariant &kod)
 }
 } // namespace
 
-bool runLogin(data::TDM_DB &dm, QWidget *parent, LoginMode mode, QString *typedPassword)
+bool runLogin(data::DataModule &dm, QWidget *parent, LoginMode mode, QString *typedPassword)
 {
     const QVariant saved = currentUserKod(dm);
     LoginWindow window(dm, parent);
@@ -56,13 +56,13 @@ bool runLogin(data::TDM_DB &dm, QWidget *parent, LoginMode mode, QString *typedP
     return ok;
 }
 
-bool loginStillValid(data::TDM_DB &dm, const QString &typedPassword)
+bool loginStillValid(data::DataModule &dm, const QString &typedPassword)
 {
     engine::Table *user = dm.table(QStringLiteral("User"));
     return user && LoginCheck::allows(*user, typedPassword, QDateTime::currentDateTime());
 }
 
-void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
+void runSettings(data::DataModule &dm, QWidget *parent, int catalogueKod)
 {
     engine::Table *user = dm.table(QStringLiteral("User"));
     const QString access = user && user->isActive() && !user->isEmpty()
@@ -80,7 +80,7 @@ void runSettings(data::TDM_DB &dm, QWidget *parent, int catalogueKod)
     positionUser(dm, saved);
 }
 
-bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
+bool askSupervisorPassword(data::DataModule &dm, QWidget *parent)
 {
     const auto typed =
         ui::InputBox::ask(parent, QStringLiteral("Контроль"), QStringLiteral("Введите пароль"), {},
@@ -89,7 +89,7 @@ bool askSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
     return typed && system && SupervisorPassword::matches(*system, *typed);
 }
 
-bool askSupervisorPasswordWindow(data::TDM_DB &dm, QWidget *parent)
+bool askSupervisorPasswordWindow(data::DataModule &dm, QWidget *parent)
 {
     SupervisorPasswordDialog window(parent);
     window.exec();
@@ -98,7 +98,7 @@ bool askSupervisorPasswordWindow(data::TDM_DB &dm, QWidget *parent)
            SupervisorPassword::matches(*system, window.password());
 }
 
-bool changeSupervisorPassword(data::TDM_DB &dm, QWidget *parent)
+bool changeSupervisorPassword(data::DataModule &dm, QWidget *parent)
 {
     if (!askSupervisorPassword(dm, parent))
         return false;

@@ -10,7 +10,7 @@ namespace kestrel::admin {
 
 namespace {
 
-QVariant currentUserKod(data::TDM_DB &dm)
+QVariant currentUserKod(data::DataModule &dm)
 {
     engine::Table *user = dm.table(QStringLiteral("User"));
     if (!user || !user->isActive() || user->isEmpty())

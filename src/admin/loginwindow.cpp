@@ -20,7 +20,7 @@
 
 namespace kestrel::admin {
 
-LoginWindow::LoginWindow(data::TDM_DB &dm, QWidget *parent)
+LoginWindow::LoginWindow(data::DataModule &dm, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_dm(dm)

@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBGrid;
@@ -30,7 +30,7 @@ class LoginWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit LoginWindow(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit LoginWindow(data::DataModule &dm, QWidget *parent = nullptr);
 
     int loginResult() const { return m_result; }
     /// The password typed in the box.
@@ -52,7 +52,7 @@ protected:
     void reject() override;
 
 private:
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::DBGrid *m_grid;
     QLineEdit *m_password;
     QPushButton *m_ok;

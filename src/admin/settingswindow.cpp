@@ -68,7 +68,7 @@ QString SettingsWindow::nextDocumentName(const QString &current)
     return cycle.at(i < 0 ? 0 : (i + 1) % cycle.size());
 }
 
-SettingsWindow::SettingsWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent)
+SettingsWindow::SettingsWindow(data::DataModule &dm, int catalogueKod, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_kod(catalogueKod)

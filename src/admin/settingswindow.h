@@ -7,7 +7,7 @@ class QCheckBox;
 class QTabWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 struct OptionDef;
 } // namespace kestrel::data
 namespace kestrel::engine {
@@ -32,7 +32,7 @@ class SettingsWindow : public QDialog
 public:
     enum class Direction { Load, Save };
 
-    SettingsWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent = nullptr);
+    SettingsWindow(data::DataModule &dm, int catalogueKod, QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     static QString caption();
@@ -60,7 +60,7 @@ private:
     QWidget *buildNotesPage();
     void addCatalogueRow(QWidget *page);
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     int m_kod;
     int m_tag = 0;
     QTabWidget *m_pages = nullptr;

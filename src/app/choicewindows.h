@@ -6,7 +6,7 @@
 #include <QWidget>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::app {
@@ -18,7 +18,7 @@ namespace kestrel::app {
 class ChoiceWindows : public data::DataModuleChoices
 {
 public:
-    explicit ChoiceWindows(data::TDM_DB &dm)
+    explicit ChoiceWindows(data::DataModule &dm)
         : m_dm(dm)
     {}
     void setParent(QWidget *parent) { m_parent = parent; }
@@ -27,7 +27,7 @@ public:
     bool chooseRow(engine::Table &view, const QString &caption) override;
 
 private:
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     QPointer<QWidget> m_parent;
 };
 

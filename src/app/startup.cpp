@@ -9,11 +9,11 @@
 #include "formbdlink.h"
 #include "operatormessages.h"
 #include "platform/paths.h"
-#include "sales/invoicedeleterules.h"
+#include "sales/rules/invoicedeleterules.h"
 #include "shell/mainwindow.h"
 #include "splashwindow.h"
 #include "startupui.h"
-#include "stock/receiptdeleterules.h"
+#include "stock/rules/receiptdeleterules.h"
 #include "tablemaintenancepass.h"
 
 #include <QCoreApplication>
@@ -137,7 +137,7 @@ bool StartUp::run()
 
     setInfo(QStringLiteral("Подключение баз данных..."));
     setGauge(3);
-    m_dataModule = std::make_unique<data::TDM_DB>();
+    m_dataModule = std::make_unique<data::DataModule>();
     wireDataModule();
     if (Status s = m_dataModule->connectDatabases(m_catalogue->workingDirectory(),
                                                   m_catalogue->referencePath());

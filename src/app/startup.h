@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::shell {
@@ -41,7 +41,7 @@ public:
 
     CatalogueWindow *catalogue() const { return m_catalogue.get(); }
     MainWindow *mainForm() const { return m_mainForm.get(); }
-    data::TDM_DB *dataModule() const { return m_dataModule.get(); }
+    data::DataModule *dataModule() const { return m_dataModule.get(); }
     /// "Открыть режим \"ОТЧЕТЫ\" для регламента" as the operator left it.
     bool reportsMode() const { return m_reportsMode; }
 
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<FormBDLink> m_catalogueLink;
     std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<MainWindow> m_mainForm;
-    std::unique_ptr<data::TDM_DB> m_dataModule;
+    std::unique_ptr<data::DataModule> m_dataModule;
     std::unique_ptr<OperatorMessages> m_messages;
     std::unique_ptr<ChoiceWindows> m_choices;
     std::unique_ptr<Progress> m_progress;

@@ -25,7 +25,7 @@ QStringList databaseParams(const QString &dir)
 
 } // namespace
 
-TDM_DB::TDM_DB(QObject *parent)
+DataModule::DataModule(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("DM_DB"));
@@ -40,17 +40,17 @@ TDM_DB::TDM_DB(QObject *parent)
     installRowStates();
 }
 
-TDM_DB::~TDM_DB()
+DataModule::~DataModule()
 {
     closeAll();
 }
 
-QString TDM_DB::fileNameOf(const ViewDef &view)
+QString DataModule::fileNameOf(const ViewDef &view)
 {
     return view.table + QStringLiteral(".DB");
 }
 
-void TDM_DB::createViews()
+void DataModule::createViews()
 {
     const QList<ViewDef> &views = dataModuleViews();
     for (const ViewDef &v : views) {
@@ -79,7 +79,7 @@ void TDM_DB::createViews()
     }
 }
 
-Status TDM_DB::connectDatabases(const QString &workingDir, const QString &referenceDir)
+Status DataModule::connectDatabases(const QString &workingDir, const QString &referenceDir)
 {
     engine::Session &session = engine::Session::instance();
     m_workingDir = workingDir;
@@ -97,7 +97,7 @@ Status TDM_DB::connectDatabases(const QString &workingDir, const QString &refere
     return upgradeStores();
 }
 
-Status TDM_DB::upgradeStores()
+Status DataModule::upgradeStores()
 {
     engine::Session &session = engine::Session::instance();
     for (const Db db : {Db::Vespera, Db::Vado, Db::BuhBRD, Db::Account}) {
@@ -114,7 +114,7 @@ Status TDM_DB::upgradeStores()
     return {};
 }
 
-void TDM_DB::openAll(OpenProgress *progress, int catalogueKod)
+void DataModule::openAll(OpenProgress *progress, int catalogueKod)
 {
     m_catalogueKod = catalogueKod;
     for (const ViewDef &v : dataModuleViews()) {
@@ -137,8 +137,8 @@ void TDM_DB::openAll(OpenProgress *progress, int catalogueKod)
     linkCertificates(catalogueKod);
 }
 
-Status TDM_DB::reopenAll(const QString &workingDir, const QString &referenceDir,
-                         OpenProgress *progress, int catalogueKod)
+Status DataModule::reopenAll(const QString &workingDir, const QString &referenceDir,
+                             OpenProgress *progress, int catalogueKod)
 {
     closeAll();
     Status s = connectDatabases(workingDir, referenceDir);
@@ -149,7 +149,7 @@ Status TDM_DB::reopenAll(const QString &workingDir, const QString &referenceDir,
     return s;
 }
 
-void TDM_DB::closeAll()
+void DataModule::closeAll()
 {
     // Details first, so that closing a master does not make them re-read.
     for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
@@ -159,14 +159,14 @@ void TDM_DB::closeAll()
     engine::Session::instance().closeUnused();
 }
 
-void TDM_DB::journalOpenFailure(const QString &text)
+void DataModule::journalOpenFailure(const QString &text)
 {
     journalSingle(
         text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
         QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>');
 }
 
-bool TDM_DB::journalSingle(const QString &infoOld)
+bool DataModule::journalSingle(const QString &infoOld)
 {
     engine::Table *journal = m_tables.value(QStringLiteral("Gurnal"));
     if (!journal || !journal->isActive())
@@ -182,7 +182,7 @@ bool TDM_DB::journalSingle(const QString &infoOld)
     return true;
 }
 
-QVariant TDM_DB::currentUserKod() const
+QVariant DataModule::currentUserKod() const
 {
     engine::Table *user = m_tables.value(QStringLiteral("User"));
     if (!user || !user->isActive() || user->isEmpty())
@@ -190,7 +190,7 @@ QVariant TDM_DB::currentUserKod() const
     return user->fieldByName(QStringLiteral("Kod")).value();
 }
 
-Result<QList<TaxInvoiceLine>> TDM_DB::taxInvoiceLines()
+Result<QList<TaxInvoiceLine>> DataModule::taxInvoiceLines()
 {
     engine::Table *naklad = m_tables.value(QStringLiteral("Naklad"));
     if (!naklad || !naklad->isActive() || naklad->isEmpty())
@@ -202,7 +202,7 @@ Result<QList<TaxInvoiceLine>> TDM_DB::taxInvoiceLines()
                        naklad->fieldByName(QStringLiteral("Oplata")).asBool(), fromSum);
 }
 
-Result<double> TDM_DB::goodsRemainder(double goodsKod)
+Result<double> DataModule::goodsRemainder(double goodsKod)
 {
     const QueryDef *def = findQuery(QStringLiteral("QueryOk"));
     if (!def)
@@ -216,7 +216,7 @@ Result<double> TDM_DB::goodsRemainder(double goodsKod)
     return q.eof() ? 0.0 : q.asFloat(QStringLiteral("KartaOstatok_Kol"));
 }
 
-Result<QList<QVariantMap>> TDM_DB::componentStock(double orderKod)
+Result<QList<QVariantMap>> DataModule::componentStock(double orderKod)
 {
     const QueryDef *def = findQuery(QStringLiteral("QueryAtom"));
     if (!def)
@@ -236,12 +236,12 @@ Result<QList<QVariantMap>> TDM_DB::componentStock(double orderKod)
     return rows;
 }
 
-Result<QList<TaxInvoiceLine>> TDM_DB::agentLines(qint64 kodPoruch)
+Result<QList<TaxInvoiceLine>> DataModule::agentLines(qint64 kodPoruch)
 {
     return queryPoruch(kodPoruch);
 }
 
-QString TDM_DB::currentUserName() const
+QString DataModule::currentUserName() const
 {
     engine::Table *user = m_tables.value(QStringLiteral("User"));
     if (!user || !user->isActive() || user->isEmpty())
@@ -249,12 +249,12 @@ QString TDM_DB::currentUserName() const
     return user->fieldByName(QStringLiteral("Name")).asString();
 }
 
-bool TDM_DB::certificatesByLot(int catalogueKod)
+bool DataModule::certificatesByLot(int catalogueKod)
 {
     return Options(catalogueKod).checkedIfStored(QStringLiteral("CheckBoxSertif"));
 }
 
-void TDM_DB::linkCertificates(int catalogueKod)
+void DataModule::linkCertificates(int catalogueKod)
 {
     const bool byLot = certificatesByLot(catalogueKod);
     struct Link
@@ -286,17 +286,17 @@ void TDM_DB::linkCertificates(int catalogueKod)
     }
 }
 
-engine::Table *TDM_DB::table(const QString &component) const
+engine::Table *DataModule::table(const QString &component) const
 {
     return m_tables.value(component);
 }
 
-engine::DataSource *TDM_DB::source(const QString &dataSourceName) const
+engine::DataSource *DataModule::source(const QString &dataSourceName) const
 {
     return m_sources.value(viewOfDataSource(dataSourceName));
 }
 
-engine::DataSource *TDM_DB::sourceOf(const QString &component) const
+engine::DataSource *DataModule::sourceOf(const QString &component) const
 {
     return m_sources.value(component);
 }

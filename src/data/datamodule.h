@@ -52,12 +52,12 @@ public:
 /// (added before the views open), defaults of new rows, refreshes after posts and deletes, the
 /// filters of the searchable views (driven by `filterState()`), the journal of document
 /// changes and the `RowState` of the sources that steer windows.
-class TDM_DB : public QObject
+class DataModule : public QObject
 {
     Q_OBJECT
 public:
-    explicit TDM_DB(QObject *parent = nullptr);
-    ~TDM_DB() override;
+    explicit DataModule(QObject *parent = nullptr);
+    ~DataModule() override;
 
     /// Points `Vespera` at the working directory and `Vado` at the reference directory and
     /// connects both, upgrading every store of an older schema version (`upgradeStores`). The

@@ -23,7 +23,7 @@ struct CalcDef
 {
     QString view;
     FieldDef field;
-    std::function<QVariant(Table &, const TDM_DB &)> value;
+    std::function<QVariant(Table &, const DataModule &)> value;
 };
 
 double num(Table &t, const char *field)
@@ -76,7 +76,7 @@ QVariant percentOf(double sum, double list)
 }
 
 /// Where a receipt lot is: "[склад]" once sent to its warehouse, "[приход]" before.
-QVariant lotInfo(Table &t, const TDM_DB &)
+QVariant lotInfo(Table &t, const DataModule &)
 {
     return t.fieldByName(QStringLiteral("Move_")).asBool() ? QStringLiteral("[склад]")
                                                            : QStringLiteral("[приход]");
@@ -84,7 +84,7 @@ QVariant lotInfo(Table &t, const TDM_DB &)
 
 /// The lot's markup over the current receipt line's purchase price, in percent; both lot views
 /// follow `Detail`, so its current row is the lot's line.
-QVariant lotMarkup(Table &t, const TDM_DB &dm)
+QVariant lotMarkup(Table &t, const DataModule &dm)
 {
     Table *detail = dm.table(QStringLiteral("Detail"));
     if (!detail || !detail->isActive() || detail->isEmpty())
@@ -95,13 +95,13 @@ QVariant lotMarkup(Table &t, const TDM_DB &dm)
     return (num(t, "CenaProdag") / purchase - 1) * 100;
 }
 
-bool viewOpen(const TDM_DB &dm, const char *view)
+bool viewOpen(const DataModule &dm, const char *view)
 {
     Table *t = dm.table(QLatin1String(view));
     return t && t->isActive();
 }
 
-LineTaxInput invoiceLine(Table &rashod, const TDM_DB &dm)
+LineTaxInput invoiceLine(Table &rashod, const DataModule &dm)
 {
     LineTaxInput in;
     in.price = num(rashod, "CenaSkid");
@@ -121,30 +121,30 @@ LineTaxes orderLine(Table &t)
     return orderLineTaxes(num(t, "CenaSkid"), num(t, "Kol"), num(t, "Nds"), num(t, "SumSkid"));
 }
 
-QVariant cardRemainder(Table &t, const TDM_DB &)
+QVariant cardRemainder(Table &t, const DataModule &)
 {
     return num(t, "Ostatok_Kol_SkladN1") + num(t, "Ostatok_Kol_SkladN2");
 }
 
 QList<CalcDef> calcDefs()
 {
-    const auto balanceOfInvoice = [](Table &t, const TDM_DB &) -> QVariant {
+    const auto balanceOfInvoice = [](Table &t, const DataModule &) -> QVariant {
         return num(t, "SumSkid") - num(t, "Payment");
     };
-    const auto factorySum = [](Table &t, const TDM_DB &) -> QVariant {
+    const auto factorySum = [](Table &t, const DataModule &) -> QVariant {
         return num(t, "SumSkid") - num(t, "Dohod");
     };
-    const auto discount = [](Table &t, const TDM_DB &) -> QVariant {
+    const auto discount = [](Table &t, const DataModule &) -> QVariant {
         return num(t, "Sum_Prodagi") - num(t, "SumSkid");
     };
-    const auto percent = [](Table &t, const TDM_DB &) -> QVariant {
+    const auto percent = [](Table &t, const DataModule &) -> QVariant {
         return percentOf(num(t, "SumSkid"), num(t, "Sum_Prodagi"));
     };
     const auto kindFromLookup = [](const char *kindField) {
-        return [kindField](Table &t, const TDM_DB &) { return kindAndName(t, kindField); };
+        return [kindField](Table &t, const DataModule &) { return kindAndName(t, kindField); };
     };
     const auto kindNameAddress = [](const char *kindField, const char *kindView) {
-        return [kindField, kindView](Table &t, const TDM_DB &dm) -> QVariant {
+        return [kindField, kindView](Table &t, const DataModule &dm) -> QVariant {
             if (!t.isActive() || !viewOpen(dm, kindView))
                 return {};
             return QString(text(t, kindField) + u' ' + text(t, "NAME") + QStringLiteral(", ") +
@@ -154,14 +154,14 @@ QList<CalcDef> calcDefs()
 
     return {
         {"Klient_", money("Balans"),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return num(t, "OstOpen") + num(t, "Prihod") - num(t, "Rashod");
          }},
         {"Klient_", string("StrTip", 210), kindFromLookup("t")},
         {"Klient_Nakl", string("StrTip", 210), kindFromLookup("T")},
         {"GruzPNakl", string("Str_Tip", 210), kindFromLookup("T")},
         {"Klient_Poruch", string("StrTip", 255),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return QString(text(t, "T").trimmed() + u' ' + text(t, "NAME").trimmed());
          }},
         {"KLIENT_PolZ", string("StrTip", 100), kindNameAddress("STip", "S_TIP_ZPol")},
@@ -172,7 +172,7 @@ QList<CalcDef> calcDefs()
         {"Naklad", money("Procent"), percent},
         {"Naklad", money("SumFab"), factorySum},
         {"Naklad_K", money("Skid"),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              if (num(t, "SumSkid") == 0)
                  return {};
              return num(t, "Sum_Prodagi") - num(t, "SumSkid");
@@ -183,15 +183,15 @@ QList<CalcDef> calcDefs()
         {"Zakaz", money("Procent"), percent},
 
         {"Dok", money("Balans"),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return num(t, "SUM_Sertifikat") - num(t, "Payment");
          }},
         {"Dok", money("Dohod"),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return num(t, "Sum_Prodagi") - num(t, "SUM_Sertifikat");
          }},
         {"Detail", string("Info", 8),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return t.fieldByName(QStringLiteral("Old")).asBool() ? QStringLiteral("<СКЛАД>")
                                                                   : QStringLiteral("<ПРИХОД>");
          }},
@@ -203,7 +203,7 @@ QList<CalcDef> calcDefs()
         {"Karta", floating("Kol"), cardRemainder},
         {"KartaOborot", floating("Kol"), cardRemainder},
         {"KartaOborot", money("Pak"),
-         [](Table &t, const TDM_DB &dm) -> QVariant {
+         [](Table &t, const DataModule &dm) -> QVariant {
              const double pak = num(t, "Orig_pak");
              if (!(pak > 0))
                  return {};
@@ -211,15 +211,15 @@ QList<CalcDef> calcDefs()
          }},
         // The card's stored `Sum` takes the name "sum", so the package price is `SumPak`.
         {"KartaOborot", money("SumPak"),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return num(t, "Orig_pak") * num(t, "Cena_Prodag");
          }},
         {"KartaOborot", string("NameAll", 100),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return QString(text(t, "NAME") + u' ' + text(t, "Artikul") + u' ' + text(t, "KodTD"));
          }},
         {"KartaOborot", string("MetColor", 8),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              // An empty best-before date gives no days to count down.
              const QDate today = QDate::currentDate();
              const QDate min = date(t, "Data_Min");
@@ -229,20 +229,20 @@ QList<CalcDef> calcDefs()
              return QString::number(today.daysTo(max));
          }},
         {"KartaOborot", string("Sos", 25),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              const double order = num(t, "N_Zakaz");
              if (!(order > 0))
                  return {};
              return QString::number(order, 'g', 15);
          }},
         {"KartaOborot", string("SosCena", 6),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              if (num(t, "Cena") >= num(t, "Cena_Prodag"))
                  return QStringLiteral("цз>=цп");
              return {};
          }},
         {"KartaOborot", string("DDMMYYYY", 10),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              const QDate max = date(t, "Data_Max");
              if (!max.isValid() || max == QDate(1899, 12, 30) || max == QDate(1999, 12, 30))
                  return {};
@@ -250,41 +250,43 @@ QList<CalcDef> calcDefs()
          }},
 
         {"Tovar", string("Skid", 3),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return t.fieldByName(QStringLiteral("Check")).asBool() ? QStringLiteral("Да")
                                                                     : QStringLiteral("Нет");
          }},
         {"SprCivil", string("FIO", 100),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) +
                             QStringLiteral(". ") + firstLetter(text(t, "Patronymic_Otch")) + u'.');
          }},
         {"SprCivilZakaz", string("fio1", 100),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) + u'.' +
                             firstLetter(text(t, "Patronymic_Otch")) + u'.');
          }},
         {"ProdCust", money("PlusMinus"),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              return num(t, "Kol_All") - num(t, "N_Zakaz");
          }},
 
         {"Rashod", money("CenaNoNds"),
-         [](Table &t, const TDM_DB &dm) -> QVariant {
+         [](Table &t, const DataModule &dm) -> QVariant {
              return lineTaxes(invoiceLine(t, dm)).cenaNoNds;
          }},
         {"Rashod", money("SumNoNds"),
-         [](Table &t, const TDM_DB &dm) -> QVariant {
+         [](Table &t, const DataModule &dm) -> QVariant {
              return lineTaxes(invoiceLine(t, dm)).sumNoNds;
          }},
         {"Rashod", money("SumNds"),
-         [](Table &t, const TDM_DB &dm) -> QVariant {
+         [](Table &t, const DataModule &dm) -> QVariant {
              return lineTaxes(invoiceLine(t, dm)).sumNds;
          }},
         {"Rashod", floating("DNds"),
-         [](Table &t, const TDM_DB &dm) -> QVariant { return lineTaxes(invoiceLine(t, dm)).dNds; }},
+         [](Table &t, const DataModule &dm) -> QVariant {
+             return lineTaxes(invoiceLine(t, dm)).dNds;
+         }},
         {"Rashod", floating("Proc_nac"),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              const double kol = num(t, "Kol");
              const double cena = num(t, "Cena");
              const double sum = num(t, "SumSkid");
@@ -293,14 +295,14 @@ QList<CalcDef> calcDefs()
              return {};
          }},
         {"Rashod", string("NameArtikul", 255),
-         [](Table &t, const TDM_DB &) -> QVariant {
+         [](Table &t, const DataModule &) -> QVariant {
              const QString artikul = text(t, "Artikul").trimmed();
              if (artikul.isEmpty())
                  return {};
              return QString(text(t, "Name").trimmed() + u' ' + artikul);
          }},
         {"Rashod", string("garant", 25),
-         [](Table &t, const TDM_DB &dm) -> QVariant {
+         [](Table &t, const DataModule &dm) -> QVariant {
              Table *naklad = dm.table(QStringLiteral("Naklad"));
              const QDate invoiceDate = naklad && naklad->isActive() && !naklad->isEmpty()
                                            ? naklad->fieldByName(QStringLiteral("Data")).asDate()
@@ -309,17 +311,17 @@ QList<CalcDef> calcDefs()
          }},
 
         {"DetZakaz", money("CenaNoNds"),
-         [](Table &t, const TDM_DB &) -> QVariant { return orderLine(t).cenaNoNds; }},
+         [](Table &t, const DataModule &) -> QVariant { return orderLine(t).cenaNoNds; }},
         {"DetZakaz", money("SumNoNds"),
-         [](Table &t, const TDM_DB &) -> QVariant { return orderLine(t).sumNoNds; }},
+         [](Table &t, const DataModule &) -> QVariant { return orderLine(t).sumNoNds; }},
         {"DetZakaz", money("SumNds"),
-         [](Table &t, const TDM_DB &) -> QVariant { return orderLine(t).sumNds; }},
+         [](Table &t, const DataModule &) -> QVariant { return orderLine(t).sumNds; }},
     };
 }
 
 } // namespace
 
-void TDM_DB::installCalcFields()
+void DataModule::installCalcFields()
 {
     QHash<QString, QList<CalcDef>> byView;
     for (const CalcDef &d : calcDefs())

@@ -45,12 +45,12 @@ void applyDefault(Table &row, const QString &field, const QVariant &value)
 
 } // namespace
 
-Status TDM_DB::setDefault(Table &t, const QString &field, const QVariant &value)
+Status DataModule::setDefault(Table &t, const QString &field, const QVariant &value)
 {
     return t.fieldByName(field).setValue(value);
 }
 
-void TDM_DB::installDefaults()
+void DataModule::installDefaults()
 {
     struct Stamp
     {
@@ -245,7 +245,7 @@ void TDM_DB::installDefaults()
     }
 }
 
-Status TDM_DB::fillProductionOrder()
+Status DataModule::fillProductionOrder()
 {
     Table *order = table(QStringLiteral("ProdCust"));
     Table *sample = table(QStringLiteral("Produkt"));
@@ -328,7 +328,7 @@ Status TDM_DB::fillProductionOrder()
     return read; // a read that failed half-way is the caller's to hear
 }
 
-Status TDM_DB::addGoodsToOrder()
+Status DataModule::addGoodsToOrder()
 {
     Table *line = table(QStringLiteral("DetZakaz"));
     Table *tovar = table(QStringLiteral("Tovar"));
@@ -367,7 +367,7 @@ Status TDM_DB::addGoodsToOrder()
     return {};
 }
 
-Status TDM_DB::addGoodsSelectionToOrder(const QList<engine::Bookmark> &rows)
+Status DataModule::addGoodsSelectionToOrder(const QList<engine::Bookmark> &rows)
 {
     Table *tovar = table(QStringLiteral("Tovar"));
     if (!tovar)

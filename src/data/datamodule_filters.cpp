@@ -35,7 +35,7 @@ const QString kBadSearch = QStringLiteral("Неправильное значен
 
 } // namespace
 
-void TDM_DB::installFilters()
+void DataModule::installFilters()
 {
     // The cards to choose from never show an empty card.
     if (Table *t = table(QStringLiteral("KartaOborot"))) {
@@ -56,7 +56,7 @@ void TDM_DB::installFilters()
     }
 }
 
-Status TDM_DB::applyFilter(const QString &view)
+Status DataModule::applyFilter(const QString &view)
 {
     Table *t = table(view);
     if (!t)
@@ -169,7 +169,7 @@ Status TDM_DB::applyFilter(const QString &view)
     return Status::failure(QStringLiteral("У таблицы %1 нет фильтра").arg(view));
 }
 
-Result<QList<QVariantMap>> TDM_DB::praisRows()
+Result<QList<QVariantMap>> DataModule::praisRows()
 {
     const QueryDef *def = findQuery(QStringLiteral("Prais"));
     if (!def)

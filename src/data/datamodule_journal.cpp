@@ -48,7 +48,7 @@ Status setFields(Table &t, const QList<QPair<QString, QVariant>> &values)
 
 } // namespace
 
-QString TDM_DB::invoiceJournalText(Table &t)
+QString DataModule::invoiceJournalText(Table &t)
 {
     return QStringLiteral("Код док.расх.=") + num(t, "Kod") + QStringLiteral(" * №с/ф=") +
            num(t, "N_SHET") + QStringLiteral(" * №накл=") + num(t, "N_nakladnoi") +
@@ -63,7 +63,7 @@ QString TDM_DB::invoiceJournalText(Table &t)
            QStringLiteral(" * ТипОпл=") + num(t, "Met");
 }
 
-QString TDM_DB::receiptJournalText(Table &t)
+QString DataModule::receiptJournalText(Table &t)
 {
     return QStringLiteral("Код док.приход.=") + num(t, "Kod") + QStringLiteral(" * №с/ф=") +
            num(t, "N_nakladnoi") + QStringLiteral(" * ДАТА=") + day(t, "Data") +
@@ -73,12 +73,12 @@ QString TDM_DB::receiptJournalText(Table &t)
            QStringLiteral(" * ТипОпл=") + num(t, "Met");
 }
 
-bool TDM_DB::journalEnabled() const
+bool DataModule::journalEnabled() const
 {
     return Options(m_catalogueKod).checked(QStringLiteral("CheckBoxGurnal"));
 }
 
-void TDM_DB::journalOpen(int kind, const QString &text)
+void DataModule::journalOpen(int kind, const QString &text)
 {
     if (!journalEnabled())
         return;
@@ -108,7 +108,7 @@ void TDM_DB::journalOpen(int kind, const QString &text)
     m_journalEntryOpen = true;
 }
 
-void TDM_DB::journalClose(const QString &text)
+void DataModule::journalClose(const QString &text)
 {
     Table *journal = table(QStringLiteral("Gurnal"));
     if (!m_journalEntryOpen || !journal || !journal->isActive())
@@ -138,7 +138,7 @@ void TDM_DB::journalClose(const QString &text)
     }
 }
 
-void TDM_DB::installJournal()
+void DataModule::installJournal()
 {
     const struct
     {
@@ -146,8 +146,8 @@ void TDM_DB::installJournal()
         int kind;
         QString (*text)(Table &);
     } documents[] = {
-        {"Naklad", 1, &TDM_DB::invoiceJournalText},
-        {"Dok", 2, &TDM_DB::receiptJournalText},
+        {"Naklad", 1, &DataModule::invoiceJournalText},
+        {"Dok", 2, &DataModule::receiptJournalText},
     };
     for (const auto &d : documents) {
         Table *t = table(QLatin1String(d.view));

@@ -65,7 +65,7 @@ QList<LookupDef> lookupDefs()
 
 } // namespace
 
-void TDM_DB::installLookups()
+void DataModule::installLookups()
 {
     for (const LookupDef &d : lookupDefs()) {
         engine::Table *t = table(d.view);

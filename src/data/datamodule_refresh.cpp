@@ -37,7 +37,7 @@ double roundMoney(double v)
 
 } // namespace
 
-void TDM_DB::refreshView(const QString &component)
+void DataModule::refreshView(const QString &component)
 {
     Table *t = table(component);
     // The write that asked for the refresh has succeeded; a failed re-read leaves the view as it
@@ -46,19 +46,19 @@ void TDM_DB::refreshView(const QString &component)
         (void)t->refresh();
 }
 
-void TDM_DB::tell(const QString &text)
+void DataModule::tell(const QString &text)
 {
     if (m_messages)
         m_messages->message(text);
 }
 
-QStringList TDM_DB::ruledDeleteViews()
+QStringList DataModule::ruledDeleteViews()
 {
     return {QStringLiteral("HistoryP"), QStringLiteral("HistoryP_Naklad"),
             QStringLiteral("History"), QStringLiteral("Zakaz"), QStringLiteral("PokupSh")};
 }
 
-void TDM_DB::setDeleteRule(const QString &view, DeleteRule rule)
+void DataModule::setDeleteRule(const QString &view, DeleteRule rule)
 {
     if (rule)
         m_deleteRules.insert(view, std::move(rule));
@@ -67,7 +67,7 @@ void TDM_DB::setDeleteRule(const QString &view, DeleteRule rule)
     installDeleteRule(view);
 }
 
-void TDM_DB::installDeleteRule(const QString &view)
+void DataModule::installDeleteRule(const QString &view)
 {
     Table *t = table(view);
     if (!t)
@@ -88,7 +88,7 @@ void TDM_DB::installDeleteRule(const QString &view)
     }
 }
 
-Status TDM_DB::runDeleteRule(const QString &view, Table &t)
+Status DataModule::runDeleteRule(const QString &view, Table &t)
 {
     const DeleteRule rule = m_deleteRules.value(view);
     if (!rule)
@@ -104,7 +104,7 @@ Status TDM_DB::runDeleteRule(const QString &view, Table &t)
     return {};
 }
 
-void TDM_DB::installRefreshChains()
+void DataModule::installRefreshChains()
 {
     // Views that show the same rows again after a post or a delete.
     const QList<QPair<QString, QStringList>> refreshes = {
@@ -193,14 +193,14 @@ void TDM_DB::installRefreshChains()
         installDeleteRule(view);
 }
 
-void TDM_DB::warnCashLimit()
+void DataModule::warnCashLimit()
 {
     if (Table *naklad = table(QStringLiteral("Naklad"));
         naklad && naklad->isActive() && !naklad->isEmpty())
         warnCashLimit(*naklad);
 }
 
-void TDM_DB::warnCashLimit(Table &naklad)
+void DataModule::warnCashLimit(Table &naklad)
 {
     const QVariant seller = naklad.fieldByName(QStringLiteral("Kod_Prodavca")).value();
     Table *sys = table(QStringLiteral("TableSys"));

@@ -20,7 +20,7 @@ QString number(double v)
 
 } // namespace
 
-void TDM_DB::installRowStates()
+void DataModule::installRowStates()
 {
     const auto byUser = [this](Table &t) {
         const QVariant user = currentUserKod();

@@ -6,7 +6,7 @@ namespace kestrel::data {
 
 /// The check boxes, search boxes and button tags of the windows that steer the filters of the
 /// data module's views. Windows write their controls into it and call
-/// `TDM_DB::applyFilter()` for the view; the filters read nothing else. The initial values are
+/// `DataModule::applyFilter()` for the view; the filters read nothing else. The initial values are
 /// the controls' states when their windows open.
 struct FilterState
 {

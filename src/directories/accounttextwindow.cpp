@@ -11,7 +11,7 @@
 
 namespace kestrel::directories {
 
-AccountTextWindow::AccountTextWindow(data::TDM_DB &dm, QWidget *parent)
+AccountTextWindow::AccountTextWindow(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_editor(new ui::DBRichEdit(this))
     , m_navigator(new ui::DBNavigator(this))

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBRichEdit;
@@ -21,7 +21,7 @@ class AccountTextWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AccountTextWindow(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit AccountTextWindow(data::DataModule &dm, QWidget *parent = nullptr);
 
     ui::DBRichEdit *editor() const { return m_editor; }
     ui::DBNavigator *navigator() const { return m_navigator; }

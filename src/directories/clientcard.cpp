@@ -26,7 +26,7 @@
 
 namespace kestrel::directories {
 
-ClientCard::ClientCard(data::TDM_DB &dm, QWidget *parent)
+ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_list(new ui::DBGrid(this))

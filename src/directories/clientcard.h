@@ -5,7 +5,7 @@
 class QLineEdit;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBLookupCombo;
@@ -25,7 +25,7 @@ class ClientCard : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ClientCard(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit ClientCard(data::DataModule &dm, QWidget *parent = nullptr);
 
     ui::DBGrid *list() const { return m_list; }
     ui::DBNavigator *navigator() const { return m_navigator; }
@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::DBGrid *m_list;
     ui::DBNavigator *m_navigator;
     QLineEdit *m_search;

@@ -39,7 +39,7 @@ void storeOrDropPending(engine::Table *table, QWidget *parent)
     ui::succeeded(parent, table->refresh());
 }
 
-ClientDirectory::ClientDirectory(data::TDM_DB &dm, QWidget *parent)
+ClientDirectory::ClientDirectory(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_state(dm.filterState())

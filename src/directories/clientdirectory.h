@@ -6,7 +6,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 struct FilterState;
 } // namespace kestrel::data
 namespace kestrel::engine {
@@ -28,7 +28,7 @@ class ClientDirectory : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ClientDirectory(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit ClientDirectory(data::DataModule &dm, QWidget *parent = nullptr);
 
     bool chosen() const { return m_chosen; }
     /// The word-filter button's caption (the menu item copies it to the client page).
@@ -56,7 +56,7 @@ private:
     /// Sets the filter of `Klient_` from the search state; false when it could not.
     bool applyClientFilter();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     data::FilterState &m_state;
     engine::Table *m_clients;
     bool m_chosen = false;

@@ -5,7 +5,7 @@
 
 namespace kestrel::directories {
 
-void ensureClientFields(data::TDM_DB &dm)
+void ensureClientFields(data::DataModule &dm)
 {
     engine::Table *clients = dm.table(QStringLiteral("Klient_"));
     if (!clients || clients->fieldIndex(QStringLiteral("t")) >= 0)

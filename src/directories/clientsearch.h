@@ -12,7 +12,7 @@ namespace kestrel::directories {
 
 /// The client search over a client view, without windows: positioning by name, code or
 /// taxpayer number and the switch captions. Typed text goes to the engine as bound values
-/// only. The word filter of `Klient_` is the data module's (`TDM_DB::applyFilter`), driven by
+/// only. The word filter of `Klient_` is the data module's (`DataModule::applyFilter`), driven by
 /// the client search of its `FilterState`.
 class ClientSearch
 {

@@ -9,7 +9,7 @@
 
 namespace kestrel::directories {
 
-bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod)
+bool pickClient(data::DataModule &dm, QWidget *parent, qint64 *kod)
 {
     ClientDirectory window(dm, parent);
     window.exec();
@@ -21,20 +21,20 @@ bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod)
     return true;
 }
 
-QString runClientDirectory(data::TDM_DB &dm, QWidget *parent)
+QString runClientDirectory(data::DataModule &dm, QWidget *parent)
 {
     ClientDirectory window(dm, parent);
     window.exec();
     return window.filterCaption();
 }
 
-void runClientCard(data::TDM_DB &dm, QWidget *parent)
+void runClientCard(data::DataModule &dm, QWidget *parent)
 {
     ClientCard window(dm, parent);
     window.exec();
 }
 
-bool pickSeller(data::TDM_DB &dm, QWidget *parent, qint64 *kod)
+bool pickSeller(data::DataModule &dm, QWidget *parent, qint64 *kod)
 {
     SellerDirectory window(dm, parent);
     window.exec();

@@ -13,7 +13,7 @@
 class QWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::directories {
@@ -21,17 +21,17 @@ namespace kestrel::directories {
 /// Shows the client directory as a picker over the client search of the data module's filter
 /// state. True when "Выбор" closed it; then `Klient_` stands on the chosen client and `*kod`
 /// holds its code. Callers that want the list on a client position `Klient_` before calling.
-bool pickClient(data::TDM_DB &dm, QWidget *parent, qint64 *kod);
+bool pickClient(data::DataModule &dm, QWidget *parent, qint64 *kod);
 
 /// Shows the client directory for browsing (the menu item "Клиенты"); returns the caption of
 /// its word-filter button for the client page to copy.
-QString runClientDirectory(data::TDM_DB &dm, QWidget *parent);
+QString runClientDirectory(data::DataModule &dm, QWidget *parent);
 
 /// Shows the client card on the current client of `Klient_`.
-void runClientCard(data::TDM_DB &dm, QWidget *parent);
+void runClientCard(data::DataModule &dm, QWidget *parent);
 
 /// Shows the sellers directory. True when "ВЫБОР" closed it; then `REKVIZ` stands on the
 /// chosen seller and `*kod` holds its code.
-bool pickSeller(data::TDM_DB &dm, QWidget *parent, qint64 *kod);
+bool pickSeller(data::DataModule &dm, QWidget *parent, qint64 *kod);
 
 } // namespace kestrel::directories

@@ -23,7 +23,7 @@
 
 namespace kestrel::directories {
 
-SellerDirectory::SellerDirectory(data::TDM_DB &dm, QWidget *parent)
+SellerDirectory::SellerDirectory(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_navigator(new ui::DBNavigator(this))

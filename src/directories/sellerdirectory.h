@@ -3,7 +3,7 @@
 #include <QDialog>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBNavigator;
@@ -19,7 +19,7 @@ class SellerDirectory : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SellerDirectory(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit SellerDirectory(data::DataModule &dm, QWidget *parent = nullptr);
 
     bool chosen() const { return m_chosen; }
     ui::DBNavigator *navigator() const { return m_navigator; }
@@ -33,7 +33,7 @@ public:
 private:
     void ensureNumbering();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::DBNavigator *m_navigator;
     bool m_chosen = false;
 };

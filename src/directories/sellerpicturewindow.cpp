@@ -19,7 +19,7 @@
 
 namespace kestrel::directories {
 
-SellerPictureWindow::SellerPictureWindow(data::TDM_DB &dm, QWidget *parent)
+SellerPictureWindow::SellerPictureWindow(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_picture(new ui::DBPicture(this))

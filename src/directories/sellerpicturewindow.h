@@ -7,7 +7,7 @@
 class QLabel;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBPicture;
@@ -24,7 +24,7 @@ class SellerPictureWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit SellerPictureWindow(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit SellerPictureWindow(data::DataModule &dm, QWidget *parent = nullptr);
 
     ui::DBPicture *picture() const { return m_picture; }
     QString selectedFile() const { return m_file; }
@@ -38,7 +38,7 @@ public:
     void done(int result) override;
 
 private:
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::DBPicture *m_picture;
     QLabel *m_fileLabel;
     QString m_file;

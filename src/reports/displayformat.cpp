@@ -1,6 +1,6 @@
 #include "reports/displayformat.h"
 
-#include "reports/moneytext.h"
+#include "base/moneytext.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "reports/reportlayout.h"
 
-#include "reports/moneytext.h"
+#include "base/moneytext.h"
 #include "reports/report.h"
 #include "reports/reportsource.h"
 

@@ -17,7 +17,7 @@ namespace kestrel::sales {
 
 using directories::ClientSearch;
 
-ClientChooser::ClientChooser(data::TDM_DB &dm, QWidget *parent)
+ClientChooser::ClientChooser(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_clients(dm.table(QStringLiteral("Klient_S")))
     , m_grid(new ui::DBGrid(this))
@@ -71,7 +71,7 @@ ClientChooser::ClientChooser(data::TDM_DB &dm, QWidget *parent)
     resize(460, 520);
 }
 
-std::optional<qint64> ClientChooser::pick(data::TDM_DB &dm, QWidget *parent)
+std::optional<qint64> ClientChooser::pick(data::DataModule &dm, QWidget *parent)
 {
     ClientChooser chooser(dm, parent);
     chooser.exec();

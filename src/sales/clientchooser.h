@@ -8,7 +8,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Table;
@@ -27,10 +27,10 @@ class ClientChooser : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ClientChooser(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit ClientChooser(data::DataModule &dm, QWidget *parent = nullptr);
 
     /// Opens the chooser and returns the chosen client's `Kod`, none when it was closed.
-    static std::optional<qint64> pick(data::TDM_DB &dm, QWidget *parent);
+    static std::optional<qint64> pick(data::DataModule &dm, QWidget *parent);
 
     bool chosen() const { return m_chosen; }
     /// `Klient_S.Kod` of the current row; 0 when there is none.

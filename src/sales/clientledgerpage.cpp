@@ -1,8 +1,8 @@
 #include "clientledgerpage.h"
 
 #include "sales/paymenthistorywindow.h"
-#include "sales/paymentledger.h"
 #include "sales/paymentwindow.h"
+#include "sales/rules/paymentledger.h"
 #include "ui/unpaidcelldelegate.h"
 
 #include "data/datamodule.h"
@@ -275,7 +275,7 @@ QWidget *ClientLedgerPage::buildBottomPanel()
     return panel;
 }
 
-void ClientLedgerPage::attach(data::TDM_DB &dm)
+void ClientLedgerPage::attach(data::DataModule &dm)
 {
     m_dm = &dm;
     directories::ensureClientFields(dm);

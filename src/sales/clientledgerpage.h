@@ -12,7 +12,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Table;
@@ -34,7 +34,7 @@ class ClientLedgerPage : public QWidget
 public:
     explicit ClientLedgerPage(QWidget *parent = nullptr);
 
-    void attach(data::TDM_DB &dm);
+    void attach(data::DataModule &dm);
 
     /// "Оплачено": the current invoice paid in cash, when it qualifies.
     void payCurrentInCash();
@@ -73,7 +73,7 @@ private:
     void refreshAfterPayment();
     bool currentInvoice(qint64 *kod, qint64 *client) const;
 
-    data::TDM_DB *m_dm = nullptr;
+    data::DataModule *m_dm = nullptr;
     engine::Table *m_clients = nullptr;
     engine::Table *m_invoiceView = nullptr;
     bool m_invoicesLead = false;

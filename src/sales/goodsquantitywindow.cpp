@@ -1,6 +1,6 @@
 #include "goodsquantitywindow.h"
 
-#include "sales/cardinformation.h"
+#include "sales/rules/cardinformation.h"
 #include "ui/fieldformat.h"
 #include "ui/messages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/goodsremainders.h"
+#include "sales/rules/goodsremainders.h"
 
 #include <QDialog>
 

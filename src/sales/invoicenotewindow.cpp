@@ -1,10 +1,10 @@
 #include "invoicenotewindow.h"
 
-#include "invoiceheadercommands.h"
-#include "invoicepricing.h"
 #include "invoiceviews.h"
-#include "salescontext.h"
-#include "salesmessages.h"
+#include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/salescontext.h"
+#include "sales/rules/salesmessages.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -32,7 +32,7 @@ namespace {
 
 const QString kNaklad = QStringLiteral("Naklad");
 
-ui::DBLabel *dbText(QWidget *owner, const char *name, data::TDM_DB &dm, const char *source,
+ui::DBLabel *dbText(QWidget *owner, const char *name, data::DataModule &dm, const char *source,
                     const char *field)
 {
     auto *l = new ui::DBLabel(owner);
@@ -45,7 +45,8 @@ ui::DBLabel *dbText(QWidget *owner, const char *name, data::TDM_DB &dm, const ch
 } // namespace
 
 // TFormPS
-InvoiceNoteWindow::InvoiceNoteWindow(data::TDM_DB &dm, ui::WindowOpener *windows, QWidget *parent)
+InvoiceNoteWindow::InvoiceNoteWindow(data::DataModule &dm, ui::WindowOpener *windows,
+                                     QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_windows(windows)

@@ -9,7 +9,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class WindowOpener;
@@ -27,7 +27,7 @@ class InvoiceNoteWindow : public QDialog
 
 public:
     /// `windows` opens the client directory and the order link; it may be null.
-    InvoiceNoteWindow(data::TDM_DB &dm, ui::WindowOpener *windows, QWidget *parent = nullptr);
+    InvoiceNoteWindow(data::DataModule &dm, ui::WindowOpener *windows, QWidget *parent = nullptr);
 
     /// "Применить =>".
     void apply();
@@ -46,7 +46,7 @@ private:
     /// command checks again inside its transaction.
     bool mayChange();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::WindowOpener *m_windows = nullptr;
     qint64 m_invoice = 0;
     QSpinBox *m_percent = nullptr;

@@ -1,7 +1,7 @@
 #include "invoiceviews.h"
 
-#include "invoicepricing.h"
-#include "salesmessages.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/salesmessages.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -12,7 +12,7 @@
 
 namespace kestrel::sales::invoiceviews {
 
-qint64 currentInvoice(const data::TDM_DB &dm)
+qint64 currentInvoice(const data::DataModule &dm)
 {
     engine::Table *t = dm.table(QStringLiteral("Naklad"));
     if (!t || !t->isActive() || t->isEmpty())
@@ -20,7 +20,7 @@ qint64 currentInvoice(const data::TDM_DB &dm)
     return t->fieldByName(QStringLiteral("Kod")).asInteger();
 }
 
-bool refresh(data::TDM_DB &dm, QWidget *parent, qint64 invoiceKod)
+bool refresh(data::DataModule &dm, QWidget *parent, qint64 invoiceKod)
 {
     for (const char *view : {"Naklad", "Rashod", "Klient_Nakl", "Klient_"}) {
         engine::Table *t = dm.table(QLatin1String(view));
@@ -44,7 +44,7 @@ bool showOutcome(QWidget *parent, const Result<PriceOutcome> &outcome)
     return true;
 }
 
-void addSums(data::TDM_DB &dm, QFormLayout *form, QWidget *owner, const QString &prefix)
+void addSums(data::DataModule &dm, QFormLayout *form, QWidget *owner, const QString &prefix)
 {
     engine::DataSource *naklad = dm.source(QStringLiteral("DSNaklad"));
     int n = 1;

@@ -16,7 +16,7 @@
 namespace kestrel::sales {
 
 // TFormSystem
-NumberingWindow::NumberingWindow(data::TDM_DB &dm, QWidget *parent)
+NumberingWindow::NumberingWindow(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {

@@ -5,7 +5,7 @@
 class QCheckBox;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::sales {
@@ -19,7 +19,7 @@ class NumberingWindow : public QDialog
     Q_OBJECT
 
 public:
-    NumberingWindow(data::TDM_DB &dm, QWidget *parent = nullptr);
+    NumberingWindow(data::DataModule &dm, QWidget *parent = nullptr);
 
     QCheckBox *legalBox() const { return m_legal; }
 
@@ -28,7 +28,7 @@ public:
 private:
     void boxesChanged();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     QCheckBox *m_legal = nullptr;
     QCheckBox *m_today = nullptr;
     QCheckBox *m_onOff = nullptr;

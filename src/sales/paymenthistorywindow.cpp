@@ -1,7 +1,7 @@
 #include "paymenthistorywindow.h"
 
-#include "sales/paymentledger.h"
 #include "sales/paymentwindow.h"
+#include "sales/rules/paymentledger.h"
 
 #include "data/datamodule.h"
 #include "engine/datasource.h"
@@ -18,7 +18,7 @@
 
 namespace kestrel::sales {
 
-PaymentHistoryWindow::PaymentHistoryWindow(data::TDM_DB &dm, PaymentBook book, QWidget *parent)
+PaymentHistoryWindow::PaymentHistoryWindow(data::DataModule &dm, PaymentBook book, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_book(std::move(book))

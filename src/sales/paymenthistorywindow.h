@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/paymentbook.h"
+#include "sales/rules/paymentbook.h"
 
 #include <QDialog>
 
@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Table;
@@ -28,7 +28,7 @@ class PaymentHistoryWindow : public QDialog
 {
     Q_OBJECT
 public:
-    PaymentHistoryWindow(data::TDM_DB &dm, PaymentBook book, QWidget *parent = nullptr);
+    PaymentHistoryWindow(data::DataModule &dm, PaymentBook book, QWidget *parent = nullptr);
 
     /// "Подробнее": the payment window on the current payment.
     void showDetails();
@@ -39,7 +39,7 @@ public:
 private:
     void followRow();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     PaymentBook m_book;
     engine::Table *m_payments;
     ui::DBGrid *m_grid;

@@ -47,7 +47,7 @@ void fillLookup(QComboBox *box, const QString &sql, qint64 current)
 
 } // namespace
 
-PaymentWindow::PaymentWindow(data::TDM_DB &dm, PaymentBook book, PaymentDraft draft,
+PaymentWindow::PaymentWindow(data::DataModule &dm, PaymentBook book, PaymentDraft draft,
                              QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sales/paymentbook.h"
-#include "sales/paymentledger.h"
+#include "sales/rules/paymentbook.h"
+#include "sales/rules/paymentledger.h"
 
 #include <QDialog>
 
@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::sales {
@@ -25,7 +25,7 @@ class PaymentWindow : public QDialog
 {
     Q_OBJECT
 public:
-    PaymentWindow(data::TDM_DB &dm, PaymentBook book, PaymentDraft draft,
+    PaymentWindow(data::DataModule &dm, PaymentBook book, PaymentDraft draft,
                   QWidget *parent = nullptr);
 
     /// A new payment of document `document` from `payer`, dated today.
@@ -51,7 +51,7 @@ private:
     /// Copies the edits into the draft; false (with a message) for a sum that is not a number.
     bool readEdits();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     PaymentBook m_book;
     PaymentDraft m_draft;
     PostedPayment m_posted;

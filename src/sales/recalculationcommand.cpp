@@ -1,7 +1,7 @@
 #include "recalculationcommand.h"
 
-#include "invoicepricing.h"
-#include "salescontext.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/salescontext.h"
 
 #include "admin/adminapi.h"
 #include "data/datamodule.h"
@@ -18,7 +18,7 @@ const char *recalculationQuestion()
     return "Пересчитать доход и суммы всех накладных?";
 }
 
-void recalculateAllInvoices(data::TDM_DB &dm, QWidget *parent)
+void recalculateAllInvoices(data::DataModule &dm, QWidget *parent)
 {
     // No right guards it: the supervisor password does.
     if (!ui::confirm(parent, QString::fromUtf8(recalculationQuestion())))

@@ -3,7 +3,7 @@
 class QWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::sales {
@@ -13,7 +13,7 @@ namespace kestrel::sales {
 /// `InvoicePricing::recalculateAll`, the caption of `parent`'s window counting the invoices as
 /// they are committed. Ends with what was done, or the error that stopped it (the invoices
 /// committed before it stay recalculated).
-void recalculateAllInvoices(data::TDM_DB &dm, QWidget *parent);
+void recalculateAllInvoices(data::DataModule &dm, QWidget *parent);
 
 /// "Пересчитать доход и суммы всех накладных?"
 const char *recalculationQuestion();

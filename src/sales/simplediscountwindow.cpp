@@ -1,9 +1,9 @@
 #include "simplediscountwindow.h"
 
-#include "invoicepricing.h"
 #include "invoiceviews.h"
-#include "salescontext.h"
-#include "salesmessages.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/salescontext.h"
+#include "sales/rules/salesmessages.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
@@ -23,7 +23,7 @@
 namespace kestrel::sales {
 
 // TFormSkid
-SimpleDiscountWindow::SimpleDiscountWindow(data::TDM_DB &dm, QWidget *parent)
+SimpleDiscountWindow::SimpleDiscountWindow(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
 {

@@ -9,7 +9,7 @@ class QProgressBar;
 class QPushButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::sales {
@@ -23,7 +23,7 @@ class SimpleDiscountWindow : public QDialog
     Q_OBJECT
 
 public:
-    explicit SimpleDiscountWindow(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit SimpleDiscountWindow(data::DataModule &dm, QWidget *parent = nullptr);
 
     /// "Применить =>".
     void apply();
@@ -34,7 +34,7 @@ protected:
 private:
     void modeChanged();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     QCheckBox *m_markup = nullptr;
     QCheckBox *m_amount = nullptr;
     QGroupBox *m_boxFrame = nullptr;

@@ -1,6 +1,6 @@
 #include "stockgenerator.h"
 
-#include "sales/invoicetotals.h"
+#include "sales/rules/invoicetotals.h"
 
 #include "chunkedtransaction.h"
 #include "rowinserter.h"

@@ -4,17 +4,17 @@
 
 #include "aboutbox.h"
 #include "archivecommand.h"
-#include "cardpanelgrid.h"
 #include "cataloguelink.h"
-#include "clicklabel.h"
 #include "data/options.h"
 #include "hourlyremark.h"
-#include "invoicefilterbuilder.h"
-#include "invoiceheaderpanel.h"
-#include "invoicelinespanel.h"
 #include "programwindows.h"
-#include "remainderspanel.h"
 #include "sales/papers/salesprinting.h"
+#include "sales/shop/cardpanelgrid.h"
+#include "sales/shop/invoicefilterbuilder.h"
+#include "sales/shop/invoiceheaderpanel.h"
+#include "sales/shop/invoicelinespanel.h"
+#include "sales/shop/remainderspanel.h"
+#include "ui/clicklabel.h"
 #include "ui/commandmenus.h"
 #include "ui/simpledirectorywindow.h"
 
@@ -28,8 +28,8 @@
 #include "platform/keyboardlayout.h"
 #include "platform/preference.h"
 #include "platform/shell.h"
-#include "sales/clientbalance.h"
 #include "sales/clientledgerpage.h"
+#include "sales/rules/clientbalance.h"
 #include "ui/dbcheckbox.h"
 #include "ui/dbdateedit.h"
 #include "ui/dbedit.h"
@@ -209,12 +209,12 @@ QWidget *MainWindow::buildLogoPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *logo = new ClickLabel({}, page);
+    auto *logo = new ui::ClickLabel({}, page);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setAlignment(Qt::AlignCenter);
     logo->setMinimumSize(200, 200);
     logo->setToolTip(QStringLiteral("О программе"));
-    connect(logo, &ClickLabel::doubleClicked, this, &MainWindow::showAbout);
+    connect(logo, &ui::ClickLabel::doubleClicked, this, &MainWindow::showAbout);
     m_logo = logo;
     layout->addWidget(m_logo, 1);
 
@@ -772,21 +772,21 @@ void MainWindow::buildCorner()
     auto *layout = new QVBoxLayout(corner);
     layout->setContentsMargins(4, 0, 4, 0);
     layout->setSpacing(0);
-    m_clock = new ClickLabel(QStringLiteral("Время - Дата"), corner);
+    m_clock = new ui::ClickLabel(QStringLiteral("Время - Дата"), corner);
     m_clock->setObjectName(QStringLiteral("LabelTime"));
     QPalette p = m_clock->palette();
     p.setColor(QPalette::WindowText, teal);
     m_clock->setPalette(p);
     m_clock->setAlignment(Qt::AlignRight);
-    connect(m_clock, &ClickLabel::clicked, this, &MainWindow::toggleCalendar);
+    connect(m_clock, &ui::ClickLabel::clicked, this, &MainWindow::toggleCalendar);
     layout->addWidget(m_clock);
     auto *line = new QHBoxLayout;
     m_operator = new QLabel(QStringLiteral("[Оператор]"), corner);
     m_operator->setObjectName(QStringLiteral("LabelOperator"));
     line->addWidget(m_operator);
-    m_keyboard = new ClickLabel(QStringLiteral(" RU"), corner);
+    m_keyboard = new ui::ClickLabel(QStringLiteral(" RU"), corner);
     m_keyboard->setObjectName(QStringLiteral("LabelKeyboard"));
-    connect(m_keyboard, &ClickLabel::clicked, this, &MainWindow::toggleKeyboard);
+    connect(m_keyboard, &ui::ClickLabel::clicked, this, &MainWindow::toggleKeyboard);
     line->addWidget(m_keyboard);
     layout->addLayout(line);
     m_pages->setCornerWidget(corner, Qt::TopRightCorner);
@@ -794,7 +794,7 @@ void MainWindow::buildCorner()
 
 // ---- binding -------------------------------------------------------------------------------
 
-void MainWindow::attach(data::TDM_DB &dm, CatalogueLink *catalogue)
+void MainWindow::attach(data::DataModule &dm, CatalogueLink *catalogue)
 {
     m_dm = &dm;
     m_catalogue = catalogue;
@@ -946,12 +946,12 @@ void MainWindow::syncPeriodPickers()
     }
 }
 
-void MainWindow::persistControls(PersistDirection direction)
+void MainWindow::persistControls(ui::PersistDirection direction)
 {
-    shell::persistControls(this, registryKey(), direction, [this](const QString &control) {
+    ui::persistControls(this, registryKey(), direction, [this](const QString &control) {
         error(QStringLiteral("Ошибка работы в компоненте и параметре реестра ") + control);
     });
-    if (direction != PersistDirection::Restore)
+    if (direction != ui::PersistDirection::Restore)
         return;
     // Only the captions come back, so the print panel's ticks follow them.
     for (const auto &[name, tickedCaption] :
@@ -1000,7 +1000,7 @@ bool MainWindow::startUp()
         open(QStringLiteral("TQR"));
     applyQuantityFormat();
     platform::KeyboardLayout::set(platform::KeyboardLayout::russian);
-    persistControls(PersistDirection::Restore);
+    persistControls(ui::PersistDirection::Restore);
     checkFirmName();
     applyOptionsAtLogin();
     if (engine::Table *naklad = m_dm->table(QStringLiteral("Naklad")); naklad && naklad->isActive())
@@ -1127,7 +1127,7 @@ void MainWindow::closing()
     m_timer->stop();
     if (!m_dm)
         return;
-    persistControls(PersistDirection::Save);
+    persistControls(ui::PersistDirection::Save);
     for (const QString &name :
          {QStringLiteral("Naklad"), QStringLiteral("Rashod"), QStringLiteral("Naklad_K")}) {
         if (engine::Table *t = m_dm->table(name); t && t->isActive())

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/result.h"
-#include "persistcontrols.h"
 #include "sales/salesbycategory.h"
 #include "ui/commandregistry.h"
+#include "ui/persistcontrols.h"
 
 #include <QDate>
 #include <QHash>
@@ -30,7 +30,7 @@ class QTimer;
 class QToolButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Table;
@@ -38,8 +38,13 @@ class Table;
 
 namespace kestrel::sales {
 class ClientLedgerPage;
-}
+class InvoiceFilterBuilder;
+class InvoiceHeaderPanel;
+class InvoiceLinesPanel;
+class RemaindersPanel;
+} // namespace kestrel::sales
 namespace kestrel::ui {
+class ClickLabel;
 class CommandMenus;
 class DBCheckBox;
 class DBGrid;
@@ -48,14 +53,13 @@ class DBNavigator;
 
 namespace kestrel::shell {
 
+using sales::InvoiceFilterBuilder;
+using sales::InvoiceHeaderPanel;
+using sales::InvoiceLinesPanel;
+using sales::RemaindersPanel;
 using sales::SalesByCategory;
 
 class CatalogueLink;
-class ClickLabel;
-class InvoiceFilterBuilder;
-class InvoiceHeaderPanel;
-class InvoiceLinesPanel;
-class RemaindersPanel;
 
 /// The application's main window: the pages of the sales counter, clients and accounts,
 /// chart, diagram, agents and purchase requests; the main menu from which every other window
@@ -90,8 +94,8 @@ public:
     ~MainWindow() override;
 
     /// Binds the pages to the data module and the catalogue; both outlive the window.
-    void attach(data::TDM_DB &dm, CatalogueLink *catalogue);
-    data::TDM_DB *dataModule() const { return m_dm; }
+    void attach(data::DataModule &dm, CatalogueLink *catalogue);
+    data::DataModule *dataModule() const { return m_dm; }
 
     /// The opener of every other window and program; the program's own until a test puts its
     /// own in place (not owned; nullptr goes back to the program's).
@@ -136,7 +140,7 @@ public:
     /// Brings the date pickers tagged 1 and 2 to the working period, when the option says so.
     void syncPeriodPickers();
     /// Restores or saves the window's edit, spin and check boxes.
-    void persistControls(PersistDirection direction);
+    void persistControls(ui::PersistDirection direction);
 
     /// The start-up sequence run when the window is first shown: login, journal, reports mode,
     /// control values, firm name, options. False when the login failed (the window closes).
@@ -229,7 +233,7 @@ private:
     QWidget *remaindersView() const;
     void focusNextInChain(QObject *from);
 
-    data::TDM_DB *m_dm = nullptr;
+    data::DataModule *m_dm = nullptr;
     CatalogueLink *m_catalogue = nullptr;
     ui::CommandRegistry m_registry;
     std::unique_ptr<ui::CommandMenus> m_menus;
@@ -255,9 +259,9 @@ private:
     QLabel *m_logo = nullptr;
     QLabel *m_firmName = nullptr;
     QCalendarWidget *m_calendar = nullptr;
-    ClickLabel *m_clock = nullptr;
+    ui::ClickLabel *m_clock = nullptr;
     QLabel *m_operator = nullptr;
-    ClickLabel *m_keyboard = nullptr;
+    ui::ClickLabel *m_keyboard = nullptr;
 
     ui::DBGrid *m_gridKateg = nullptr;
     ui::DBGrid *m_gridLines = nullptr;

@@ -4,9 +4,9 @@
 
 #include "mainwindow.h"
 
-#include "invoicefilterbuilder.h"
-#include "invoiceheaderpanel.h"
-#include "invoicelinespanel.h"
+#include "sales/shop/invoicefilterbuilder.h"
+#include "sales/shop/invoiceheaderpanel.h"
+#include "sales/shop/invoicelinespanel.h"
 
 #include "areacommands.h"
 #include "cataloguelink.h"

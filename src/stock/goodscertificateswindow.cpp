@@ -17,7 +17,7 @@
 
 namespace kestrel::stock {
 
-GoodsCertificatesWindow::GoodsCertificatesWindow(data::TDM_DB &dm, QWidget *parent)
+GoodsCertificatesWindow::GoodsCertificatesWindow(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_grid(new ui::DBGrid(this))

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBGrid;
@@ -19,14 +19,14 @@ class GoodsCertificatesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit GoodsCertificatesWindow(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit GoodsCertificatesWindow(data::DataModule &dm, QWidget *parent = nullptr);
 
     ui::DBGrid *grid() const { return m_grid; }
     ui::DBNavigator *navigator() const { return m_navigator; }
     void done(int result) override;
 
 private:
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::DBGrid *m_grid;
     ui::DBNavigator *m_navigator;
 };

@@ -5,13 +5,13 @@
 #include "goodsfields.h"
 #include "goodsmovementreport.h"
 #include "goodsreceiptsreport.h"
-#include "goodsremainder.h"
-#include "goodsrules.h"
 #include "goodssalesreport.h"
 #include "goodssearch.h"
 #include "goodswindowsettings.h"
 #include "pricecolourdelegate.h"
 #include "reports/reportviewer.h"
+#include "stock/rules/goodsremainder.h"
+#include "stock/rules/goodsrules.h"
 #include "ui/simpledirectorywindow.h"
 
 #include "data/datamodule.h"
@@ -101,7 +101,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text,
 
 } // namespace
 
-GoodsDirectory::GoodsDirectory(data::TDM_DB &dm, int catalogueKod, WorkingPeriod *period,
+GoodsDirectory::GoodsDirectory(data::DataModule &dm, int catalogueKod, WorkingPeriod *period,
                                QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)

@@ -15,7 +15,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Table;
@@ -41,7 +41,7 @@ public:
     /// How the category list and the goods list follow each other.
     enum class LinkMode { Independent, GoodsFollowCategory, CategoryFollowsGoods };
 
-    GoodsDirectory(data::TDM_DB &dm, int catalogueKod, WorkingPeriod *period,
+    GoodsDirectory(data::DataModule &dm, int catalogueKod, WorkingPeriod *period,
                    QWidget *parent = nullptr);
     ~GoodsDirectory() override;
 
@@ -91,7 +91,7 @@ private:
 
     Status applyWordFilter(bool on, const QString &text);
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     int m_catalogueKod;
     WorkingPeriod *m_period;
     engine::Table *m_tovar;

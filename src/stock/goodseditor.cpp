@@ -1,6 +1,6 @@
 #include "goodseditor.h"
 
-#include "goodsrules.h"
+#include "stock/rules/goodsrules.h"
 #include "ui/dblookupcombo.h"
 
 #include "data/datamodule.h"
@@ -23,7 +23,7 @@
 
 namespace kestrel::stock {
 
-GoodsEditor::GoodsEditor(data::TDM_DB &dm, QWidget *parent)
+GoodsEditor::GoodsEditor(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_tovar(dm.table(QStringLiteral("Tovar")))
     , m_navigator(new ui::DBNavigator(this))

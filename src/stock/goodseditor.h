@@ -6,7 +6,7 @@
 class QPushButton;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Table;
@@ -25,7 +25,7 @@ class GoodsEditor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit GoodsEditor(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit GoodsEditor(data::DataModule &dm, QWidget *parent = nullptr);
 
     ui::DBNavigator *navigator() const { return m_navigator; }
     /// "Скидки": flips the discount mark and posts.

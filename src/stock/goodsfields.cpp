@@ -1,13 +1,13 @@
 #include "goodsfields.h"
 
-#include "goodsrules.h"
+#include "stock/rules/goodsrules.h"
 
 #include "data/datamodule.h"
 #include "engine/table.h"
 
 namespace kestrel::stock {
 
-void ensureGoodsFields(data::TDM_DB &dm)
+void ensureGoodsFields(data::DataModule &dm)
 {
     engine::Table *tovar = dm.table(QStringLiteral("Tovar"));
     if (!tovar)

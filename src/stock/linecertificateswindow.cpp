@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-LineCertificatesWindow::LineCertificatesWindow(data::TDM_DB &dm, CertificateTarget target,
+LineCertificatesWindow::LineCertificatesWindow(data::DataModule &dm, CertificateTarget target,
                                                QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)

@@ -9,7 +9,7 @@ class QLineEdit;
 class QTableWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBNavigator;
@@ -28,7 +28,8 @@ class LineCertificatesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    LineCertificatesWindow(data::TDM_DB &dm, CertificateTarget target, QWidget *parent = nullptr);
+    LineCertificatesWindow(data::DataModule &dm, CertificateTarget target,
+                           QWidget *parent = nullptr);
 
     ui::DBNavigator *navigator() const { return m_navigator; }
     QTableWidget *list() const { return m_list; }
@@ -46,7 +47,7 @@ public:
 private:
     void fillNewRow();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     CertificateTarget m_target;
     ui::DBNavigator *m_navigator;
     QTableWidget *m_list;

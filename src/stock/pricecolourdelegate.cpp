@@ -1,6 +1,6 @@
 #include "pricecolourdelegate.h"
 
-#include "goodsrules.h"
+#include "stock/rules/goodsrules.h"
 
 #include <QLocale>
 

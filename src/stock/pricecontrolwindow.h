@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pricecontrol.h"
+#include "stock/rules/pricecontrol.h"
 
 #include <QDialog>
 

@@ -5,8 +5,8 @@
 #include "receiptnotewindow.h"
 #include "receiptprintout.h"
 #include "reports/reportviewer.h"
+#include "stock/rules/stockcards.h"
 #include "stockapi.h"
-#include "stockcards.h"
 
 #include "admin/adminapi.h"
 #include "data/datamodule.h"
@@ -98,7 +98,7 @@ QString dateOrEmpty(const QVariant &v)
 
 } // namespace
 
-ReceiptWindow::ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent)
+ReceiptWindow::ReceiptWindow(data::DataModule &dm, int catalogueKod, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_catalogueKod(catalogueKod)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "receiptrules.h"
+#include "stock/rules/receiptrules.h"
 #include "workingperiod.h"
 
 #include "ui/windowopener.h"
@@ -20,7 +20,7 @@ class QTabWidget;
 class QVBoxLayout;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Connection;
@@ -71,7 +71,7 @@ public:
         std::function<bool(QWidget *parent, QString *text)> note;
     };
 
-    ReceiptWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent = nullptr);
+    ReceiptWindow(data::DataModule &dm, int catalogueKod, QWidget *parent = nullptr);
     ~ReceiptWindow() override;
 
     Hooks &hooks() { return m_hooks; }
@@ -162,7 +162,7 @@ private:
     /// The period filter of `Dok` from the pickers, on while "фильтр за период  с" is ticked.
     void applyPeriod();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     int m_catalogueKod;
     Hooks m_hooks;
     QTabWidget *m_pages = nullptr;

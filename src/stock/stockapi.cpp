@@ -9,7 +9,7 @@
 
 namespace kestrel::stock {
 
-bool pickGoods(data::TDM_DB &dm, QWidget *parent, qint64 *kod, const GoodsPick &options,
+bool pickGoods(data::DataModule &dm, QWidget *parent, qint64 *kod, const GoodsPick &options,
                QList<qint64> *selected)
 {
     GoodsDirectory window(dm, options.catalogueKod, options.period, parent);
@@ -25,15 +25,15 @@ bool pickGoods(data::TDM_DB &dm, QWidget *parent, qint64 *kod, const GoodsPick &
     return true;
 }
 
-void runGoodsDirectory(data::TDM_DB &dm, QWidget *parent, const GoodsPick &options)
+void runGoodsDirectory(data::DataModule &dm, QWidget *parent, const GoodsPick &options)
 {
     GoodsDirectory window(dm, options.catalogueKod, options.period, parent);
     window.exec();
 }
 
-Status bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target)
+Status bindCertificates(data::DataModule &dm, int catalogueKod, CertificateTarget target)
 {
-    const bool byLot = data::TDM_DB::certificatesByLot(catalogueKod);
+    const bool byLot = data::DataModule::certificatesByLot(catalogueKod);
     engine::Table *sert = dm.table(QStringLiteral("Sertif_Detail"));
     if (!sert)
         return Status::failure(QStringLiteral("Нет таблицы Sertif_Detail"));
@@ -58,7 +58,8 @@ Status bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget ta
     return sert->setIndexFieldNames(order);
 }
 
-void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod, CertificateTarget target)
+void runCertificates(data::DataModule &dm, QWidget *parent, int catalogueKod,
+                     CertificateTarget target)
 {
     if (!ui::succeeded(parent, bindCertificates(dm, catalogueKod, target)))
         return;
@@ -66,7 +67,7 @@ void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod, Certif
     window.exec();
 }
 
-void runGuaranteeTemplate(data::TDM_DB &dm, QWidget *parent)
+void runGuaranteeTemplate(data::DataModule &dm, QWidget *parent)
 {
     WarrantyTemplateWindow window(dm, parent);
     window.exec();

@@ -5,6 +5,7 @@
 
 #include "base/result.h"
 #include "stock/linecertificateswindow.h"
+#include "stock/quantitydialog.h"
 #include "stock/workingperiod.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 class QWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::stock {
@@ -28,21 +29,22 @@ struct GoodsPick
 /// Shows the goods directory as a picker. True when "ВЫБОР ТОВАРА" closed it; then `Tovar`
 /// stands on the chosen goods, `*kod` holds its code and `*selected` (when given) the codes
 /// of the marked rows (the current one without multi-selection).
-bool pickGoods(data::TDM_DB &dm, QWidget *parent, qint64 *kod, const GoodsPick &options = {},
+bool pickGoods(data::DataModule &dm, QWidget *parent, qint64 *kod, const GoodsPick &options = {},
                QList<qint64> *selected = nullptr);
 
 /// Shows the goods directory for browsing and editing (no result).
-void runGoodsDirectory(data::TDM_DB &dm, QWidget *parent, const GoodsPick &options = {});
+void runGoodsDirectory(data::DataModule &dm, QWidget *parent, const GoodsPick &options = {});
 
 /// Binds `Sertif_Detail` to the receipt line or the stock card as the certificate option of
 /// the working database says (by lot: `Kod_Prihod` = the line's `Kod`; else by goods code)
 /// and shows the certificate window.
-void runCertificates(data::TDM_DB &dm, QWidget *parent, int catalogueKod, CertificateTarget target);
+void runCertificates(data::DataModule &dm, QWidget *parent, int catalogueKod,
+                     CertificateTarget target);
 /// Binds `Sertif_Detail` as `runCertificates` does, without a window; fails when the view
 /// does not open again.
-Status bindCertificates(data::TDM_DB &dm, int catalogueKod, CertificateTarget target);
+Status bindCertificates(data::DataModule &dm, int catalogueKod, CertificateTarget target);
 
 /// Shows the warranty card template of the current seller.
-void runGuaranteeTemplate(data::TDM_DB &dm, QWidget *parent);
+void runGuaranteeTemplate(data::DataModule &dm, QWidget *parent);
 
 } // namespace kestrel::stock

@@ -4,5 +4,5 @@
 // goods off cards and gives them back). Plain classes over the store, no widgets: the library
 // kestrel_stock_rules.
 
-#include "stock/receiptrules.h"
-#include "stock/stockcards.h"
+#include "stock/rules/receiptrules.h"
+#include "stock/rules/stockcards.h"

@@ -1,8 +1,8 @@
 // The stock card window, established name TFCklad.
 #include "stockwindow.h"
 
+#include "stock/rules/stockcards.h"
 #include "stockapi.h"
-#include "stockcards.h"
 
 #include "admin/adminapi.h"
 #include "data/datamodule.h"
@@ -69,7 +69,7 @@ const QList<CardField> kCardFields{
 
 } // namespace
 
-StockWindow::StockWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent)
+StockWindow::StockWindow(data::DataModule &dm, int catalogueKod, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_catalogueKod(catalogueKod)

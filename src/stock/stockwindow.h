@@ -12,7 +12,7 @@ class QPushButton;
 class QTabWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Connection;
@@ -33,7 +33,7 @@ public:
         std::function<bool(QWidget *parent, qint64 *goods)> pickGoods;
     };
 
-    StockWindow(data::TDM_DB &dm, int catalogueKod, QWidget *parent = nullptr);
+    StockWindow(data::DataModule &dm, int catalogueKod, QWidget *parent = nullptr);
 
     Hooks &hooks() { return m_hooks; }
 
@@ -61,7 +61,7 @@ private:
     engine::Connection *connection() const;
     void directoryLabel(QLabel *label, const QString &name, const QString &view);
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     int m_catalogueKod;
     Hooks m_hooks;
     QTabWidget *m_pages = nullptr;

@@ -2,10 +2,10 @@
 
 #include "goodsreportforms.h"
 
+#include "base/moneytext.h"
 #include "data/datamodule.h"
 #include "engine/table.h"
 #include "reports/displayformat.h"
-#include "reports/moneytext.h"
 #include "reports/templaterow.h"
 
 namespace kestrel::stock {
@@ -35,7 +35,7 @@ WarrantyCardReport::WarrantyCardReport(const QVariantMap &garantRow, WarrantyInv
     }
 }
 
-WarrantyInvoice WarrantyCardReport::currentInvoice(data::TDM_DB &dm)
+WarrantyInvoice WarrantyCardReport::currentInvoice(data::DataModule &dm)
 {
     WarrantyInvoice invoice;
     engine::Table *naklad = dm.table(QStringLiteral("Naklad"));

@@ -8,7 +8,7 @@
 #include <QVariantMap>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::stock {
@@ -37,7 +37,7 @@ public:
     /// The current invoice of the data module (`Naklad`, its `Rashod` lines read by page so the
     /// lines grid keeps its row); empty when none is selected. The total adds the lines' sums
     /// rounded to the kopeck, as every paper of the invoice does.
-    static WarrantyInvoice currentInvoice(data::TDM_DB &dm);
+    static WarrantyInvoice currentInvoice(data::DataModule &dm);
 
     reports::Report &report() { return m_report; }
     reports::Document layout() { return m_report.layout(); }

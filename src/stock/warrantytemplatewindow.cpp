@@ -21,7 +21,7 @@
 
 namespace kestrel::stock {
 
-WarrantyTemplateWindow::WarrantyTemplateWindow(data::TDM_DB &dm, QWidget *parent)
+WarrantyTemplateWindow::WarrantyTemplateWindow(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_navigator(new ui::DBNavigator(this))

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::ui {
 class DBNavigator;
@@ -23,7 +23,7 @@ class WarrantyTemplateWindow : public QDialog
 {
     Q_OBJECT
 public:
-    explicit WarrantyTemplateWindow(data::TDM_DB &dm, QWidget *parent = nullptr);
+    explicit WarrantyTemplateWindow(data::DataModule &dm, QWidget *parent = nullptr);
 
     ui::DBNavigator *navigator() const { return m_navigator; }
     ui::DBPicture *picture() const { return m_picture; }
@@ -37,7 +37,7 @@ public:
 private:
     Status ensureRow();
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     ui::DBNavigator *m_navigator;
     ui::DBPicture *m_picture;
 };

@@ -17,7 +17,7 @@ namespace kestrel::ui {
 struct CommandContext
 {
     QWidget *parent = nullptr;
-    data::TDM_DB *dm = nullptr;
+    data::DataModule *dm = nullptr;
     int catalogueKod = 0; ///< `CurrentWarehouse`
     WindowOpener *windows = nullptr;
 

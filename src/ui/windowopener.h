@@ -11,7 +11,7 @@ class QDialog;
 class QWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::ui {
@@ -26,11 +26,11 @@ struct WindowResult
 /// A window to open by its established name, over the running program's state.
 struct WindowRequest
 {
-    QString window{};           ///< "TFTovar", "TFormPassword": the window's objectName
-    QWidget *parent = nullptr;  ///< the window it comes over
-    data::TDM_DB *dm = nullptr; ///< the data module the window binds to
-    int catalogueKod = 0;       ///< the working database (`CurrentWarehouse`)
-    QVariant argument{};        ///< what this window needs besides: a login mode, a title
+    QString window{};               ///< "TFTovar", "TFormPassword": the window's objectName
+    QWidget *parent = nullptr;      ///< the window it comes over
+    data::DataModule *dm = nullptr; ///< the data module the window binds to
+    int catalogueKod = 0;           ///< the working database (`CurrentWarehouse`)
+    QVariant argument{};            ///< what this window needs besides: a login mode, a title
 };
 
 /// How the main window and the commands open other windows and programs. The program's own

@@ -109,7 +109,7 @@ void AdminFixture::addModuleText(int numMod, const QString &text)
 
 void AdminFixture::open()
 {
-    m_dm = std::make_unique<data::TDM_DB>();
+    m_dm = std::make_unique<data::DataModule>();
     QVERIFY(m_dm->connectDatabases(workingDir(), referenceDir()));
     m_dm->openAll(nullptr, 1);
 }

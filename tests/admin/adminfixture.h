@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 namespace kestrel::engine {
 class Connection;
@@ -51,7 +51,7 @@ public:
 
     /// Opens the data module over the installation.
     void open();
-    data::TDM_DB &dm() { return *m_dm; }
+    data::DataModule &dm() { return *m_dm; }
     engine::Table *table(const QString &component);
 
     /// The texts of the journal in order.
@@ -65,7 +65,7 @@ private:
 
     QTemporaryDir m_root;
     ScopedDataRoot m_scope{m_root.path()};
-    std::unique_ptr<data::TDM_DB> m_dm;
+    std::unique_ptr<data::DataModule> m_dm;
 };
 
 } // namespace kestrel::test

@@ -259,7 +259,7 @@ void TestSettings::controlsCarryTheirCaptionAndDefault()
     QFETCH(QString, caption);
     QFETCH(QVariant, def);
     // The window's design state needs no installation: a data module that is not connected.
-    data::TDM_DB dm;
+    data::DataModule dm;
     SettingsWindow w(dm, 1);
     QWidget *c = w.findChild<QWidget *>(control);
     QVERIFY(c);

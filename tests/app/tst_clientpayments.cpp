@@ -6,8 +6,8 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/paths.h"
-#include "sales/clientbalance.h"
 #include "sales/clientledgerpage.h"
+#include "sales/rules/clientbalance.h"
 #include "shell/mainwindow.h"
 
 #include <QAbstractButton>
@@ -118,7 +118,7 @@ void TestClientPayments::paymentsOnTheClientPage()
     qint64 storedPayer = -1;
     op.whenLoggedIn = [&] {
         shell::MainWindow *main = Operator::findMain();
-        data::TDM_DB &dm = *main->dataModule();
+        data::DataModule &dm = *main->dataModule();
         auto work = dm.table("Naklad")->connection();
         // An unpaid cash invoice of the demo with a client.
         auto row = work->select("SELECT Kod, Kod_Klienta FROM Naklad n WHERE Kod_Klienta > 0 AND "

@@ -46,7 +46,7 @@ void TestDataModule::everyViewOpensOnAFreshInstallation()
 {
     test::Installation inst;
     inst.createStandard();
-    data::TDM_DB dm;
+    data::DataModule dm;
     QVERIFY(
         dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     RecordingProgress progress;
@@ -64,7 +64,7 @@ void TestDataModule::everyViewOpensOnAFreshInstallation()
 void TestDataModule::viewsAreNamedAndLinkedAsDeclared()
 {
     test::Installation inst;
-    data::TDM_DB dm;
+    data::DataModule dm;
     QCOMPARE(dm.components().size(), data::dataModuleViews().size());
     for (const data::ViewDef &v : data::dataModuleViews()) {
         engine::Table *t = dm.table(v.component);
@@ -87,7 +87,7 @@ void TestDataModule::databasesPointAtTheChosenDirectories()
 {
     test::Installation inst;
     inst.createStandard();
-    data::TDM_DB dm;
+    data::DataModule dm;
     QVERIFY(dm.connectDatabases(QStringLiteral("  C:\\Dazud.Db\\Sklad1 "),
                                 test::Installation::referenceDir()));
     const QStringList expected{QStringLiteral("PATH=C:\\Dazud.Db\\Sklad1"),
@@ -110,7 +110,7 @@ void TestDataModule::detailFollowsItsMaster()
                 c->insert(QStringLiteral("INSERT INTO Rashod (Kod_Nakladnoi) VALUES (?)"), {n}));
     }
     c.reset();
-    data::TDM_DB dm;
+    data::DataModule dm;
     QVERIFY(
         dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     dm.openAll(nullptr, 1);
@@ -127,7 +127,7 @@ void TestDataModule::detailFollowsItsMaster()
 void TestDataModule::dataSourceNamesMapToViews()
 {
     test::Installation inst;
-    data::TDM_DB dm;
+    data::DataModule dm;
     QCOMPARE(dm.source(QStringLiteral("DSTableDetail")),
              dm.sourceOf(QStringLiteral("TableDetail")));
     QCOMPARE(dm.source(QStringLiteral("DSSCarTip")), dm.sourceOf(QStringLiteral("S_CarTip")));
@@ -178,7 +178,7 @@ void TestDataModule::certificatesFollowTheOption()
             QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG1"), true);
         QVERIFY(key.writeBool(QStringLiteral("CheckBoxSertifChecked"), stored == "true"));
     }
-    data::TDM_DB dm;
+    data::DataModule dm;
     QVERIFY(
         dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     dm.openAll(nullptr, kod);
@@ -199,7 +199,7 @@ void TestDataModule::aMissingTableIsReportedAndTheRestOpens()
     test::Installation inst;
     inst.createStandard();
     QVERIFY(inst.connection(test::Installation::workingDir())->dropTable(QStringLiteral("PS")));
-    data::TDM_DB dm;
+    data::DataModule dm;
     QVERIFY(
         dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     RecordingProgress progress;
@@ -218,7 +218,7 @@ void TestDataModule::reopenAllSwitchesTheWorkingDatabase()
     inst.createDatabase(data::Db::Vespera, second);
     QVERIFY(
         inst.connection(second)->insert(QStringLiteral("INSERT INTO Naklad (Kod) VALUES (7)"), {}));
-    data::TDM_DB dm;
+    data::DataModule dm;
     QVERIFY(
         dm.connectDatabases(test::Installation::workingDir(), test::Installation::referenceDir()));
     dm.openAll(nullptr, 1);

@@ -186,7 +186,7 @@ void TestPrintPanel::everyPrintCommandOnTheDemo()
     double headerSum = -1, linesSum = -2, headerList = -1, linesList = -2;
     op.whenLoggedIn = [&] {
         shell::MainWindow *main = Operator::findMain();
-        data::TDM_DB &dm = *main->dataModule();
+        data::DataModule &dm = *main->dataModule();
         auto work = dm.table("Naklad")->connection();
         // The demo's latest invoice with lines, entered by the operator now at the counter,
         // its header total put out of step with its lines.

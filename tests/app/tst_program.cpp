@@ -86,7 +86,7 @@ void TestProgram::operatorSeesTheModuleMessagesAndEditsAreJournalled()
     QString working;
     op.whenLoggedIn = [&] {
         shell::MainWindow *main = Operator::findMain();
-        data::TDM_DB &dm = *main->dataModule();
+        data::DataModule &dm = *main->dataModule();
         warehouse = main->currentWarehouse();
         engine::Table &naklad = *dm.table("Naklad");
         QVERIFY(!naklad.isEmpty());

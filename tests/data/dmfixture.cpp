@@ -58,7 +58,7 @@ DmFixture::DmFixture()
                 alias, {QStringLiteral("PATH=") + dir, QStringLiteral("DEFAULT DRIVER=PARADOX")}))
             return;
     }
-    m_dm = std::make_unique<data::TDM_DB>();
+    m_dm = std::make_unique<data::DataModule>();
     m_dm->setMessages(&messages);
     m_dm->setChoices(&choices);
     if (!m_dm->connectDatabases(location(data::Db::Vespera), location(data::Db::Vado)))

@@ -60,7 +60,7 @@ public:
     ~DmFixture();
 
     bool isValid() const { return m_ok; }
-    data::TDM_DB &dm() { return *m_dm; }
+    data::DataModule &dm() { return *m_dm; }
     engine::Table &view(const QString &component);
     std::shared_ptr<engine::Connection> store(data::Db db);
     /// Where database `db` lives: a directory, or a schema of the test server.
@@ -79,7 +79,7 @@ private:
     ScopedDataRoot m_scope{m_root.path()};
     TestLocations m_stores;
     QMap<data::Db, QString> m_locations;
-    std::unique_ptr<data::TDM_DB> m_dm;
+    std::unique_ptr<data::DataModule> m_dm;
     bool m_ok = false;
 };
 

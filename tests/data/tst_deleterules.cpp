@@ -20,7 +20,7 @@ private Q_SLOTS:
 void TestDeleteRules::ruledViewsRefuseAPlainDelete_data()
 {
     QTest::addColumn<QString>("view");
-    for (const QString &v : data::TDM_DB::ruledDeleteViews())
+    for (const QString &v : data::DataModule::ruledDeleteViews())
         QTest::newRow(qPrintable(v)) << v;
 }
 

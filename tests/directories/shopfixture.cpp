@@ -49,7 +49,7 @@ ShopFixture::ShopFixture()
         !createTables(*m_vespera, data::Db::Vespera))
         return;
     seed();
-    m_dm = std::make_unique<data::TDM_DB>();
+    m_dm = std::make_unique<data::DataModule>();
     if (!m_dm->connectDatabases(m_working, m_reference))
         return;
     m_dm->openAll(nullptr, 1);

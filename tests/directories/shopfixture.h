@@ -28,7 +28,7 @@ public:
     ~ShopFixture();
 
     bool isValid() const { return m_valid; }
-    data::TDM_DB &dm() { return *m_dm; }
+    data::DataModule &dm() { return *m_dm; }
     QString root() const { return m_root.path(); }
 
     std::shared_ptr<engine::Connection> vado() const { return m_vado; }
@@ -64,7 +64,7 @@ private:
     QString m_working, m_reference;
     std::shared_ptr<engine::Connection> m_vado;
     std::shared_ptr<engine::Connection> m_vespera;
-    std::unique_ptr<data::TDM_DB> m_dm;
+    std::unique_ptr<data::DataModule> m_dm;
     bool m_valid = false;
 };
 

@@ -1,5 +1,5 @@
+#include "base/moneytext.h"
 #include "reports/displayformat.h"
-#include "reports/moneytext.h"
 
 #include <QTest>
 

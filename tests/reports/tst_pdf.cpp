@@ -1,6 +1,6 @@
+#include "base/moneytext.h"
 #include "reports/documentrenderer.h"
 #include "reports/memorysource.h"
-#include "reports/moneytext.h"
 #include "reports/report.h"
 
 #include <QFile>

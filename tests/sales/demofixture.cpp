@@ -19,7 +19,7 @@ DemoFixture::DemoFixture()
         qWarning("install: %s", qPrintable(s.error()));
         return;
     }
-    m_dm = std::make_unique<data::TDM_DB>();
+    m_dm = std::make_unique<data::DataModule>();
     if (Status s = m_dm->connectDatabases(setup::Installer::workingDir(),
                                           setup::Installer::referenceDir());
         !s) {

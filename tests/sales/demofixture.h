@@ -25,7 +25,7 @@ public:
     static QString supervisorPassword() { return QStringLiteral("9fh3tnrp"); }
 
     bool isValid() const { return m_ok; }
-    data::TDM_DB &dm() { return *m_dm; }
+    data::DataModule &dm() { return *m_dm; }
     FakeCatalogue &catalogue() { return m_catalogue; }
     /// The first column of the first row of a query on the working database.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
@@ -41,7 +41,7 @@ private:
     QTemporaryDir m_root;
     ScopedDataRoot m_scope{m_root.path()};
     FakeCatalogue m_catalogue;
-    std::unique_ptr<data::TDM_DB> m_dm;
+    std::unique_ptr<data::DataModule> m_dm;
     bool m_ok = false;
 };
 

@@ -10,7 +10,7 @@ namespace kestrel::test {
 SalesFixture::SalesFixture()
 {
     m_installation.createStandard();
-    m_dm = std::make_unique<data::TDM_DB>();
+    m_dm = std::make_unique<data::DataModule>();
     if (Status s = m_dm->connectDatabases(Installation::workingDir(), Installation::referenceDir());
         !s)
         qWarning("connect: %s", qPrintable(s.error()));

@@ -41,7 +41,7 @@ public:
     SalesFixture();
     ~SalesFixture();
 
-    data::TDM_DB &dm() { return *m_dm; }
+    data::DataModule &dm() { return *m_dm; }
     Installation &installation() { return m_installation; }
     FakeCatalogue &catalogue() { return m_catalogue; }
 
@@ -55,7 +55,7 @@ public:
 private:
     Installation m_installation;
     FakeCatalogue m_catalogue;
-    std::unique_ptr<data::TDM_DB> m_dm;
+    std::unique_ptr<data::DataModule> m_dm;
 };
 
 } // namespace kestrel::test

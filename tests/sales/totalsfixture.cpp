@@ -6,7 +6,7 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "platform/settingsstore.h"
-#include "sales/invoicetotals.h"
+#include "sales/rules/invoicetotals.h"
 
 #include <QDir>
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "../support/scopeddataroot.h"
 #include "../support/teststore.h"
 
-#include "sales/salescontext.h"
+#include "sales/rules/salescontext.h"
 
 #include <QTemporaryDir>
 #include <QVariantMap>

@@ -19,13 +19,13 @@
 #include "engine/table.h"
 #include "platform/settingsstore.h"
 #include "sales/invoicenotewindow.h"
-#include "sales/invoiceposting.h"
-#include "sales/invoicepricing.h"
-#include "sales/invoicetotals.h"
 #include "sales/recalculationcommand.h"
-#include "sales/salescontext.h"
+#include "sales/rules/invoiceposting.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/salescontext.h"
+#include "sales/shop/invoiceheaderpanel.h"
 #include "sales/simplediscountwindow.h"
-#include "shell/invoiceheaderpanel.h"
 #include "shell/mainwindow.h"
 #include "ui/messages.h"
 
@@ -65,7 +65,7 @@ private slots:
 
 private:
     /// Empty while the invoice's header equals the sum of its lines' shares.
-    static QString headerBroken(data::TDM_DB &dm, qint64 invoice);
+    static QString headerBroken(data::DataModule &dm, qint64 invoice);
     struct Shown
     {
         ui::MessageKind kind;
@@ -89,7 +89,7 @@ void TestDiscountWindows::cleanup()
     ui::setMessageHandler({});
 }
 
-QString TestDiscountWindows::headerBroken(data::TDM_DB &dm, qint64 invoice)
+QString TestDiscountWindows::headerBroken(data::DataModule &dm, qint64 invoice)
 {
     auto store = sales::InvoiceTotals::openStore();
     if (!store)

@@ -16,11 +16,11 @@
 #include "platform/settingsstore.h"
 #include "sales/clientledgerpage.h"
 #include "sales/numberingwindow.h"
+#include "sales/shop/invoicefilterbuilder.h"
+#include "sales/shop/invoiceheaderpanel.h"
 #include "setup/installer.h"
-#include "shell/clicklabel.h"
-#include "shell/invoicefilterbuilder.h"
-#include "shell/invoiceheaderpanel.h"
 #include "shell/mainwindow.h"
+#include "ui/clicklabel.h"
 #include "ui/dbgrid.h"
 #include "ui/messages.h"
 #include "ui/numberentrywindow.h"
@@ -112,7 +112,7 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     form->resize(1280, 820);
     form->show();
     form->pages()->setCurrentIndex(1);
-    shell::InvoiceHeaderPanel *panel = form->invoiceHeader();
+    sales::InvoiceHeaderPanel *panel = form->invoiceHeader();
     QVERIFY(panel);
 
     engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
@@ -298,7 +298,7 @@ void TestHeaderWindow::invoiceOnTheShopPage()
              otherTotal);
 
     // The builder on the page.
-    shell::InvoiceFilterBuilder *builder = form->filterBuilder();
+    sales::InvoiceFilterBuilder *builder = form->filterBuilder();
     builder->toggle();
     builder->setExpression(QStringLiteral("Data>='01.01.02' and SumSkid > Sum_Prodagi - 1"));
     builder->switchFilter();
@@ -345,14 +345,14 @@ void TestHeaderWindow::labelRoutine()
 {
     QFETCH(QString, label);
     QFETCH(QString, source);
-    QCOMPARE(shell::InvoiceHeaderPanel::labelDirectorySource(label), source);
+    QCOMPARE(sales::InvoiceHeaderPanel::labelDirectorySource(label), source);
     if (label != u"Label6")
         return;
     // "Тип" of the header opens the shared directory over the payment methods, with the
     // label's caption and the navigator's reduced buttons.
     test::SalesFixture fx;
     test::FakeWindows windows;
-    shell::InvoiceHeaderPanel panel;
+    sales::InvoiceHeaderPanel panel;
     panel.attach(fx.dm(), windows, nullptr, nullptr);
     QString caption, shownSource;
     windows.m_exec = [&](QDialog &d) {
@@ -361,7 +361,7 @@ void TestHeaderWindow::labelRoutine()
             shownSource = grid->dataSource() ? grid->dataSource()->objectName() : QString();
         return int(QDialog::Accepted);
     };
-    auto *type = panel.findChild<shell::ClickLabel *>(QStringLiteral("Label6"));
+    auto *type = panel.findChild<ui::ClickLabel *>(QStringLiteral("Label6"));
     QVERIFY(type);
     QCOMPARE(type->text(), QStringLiteral("Тип"));
     Q_EMIT type->clicked();

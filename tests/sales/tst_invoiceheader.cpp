@@ -8,11 +8,11 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
-#include "sales/documentnumbers.h"
-#include "sales/invoiceheadercommands.h"
-#include "sales/invoicelistfilter.h"
-#include "sales/invoicetotals.h"
-#include "sales/salesmessages.h"
+#include "sales/rules/documentnumbers.h"
+#include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoicelistfilter.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/salesmessages.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -7,13 +7,13 @@
 
 #include "engine/connection.h"
 #include "engine/session.h"
-#include "sales/documentnumbers.h"
-#include "sales/invoiceheadercommands.h"
-#include "sales/invoiceposting.h"
-#include "sales/invoicepricing.h"
-#include "sales/invoicetotals.h"
-#include "sales/salesmessages.h"
-#include "stock/stockcards.h"
+#include "sales/rules/documentnumbers.h"
+#include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoiceposting.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/salesmessages.h"
+#include "stock/rules/stockcards.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -6,9 +6,9 @@
 
 #include "engine/connection.h"
 #include "engine/session.h"
-#include "sales/invoicepricing.h"
-#include "sales/invoicetotals.h"
-#include "sales/salesmessages.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/salesmessages.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

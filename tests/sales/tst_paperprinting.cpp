@@ -8,9 +8,9 @@
 #include "engine/table.h"
 #include "platform/settingsstore.h"
 #include "reports/reportviewer.h"
-#include "sales/invoicetotals.h"
 #include "sales/papers/salesprinting.h"
-#include "sales/tareturnover.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/tareturnover.h"
 #include "ui/messages.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
 #include "paperfixture.h"
 
+#include "base/moneytext.h"
 #include "reports/documentrenderer.h"
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
-#include "reports/moneytext.h"
 #include "reports/report.h"
 #include "reports/reportpreview.h"
 #include "sales/papers/certificatelistform.h"

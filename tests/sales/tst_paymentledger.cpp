@@ -2,9 +2,9 @@
 
 #include "../support/verifyok.h"
 #include "engine/connection.h"
-#include "sales/clientbalance.h"
-#include "sales/paymentledger.h"
-#include "sales/payments.h"
+#include "sales/rules/clientbalance.h"
+#include "sales/rules/paymentledger.h"
+#include "sales/rules/payments.h"
 
 #include <QProcess>
 #include <QtTest>

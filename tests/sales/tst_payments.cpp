@@ -3,10 +3,10 @@
 #include "../support/verifyok.h"
 #include "engine/connection.h"
 #include "engine/table.h"
-#include "sales/accountdeletion.h"
-#include "sales/invoicedeleterules.h"
-#include "sales/invoicedeletion.h"
-#include "sales/payments.h"
+#include "sales/rules/accountdeletion.h"
+#include "sales/rules/invoicedeleterules.h"
+#include "sales/rules/invoicedeletion.h"
+#include "sales/rules/payments.h"
 
 #include <QtTest>
 

@@ -7,10 +7,10 @@
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
 #include "reports/pagemodel.h"
-#include "sales/cardinformation.h"
 #include "sales/goodsquantitywindow.h"
-#include "sales/goodsremainders.h"
 #include "sales/reserveremaindersreport.h"
+#include "sales/rules/cardinformation.h"
+#include "sales/rules/goodsremainders.h"
 #include "ui/messages.h"
 
 #include <QLineEdit>

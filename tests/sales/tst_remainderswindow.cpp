@@ -10,14 +10,14 @@
 #include "engine/table.h"
 #include "reports/pagemodel.h"
 #include "reports/reportviewer.h"
-#include "sales/cardinformation.h"
 #include "sales/goodsquantitywindow.h"
 #include "sales/informationwindow.h"
-#include "shell/cardpanelgrid.h"
-#include "shell/goodsremaindersmodel.h"
-#include "shell/invoicelinespanel.h"
+#include "sales/rules/cardinformation.h"
+#include "sales/shop/cardpanelgrid.h"
+#include "sales/shop/goodsremaindersmodel.h"
+#include "sales/shop/invoicelinespanel.h"
+#include "sales/shop/remainderspanel.h"
 #include "shell/mainwindow.h"
-#include "shell/remainderspanel.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -43,7 +43,7 @@ struct Shown
 };
 
 // The point of a part of the current card's panel, in the grid's viewport.
-QPoint pointOf(shell::CardPanelGrid *grid, shell::CardPanelDelegate::Part part)
+QPoint pointOf(sales::CardPanelGrid *grid, sales::CardPanelDelegate::Part part)
 {
     const int row = grid->gridModel()->cursorRow();
     const QRect panel = grid->panelRect(row);
@@ -114,23 +114,23 @@ void TestRemaindersWindow::cardPanels()
     test::DemoFixture fx;
     QVERIFY(fx.isValid());
     auto form = makeForm(fx, QSize(1280, 1024));
-    auto *grid = form->findChild<shell::CardPanelGrid *>(QStringLiteral("DBCtrlGrid1"));
+    auto *grid = form->findChild<sales::CardPanelGrid *>(QStringLiteral("DBCtrlGrid1"));
     QVERIFY(grid && grid->isVisible());
     QVERIFY(grid->gridModel()->rowCount() > 7);
     // Seven panels of 35 pixels fill the area.
     QCOMPARE(grid->rowHeight(0), 35);
     QCOMPARE(grid->viewport()->height(), 7 * 35);
     // Each part has its hint.
-    const QPoint goods = pointOf(grid, shell::CardPanelDelegate::Goods);
-    QCOMPARE(grid->partAt(goods), shell::CardPanelDelegate::Goods);
-    QCOMPARE(shell::CardPanelDelegate::hint(grid->partAt(goods)), QStringLiteral("код товара"));
-    QCOMPARE(shell::CardPanelDelegate::hint(
-                 grid->partAt(pointOf(grid, shell::CardPanelDelegate::Remainder))),
+    const QPoint goods = pointOf(grid, sales::CardPanelDelegate::Goods);
+    QCOMPARE(grid->partAt(goods), sales::CardPanelDelegate::Goods);
+    QCOMPARE(sales::CardPanelDelegate::hint(grid->partAt(goods)), QStringLiteral("код товара"));
+    QCOMPARE(sales::CardPanelDelegate::hint(
+                 grid->partAt(pointOf(grid, sales::CardPanelDelegate::Remainder))),
              QStringLiteral("остаток"));
     // A click on a panel focuses the cards.
     form->findChild<QWidget *>(QStringLiteral("EditName"))->setFocus();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      pointOf(grid, shell::CardPanelDelegate::Article));
+                      pointOf(grid, sales::CardPanelDelegate::Article));
     QVERIFY(grid->hasFocus());
     for (const QSize &size : test::screenshotSizes())
         QVERIFY(test::saveScreenshot(*form, QStringLiteral(KESTREL_SCREENSHOT_DIR),
@@ -185,7 +185,7 @@ void TestRemaindersWindow::perGoods()
     test::DemoFixture fx;
     QVERIFY(fx.isValid());
     auto form = makeForm(fx, QSize(1280, 1024));
-    shell::RemaindersPanel *panel = form->remainders();
+    sales::RemaindersPanel *panel = form->remainders();
     engine::Table *cards = fx.dm().table(QStringLiteral("KartaOborot"));
     QVERIFY(cards && !cards->isEmpty());
     QVERIFY(cards->moveBy(5) > 0);
@@ -259,10 +259,10 @@ void TestRemaindersWindow::perGoods()
     QCOMPARE(filter->text(), QStringLiteral("Выкл."));
 
     // The view is not kept for the next start: the page opens on the cards.
-    form->persistControls(shell::PersistDirection::Save);
+    form->persistControls(ui::PersistDirection::Save);
     {
         auto again = makeForm(fx, QSize(1024, 768));
-        again->persistControls(shell::PersistDirection::Restore);
+        again->persistControls(ui::PersistDirection::Restore);
         auto *switchAgain = again->findChild<QCheckBox *>(QStringLiteral("SpeedButtonKarta"));
         QCOMPARE(switchAgain->text(), QStringLiteral("&Карта"));
         QVERIFY(!again->remainders()->perGoods());
@@ -407,7 +407,7 @@ void TestRemaindersWindow::cardWindows()
                       {kod}));
     VERIFY_OK(cards->refresh());
     auto form = makeForm(fx, QSize(1280, 1024));
-    auto *grid = form->findChild<shell::CardPanelGrid *>(QStringLiteral("DBCtrlGrid1"));
+    auto *grid = form->findChild<sales::CardPanelGrid *>(QStringLiteral("DBCtrlGrid1"));
     QVERIFY(cards->locate(QStringLiteral("Kod"), double(kod)));
     QCoreApplication::processEvents();
 
@@ -424,7 +424,7 @@ void TestRemaindersWindow::cardWindows()
         return int(QDialog::Rejected);
     };
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       pointOf(grid, shell::CardPanelDelegate::Name));
+                       pointOf(grid, sales::CardPanelDelegate::Name));
     QCOMPARE(m_w->m_shownDialogs, QStringList{"TFormInfo"});
     QCOMPARE(title, QStringLiteral("Информация о партии товара|ХАРАКТЕРИСТИКА|ЗНАЧЕНИЕ"));
     const double cost = fx.number(QStringLiteral("SELECT Cena FROM Karta WHERE Kod = ?"), {kod});
@@ -433,7 +433,7 @@ void TestRemaindersWindow::cardWindows()
 
     // The price warning.
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       pointOf(grid, shell::CardPanelDelegate::PriceMark));
+                       pointOf(grid, sales::CardPanelDelegate::PriceMark));
     const double sale =
         fx.number(QStringLiteral("SELECT Cena_Prodag FROM Karta WHERE Kod = ?"), {kod});
     QCOMPARE(m_shown.value(0).text, QStringLiteral("Цена продажи ") + text(sale) +
@@ -446,7 +446,7 @@ void TestRemaindersWindow::cardWindows()
     (void)reports::ReportViewer::setHook(
         [&](const reports::Document &d, QWidget *) { printed = reports::pageModelText(d); });
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       pointOf(grid, shell::CardPanelDelegate::Reserve));
+                       pointOf(grid, sales::CardPanelDelegate::Reserve));
     QCOMPARE(m_shown.value(0).text, QStringLiteral("Сформировать отчет по счет-заказу?"));
     QVERIFY2(printed.contains(QStringLiteral("Резерв по счету 5 - Склад 1")), qPrintable(printed));
     QVERIFY(printed.contains(cards->fieldByName(QStringLiteral("NAME")).asString()));
@@ -454,7 +454,7 @@ void TestRemaindersWindow::cardWindows()
     printed.clear();
     m_answer = false;
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       pointOf(grid, shell::CardPanelDelegate::Reserve));
+                       pointOf(grid, sales::CardPanelDelegate::Reserve));
     QVERIFY(printed.isEmpty());
 
     // "Отчеты" › "Остатки" › "Расшифр. резерва (цена продажи)": every card in stock, no question.
@@ -472,7 +472,7 @@ void TestRemaindersWindow::cardWindows()
     // The price-tag box marks the card.
     const bool marked = cards->fieldByName(QStringLiteral("Key")).asBool();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      pointOf(grid, shell::CardPanelDelegate::Key));
+                      pointOf(grid, sales::CardPanelDelegate::Key));
     QCOMPARE(
         fx.scalar(QStringLiteral("SELECT COALESCE(\"Key\", 0) FROM Karta WHERE Kod = ?"), {kod})
             .toBool(),
@@ -492,7 +492,7 @@ void TestRemaindersWindow::goodsModelReadsByPages()
                                  "NAME, Kod_Tovar, Cena_Prodag, Ci, Orig_pak)"))
             .toInt();
     QVERIFY(all > 120);
-    shell::GoodsRemaindersModel model;
+    sales::GoodsRemaindersModel model;
     model.setStore(fx.dm().table(QStringLiteral("KartaOborot"))->connection());
     Result<int> at = model.reload();
     QVERIFY(at.ok());

@@ -20,6 +20,10 @@ put src/ui/messages.h '#pragma once' '#include "engine/table.h"'
 put src/stock/stockapi.h '#pragma once' '#include "ui/messages.h"'
 put src/stock/goodswindow.h '#pragma once'
 put src/sales/invoice.cpp '#include "stock/stockapi.h"' '#include "../ui/messages.h"'
+put src/stock/rules/cards.h '#pragma once' '#include "data/views.h"'
+put src/stock/stockrules.h '#pragma once' '#include "stock/rules/cards.h"'
+put src/sales/rules/totals.cpp '#include "stock/stockrules.h"' '#include "engine/table.h"'
+put src/sales/invoicewindow.cpp '#include "sales/rules/totals.h"' '#include <QWidget>'
 put src/shell/mainwindow.cpp '#include "stock/goodswindow.h"' '#include "sales/invoice.h"'
 
 if ! out=$("$check" "$tree"); then
@@ -32,6 +36,8 @@ put src/engine/value.cpp '#include "ui/messages.h"' '#include <QWidget>'
 put src/sales/lines.cpp '// a comment' '#include "stock/goodswindow.h"'
 put src/data/views.cpp '#include "../stock/stockapi.h"' '#include <sqlite3.h>'
 put src/transfer/move.cpp '#include "engine/table.h"'
+put src/stock/rules/lots.cpp '#include "stock/goodswindow.h"' '#include <QWidget>'
+put src/sales/rules/lines.cpp '#include "stock/stockapi.h"' '#include "ui/messages.h"'
 if out=$("$check" "$tree"); then
     echo "includes against the layers went through"
     exit 1
@@ -42,7 +48,11 @@ src/data/views.cpp:2: <sqlite3.h>: only engine talks to the store
 src/engine/value.cpp:1: "ui/messages.h": engine may not include ui (it may include: base platform)
 src/engine/value.cpp:2: <QWidget>: engine must not use Qt Widgets
 src/sales/lines.cpp:2: "stock/goodswindow.h": sales reaches stock only through stock/stockapi.h
-6 include(s) against the layers (docs/architecture.md, scripts/check-layers.sh)'
+src/sales/rules/lines.cpp:1: "stock/stockapi.h": sales/rules reaches stock only through stock/stockrules.h
+src/sales/rules/lines.cpp:2: "ui/messages.h": sales/rules may not include ui (it may include: base platform engine data)
+src/stock/rules/lots.cpp:1: "stock/goodswindow.h": the rules of stock may not include its windows
+src/stock/rules/lots.cpp:2: <QWidget>: stock/rules must not use Qt Widgets
+10 include(s) against the layers (docs/architecture.md, scripts/check-layers.sh)'
 if [[ "$out" != "$expected" ]]; then
     echo "expected:"
     echo "$expected"

@@ -110,7 +110,7 @@ Status TestServerStore::install(InstallOptions options)
 
 QStringList TestServerStore::firstGoodsPage(const QString &working, const QString &reference)
 {
-    data::TDM_DB dm;
+    data::DataModule dm;
     if (Status s = dm.connectDatabases(working, reference); !s) {
         qWarning() << s.error();
         return {QStringLiteral("<%1>").arg(s.error())};

@@ -15,16 +15,16 @@
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
-#include "sales/invoicetotals.h"
-#include "sales/salesmessages.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/salesmessages.h"
+#include "sales/shop/invoicelinedelegate.h"
+#include "sales/shop/invoicelinespanel.h"
 #include "setup/installer.h"
-#include "shell/elidingcombobox.h"
-#include "shell/headervaluelabel.h"
-#include "shell/invoicelinedelegate.h"
-#include "shell/invoicelinespanel.h"
 #include "shell/mainwindow.h"
-#include "stock/stockcards.h"
+#include "stock/rules/stockcards.h"
 #include "ui/dbgrid.h"
+#include "ui/elidingcombobox.h"
+#include "ui/headervaluelabel.h"
 #include "ui/messages.h"
 
 #include <QAbstractButton>
@@ -168,7 +168,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     form->resize(1280, 1024);
     form->show();
     form->pages()->setCurrentIndex(1);
-    shell::InvoiceLinesPanel *lines = form->invoiceLines();
+    sales::InvoiceLinesPanel *lines = form->invoiceLines();
     QVERIFY(lines);
     auto *grid = form->findChild<ui::DBGrid *>(QStringLiteral("DBGrid2"));
     QVERIFY(grid && grid == lines->grid());
@@ -284,7 +284,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     auto formKey =
         platform::SettingsStore::instance().openKey(shell::MainWindow::registryKey(), true);
     QVERIFY(formKey.writeInteger(QStringLiteral("SpinEditProcent"), 50));
-    form->persistControls(shell::PersistDirection::Restore);
+    form->persistControls(ui::PersistDirection::Restore);
     QCOMPARE(percent->value(), 10);
     QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"), {line}), kept);
     taken();
@@ -314,7 +314,7 @@ void TestInvoiceLines::linesOnTheShopPage()
     focusOut(price);
 
     // The sale price not above the purchase price is drawn in red.
-    auto *delegate = qobject_cast<shell::InvoiceLineDelegate *>(grid->itemDelegate());
+    auto *delegate = qobject_cast<sales::InvoiceLineDelegate *>(grid->itemDelegate());
     QVERIFY(delegate);
     const QModelIndex priceCell = grid->model()->index(0, 9);
     QVERIFY(delegate->isMarked(priceCell));
@@ -630,7 +630,7 @@ void TestInvoiceLines::priceCellColour()
     QStandardItemModel model(1, 2);
     model.setData(model.index(0, 0), price, Qt::EditRole);
     model.setData(model.index(0, 1), cost, Qt::EditRole);
-    shell::InvoiceLineDelegate delegate;
+    sales::InvoiceLineDelegate delegate;
     delegate.setPriceColumns(0, 1);
     QCOMPARE(delegate.isMarked(model.index(0, column)), red);
 }
@@ -687,9 +687,9 @@ void TestInvoiceLines::shopPageFitsTheScreen()
 
     // Every value box shows its whole text; only a name may be cut, and then its tooltip
     // carries it whole.
-    const auto boxes = header->findChildren<shell::HeaderValueLabel *>();
+    const auto boxes = header->findChildren<ui::HeaderValueLabel *>();
     QCOMPARE(boxes.size(), 10);
-    for (shell::HeaderValueLabel *box : boxes) {
+    for (ui::HeaderValueLabel *box : boxes) {
         const bool name =
             box->objectName() == u"DBTextStrTip" || box->objectName() == u"DBTextUser";
         const bool fits = box->fontMetrics().elidedText(box->text(), Qt::ElideRight,
@@ -703,18 +703,15 @@ void TestInvoiceLines::shopPageFitsTheScreen()
         QVERIFY2(QToolTip::text().endsWith(box->text()), qPrintable(QToolTip::text()));
         QToolTip::hideText();
     }
-    QVERIFY(!header->findChild<shell::HeaderValueLabel *>(QStringLiteral("DBTextData"))
-                 ->text()
-                 .isEmpty());
-    QCOMPARE(header->findChild<shell::HeaderValueLabel *>(QStringLiteral("DBTextUser"))->text(),
-             QStringLiteral("Администратор"));
     QVERIFY(
-        !header->findChild<shell::HeaderValueLabel *>(QStringLiteral("DBTextUser"))->isElided());
+        !header->findChild<ui::HeaderValueLabel *>(QStringLiteral("DBTextData"))->text().isEmpty());
+    QCOMPARE(header->findChild<ui::HeaderValueLabel *>(QStringLiteral("DBTextUser"))->text(),
+             QStringLiteral("Администратор"));
+    QVERIFY(!header->findChild<ui::HeaderValueLabel *>(QStringLiteral("DBTextUser"))->isElided());
     // The payment methods and the demo seller's name read whole.
-    auto *method =
-        header->findChild<shell::ElidingComboBox *>(QStringLiteral("DBLookupComboBoxMet"));
+    auto *method = header->findChild<ui::ElidingComboBox *>(QStringLiteral("DBLookupComboBoxMet"));
     auto *seller =
-        header->findChild<shell::ElidingComboBox *>(QStringLiteral("DBLookupComboBoxProdavec"));
+        header->findChild<ui::ElidingComboBox *>(QStringLiteral("DBLookupComboBoxProdavec"));
     QVERIFY(method && seller && !seller->currentText().isEmpty());
     for (int i = 0; i < method->count(); ++i)
         QVERIFY2(method->fontMetrics().elidedText(method->itemText(i), Qt::ElideRight,

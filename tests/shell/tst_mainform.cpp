@@ -507,12 +507,12 @@ void TestMainForm::persistRoundTrip()
         form->findChild<QLineEdit *>(QStringLiteral("EditName"))->setText(QStringLiteral("гвозди"));
         form->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->setValue(3);
         form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->click();
-        form->persistControls(shell::PersistDirection::Save);
+        form->persistControls(ui::PersistDirection::Save);
     }
     auto form = makeForm(fx);
     QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->value(), 1);
     QVERIFY(form->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isChecked());
-    form->persistControls(shell::PersistDirection::Restore);
+    form->persistControls(ui::PersistDirection::Restore);
     QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("EditName"))->text(),
              QStringLiteral("гвозди"));
     QCOMPARE(form->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->value(), 3);
@@ -529,7 +529,7 @@ void TestMainForm::persistWritesMissingIgnoresStale()
     auto key = platform::SettingsStore::instance().openKey(shell::MainWindow::registryKey(), true);
     QVERIFY(key.writeString(QStringLiteral("EditGone"), QStringLiteral("old")));
     auto form = makeForm(fx);
-    form->persistControls(shell::PersistDirection::Restore);
+    form->persistControls(ui::PersistDirection::Restore);
     key = platform::SettingsStore::instance().openKey(shell::MainWindow::registryKey(), false);
     QCOMPARE(key.readString(QStringLiteral("CheckBox2")), QStringLiteral("По умолчанию"));
     bool ok = false;

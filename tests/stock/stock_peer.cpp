@@ -9,8 +9,8 @@
 //
 // The working database is a directory or a server location, as the test's store has it.
 #include "engine/session.h"
-#include "stock/receiptrules.h"
-#include "stock/stockcards.h"
+#include "stock/rules/receiptrules.h"
+#include "stock/rules/stockcards.h"
 
 #include <QCoreApplication>
 

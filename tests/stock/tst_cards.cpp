@@ -2,7 +2,7 @@
 
 #include "engine/connection.h"
 #include "stock/quantitydialog.h"
-#include "stock/stockcards.h"
+#include "stock/rules/stockcards.h"
 #include "ui/messages.h"
 
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "receiptfixture.h"
 
 #include "engine/connection.h"
-#include "stock/receiptrules.h"
-#include "stock/stockcards.h"
+#include "stock/rules/receiptrules.h"
+#include "stock/rules/stockcards.h"
 
 #include <QSet>
 #include <QtTest>

@@ -2,9 +2,9 @@
 
 #include "engine/connection.h"
 #include "engine/table.h"
-#include "stock/receiptdeleterules.h"
-#include "stock/receiptdeletion.h"
-#include "stock/supplierpayments.h"
+#include "stock/rules/receiptdeleterules.h"
+#include "stock/rules/receiptdeletion.h"
+#include "stock/rules/supplierpayments.h"
 
 #include <QtTest>
 

@@ -7,7 +7,7 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/paths.h"
-#include "sales/clientbalance.h"
+#include "sales/rules/clientbalance.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
@@ -90,7 +90,7 @@ void TestReceiptPayments::paymentsInTheReceiptWindow()
             // The window is answered once; it is active again after each window it opens.
             if (receiptShown++)
                 return;
-            data::TDM_DB &dm = *main->dataModule();
+            data::DataModule &dm = *main->dataModule();
             w->resize(1024, 768);
             QVERIFY(dm.table("Klient_")->locate("Kod", double(supplier)));
             QVERIFY(dm.table("Dok")->refresh());
@@ -147,7 +147,7 @@ void TestReceiptPayments::paymentsInTheReceiptWindow()
 
     op.whenLoggedIn = [&] {
         shell::MainWindow *main = Operator::findMain();
-        data::TDM_DB &dm = *main->dataModule();
+        data::DataModule &dm = *main->dataModule();
         auto work = dm.table("Dok")->connection();
         // A receipt of the demo without payments, from a supplier.
         auto row = work->select("SELECT Kod, Kod_Klienta FROM Dok d WHERE Kod_Klienta > 0 AND "

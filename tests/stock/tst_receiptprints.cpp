@@ -6,8 +6,8 @@
 #include "reports/goldenfile.h"
 #include "stock/receiptforms.h"
 #include "stock/receiptprintout.h"
-#include "stock/receiptrules.h"
-#include "stock/stockcards.h"
+#include "stock/rules/receiptrules.h"
+#include "stock/rules/stockcards.h"
 
 #include <QFile>
 #include <QProcess>

@@ -15,7 +15,7 @@
 #include "shell/mainwindow.h"
 #include "stock/pricecontrolwindow.h"
 #include "stock/receiptwindow.h"
-#include "stock/stockcards.h"
+#include "stock/rules/stockcards.h"
 #include "stock/stockwindow.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
@@ -100,7 +100,7 @@ private:
 
     QTemporaryDir m_root;
     std::unique_ptr<test::ScopedDataRoot> m_scope;
-    std::unique_ptr<data::TDM_DB> m_dm;
+    std::unique_ptr<data::DataModule> m_dm;
     std::shared_ptr<engine::Connection> m_vespera;
     std::shared_ptr<engine::Connection> m_vado;
     QStringList m_messages;
@@ -117,7 +117,7 @@ void TestReceiptWindow::initTestCase()
     installer.setOutput([](const QString &) {});
     Status s = installer.run();
     QVERIFY2(s, qPrintable(s.error()));
-    m_dm = std::make_unique<data::TDM_DB>();
+    m_dm = std::make_unique<data::DataModule>();
     s = m_dm->connectDatabases(setup::Installer::workingDir(), setup::Installer::referenceDir());
     QVERIFY2(s, qPrintable(s.error()));
     m_dm->openAll(nullptr, 1);

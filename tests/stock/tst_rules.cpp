@@ -3,9 +3,9 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "stock/certificatesearch.h"
-#include "stock/goodsremainder.h"
-#include "stock/goodsrules.h"
 #include "stock/goodssearch.h"
+#include "stock/rules/goodsremainder.h"
+#include "stock/rules/goodsrules.h"
 
 #include <QtTest>
 

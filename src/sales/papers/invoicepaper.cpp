@@ -1,7 +1,7 @@
 #include "sales/papers/invoicepaper.h"
 
+#include "base/moneytext.h"
 #include "data/linetaxes.h"
-#include "reports/moneytext.h"
 
 #include <algorithm>
 

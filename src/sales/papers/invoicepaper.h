@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sales/tareturnover.h"
+#include "sales/rules/tareturnover.h"
 
 #include <QDate>
 #include <QList>

@@ -85,7 +85,7 @@ QHash<qint64, QList<PaperCertificate>> certificatesOf(qint64 kod, bool byLot)
 
 } // namespace
 
-InvoicePaperReader::InvoicePaperReader(data::TDM_DB &dm)
+InvoicePaperReader::InvoicePaperReader(data::DataModule &dm)
     : m_dm(dm)
 {}
 

@@ -4,7 +4,7 @@
 #include "sales/papers/invoicepaper.h"
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::sales {
@@ -16,12 +16,12 @@ namespace kestrel::sales {
 class InvoicePaperReader
 {
 public:
-    explicit InvoicePaperReader(data::TDM_DB &dm);
+    explicit InvoicePaperReader(data::DataModule &dm);
     /// The current invoice; fails with a message when no invoice is selected.
     Result<InvoicePaper> current() const;
 
 private:
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
 };
 
 } // namespace kestrel::sales

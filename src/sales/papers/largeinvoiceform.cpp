@@ -1,7 +1,7 @@
 #include "sales/papers/largeinvoiceform.h"
 
+#include "base/moneytext.h"
 #include "reports/dateformat.h"
-#include "reports/moneytext.h"
 #include "reports/report.h"
 #include "sales/papers/paperelements.h"
 #include "sales/papers/salespapers.h"

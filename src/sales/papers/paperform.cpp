@@ -1,7 +1,7 @@
 #include "sales/papers/paperform.h"
 
+#include "base/moneytext.h"
 #include "reports/displayformat.h"
-#include "reports/moneytext.h"
 #include "sales/papers/certificatelistform.h"
 #include "sales/papers/consolidatedtaxinvoiceform.h"
 #include "sales/papers/externalinvoiceform.h"

@@ -1,9 +1,9 @@
 #include "sales/papers/salespapers.h"
 
+#include "base/moneytext.h"
 #include "reports/displayformat.h"
 #include "reports/formregistry.h"
 #include "reports/memorysource.h"
-#include "reports/moneytext.h"
 #include "reports/report.h"
 #include "sales/papers/paperform.h"
 #include "sales/papers/salespaperforms.h"

@@ -5,14 +5,14 @@
 #include "engine/connection.h"
 #include "engine/table.h"
 #include "reports/reportviewer.h"
-#include "sales/invoicepricing.h"
-#include "sales/invoicetotals.h"
 #include "sales/papers/invoicepaperreader.h"
 #include "sales/papers/paperchoice.h"
 #include "sales/papers/papercommands.h"
 #include "sales/papers/pricetagmarks.h"
 #include "sales/papers/salespapers.h"
-#include "sales/tareturnover.h"
+#include "sales/rules/invoicepricing.h"
+#include "sales/rules/invoicetotals.h"
+#include "sales/rules/tareturnover.h"
 
 #include <QCheckBox>
 #include <QSpinBox>
@@ -67,7 +67,7 @@ const PrintCommand *find(const QString &id)
 
 } // namespace
 
-SalesPrinting::SalesPrinting(data::TDM_DB &dm, int catalogueKod)
+SalesPrinting::SalesPrinting(data::DataModule &dm, int catalogueKod)
     : m_dm(dm)
     , m_catalogueKod(catalogueKod)
 {}

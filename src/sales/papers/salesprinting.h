@@ -9,7 +9,7 @@
 class QWidget;
 
 namespace kestrel::data {
-class TDM_DB;
+class DataModule;
 }
 
 namespace kestrel::sales {
@@ -36,7 +36,7 @@ struct PrintPanelState
 class SalesPrinting
 {
 public:
-    SalesPrinting(data::TDM_DB &dm, int catalogueKod);
+    SalesPrinting(data::DataModule &dm, int catalogueKod);
 
     /// The commands this class runs, by control or menu item id.
     static QStringList commands();
@@ -59,7 +59,7 @@ private:
                 const PrintPanelState &state, bool honourOutput, int copies, QWidget *parent);
     Status priceTags(const QString &formId, QWidget *parent);
 
-    data::TDM_DB &m_dm;
+    data::DataModule &m_dm;
     int m_catalogueKod;
 };
 

@@ -1,6 +1,6 @@
 #include "sales/papers/simplereceiptorderform.h"
 
-#include "reports/moneytext.h"
+#include "base/moneytext.h"
 #include "reports/report.h"
 #include "sales/papers/salespapers.h"
 

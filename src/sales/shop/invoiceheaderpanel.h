@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QDate>
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+
+class QAbstractButton;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace kestrel::data {
+class DataModule;
+}
+namespace kestrel::ui {
+class ElidingComboBox;
+class WindowOpener;
+class DBEdit;
+} // namespace kestrel::ui
+
+namespace kestrel::sales {
+class NumberingWindow;
+}
+
+namespace kestrel::sales {
+
+/// The header of the current sales invoice on the "&Магазин" page: its fields, the buttons
+/// that create, delete and change it, the number boxes that draw their numbers on entry, the
+/// seller and payment lookups and the lock. The buttons ask their questions and open their
+/// windows first, then run one command of `sales::InvoiceHeaderCommands` or
+/// `sales::DocumentNumbers`, then refresh the views and show what the command answered.
+class InvoiceHeaderPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit InvoiceHeaderPanel(QWidget *parent = nullptr);
+
+    /// Binds to the data module; `windows` opens the windows by name; `lockText` is the page's
+    /// lock text; `extras` holds the left column's order and tax-invoice number edits.
+    void attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText, QWidget *extras);
+
+    // The header's commands, as their buttons and keys run them.
+    void newInvoice();    ///< "+", F2
+    void deleteInvoice(); ///< "-", F3
+    void chooseClient();  ///< "Кл&иент"
+    void changeDate();    ///< "Да&та"
+    void realizationDate();
+    void realizationFromDate(); ///< double-click on a date
+    void toggleType();          ///< "ПО"
+    void sellers();             ///< "Фирм&ы"
+    void numbering();           ///< "&№/[]"
+    /// Entering a number box draws its number.
+    void enterNumberBox(const QString &field);
+    void leaveNumberBox(const QString &field);
+    void sellerChosen(int index);
+    /// "&C": the certificate row shown or put out of sight.
+    void toggleCertificateRow();
+    /// A search box: `Naklad` positioned on the first invoice with `field` = the typed number.
+    void search(const QString &field, const QString &text, bool whole);
+    /// The invoice `kod` put into the code search box ("Поиск по коду документа"), which
+    /// positions `Naklad` on it (the double-click on an invoice of the client page).
+    void searchByCode(qint64 kod);
+    void methodChosen(int index);
+    /// "в/+": the sales-tax mode turned over and every total rebuilt from the lines.
+    void recalculate();
+
+    /// The label routine of the header and of the account and request pages: the digit in
+    /// the label's name (1 to 7) chooses the directory, the label's caption becomes the
+    /// window's. Empty for a name without one of those digits.
+    static QString labelDirectorySource(const QString &labelName);
+    /// Opens the shared simple-directory window that `labelDirectorySource` chooses.
+    void openLabelDirectory(const QString &labelName, const QString &caption);
+
+    /// A control of the page that changes the invoice (the lines area's "PS/&%") follows the
+    /// header's lock as the header's own controls do.
+    void followLock(QWidget *control);
+
+    /// Follows the current invoice: the lock text and the enabled state of every control that
+    /// changes it.
+    void updateLock();
+
+    /// The controls the lock disables, by objectName.
+    QList<QWidget *> lockedControls() const { return m_lockable; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    qint64 currentInvoice() const;
+    double currentSeller() const;
+    /// Refuses, with its message, a locked invoice or one of another operator before a dialog
+    /// is shown; the command checks again inside its transaction.
+    bool mayChange();
+    void refreshViews(qint64 invoiceKod);
+    bool done(const QString &refusal);
+    void fillLookups();
+    /// Sizes the number and search boxes from their font.
+    void fitNumberBoxes();
+
+    data::DataModule *m_dm = nullptr;
+    ui::WindowOpener *m_windows = nullptr;
+    QPointer<QLabel> m_lockText;
+    QList<QWidget *> m_lockable;
+    QList<QWidget *> m_listButtons; ///< enabled while the list is not empty
+    QHash<QString, ui::DBEdit *> m_numberEdits;
+    ui::ElidingComboBox *m_seller = nullptr;
+    ui::ElidingComboBox *m_method = nullptr;
+    bool m_filling = false;
+    QList<QWidget *> m_certificateRow;
+    bool m_certificateShown = false;
+    QDateEdit *m_datePicker = nullptr;
+};
+
+} // namespace kestrel::sales

@@ -1,0 +1,164 @@
+#include "goodsrules.h"
+
+#include "base/moneytext.h"
+#include "engine/connection.h"
+#include "engine/query.h"
+#include "engine/session.h"
+#include "engine/table.h"
+
+#include <QVariantMap>
+
+namespace kestrel::stock {
+
+QString GoodsRules::incompleteMessage()
+{
+    return QStringLiteral("Введите все параметры товара!");
+}
+
+bool GoodsRules::isComplete(const QString &name, qint64 kod, double category, bool unitKnown,
+                            double inPack)
+{
+    return !name.isEmpty() && kod != 0 && category != 0 && unitKnown && inPack > 0;
+}
+
+bool GoodsRules::unitExists(const QString &database, const QString &unit)
+{
+    if (unit.isEmpty())
+        return false;
+    engine::Query q(database);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM CI WHERE Name = :Unit"));
+    q.setParam(QStringLiteral("Unit"), unit);
+    if (!q.open() || q.eof())
+        return false;
+    return q.value(0).toLongLong() > 0;
+}
+
+bool GoodsRules::currentIsComplete(engine::Table &tovar)
+{
+    if (!tovar.isActive() || tovar.isEmpty())
+        return false;
+    const QString unit = tovar.fieldByName(QStringLiteral("Ed_Izm")).asString();
+    return isComplete(tovar.fieldByName(QStringLiteral("Name")).asString(),
+                      tovar.fieldByName(QStringLiteral("Kod")).asInteger(),
+                      tovar.fieldByName(QStringLiteral("Kateg_Tovara")).asFloat(),
+                      unitExists(tovar.databaseName(), unit),
+                      tovar.fieldByName(QStringLiteral("In_Pack")).asFloat());
+}
+
+GoodsPrices GoodsRules::pricesFromCurrency(double rate, double currencyPrice, int percent1,
+                                           int percent2, int percent3)
+{
+    const double base = rate * currencyPrice / 100.0;
+    return {reports::roundMoney(base * percent1), reports::roundMoney(base * percent2),
+            reports::roundMoney(base * percent3)};
+}
+
+Result<double> GoodsRules::parseRate(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return Result<double>::failure(QStringLiteral("Неправильное значение курса: ") + text);
+    return v;
+}
+
+Status GoodsRules::recalcCurrent(engine::Table &tovar, double rate, int p1, int p2, int p3)
+{
+    if (tovar.isEmpty())
+        return {};
+    // A goods item without a currency price has nothing to derive its prices from; its own
+    // prices stay as they are.
+    const double currencyPrice = tovar.fieldByName(QStringLiteral("Cena4")).asFloat();
+    if (!(currencyPrice > 0))
+        return {};
+    if (tovar.state() == engine::Table::State::Browse) {
+        if (Status s = tovar.edit(); !s)
+            return s;
+    }
+    const GoodsPrices p = pricesFromCurrency(rate, currencyPrice, p1, p2, p3);
+    Status s = tovar.fieldByName(QStringLiteral("Cena1")).setValue(p.cena1);
+    if (s)
+        s = tovar.fieldByName(QStringLiteral("Cena2")).setValue(p.cena2);
+    if (s)
+        s = tovar.fieldByName(QStringLiteral("Cena3")).setValue(p.cena3);
+    if (s)
+        s = tovar.post();
+    if (!s)
+        tovar.cancel();
+    return s;
+}
+
+Status GoodsRules::recalcAll(const QString &database, double rate, int p1, int p2, int p3)
+{
+    return changeEveryGoods(
+        database, [&](engine::Table &tovar) { return recalcCurrent(tovar, rate, p1, p2, p3); });
+}
+
+Status GoodsRules::changeEveryGoods(const QString &database,
+                                    const std::function<Status(engine::Table &)> &change)
+{
+    auto opened = engine::Session::instance().connection(database);
+    if (!opened)
+        return Status::failure(opened.error());
+    // Run again as a whole after a conflict with another workstation: the table is opened
+    // afresh each time, so no row of the attempt that lost is left in its buffers.
+    return (*opened)->retrying([&]() -> Status {
+        engine::Table tovar;
+        tovar.setDatabaseName(database);
+        tovar.setTableName(QStringLiteral("Tovar.DB"));
+        if (Status s = tovar.open(); !s)
+            return s;
+        // One transaction: the whole table is written at once or not at all, and fast.
+        engine::Transaction tx(*tovar.connection());
+        if (!tx.status())
+            return tx.status();
+        Status s = tovar.first();
+        for (; s && !tovar.eof() && !tovar.isEmpty(); s = tovar.next()) {
+            if (Status r = change(tovar); !r)
+                return r;
+        }
+        // A read that failed half-way must not commit the half that was written.
+        if (!s)
+            return s;
+        return tx.commit();
+    });
+}
+
+bool GoodsRules::aboveRegisteredPrice(double price, double registeredPrice)
+{
+    return registeredPrice > 0 && price > registeredPrice;
+}
+
+QStringList GoodsRules::copiedFields()
+{
+    return {QStringLiteral("Kateg_Tovara"), QStringLiteral("Name"),    QStringLiteral("Ed_Izm"),
+            QStringLiteral("NDS"),          QStringLiteral("In_Pack"), QStringLiteral("Artikul"),
+            QStringLiteral("Min"),          QStringLiteral("Ci"),      QStringLiteral("ProcPlus")};
+}
+
+Status GoodsRules::beginCopy(engine::Table &tovar)
+{
+    if (tovar.isEmpty())
+        return Status::failure(QStringLiteral("Нет строки для копирования"));
+    QVariantMap values;
+    for (const QString &f : copiedFields())
+        values.insert(f, tovar.fieldByName(f).value());
+    if (Status s = tovar.append(); !s)
+        return s;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (Status s = tovar.fieldByName(it.key()).setValue(it.value()); !s) {
+            tovar.cancel();
+            return s;
+        }
+    }
+    return {};
+}
+
+QString GoodsRules::discountText(bool check)
+{
+    return check ? QStringLiteral("Да") : QStringLiteral("Нет");
+}
+
+} // namespace kestrel::stock
