@@ -2,16 +2,18 @@
 
 #include "sales/paymenthistorywindow.h"
 #include "sales/paymentwindow.h"
+#include "sales/rules/clientledger.h"
 #include "sales/rules/paymentledger.h"
+#include "sales/rules/paymentreferences.h"
 #include "ui/unpaidcelldelegate.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "directories/directoriesapi.h"
 #include "engine/connection.h"
 #include "engine/datasource.h"
 #include "engine/session.h"
 #include "engine/table.h"
-#include "engine/value.h"
 #include "ui/dbgrid.h"
 #include "ui/dblabel.h"
 #include "ui/messages.h"
@@ -30,6 +32,7 @@
 namespace kestrel::sales {
 
 using directories::ClientSearch;
+namespace field = data::names::field;
 
 namespace {
 
@@ -72,11 +75,6 @@ ui::DBGrid *linesGrid(const char *name, QWidget *parent)
 Result<std::shared_ptr<engine::Connection>> working()
 {
     return engine::Session::instance().connection(QStringLiteral("Vespera"));
-}
-
-QVariant isoDate(const QDate &d)
-{
-    return engine::toStored(d, engine::FieldType::Date);
 }
 
 } // namespace
@@ -290,9 +288,9 @@ void ClientLedgerPage::attach(data::DataModule &dm)
         l->setDataSource(dm.sourceOf(l->property("view").toString()));
     m_method->clear();
     if (auto vado = engine::Session::instance().connection(QStringLiteral("Vado"))) {
-        if (auto rows = (*vado)->select(QStringLiteral("SELECT \"Kod\", \"Name\" FROM \"Met\"")))
-            for (const QVariantList &r : *rows)
-                m_method->addItem(r.value(1).toString(), r.value(0));
+        if (auto methods = PaymentReferences(**vado).methods())
+            for (const ReferenceChoice &m : *methods)
+                m_method->addItem(m.name, m.kod);
     }
     if (engine::DataSource *payments = dm.sourceOf(QStringLiteral("HistoryP")))
         connect(payments, &engine::DataSource::rowChanged, this, &ClientLedgerPage::followPayments,
@@ -364,23 +362,17 @@ void ClientLedgerPage::payAllInCash()
         return;
     // The invoices the filtered list shows: the period's, of the current client while the
     // client leads.
-    QString sql = QStringLiteral("SELECT \"Kod\" FROM \"Naklad\" WHERE \"Data\" >= ? AND "
-                                 "\"Data\" <= ?");
-    QVariantList params{isoDate(m_from->date()), isoDate(m_to->date())};
+    std::optional<qint64> client;
     if (!m_invoicesLead) {
         if (!m_clients || !m_clients->isActive() || m_clients->isEmpty())
             return;
-        sql += QStringLiteral(" AND \"Kod_Klienta\" = ?");
-        params << double(m_clients->fieldByName(QStringLiteral("Kod")).asInteger());
+        client = m_clients->fieldByName(field::Klient_::Kod).asInteger();
     }
-    auto rows = (*c)->select(sql, params);
-    if (!ui::succeeded(this, Status::from(rows)))
+    auto kods = ClientLedger(**c).invoicesOfPeriod(m_from->date(), m_to->date(), client);
+    if (!ui::succeeded(this, Status::from(kods)))
         return;
-    QList<qint64> kods;
-    for (const QVariantList &r : *rows)
-        kods << r.value(0).toLongLong();
     auto paid = PaymentLedger(**c, PaymentBook::invoices())
-                    .payAllInCash(kods, m_dm->currentUserKod().toLongLong());
+                    .payAllInCash(*kods, m_dm->currentUserKod().toLongLong());
     (void)ui::succeeded(this, Status::from(paid));
     refreshAfterPayment();
 }
@@ -441,10 +433,8 @@ void ClientLedgerPage::applyDateFilter(bool on)
 {
     if (!m_invoiceView)
         return;
-    if (on)
-        m_invoiceView->setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
-                                    {isoDate(m_from->date()), isoDate(m_to->date())});
-    (void)ui::succeeded(this, m_invoiceView->setFiltered(on));
+    (void)ui::succeeded(
+        this, ClientLedger::filterByPeriod(*m_invoiceView, on, m_from->date(), m_to->date()));
     (void)ui::succeeded(this, m_invoiceView->refresh());
     followPayments();
 }

@@ -2,8 +2,10 @@
 
 #include "sales/paymentwindow.h"
 #include "sales/rules/paymentledger.h"
+#include "sales/rules/paymentreferences.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -17,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace kestrel::sales {
+
+// The two payment books share the layout of HistoryP.
+namespace field = data::names::field;
 
 PaymentHistoryWindow::PaymentHistoryWindow(data::DataModule &dm, PaymentBook book, QWidget *parent)
     : QDialog(parent)
@@ -98,18 +103,14 @@ void PaymentHistoryWindow::followRow()
     m_payerType->clear();
     if (!any)
         return;
-    const qint64 payer = m_payments->fieldByName(QStringLiteral("KOD_PLAT")).asInteger();
+    const qint64 payer = m_payments->fieldByName(field::HistoryP::KOD_PLAT).asInteger();
     m_payerKod->setText(QString::number(payer));
     auto vado = engine::Session::instance().connection(QStringLiteral("Vado"));
     if (!vado)
         return;
-    auto rows = (*vado)->select(QStringLiteral("SELECT k.\"NAME\", t.\"Name_Smoll\" FROM "
-                                               "\"Klient_\" k LEFT JOIN \"S_Tip\" t ON t.\"Kod\" = "
-                                               "k.\"Tip\" WHERE k.\"Kod\" = ?"),
-                                {double(payer)});
-    if (rows && !rows->isEmpty()) {
-        m_payerName->setText(rows->first().value(0).toString());
-        m_payerType->setText(rows->first().value(1).toString());
+    if (auto caption = PaymentReferences(**vado).payer(payer)) {
+        m_payerName->setText(caption->name);
+        m_payerType->setText(caption->type);
     }
 }
 
@@ -118,7 +119,7 @@ void PaymentHistoryWindow::showDetails()
     if (!m_payments || !m_payments->isActive() || m_payments->isEmpty())
         return;
     auto draft = PaymentWindow::storedDraft(
-        m_book, m_payments->fieldByName(QStringLiteral("KOD")).asInteger());
+        m_book, m_payments->fieldByName(field::HistoryP::KOD).asInteger());
     if (!ui::succeeded(this, Status::from(draft)))
         return;
     PaymentWindow window(m_dm, m_book, *draft, this);
@@ -134,7 +135,7 @@ void PaymentHistoryWindow::removeCurrent()
     auto working = engine::Session::instance().connection(QStringLiteral("Vespera"));
     if (!ui::succeeded(this, Status::from(working)))
         return;
-    const qint64 kod = m_payments->fieldByName(QStringLiteral("KOD")).asInteger();
+    const qint64 kod = m_payments->fieldByName(field::HistoryP::KOD).asInteger();
     auto mine = PaymentLedger(**working, m_book).mayDelete(kod, m_dm.currentUserKod().toLongLong());
     if (!ui::succeeded(this, Status::from(mine)))
         return;

@@ -2,11 +2,11 @@
 
 #include "sales/calendardialog.h"
 #include "sales/clientchooser.h"
+#include "sales/rules/paymentreferences.h"
 
 #include "data/datamodule.h"
 #include "engine/connection.h"
 #include "engine/session.h"
-#include "engine/value.h"
 #include "ui/messages.h"
 
 #include <QComboBox>
@@ -32,16 +32,12 @@ QString money(double v)
     return l.toString(v, 'f', 2);
 }
 
-/// Fills a lookup box with `Kod` and name of every row of a reference table, "" first.
-void fillLookup(QComboBox *box, const QString &sql, qint64 current)
+/// Fills a lookup box with the code and name of every row of a reference list, "" first.
+void fillLookup(QComboBox *box, const QList<ReferenceChoice> &choices, qint64 current)
 {
     box->addItem(QString(), 0);
-    if (auto vado = store("Vado")) {
-        if (auto rows = (*vado)->select(sql)) {
-            for (const QVariantList &r : *rows)
-                box->addItem(r.value(1).toString(), r.value(0).toLongLong());
-        }
-    }
+    for (const ReferenceChoice &c : choices)
+        box->addItem(c.name, c.kod);
     box->setCurrentIndex(qMax(0, box->findData(current)));
 }
 
@@ -89,10 +85,17 @@ PaymentWindow::PaymentWindow(data::DataModule &dm, PaymentBook book, PaymentDraf
     m_sum->setText(m_draft.sum == 0 ? QStringLiteral("0") : QLocale().toString(m_draft.sum));
     m_note->setText(m_draft.note);
     m_note->setMaxLength(255);
-    fillLookup(m_type, QStringLiteral("SELECT \"Kod\", \"Name\" FROM \"Met\" ORDER BY \"Kod\""),
-               m_draft.type);
-    fillLookup(m_firm, QStringLiteral("SELECT \"KOD\", \"NAME\" FROM \"REKVIZ\" ORDER BY \"KOD\""),
-               m_draft.firm);
+    // A reference store that cannot be read leaves only the empty choice.
+    QList<ReferenceChoice> methods, firms;
+    if (auto vado = store("Vado")) {
+        PaymentReferences references(**vado);
+        if (auto m = references.methods())
+            methods = *m;
+        if (auto f = references.firms())
+            firms = *f;
+    }
+    fillLookup(m_type, methods, m_draft.type);
+    fillLookup(m_firm, firms, m_draft.firm);
 
     auto button = [this](const QString &caption, const char *name) {
         auto *b = new QPushButton(caption, this);
@@ -152,31 +155,10 @@ PaymentDraft PaymentWindow::newDraft(qint64 document, qint64 payer)
 
 Result<PaymentDraft> PaymentWindow::storedDraft(const PaymentBook &book, qint64 kod)
 {
-    using R = Result<PaymentDraft>;
     auto c = store("Vespera");
     if (!c)
-        return R::failure(c.error());
-    auto rows =
-        (*c)->select(QStringLiteral("SELECT \"KOD_SHETA\", \"KOD_PLAT\", \"DATA\", \"SUM\", "
-                                    "\"PS\", \"TipPlat\", \"Firm\" FROM \"%1\" WHERE "
-                                    "\"KOD\" = ?")
-                         .arg(book.payments),
-                     {kod});
-    if (!rows)
-        return R::failure(rows.error());
-    if (rows->isEmpty())
-        return R::failure(QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
-    const QVariantList &r = rows->first();
-    PaymentDraft d;
-    d.kod = kod;
-    d.document = r.value(0).toLongLong();
-    d.payer = r.value(1).toLongLong();
-    d.date = engine::fromStored(r.value(2), engine::FieldType::Date).toDate();
-    d.sum = r.value(3).toDouble();
-    d.note = r.value(4).toString();
-    d.type = r.value(5).toLongLong();
-    d.firm = r.value(6).toLongLong();
-    return d;
+        return Result<PaymentDraft>::failure(c.error());
+    return PaymentLedger(**c, book).stored(kod);
 }
 
 void PaymentWindow::showPayer()
@@ -187,13 +169,9 @@ void PaymentWindow::showPayer()
     auto vado = store("Vado");
     if (!vado)
         return;
-    auto rows = (*vado)->select(QStringLiteral("SELECT k.\"NAME\", t.\"Name_Smoll\" FROM "
-                                               "\"Klient_\" k LEFT JOIN \"S_Tip\" t ON t.\"Kod\" = "
-                                               "k.\"Tip\" WHERE k.\"Kod\" = ?"),
-                                {double(m_draft.payer)});
-    if (rows && !rows->isEmpty()) {
-        m_payerName->setText(rows->first().value(0).toString());
-        m_payerType->setText(rows->first().value(1).toString());
+    if (auto payer = PaymentReferences(**vado).payer(m_draft.payer)) {
+        m_payerName->setText(payer->name);
+        m_payerType->setText(payer->type);
     }
 }
 
@@ -202,18 +180,14 @@ void PaymentWindow::showDocument()
     auto c = store("Vespera");
     if (!c)
         return;
-    auto rows = (*c)->select(
-        QStringLiteral("SELECT \"N_nakladnoi\", \"Payment\", \"%1\" FROM \"%2\" WHERE \"Kod\" = ?")
-            .arg(m_book.documentSum, m_book.header),
-        {m_draft.document});
-    if (!rows || rows->isEmpty())
+    auto doc = PaymentLedger(**c, m_book).document(m_draft.document);
+    if (!doc || !*doc)
         return;
-    const QVariantList &r = rows->first();
     // A document number is a name, not a quantity: no group separators.
-    m_number->setText(r.value(0).toString());
-    m_paid->setText(money(r.value(1).toDouble()));
-    m_total->setText(money(r.value(2).toDouble()));
-    m_balance->setText(money(r.value(2).toDouble() - r.value(1).toDouble()));
+    m_number->setText((*doc)->number);
+    m_paid->setText(money((*doc)->paid));
+    m_total->setText(money((*doc)->total));
+    m_balance->setText(money((*doc)->total - (*doc)->paid));
 }
 
 void PaymentWindow::setPayer(qint64 kod)

@@ -100,6 +100,11 @@ private Q_SLOTS:
     void post();
     void anEditRecomputesThePaidSum();
     void receiptsKeepTheirOwnBook();
+    void storedReadsWhatWasPosted_data();
+    void storedReadsWhatWasPosted();
+    void aDeletedPaymentIsNotRead();
+    void document_data();
+    void document();
     void mayDelete_data();
     void mayDelete();
     void deletingTheOnlyPaymentLeavesZero();
@@ -295,6 +300,85 @@ void TestPaymentLedger::receiptsKeepTheirOwnBook()
     QCOMPARE(l.paid(dok, "Dok"), 50.0);
     QCOMPARE(l.payments(dok, "History"), 1);
     QCOMPARE(l.number("SELECT COUNT(*) FROM HistoryP"), 0.0);
+}
+
+void TestPaymentLedger::storedReadsWhatWasPosted_data()
+{
+    QTest::addColumn<bool>("receipts");
+    QTest::newRow("a client payment") << false;
+    QTest::newRow("a payment to a supplier") << true;
+}
+
+void TestPaymentLedger::storedReadsWhatWasPosted()
+{
+    QFETCH(bool, receipts);
+    Ledger l;
+    QVERIFY(l.f.isValid());
+    sales::PaymentDraft d;
+    d.document = receipts ? l.receipt(500) : l.invoice(300, 2);
+    d.payer = 9;
+    d.date = QDate(2026, 4, 1);
+    d.sum = 120.5;
+    d.note = QStringLiteral("касса");
+    d.type = 2;
+    d.firm = 3;
+    PaymentLedger ledger = receipts ? l.receipts() : l.invoices();
+    auto posted = ledger.post(d, Me);
+    QVERIFY2(posted, qPrintable(posted.error()));
+    auto read = ledger.stored(posted->kod);
+    QVERIFY2(read, qPrintable(read.error()));
+    QCOMPARE(read->kod, posted->kod);
+    QCOMPARE(read->document, d.document);
+    QCOMPARE(read->payer, d.payer);
+    QCOMPARE(read->date, d.date);
+    QCOMPARE(read->sum, d.sum);
+    QCOMPARE(read->note, d.note);
+    QCOMPARE(read->type, d.type);
+    QCOMPARE(read->firm, d.firm);
+    // The other book does not hold it.
+    QVERIFY(!(receipts ? l.invoices() : l.receipts()).stored(posted->kod));
+}
+
+void TestPaymentLedger::aDeletedPaymentIsNotRead()
+{
+    Ledger l;
+    QVERIFY(l.f.isValid());
+    auto read = l.invoices().stored(999);
+    QVERIFY(!read);
+    QCOMPARE(read.error(), QStringLiteral("Оплата 999 уже удалена другим пользователем"));
+}
+
+void TestPaymentLedger::document_data()
+{
+    QTest::addColumn<bool>("receipts");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<double>("total");
+    QTest::newRow("an invoice") << false << true << 300.0;
+    QTest::newRow("a receipt") << true << true << 500.0;
+    QTest::newRow("an invoice gone") << false << false << 0.0;
+}
+
+void TestPaymentLedger::document()
+{
+    QFETCH(bool, receipts);
+    QFETCH(bool, exists);
+    QFETCH(double, total);
+    Ledger l;
+    QVERIFY(l.f.isValid());
+    const qint64 kod = receipts ? l.receipt(500) : l.invoice(300, 2);
+    const char *table = receipts ? "Dok" : "Naklad";
+    QVERIFY(l.c->exec(QStringLiteral("UPDATE %1 SET N_nakladnoi = 36980, Payment = 120 WHERE "
+                                     "Kod = ?")
+                          .arg(QLatin1String(table)),
+                      {kod}));
+    auto doc = (receipts ? l.receipts() : l.invoices()).document(exists ? kod : kod + 100);
+    QVERIFY2(doc, qPrintable(doc.error()));
+    QCOMPARE(doc->has_value(), exists);
+    if (!exists)
+        return;
+    QCOMPARE((*doc)->number, QStringLiteral("36980"));
+    QCOMPARE((*doc)->paid, 120.0);
+    QCOMPARE((*doc)->total, total);
 }
 
 void TestPaymentLedger::mayDelete_data()

@@ -1,6 +1,7 @@
 #include "paymentledger.h"
 
 #include "data/documentsql.h"
+#include "data/names.h"
 #include "engine/retriedtransaction.h"
 
 #include "engine/connection.h"
@@ -12,6 +13,7 @@ namespace kestrel::sales {
 
 using engine::Connection;
 using engine::FieldType;
+namespace field = data::names::field;
 
 namespace {
 
@@ -151,6 +153,53 @@ Result<double> PaymentLedger::recomputePaid(qint64 kod)
             return Result<double>::failure(s.error());
         return data::documentsql::recomputePaid(m_conn, m_book.header, m_book.payments, kod);
     });
+}
+
+Result<PaymentDraft> PaymentLedger::stored(qint64 kod)
+{
+    using R = Result<PaymentDraft>;
+    // Both books have the layout of HistoryP.
+    namespace f = field::HistoryP;
+    auto rows = m_conn.select(
+        QStringLiteral("SELECT \"%1\", \"%2\", \"%3\", \"%4\", \"%5\", \"%6\", \"%7\" "
+                       "FROM \"%8\" WHERE \"%9\" = ?")
+            .arg(f::KOD_SHETA, f::KOD_PLAT, f::DATA, f::SUM, f::PS, f::TipPlat, f::Firm,
+                 m_book.payments, f::KOD),
+        {kod});
+    if (!rows)
+        return R::failure(rows.error());
+    if (rows->isEmpty())
+        return R::failure(QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
+    const QVariantList &r = rows->first();
+    PaymentDraft d;
+    d.kod = kod;
+    d.document = r.value(0).toLongLong();
+    d.payer = r.value(1).toLongLong();
+    d.date = engine::fromStored(r.value(2), FieldType::Date).toDate();
+    d.sum = r.value(3).toDouble();
+    d.note = r.value(4).toString();
+    d.type = r.value(5).toLongLong();
+    d.firm = r.value(6).toLongLong();
+    return d;
+}
+
+Result<std::optional<DocumentToPay>> PaymentLedger::document(qint64 kod)
+{
+    using R = Result<std::optional<DocumentToPay>>;
+    // Both document tables name these fields alike.
+    namespace f = field::Naklad;
+    auto rows = m_conn.select(
+        QStringLiteral("SELECT \"%1\", \"%2\", \"%3\" FROM \"%4\" "
+                       "WHERE \"%5\" = ?")
+            .arg(f::N_nakladnoi, f::Payment, m_book.documentSum, m_book.header, f::Kod),
+        {kod});
+    if (!rows)
+        return R::failure(rows.error());
+    if (rows->isEmpty())
+        return std::optional<DocumentToPay>();
+    const QVariantList &r = rows->first();
+    return std::optional<DocumentToPay>(
+        DocumentToPay{r.value(0).toString(), r.value(1).toDouble(), r.value(2).toDouble()});
 }
 
 Result<bool> PaymentLedger::mayDelete(qint64 kod, qint64 user)

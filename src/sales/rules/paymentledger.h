@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace kestrel::engine {
 class Connection;
 }
@@ -26,6 +28,14 @@ struct PaymentDraft
     qint64 firm = 0;     ///< `Firm`
 };
 
+/// A document as the payment window shows it above the payment.
+struct DocumentToPay
+{
+    QString number;   ///< `N_nakladnoi`
+    double paid = 0;  ///< `Payment`: the sum of its payments
+    double total = 0; ///< the sum to pay (PaymentBook::documentSum)
+};
+
 /// What posting a payment stored.
 struct PostedPayment
 {
@@ -34,7 +44,8 @@ struct PostedPayment
 };
 
 /// Records payments of one payment book and keeps the document's `Payment` equal to the sum of
-/// its payments. Each command is one write transaction of the working store with its checks
+/// its payments; reads a payment and its document for the payment window (one statement each,
+/// no transaction). Each command is one write transaction of the working store with its checks
 /// read inside it, so two workstations pressing the same button give one payment; a command
 /// that lost against another workstation runs again as a whole.
 /// Shows nothing: callers tell the operator after the command returned.
@@ -58,6 +69,12 @@ public:
 
     /// "$": sets document `kod`'s `Payment` to the sum of its payments and returns it.
     Result<double> recomputePaid(qint64 kod);
+
+    /// The stored payment `kod`, as the payment window edits it; a failure when another
+    /// workstation has deleted it.
+    Result<PaymentDraft> stored(qint64 kod);
+    /// Document `kod` with its paid sum and its sum to pay; nothing for a document gone.
+    Result<std::optional<DocumentToPay>> document(qint64 kod);
 
     /// Whether `user` may delete payment `kod`: only the operator who entered it may.
     Result<bool> mayDelete(qint64 kod, qint64 user);
