@@ -9,9 +9,11 @@
 # <Q…> name found in the QtWidgets include folder) or, through any chain of its own quoted
 # includes, a header of src/ that does (a window's header, most headers of src/ui/).
 # In such a file, a string literal (adjacent literals read as one) is refused when it is
-#   - a statement: it begins with SELECT (followed by a column list or FROM), INSERT INTO,
-#     UPDATE … SET, DELETE FROM, CREATE/ALTER/DROP TABLE/INDEX/VIEW/TRIGGER or WITH … AS (,
-#     keywords in capitals as the code writes them;
+#   - a statement: it begins with SELECT (followed by a column list, FROM or nothing more),
+#     INSERT INTO, UPDATE … SET, DELETE FROM, CREATE/ALTER/DROP TABLE/INDEX/VIEW/TRIGGER or
+#     WITH … AS (, keywords in capitals as the code writes them;
+#   - a clause of one: it begins with FROM, WHERE, ORDER BY, GROUP BY, JOIN or VALUES and a
+#     name, a placeholder or a parenthesis;
 #   - a filter condition: the first argument of setFilter( or setSqlFilter( holding a
 #     comparison (=, <>, <, >, LIKE, IN, IS);
 #   - a condition fragment anywhere: a quoted column compared ("Data" >= …) or a column
@@ -120,6 +122,8 @@ function flush(   t, what, shown) {
     else if (litprefix ~ /[sS]et(Sql)?Filter\((QStringLiteral\(|QLatin1String\(|QLatin1StringView\(|QString\(|QStringView\(|u)?$/ &&
              lit ~ /(=|<>|<|>|(^|[^A-Za-z0-9_])(LIKE|IN|IS)([^A-Za-z0-9_]|$))/)
         what = "SQL filter condition"
+    else if (t ~ /^(FROM|WHERE|ORDER[ \t\n]+BY|GROUP[ \t\n]+BY|((LEFT|INNER|CROSS)[ \t\n]+)?JOIN|VALUES)[ \t\n]+("|[A-Za-z_%?(])/)
+        what = "SQL clause"
     else if (lit ~ /"([A-Za-z_][A-Za-z0-9_]*|%[0-9])"[ \t\n]*(=|<>|!=|<=|>=|<|>|LIKE[ \t\n]|IN[ \t\n]*\(|IS[ \t\n])/ ||
              lit ~ /(^|[^A-Za-z0-9_])[A-Za-z_][A-Za-z0-9_]*[ \t\n]*(=|<>|!=|<=|>=|<|>)[ \t\n]*\?/)
         what = "SQL condition"
@@ -127,13 +131,14 @@ function flush(   t, what, shown) {
         return
     shown = lit
     gsub(/[ \t\n]+/, " ", shown)
+    gsub(/^ | $/, "", shown)
     if (length(shown) > 100)
         shown = substr(shown, 1, 97) "..."
     printf "%s:%d: %s in a window file: %s\n", litfile, litline, what, shown
 }
 function statement(t) {
     if (t ~ /^SELECT[ \t\n]/)
-        return t ~ /[^A-Za-z0-9_]FROM([^A-Za-z0-9_]|$)/ ||
+        return t ~ /^SELECT[ \t\n]+$/ || t ~ /[^A-Za-z0-9_]FROM([^A-Za-z0-9_]|$)/ ||
                t ~ /^SELECT[ \t\n]+(DISTINCT|COUNT|SUM|MAX|MIN|COALESCE|\*|"|[A-Za-z_][A-Za-z0-9_]*[(.,])/
     return t ~ /^INSERT[ \t\n]+(OR[ \t\n]+[A-Z]+[ \t\n]+)?INTO([^A-Za-z0-9_]|$)/ ||
            t ~ /^UPDATE[ \t\n]+[^ \t\n]+[ \t\n]+SET([^A-Za-z0-9_]|$)/ ||

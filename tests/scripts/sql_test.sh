@@ -48,7 +48,8 @@ put src/sales/clientpage.cpp '#include "ui/messages.h"' \
     't->setFilter(QStringLiteral("Kod_Tovar1 = 5"));'
 put src/stock/cardwindow.cpp '#include "sales/ledgerwindow.h"' \
     'c.insert(u"INSERT INTO \"Tovar\" (\"Kod\") VALUES (?)");' 'c.scalar("Kod = ?");' \
-    'c.exec(QStringLiteral("UPDATE \"Tovar\" SET \"Cena1\" = 0"));'
+    'c.exec(QStringLiteral("UPDATE \"Tovar\" SET \"Cena1\" = 0"));' \
+    'c.select(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM \"Tovar\""));'
 put src/shell/shell.cpp '#include <QtWidgets/QMainWindow>' \
     'c.exec(QStringLiteral("CREATE TABLE \"T\" (\"Kod\" INTEGER)"));'
 if out=$(bash "$check" "$tree"); then
@@ -59,12 +60,14 @@ expected='src/sales/clientpage.cpp:2: SQL statement in a window file: DELETE FRO
 src/sales/clientpage.cpp:3: SQL filter condition in a window file: Kod_Tovar1 = 5
 src/sales/ledgerwindow.cpp:2: SQL statement in a window file: SELECT "KOD", "NAME" FROM "REKVIZ"
 src/sales/ledgerwindow.cpp:4: SQL filter condition in a window file: "Data" >= ? AND "Data" <= ?
-src/sales/ledgerwindow.cpp:5: SQL condition in a window file:  AND "Kod_Klienta" = ?
+src/sales/ledgerwindow.cpp:5: SQL condition in a window file: AND "Kod_Klienta" = ?
 src/shell/shell.cpp:2: SQL statement in a window file: CREATE TABLE "T" ("Kod" INTEGER)
 src/stock/cardwindow.cpp:2: SQL statement in a window file: INSERT INTO "Tovar" ("Kod") VALUES (?)
 src/stock/cardwindow.cpp:3: SQL condition in a window file: Kod = ?
 src/stock/cardwindow.cpp:4: SQL statement in a window file: UPDATE "Tovar" SET "Cena1" = 0
-9 SQL text(s) in window files: services own the SQL (docs/architecture.md, scripts/check-sql.sh)'
+src/stock/cardwindow.cpp:5: SQL statement in a window file: SELECT
+src/stock/cardwindow.cpp:5: SQL clause in a window file: FROM "Tovar"
+11 SQL text(s) in window files: services own the SQL (docs/architecture.md, scripts/check-sql.sh)'
 if [[ "$out" != "$expected" ]]; then
     echo "expected:"
     echo "$expected"
