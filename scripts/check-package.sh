@@ -211,7 +211,7 @@ step "dpkg -r"
 snapshot "$root" >"$work/root.before"
 dpkg -r kestrel
 installed && fail "dpkg -r left the package installed"
-[ ! -e /usr/bin/kestrel ] && [ ! -e /usr/share/kestrel ] || fail "dpkg -r left the program's files"
+if [ -e /usr/bin/kestrel ] || [ -e /usr/share/kestrel ]; then fail "dpkg -r left the program's files"; fi
 snapshot "$root" >"$work/root.after"
 diff "$work/root.before" "$work/root.after" || fail "removing the package changed the data root"
 
