@@ -9,6 +9,7 @@ packages=(
   qt6-translations-l10n
   libsqlite3-dev sqlite3 libpq-dev postgresql libsodium-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils xvfb xauth arj clang-format ccache
+  qt6-qpa-plugins dpkg-dev fakeroot file lintian desktop-file-utils librsvg2-bin
 )
 
 missing=()

@@ -2,7 +2,9 @@
 // sample firm or the large database of a busy shop.
 #include "platform/filemodes.h"
 #include "setup/installer.h"
+#include "setup/shippedresources.h"
 #include "setup/storecopy.h"
+#include "version.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,7 +19,7 @@ int main(int argc, char *argv[])
     kestrel::platform::FileModes::restrictNewFiles();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrel-setup"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION_TEXT));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -26,10 +28,11 @@ int main(int argc, char *argv[])
                        "БД, БД BuhBRD и Account, администратора и при желании пример фирмы."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption config(QStringLiteral("config"),
-                                    QStringLiteral("Файл настроек установки (по умолчанию %1).")
-                                        .arg(QStringLiteral(KESTREL_INSTALL_CONFIG)),
-                                    QStringLiteral("FILE"), QStringLiteral(KESTREL_INSTALL_CONFIG));
+    const QString shippedConfig = kestrel::setup::ShippedResources::installConfig();
+    const QCommandLineOption config(
+        QStringLiteral("config"),
+        QStringLiteral("Файл настроек установки (по умолчанию %1).").arg(shippedConfig),
+        QStringLiteral("FILE"), shippedConfig);
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Дополнить существующую установку: добавить "
                                                   "только недостающее, ничего не перезаписывая."));

@@ -1,5 +1,7 @@
 #include "aboutbox.h"
 
+#include "version.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -22,6 +24,11 @@ AboutBox::AboutBox(const QString &supportPhone, QWidget *parent)
     product->setFont(big);
     product->setAlignment(Qt::AlignCenter);
     layout->addWidget(product);
+
+    auto *version = new QLabel(QStringLiteral("Версия " KESTREL_VERSION_TEXT), this);
+    version->setObjectName(QStringLiteral("Version"));
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
 
     auto *comments =
         new QLabel(QStringLiteral("Учет продаж и склада для оптовой и розничной торговли"), this);
