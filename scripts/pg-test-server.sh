@@ -47,7 +47,7 @@ keep)
   ;;
 halt)
   if [ -n "$bindir" ] && [ -f "$dir/data/postmaster.pid" ]; then
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w -t 180 stop >/dev/null
   fi
   ;;
 start)
@@ -91,8 +91,10 @@ start)
   echo "test server ready: $(cat "$dir/ready")"
   ;;
 stop)
+  # The files go right after, so the server need not write a checkpoint first: an immediate
+  # stop ends at once even on a loaded machine, where a fast one can outlast pg_ctl's wait.
   if [ -n "$bindir" ] && [ -f "$dir/data/postmaster.pid" ]; then
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w -t 180 stop >/dev/null
   fi
   rm -rf "$dir"
   ;;
