@@ -80,9 +80,9 @@ ReceiptAgentPage::ReceiptAgentPage(data::DataModule &dm, QWidget *parent)
     layout->addWidget(commissions, 1);
     namespace d = names::field::Dok;
     auto *lists = new QHBoxLayout;
-    for (const auto &[name, source] :
-         QList<QPair<QString, QString>>{{QStringLiteral("DBGridDokFree"), names::view::DokFree},
-                                        {QStringLiteral("DBGridDokPoruc"), names::view::DokPoruc}}) {
+    for (const auto &[name, source] : QList<QPair<QString, QString>>{
+             {QStringLiteral("DBGridDokFree"), names::view::DokFree},
+             {QStringLiteral("DBGridDokPoruc"), names::view::DokPoruc}}) {
         auto *g = new ui::DBGrid(this);
         g->setObjectName(name);
         g->addColumn(d::Kod, QStringLiteral("Код"), 6);

@@ -32,7 +32,7 @@ public:
     QPushButton *deleteLine = nullptr;     ///< `ButtonDelLine`
     QPushButton *viewToggle = nullptr;     ///< `ButtonView`: grid or card
     QPushButton *lineToNote = nullptr;     ///< `ButtonLineToPS`
-    QLabel *lock = nullptr; ///< `StaticTextLock`: the commission the document is in
+    QLabel *lock = nullptr;                ///< `StaticTextLock`: the commission the document is in
 
 private:
     QCheckBox *m_noteQuantity = nullptr;

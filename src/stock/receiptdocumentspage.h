@@ -25,8 +25,8 @@ public:
     QPushButton *createDate = nullptr;  ///< `ButtonCreateDate`
     QPushButton *newDocument = nullptr; ///< `ButtonNewDok`
     QPushButton *deleteDocument = nullptr;
-    QPushButton *note = nullptr; ///< `ButtonPS`
-    QPushButton *book = nullptr; ///< `ButtonBook`: the journal of receipts
+    QPushButton *note = nullptr;        ///< `ButtonPS`
+    QPushButton *book = nullptr;        ///< `ButtonBook`: the journal of receipts
     QCheckBox *supplierLeads = nullptr; ///< `CheckBoxKlientDok`
     QPushButton *changeSupplier = nullptr;
     /// `CheckBox`: a new line gets a lot of the current warehouse ("Склад") or of every one.

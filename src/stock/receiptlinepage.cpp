@@ -56,8 +56,8 @@ ReceiptLinePage::ReceiptLinePage(data::DataModule &dm, std::function<bool()> sum
     returnLine = receiptButton(QStringLiteral("Приход (...)"), QStringLiteral("ButtonReturnLine"),
                                this, QStringLiteral("Вернуть со склада"));
     row->addWidget(returnLine);
-    sendLine = receiptButton(QStringLiteral("Склады (...)"), QStringLiteral("ButtonSendLine"),
-                             this, QStringLiteral("Отправить на склад"));
+    sendLine = receiptButton(QStringLiteral("Склады (...)"), QStringLiteral("ButtonSendLine"), this,
+                             QStringLiteral("Отправить на склад"));
     row->addWidget(sendLine);
     newLine = receiptButton(QStringLiteral("+"), QStringLiteral("ButtonNewLine2"), this,
                             QStringLiteral("Новая строка"));
@@ -71,8 +71,7 @@ ReceiptLinePage::ReceiptLinePage(data::DataModule &dm, std::function<bool()> sum
     // The exchange buffer of other warehouses' lots has no store in this program yet.
     row->addWidget(pendingButton(
         receiptButton(QStringLiteral("В буффер обмена"), QStringLiteral("ButtonBuffer"), this)));
-    certificate =
-        receiptButton(QStringLiteral("Сертификат"), QStringLiteral("ButtonSertif"), this);
+    certificate = receiptButton(QStringLiteral("Сертификат"), QStringLiteral("ButtonSertif"), this);
     row->addWidget(certificate);
     row->addStretch(1);
     layout->addLayout(row);
@@ -96,8 +95,8 @@ ReceiptLinePage::ReceiptLinePage(data::DataModule &dm, std::function<bool()> sum
     country = new ui::DBLookupCombo(m_editor);
     country->setObjectName(QStringLiteral("DBLookupComboBoxCountry"));
     country->setMinimumContentsLength(12);
-    country->setListSource(dm.sourceOf(names::view::S_CountrDetail),
-                           names::field::S_Countr::Kod, names::field::S_Countr::Name);
+    country->setListSource(dm.sourceOf(names::view::S_CountrDetail), names::field::S_Countr::Kod,
+                           names::field::S_Countr::Name);
     country->installEventFilter(this);
     connect(country, &QComboBox::activated, this, [this](int index) {
         if (!m_loading && index >= 0)
@@ -199,10 +198,9 @@ void ReceiptLinePage::load(engine::Table *detail, bool hasLine)
         QString text;
         if (hasLine) {
             const QVariant v = detail->fieldByName(it.key()).value();
-            static const QStringList numbers{f::Orig_pak,    f::Begin_kol,          f::Kol_All,
-                                             f::Rashod_Sum_SkladN1, f::Sum_SkladN2,
-                                             f::Cena_Prodag, f::Sum_SkladN1,        f::Cena_Pokup,
-                                             f::Sum_All};
+            static const QStringList numbers{f::Orig_pak,           f::Begin_kol,   f::Kol_All,
+                                             f::Rashod_Sum_SkladN1, f::Sum_SkladN2, f::Cena_Prodag,
+                                             f::Sum_SkladN1,        f::Cena_Pokup,  f::Sum_All};
             if (it.key().startsWith(QLatin1String("Data_")))
                 text = dateOrEmpty(v);
             else if (v.isNull())

@@ -64,10 +64,10 @@ public:
     QPushButton *certificate = nullptr;
     ui::DBLookupCombo *country = nullptr; ///< the line's country of origin
     ui::DBNavigator *lotNavigator = nullptr;
-    QLabel *monitor = nullptr;         ///< `LabelMonitor`
-    QPushButton *lotReturn = nullptr;  ///< `ButtonLotReturn`
-    QPushButton *lotSend = nullptr;    ///< `ButtonLotSend`
-    QLabel *info = nullptr; ///< `LabelInfo`: a click takes the line back for editing
+    QLabel *monitor = nullptr;        ///< `LabelMonitor`
+    QPushButton *lotReturn = nullptr; ///< `ButtonLotReturn`
+    QPushButton *lotSend = nullptr;   ///< `ButtonLotSend`
+    QLabel *info = nullptr;           ///< `LabelInfo`: a click takes the line back for editing
 
 Q_SIGNALS:
     /// A field of the editor was left with a text other than the loaded one.

@@ -33,9 +33,9 @@ ReceiptSupplierPage::ReceiptSupplierPage(data::DataModule &dm, QWidget *parent)
     locate = new QLineEdit(search.clientSearchText, this);
     locate->setObjectName(QStringLiteral("E_Locate"));
     row->addWidget(locate);
-    wordFilter = receiptButton(search.clientSearchOn ? QStringLiteral("Вкл.")
-                                                     : QStringLiteral("Выкл."),
-                               QStringLiteral("Button28"), this, QStringLiteral("Поиск по слову"));
+    wordFilter =
+        receiptButton(search.clientSearchOn ? QStringLiteral("Вкл.") : QStringLiteral("Выкл."),
+                      QStringLiteral("Button28"), this, QStringLiteral("Поиск по слову"));
     row->addWidget(wordFilter);
     supplierCard =
         receiptButton(QStringLiteral("&О клиенте"), QStringLiteral("ButtonKlientInfo"), this);
@@ -47,7 +47,8 @@ ReceiptSupplierPage::ReceiptSupplierPage(data::DataModule &dm, QWidget *parent)
     method->setListSource(dm.sourceOf(names::view::NakladMet), names::field::Met::Kod,
                           names::field::Met::Name);
     row->addWidget(method);
-    newPayment = receiptButton(QStringLiteral("Новая оплата"), QStringLiteral("ButtonNewPay"), this);
+    newPayment =
+        receiptButton(QStringLiteral("Новая оплата"), QStringLiteral("ButtonNewPay"), this);
     row->addWidget(newPayment);
     paymentList =
         receiptButton(QStringLiteral("Список оплат"), QStringLiteral("ButtonPayList"), this);

@@ -36,8 +36,8 @@ public:
     ui::DBLookupCombo *method = nullptr;
     QPushButton *newPayment = nullptr;
     QPushButton *paymentList = nullptr;
-    QTabWidget *tabs = nullptr;       ///< `PageControlKlient`: documents or payments
-    ui::DBGrid *payments = nullptr;   ///< `DBGridHistoryKlient`
+    QTabWidget *tabs = nullptr;     ///< `PageControlKlient`: documents or payments
+    ui::DBGrid *payments = nullptr; ///< `DBGridHistoryKlient`
 
 Q_SIGNALS:
     /// `LabelSeek` was clicked: the search moves on to the next field.

@@ -134,7 +134,8 @@ void ReceiptWindow::paymentActivated()
     m_supplierPage->tabs->setCurrentIndex(0);
 }
 
-// ---- documents, lines and lots -------------------------------------------------------------------------------
+// ---- documents, lines and lots
+// -------------------------------------------------------------------------------
 
 void ReceiptWindow::newDocument()
 {
@@ -312,7 +313,8 @@ void ReceiptWindow::newPayment()
         return;
     // The payment window edits a draft from the document's supplier; "&Выход" with a sum posts
     // the `History` row and the document's paid sum together, so no payment of 0 is kept.
-    const qint64 supplier = view(view::Dok)->fieldByName(names::field::Dok::Kod_Klienta).asInteger();
+    const qint64 supplier =
+        view(view::Dok)->fieldByName(names::field::Dok::Kod_Klienta).asInteger();
     m_hooks.openWindow(this, QStringLiteral("TFPlatPrihod"), QVariantList{dok, supplier});
     refreshViews(dok);
 }
@@ -376,8 +378,8 @@ void ReceiptWindow::editPurchasePrice()
     const qint64 line = currentLine();
     if (!line || !m_hooks.supervisorPassword || !m_hooks.supervisorPassword(this))
         return;
-    QString price =
-        numberText(view(view::Detail)->fieldByName(names::field::Detail::Rashod_Sum_SkladN1).value());
+    QString price = numberText(
+        view(view::Detail)->fieldByName(names::field::Detail::Rashod_Sum_SkladN1).value());
     if (!m_hooks.askText || !m_hooks.askText(this, QStringLiteral("Редактирование цены закупки"),
                                              QStringLiteral("Введите новую цену"), &price))
         return;
@@ -393,9 +395,10 @@ void ReceiptWindow::editPurchasePrice()
     // What the lot already became (its sales lines and cards) is shown for the operator to
     // decide which of them take the new price.
     if (m_hooks.priceControl)
-        m_hooks.priceControl(this, currentLot(),
-                             view(view::Detail)->fieldByName(names::field::Detail::Kod_Tovar).asInteger(),
-                             value, view(view::Detail)->fieldByName(names::field::Detail::NAME).asString());
+        m_hooks.priceControl(
+            this, currentLot(),
+            view(view::Detail)->fieldByName(names::field::Detail::Kod_Tovar).asInteger(), value,
+            view(view::Detail)->fieldByName(names::field::Detail::NAME).asString());
     refreshViews(currentDocument(), line);
 }
 
@@ -435,7 +438,6 @@ void ReceiptWindow::numberClicked()
         refreshViews(dok, currentLine());
 }
 
-
 // ---- the agent's commissions ----------------------------------------------------------------
 
 namespace {
@@ -465,8 +467,8 @@ void ReceiptWindow::setCommissionAgent()
     if (!p || p->isEmpty() || !m_hooks.pickSupplier)
         return;
     qint64 kod = 0;
-    if (!m_hooks.pickSupplier(
-            this, p->fieldByName(names::field::PorucDok::Kod_Klienta).asInteger(), &kod) ||
+    if (!m_hooks.pickSupplier(this, p->fieldByName(names::field::PorucDok::Kod_Klienta).asInteger(),
+                              &kod) ||
         !kod)
         return;
     if (report(rules().setCommissionAgent(currentCode(p), kod)))
@@ -511,8 +513,8 @@ void ReceiptWindow::removeDocumentFromCommission()
     if (!inside || inside->isEmpty() ||
         !ui::confirm(this, QStringLiteral("Удалить накладную из поручения?")))
         return;
-    if (report(rules().removeFromCommission(
-            inside->fieldByName(names::field::Dok::Kod).asInteger())))
+    if (report(
+            rules().removeFromCommission(inside->fieldByName(names::field::Dok::Kod).asInteger())))
         refreshViews(currentDocument());
 }
 
@@ -585,8 +587,7 @@ void ReceiptWindow::locateSupplier(const QString &text)
     state.clientSearchLabel = m_supplierPage->seekLabel->text();
     engine::Table *k = view(view::Klient_);
     if (state.clientSearchOn) {
-        if (Status s = m_dm.applyFilter(view::Klient_);
-            !s && s.error() != badSearchValue())
+        if (Status s = m_dm.applyFilter(view::Klient_); !s && s.error() != badSearchValue())
             ui::showError(this, s.error());
     }
     QString error;
@@ -604,7 +605,8 @@ void ReceiptWindow::toggleWordFilter()
     state.clientSearchOn = !state.clientSearchOn;
     state.clientSearchText = state.clientSearchOn ? m_supplierPage->locate->text() : QString();
     state.clientSearchLabel = m_supplierPage->seekLabel->text();
-    m_supplierPage->wordFilter->setText(state.clientSearchOn ? QStringLiteral("Вкл.") : QStringLiteral("Выкл."));
+    m_supplierPage->wordFilter->setText(state.clientSearchOn ? QStringLiteral("Вкл.")
+                                                             : QStringLiteral("Выкл."));
     if (Status s = m_dm.applyFilter(view::Klient_); !s && s.error() != badSearchValue())
         ui::showError(this, s.error());
     refreshViews(currentDocument());

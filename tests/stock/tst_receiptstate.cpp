@@ -54,14 +54,14 @@ void TestReceiptState::state_data()
     using M = ReceiptState::Monitor;
     ReceiptDocumentFacts none;
     QTest::newRow("nothing current")
-        << none << ReceiptLineFacts{} << false << false << false << false << false << false
-        << false << false << qint64(0) << M::NoLine << QString();
+        << none << ReceiptLineFacts{} << false << false << false << false << false << false << false
+        << false << qint64(0) << M::NoLine << QString();
 
     ReceiptDocumentFacts supplierOnly;
     supplierOnly.supplier = 7;
     QTest::newRow("a supplier without documents")
-        << supplierOnly << ReceiptLineFacts{} << false << true << false << false << false
-        << false << false << false << qint64(0) << M::NoLine << QString();
+        << supplierOnly << ReceiptLineFacts{} << false << true << false << false << false << false
+        << false << false << qint64(0) << M::NoLine << QString();
 
     QTest::newRow("an empty document")
         << document(10) << ReceiptLineFacts{} << true << true << false << true << false << false
@@ -77,20 +77,20 @@ void TestReceiptState::state_data()
 
     // The lines view may still hold a row when no document is current: no line then.
     QTest::newRow("a line without its document")
-        << supplierOnly << ReceiptLineFacts{20, true} << false << true << false << false
-        << false << false << false << false << qint64(0) << M::NoLine << QString();
+        << supplierOnly << ReceiptLineFacts{20, true} << false << true << false << false << false
+        << false << false << false << qint64(0) << M::NoLine << QString();
 
     ReceiptDocumentFacts other = document(10);
     other.operatorKod = 4;
     QTest::newRow("another operator's document")
-        << other << ReceiptLineFacts{20, false} << true << true << false << false << true
-        << true << false << false << qint64(0) << M::Distribute << QStringLiteral("<ПРИХОД>");
+        << other << ReceiptLineFacts{20, false} << true << true << false << false << true << true
+        << false << false << qint64(0) << M::Distribute << QStringLiteral("<ПРИХОД>");
 
     ReceiptDocumentFacts received = document(10);
     received.sourceWarehouse = 2;
     QTest::newRow("a document from another warehouse")
-        << received << ReceiptLineFacts{20, false} << true << true << false << true << true
-        << false << false << true << qint64(0) << M::Distribute << QStringLiteral("<ПРИХОД>");
+        << received << ReceiptLineFacts{20, false} << true << true << false << true << true << false
+        << false << true << qint64(0) << M::Distribute << QStringLiteral("<ПРИХОД>");
 
     ReceiptDocumentFacts paid = document(10);
     paid.hasPayments = true;

@@ -4,6 +4,7 @@
 
 #include "stocksql.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
 
@@ -14,9 +15,9 @@ using namespace receipt_detail;
 Result<qint64> ReceiptRules::newCommission()
 {
     return sql::insert(m_conn, QStringLiteral("PorucDok"),
-                       {{QStringLiteral("Data"), sql::today()},
-                        {QStringLiteral("SumSkid"), 0.0},
-                        {QStringLiteral("Kod_Klienta"), 0.0}});
+                       {{names::field::PorucDok::Data, sql::today()},
+                        {names::field::PorucDok::SumSkid, 0.0},
+                        {names::field::PorucDok::Kod_Klienta, 0.0}});
 }
 
 Status ReceiptRules::deleteCommission(qint64 commission)
@@ -29,14 +30,14 @@ Status ReceiptRules::deleteCommission(qint64 commission)
         if (*n > 0)
             return Status::failure(QStringLiteral("В поручении имеются накладные!"));
         return sql::exec(m_conn, QStringLiteral("DELETE FROM PorucDok WHERE Kod = ?"),
-                                 {commission});
+                         {commission});
     });
 }
 
 Status ReceiptRules::setCommissionAgent(qint64 commission, qint64 agent)
 {
     return sql::update(m_conn, QStringLiteral("PorucDok"), commission,
-                       {{QStringLiteral("Kod_Klienta"), double(agent)}});
+                       {{names::field::PorucDok::Kod_Klienta, double(agent)}});
 }
 
 Result<qint64> ReceiptRules::commissionOf(qint64 dok)
@@ -57,10 +58,10 @@ Status ReceiptRules::addToCommission(qint64 dok, qint64 commission)
             return Status::failure(d.error());
         if (d->isEmpty())
             return Status::failure(QStringLiteral("Документ не найден!"));
-        const qint64 current = qint64(num(*d, "KodPoruch"));
+        const qint64 current = qint64(num(*d, names::field::Dok::KodPoruch));
         if (current == commission)
             return Status::failure(QStringLiteral("Накладная уже находится в этом поручении"));
-        const double sum = num(*d, "SUM_Sertifikat");
+        const double sum = num(*d, names::field::Dok::SUM_Sertifikat);
         const QString move =
             QStringLiteral("UPDATE PorucDok SET SumSkid = COALESCE(SumSkid, 0) + ? WHERE Kod = ?");
         if (current != 0) {
@@ -73,7 +74,7 @@ Status ReceiptRules::addToCommission(qint64 dok, qint64 commission)
         if (*added == 0)
             return Status::failure(QStringLiteral("Поручение не найдено!"));
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
-                                   {{QStringLiteral("KodPoruch"), double(commission)}});
+                           {{names::field::Dok::KodPoruch, double(commission)}});
     });
 }
 
@@ -87,18 +88,18 @@ Status ReceiptRules::removeFromCommission(qint64 dok)
             return Status::failure(d.error());
         if (d->isEmpty())
             return Status::failure(QStringLiteral("Документ не найден!"));
-        const qint64 current = qint64(num(*d, "KodPoruch"));
+        const qint64 current = qint64(num(*d, names::field::Dok::KodPoruch));
         if (current == 0)
             return {};
         if (Status s =
                 sql::exec(m_conn,
                           QStringLiteral("UPDATE PorucDok SET SumSkid = COALESCE(SumSkid, 0) - ? "
                                          "WHERE Kod = ?"),
-                          {num(*d, "SUM_Sertifikat"), current});
+                          {num(*d, names::field::Dok::SUM_Sertifikat), current});
             !s)
             return s;
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
-                                   {{QStringLiteral("KodPoruch"), 0.0}});
+                           {{names::field::Dok::KodPoruch, 0.0}});
     });
 }
 
@@ -119,7 +120,8 @@ Status ReceiptRules::addAllToCommission(qint64 commission, const QDate &from, co
         if (!docs)
             return Status::failure(docs.error());
         for (const QVariantMap &d : *docs) {
-            if (Status s = addToCommission(d.value(QStringLiteral("Kod")).toLongLong(), commission);
+            if (Status s =
+                    addToCommission(d.value(names::field::Dok::Kod).toLongLong(), commission);
                 !s)
                 return s;
         }
@@ -135,7 +137,7 @@ Status ReceiptRules::removeAllFromCommission(qint64 commission)
         if (!docs)
             return Status::failure(docs.error());
         for (const QVariantMap &d : *docs) {
-            if (Status s = removeFromCommission(d.value(QStringLiteral("Kod")).toLongLong()); !s)
+            if (Status s = removeFromCommission(d.value(names::field::Dok::Kod).toLongLong()); !s)
                 return s;
         }
         return {};

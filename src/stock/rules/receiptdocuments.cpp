@@ -7,6 +7,7 @@
 #include "stocksql.h"
 #include "supplierpayments.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
 
@@ -16,23 +17,23 @@ using namespace receipt_detail;
 
 Result<qint64> ReceiptRules::newDocument(qint64 supplier, const QDate &date, const QString &number)
 {
-    QVariantMap dok{{QStringLiteral("Kod_Klienta"), supplier},
-                    {QStringLiteral("Data"), date.toString(QStringLiteral("yyyy-MM-dd"))},
-                    {QStringLiteral("CreateDate"), sql::today()},
-                    {QStringLiteral("Time_"), sql::now()},
-                    {QStringLiteral("Operator"), m_options.operatorKod},
-                    {QStringLiteral("Kod_Prodavca"), 0.0},
-                    {QStringLiteral("KodPoruch"), 0.0},
-                    {QStringLiteral("SUM_Pokupki"), 0.0},
-                    {QStringLiteral("Sum_Prodagi"), 0.0},
-                    {QStringLiteral("SUM_Sertifikat"), 0.0},
-                    {QStringLiteral("Payment"), 0.0}};
+    QVariantMap dok{{names::field::Dok::Kod_Klienta, supplier},
+                    {names::field::Dok::Data, date.toString(QStringLiteral("yyyy-MM-dd"))},
+                    {names::field::Dok::CreateDate, sql::today()},
+                    {names::field::Dok::Time_, sql::now()},
+                    {names::field::Dok::Operator, m_options.operatorKod},
+                    {names::field::Dok::Kod_Prodavca, 0.0},
+                    {names::field::Dok::KodPoruch, 0.0},
+                    {names::field::Dok::SUM_Pokupki, 0.0},
+                    {names::field::Dok::Sum_Prodagi, 0.0},
+                    {names::field::Dok::SUM_Sertifikat, 0.0},
+                    {names::field::Dok::Payment, 0.0}};
     if (!number.trimmed().isEmpty()) {
         bool ok = false;
         const qint64 n = number.trimmed().toLongLong(&ok);
         if (!ok)
             return fail<qint64>(QStringLiteral("'%1' - неправильный номер документа!").arg(number));
-        dok.insert(QStringLiteral("N_nakladnoi"), double(n));
+        dok.insert(names::field::Dok::N_nakladnoi, double(n));
     }
     if (Status s = prepare(m_conn); !s)
         return fail<qint64>(s);
@@ -90,7 +91,7 @@ Status ReceiptRules::setDate(qint64 dok, const QDate &date)
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     return editHeader(dok, QStringLiteral("Смена даты прихода"), [&]() -> Status {
         if (Status s =
-                sql::update(m_conn, QStringLiteral("Dok"), dok, {{QStringLiteral("Data"), d}});
+                sql::update(m_conn, QStringLiteral("Dok"), dok, {{names::field::Dok::Data, d}});
             !s)
             return s;
         return sql::exec(m_conn, QStringLiteral("UPDATE Detail SET Data = ? WHERE Nakladnaj = ?"),
@@ -105,7 +106,7 @@ Status ReceiptRules::setCreateDate(qint64 dok, const QDate &date)
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     return editHeader(dok, QStringLiteral("Смена даты создания"), [&]() -> Status {
         if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
-                                   {{QStringLiteral("CreateDate"), d}});
+                                   {{names::field::Dok::CreateDate, d}});
             !s)
             return s;
         return sql::exec(m_conn,
@@ -125,7 +126,7 @@ Status ReceiptRules::setNumber(qint64 dok, const QString &text)
         return Status::failure(QStringLiteral("'%1' - неправильный номер документа!").arg(text));
     return editHeader(dok, QStringLiteral("Смена № прихода"), [&] {
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
-                           {{QStringLiteral("N_nakladnoi"), double(n)}});
+                           {{names::field::Dok::N_nakladnoi, double(n)}});
     });
 }
 
@@ -144,8 +145,10 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
             return Status::failure(known.error());
         if (*known == 0)
             return Status::failure(QStringLiteral("Поставщик не найден!"));
-        const double sum = num(*d, "SUM_Sertifikat");
-        if (Status s = adjustSupplierPurchases(qint64(num(*d, "Kod_Klienta")), -sum); !s)
+        const double sum = num(*d, names::field::Dok::SUM_Sertifikat);
+        if (Status s =
+                adjustSupplierPurchases(qint64(num(*d, names::field::Dok::Kod_Klienta)), -sum);
+            !s)
             return s;
         if (Status s = adjustSupplierPurchases(newSupplier, sum); !s)
             return s;
@@ -155,7 +158,7 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
             !s)
             return s;
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
-                           {{QStringLiteral("Kod_Klienta"), double(newSupplier)}});
+                           {{names::field::Dok::Kod_Klienta, double(newSupplier)}});
     });
 }
 
@@ -163,7 +166,7 @@ Status ReceiptRules::setPaymentMethod(qint64 dok, qint64 method)
 {
     return byOperator(dok, [&] {
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
-                           {{QStringLiteral("Met"), double(method)}});
+                           {{names::field::Dok::Met, double(method)}});
     });
 }
 
@@ -185,7 +188,7 @@ Status ReceiptRules::recalculateDocument(qint64 dok)
                     "UPDATE Detail SET Sum_All = Cena_Pokup * Kol_All, Sum_SkladN1 = Kol_All "
                     "* Cena_Prodag, Sum_SkladN2 = Kol_All * Rashod_Sum_SkladN1, "
                     "Kod_Postavshika = ?, Data = ? WHERE Nakladnaj = ?"),
-                {d->value(QStringLiteral("Kod_Klienta")), d->value(QStringLiteral("Data")), dok});
+                {d->value(names::field::Dok::Kod_Klienta), d->value(names::field::Dok::Data), dok});
             !s)
             return s;
         if (Status s = sql::exec(
@@ -214,13 +217,13 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
             return fail<qint64>(supplier.error());
         auto kod =
             sql::insert(m_conn, QStringLiteral("History"),
-                        {{QStringLiteral("KOD_SHETA"), double(dok)},
-                         {QStringLiteral("KOD_PLAT"), double(*supplier)},
-                         {QStringLiteral("DATA"), date.toString(QStringLiteral("yyyy-MM-dd"))},
-                         {QStringLiteral("TIME"), sql::now()},
-                         {QStringLiteral("SUM"), sum},
-                         {QStringLiteral("PS"), text},
-                         {QStringLiteral("Operator"), m_options.operatorKod}});
+                        {{names::field::History::KOD_SHETA, double(dok)},
+                         {names::field::History::KOD_PLAT, double(*supplier)},
+                         {names::field::History::DATA, date.toString(QStringLiteral("yyyy-MM-dd"))},
+                         {names::field::History::TIME, sql::now()},
+                         {names::field::History::SUM, sum},
+                         {names::field::History::PS, text},
+                         {names::field::History::Operator, m_options.operatorKod}});
         if (!kod)
             return kod;
         if (Status s =

@@ -5,6 +5,7 @@
 
 #include "stocksql.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
 
@@ -14,8 +15,11 @@ using namespace receipt_detail;
 
 Status ReceiptRules::setLineDetails(qint64 line, const QVariantMap &fields)
 {
-    static const QStringList editable{"Artikul",  "No",       "KodTD",      "Country",
-                                      "Data_Max", "Data_Min", "Kol_SkladN1"};
+    static const QStringList editable{
+        names::field::Detail::Artikul,    names::field::Detail::No,
+        names::field::Detail::KodTD,      names::field::Detail::Country,
+        names::field::Detail::Data_Max,   names::field::Detail::Data_Min,
+        names::field::Detail::Kol_SkladN1};
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (!editable.contains(it.key()))
             return Status::failure(QStringLiteral("Поле %1 здесь не меняется").arg(it.key()));
@@ -35,9 +39,9 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
             {dok});
         if (!d)
             return fail<qint64>(d.error());
-        if (num(*d, "Kod_Prodavca") != 0)
+        if (num(*d, names::field::Dok::Kod_Prodavca) != 0)
             return fail<qint64>(
-                fromOtherWarehouse(num(*d, "Kod_Prodavca"),
+                fromOtherWarehouse(num(*d, names::field::Dok::Kod_Prodavca),
                                    QStringLiteral("Право на добавление имеет склад Источник! ")));
         auto g = sql::row(m_conn,
                           QStringLiteral("SELECT Name, Kateg_Tovara, NDS, Ed_Izm, In_Pack, Artikul "
@@ -49,23 +53,26 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
             return fail<qint64>(QStringLiteral("Товар не найден в справочнике!"));
 
         QVariantMap line{
-            {QStringLiteral("Sklad"), 1.0},
-            {QStringLiteral("Nakladnaj"), double(dok)},
-            {QStringLiteral("Data"), d->value(QStringLiteral("Data"))},
-            {QStringLiteral("Kod_Postavshika"), d->value(QStringLiteral("Kod_Klienta"))},
-            {QStringLiteral("NAME"), g->value(QStringLiteral("Name"))},
-            {QStringLiteral("Kod_Tovar"), double(goods)},
-            {QStringLiteral("Kod_Kategorii"), g->value(QStringLiteral("Kateg_Tovara"))},
-            {QStringLiteral("Nds"), g->value(QStringLiteral("NDS"))},
-            {QStringLiteral("Ci"), g->value(QStringLiteral("Ed_Izm"))},
-            {QStringLiteral("Orig_pak"), g->value(QStringLiteral("In_Pack"))},
-            {QStringLiteral("Artikul"), g->value(QStringLiteral("Artikul"))},
-            {QStringLiteral("Old"), 0},
-            {QStringLiteral("CreateDate"), sql::today()},
-            {QStringLiteral("Operator"), m_options.operatorKod}};
-        for (const char *zero : {"Begin_kol", "Kol_All", "Rashod_Sum_SkladN1", "Sum_SkladN2",
-                                 "Cena_Prodag", "Sum_SkladN1", "Cena_Pokup", "Sum_All"})
-            line.insert(QLatin1String(zero), 0.0);
+            {names::field::Detail::Sklad, 1.0},
+            {names::field::Detail::Nakladnaj, double(dok)},
+            {names::field::Detail::Data, d->value(names::field::Detail::Data)},
+            {names::field::Detail::Kod_Postavshika, d->value(names::field::Dok::Kod_Klienta)},
+            {names::field::Detail::NAME, g->value(names::field::Tovar::Name)},
+            {names::field::Detail::Kod_Tovar, double(goods)},
+            {names::field::Detail::Kod_Kategorii, g->value(names::field::Tovar::Kateg_Tovara)},
+            {names::field::Detail::Nds, g->value(names::field::Tovar::NDS)},
+            {names::field::Detail::Ci, g->value(names::field::Tovar::Ed_Izm)},
+            {names::field::Detail::Orig_pak, g->value(names::field::Tovar::In_Pack)},
+            {names::field::Detail::Artikul, g->value(names::field::Detail::Artikul)},
+            {names::field::Detail::Old, 0},
+            {names::field::Detail::CreateDate, sql::today()},
+            {names::field::Detail::Operator, m_options.operatorKod}};
+        for (const QString &zero :
+             {names::field::Detail::Begin_kol, names::field::Detail::Kol_All,
+              names::field::Detail::Rashod_Sum_SkladN1, names::field::Detail::Sum_SkladN2,
+              names::field::Detail::Cena_Prodag, names::field::Detail::Sum_SkladN1,
+              names::field::Detail::Cena_Pokup, names::field::Detail::Sum_All})
+            line.insert(zero, 0.0);
         if (m_options.lastPurchasePrice || m_options.lastSalePrice) {
             // The newest earlier receipt of the same goods, package and unit; read before the new
             // line exists, so it cannot answer for itself.
@@ -75,17 +82,19 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
                                "Kod_Kategorii IS NOT DISTINCT FROM ? AND Kod_Tovar = ? AND "
                                "Orig_pak IS NOT DISTINCT FROM ? AND Ci IS NOT DISTINCT FROM ? "
                                "ORDER BY ") +
-                    m_conn.orderTerm(QStringLiteral("Data"), true) + QStringLiteral(", Kod DESC"),
-                {g->value(QStringLiteral("Kateg_Tovara")), double(goods),
-                 g->value(QStringLiteral("In_Pack")), g->value(QStringLiteral("Ed_Izm"))});
+                    m_conn.orderTerm(names::field::Detail::Data, true) +
+                    QStringLiteral(", Kod DESC"),
+                {g->value(names::field::Tovar::Kateg_Tovara), double(goods),
+                 g->value(names::field::Tovar::In_Pack), g->value(names::field::Tovar::Ed_Izm)});
             if (!last)
                 return fail<qint64>(last.error());
             if (!last->isEmpty()) {
                 if (m_options.lastPurchasePrice)
-                    line.insert(QStringLiteral("Rashod_Sum_SkladN1"),
-                                num(*last, "Rashod_Sum_SkladN1"));
+                    line.insert(names::field::Detail::Rashod_Sum_SkladN1,
+                                num(*last, names::field::Detail::Rashod_Sum_SkladN1));
                 if (m_options.lastSalePrice)
-                    line.insert(QStringLiteral("Cena_Prodag"), num(*last, "Cena_Prodag"));
+                    line.insert(names::field::Detail::Cena_Prodag,
+                                num(*last, names::field::Detail::Cena_Prodag));
             }
         }
         auto kod = sql::insert(m_conn, QStringLiteral("Detail"), line);
@@ -98,19 +107,19 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
             if (!box)
                 return fail<qint64>(box.error());
             for (const QVariantMap &b : *box)
-                warehouses.append(num(b, "Kod"));
+                warehouses.append(num(b, names::field::Detail::Kod));
         } else {
             warehouses.append(m_options.currentWarehouse);
         }
         for (double w : warehouses) {
             auto lot = sql::insert(m_conn, QStringLiteral("Sklad"),
-                                   {{QStringLiteral("KodPrihoda"), double(*kod)},
-                                    {QStringLiteral("Sklad"), w},
-                                    {QStringLiteral("Kol"), 0.0},
-                                    {QStringLiteral("CenaProdag"), 0.0},
-                                    {QStringLiteral("Data"), sql::today()},
-                                    {QStringLiteral("Time_"), sql::now()},
-                                    {QStringLiteral("Move_"), 0}});
+                                   {{names::field::Sklad::KodPrihoda, double(*kod)},
+                                    {names::field::Sklad::Sklad, w},
+                                    {names::field::Sklad::Kol, 0.0},
+                                    {names::field::Sklad::CenaProdag, 0.0},
+                                    {names::field::Sklad::Data, sql::today()},
+                                    {names::field::Sklad::Time_, sql::now()},
+                                    {names::field::Sklad::Move_, 0}});
             if (!lot)
                 return fail<qint64>(lot.error());
         }
@@ -129,29 +138,29 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
         if (r->isEmpty())
             return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
         const QVariantMap &old = *r;
-        const qint64 dok = qint64(num(old, "Nakladnaj"));
+        const qint64 dok = qint64(num(old, names::field::Detail::Nakladnaj));
         const Result<QString> before = journalText(dok);
         auto supplier = supplierOf(dok);
         if (!supplier)
             return fail<LineNumbers>(supplier.error());
         // A distributed line is never edited by sum: its quantities are fixed by its lots.
-        const bool distributed = old.value(QStringLiteral("Old")).toBool();
+        const bool distributed = old.value(names::field::Detail::Old).toBool();
         const bool saleBySum = in.saleSumEdited && !distributed;
         const bool purchaseBySum = in.purchaseSumEdited && !distributed;
-        const double oldKolAll = num(old, "Kol_All");
+        const double oldKolAll = num(old, names::field::Detail::Kol_All);
 
         LineNumbers n;
         n.salePrice = in.salePrice;
         n.purchasePrice = in.purchasePrice;
-        double saleTaken = num(old, "Sum_SkladN1");
+        double saleTaken = num(old, names::field::Detail::Sum_SkladN1);
         if (saleBySum) {
-            saleTaken = oldKolAll * num(old, "Cena_Prodag");
+            saleTaken = oldKolAll * num(old, names::field::Detail::Cena_Prodag);
             if (oldKolAll > 0)
                 n.salePrice = in.saleSum / oldKolAll;
         }
-        double purchaseTaken = num(old, "Sum_SkladN2");
+        double purchaseTaken = num(old, names::field::Detail::Sum_SkladN2);
         if (purchaseBySum) {
-            purchaseTaken = oldKolAll * num(old, "Rashod_Sum_SkladN1");
+            purchaseTaken = oldKolAll * num(old, names::field::Detail::Rashod_Sum_SkladN1);
             if (oldKolAll > 0)
                 n.purchasePrice = in.purchaseSum / oldKolAll;
         }
@@ -160,11 +169,12 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
         if (!saleBySum && n.salePrice <= 0) {
             auto markup = sql::row(
                 m_conn, QStringLiteral("SELECT Kod, ProcPlus FROM Vado.Tovar WHERE Kod = ?"),
-                {old.value(QStringLiteral("Kod_Tovar"))});
+                {old.value(names::field::Detail::Kod_Tovar)});
             if (!markup)
                 return fail<LineNumbers>(markup.error());
-            if (!markup->isEmpty() && num(*markup, "Kod") > 0)
-                n.salePrice = n.purchasePrice / 100 * num(*markup, "ProcPlus") + n.purchasePrice;
+            if (!markup->isEmpty() && num(*markup, names::field::Tovar::Kod) > 0)
+                n.salePrice = n.purchasePrice / 100 * num(*markup, names::field::Tovar::ProcPlus) +
+                              n.purchasePrice;
         }
         // No rounding: the money fields keep what the products give.
         n.sumAll = n.cenaPokup * n.kolAll;
@@ -172,22 +182,23 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
         n.purchaseSum = n.kolAll * n.purchasePrice;
 
         if (Status s = sql::update(m_conn, QStringLiteral("Detail"), line,
-                                   {{QStringLiteral("Orig_pak"), in.origPak},
-                                    {QStringLiteral("Begin_kol"), in.beginKol},
-                                    {QStringLiteral("Kol_All"), n.kolAll},
-                                    {QStringLiteral("Rashod_Sum_SkladN1"), n.purchasePrice},
-                                    {QStringLiteral("Sum_SkladN2"), n.purchaseSum},
-                                    {QStringLiteral("Cena_Prodag"), n.salePrice},
-                                    {QStringLiteral("Sum_SkladN1"), n.saleSum},
-                                    {QStringLiteral("Cena_Pokup"), n.cenaPokup},
-                                    {QStringLiteral("Sum_All"), n.sumAll}});
+                                   {{names::field::Detail::Orig_pak, in.origPak},
+                                    {names::field::Detail::Begin_kol, in.beginKol},
+                                    {names::field::Detail::Kol_All, n.kolAll},
+                                    {names::field::Detail::Rashod_Sum_SkladN1, n.purchasePrice},
+                                    {names::field::Detail::Sum_SkladN2, n.purchaseSum},
+                                    {names::field::Detail::Cena_Prodag, n.salePrice},
+                                    {names::field::Detail::Sum_SkladN1, n.saleSum},
+                                    {names::field::Detail::Cena_Pokup, n.cenaPokup},
+                                    {names::field::Detail::Sum_All, n.sumAll}});
             !s)
             return fail<LineNumbers>(s);
-        if (Status s = addToDocument(dok, n.sumAll - num(old, "Sum_All"), n.saleSum - saleTaken,
-                                     n.purchaseSum - purchaseTaken);
+        if (Status s = addToDocument(dok, n.sumAll - num(old, names::field::Detail::Sum_All),
+                                     n.saleSum - saleTaken, n.purchaseSum - purchaseTaken);
             !s)
             return fail<LineNumbers>(s);
-        if (Status s = adjustSupplierPurchases(*supplier, n.purchaseSum - num(old, "Sum_SkladN2"));
+        if (Status s = adjustSupplierPurchases(
+                *supplier, n.purchaseSum - num(old, names::field::Detail::Sum_SkladN2));
             !s)
             return fail<LineNumbers>(s);
 
@@ -197,12 +208,12 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
                       {double(line)});
         if (!lots)
             return fail<LineNumbers>(lots.error());
-        if (lots->size() == 1 && !lots->first().value(QStringLiteral("Move_")).toBool() &&
+        if (lots->size() == 1 && !lots->first().value(names::field::Sklad::Move_).toBool() &&
             n.salePrice != 0 && n.kolAll != 0) {
             if (Status s = sql::update(m_conn, QStringLiteral("Sklad"),
-                                       lots->first().value(QStringLiteral("Kod")).toLongLong(),
-                                       {{QStringLiteral("CenaProdag"), n.salePrice},
-                                        {QStringLiteral("Kol"), n.kolAll}});
+                                       lots->first().value(names::field::Sklad::Kod).toLongLong(),
+                                       {{names::field::Sklad::CenaProdag, n.salePrice},
+                                        {names::field::Sklad::Kol, n.kolAll}});
                 !s)
                 return fail<LineNumbers>(s);
         }
@@ -227,13 +238,13 @@ Status ReceiptRules::deleteLine(qint64 line)
             return Status::failure(r.error());
         if (r->isEmpty())
             return Status::failure(QStringLiteral("Строка документа не найдена!"));
-        const qint64 dok = qint64(num(*r, "Nakladnaj"));
+        const qint64 dok = qint64(num(*r, names::field::Detail::Nakladnaj));
         if (Status s = checkOperator(dok); !s)
             return s;
         const Result<QString> before = journalText(dok);
-        if (num(*r, "Kod_Prodavca") != 0)
+        if (num(*r, names::field::Dok::Kod_Prodavca) != 0)
             return Status::failure(
-                fromOtherWarehouse(num(*r, "Kod_Prodavca"),
+                fromOtherWarehouse(num(*r, names::field::Dok::Kod_Prodavca),
                                    QStringLiteral("Право на удаление имеет склад Источник! ")));
         auto sent = sql::number(
             m_conn, QStringLiteral("SELECT COUNT(*) FROM Sklad WHERE KodPrihoda = ? AND Move_ = 1"),
@@ -246,12 +257,13 @@ Status ReceiptRules::deleteLine(qint64 line)
                                  {double(line)});
             !s)
             return s;
-        if (Status s =
-                adjustSupplierPurchases(qint64(num(*r, "Kod_Klienta")), -num(*r, "Sum_SkladN2"));
+        if (Status s = adjustSupplierPurchases(qint64(num(*r, names::field::Dok::Kod_Klienta)),
+                                               -num(*r, names::field::Detail::Sum_SkladN2));
             !s)
             return s;
-        if (Status s = addToDocument(dok, -num(*r, "Sum_All"), -num(*r, "Sum_SkladN1"),
-                                     -num(*r, "Sum_SkladN2"));
+        if (Status s = addToDocument(dok, -num(*r, names::field::Detail::Sum_All),
+                                     -num(*r, names::field::Detail::Sum_SkladN1),
+                                     -num(*r, names::field::Detail::Sum_SkladN2));
             !s)
             return s;
         if (Status s =
@@ -277,7 +289,7 @@ Result<Distribution> ReceiptRules::checkDistribution(qint64 line)
             return fail<Distribution>(r.error());
         if (r->isEmpty())
             return fail<Distribution>(QStringLiteral("Строка документа не найдена!"));
-        const double kolAll = num(*r, "Kol_All");
+        const double kolAll = num(*r, names::field::Detail::Kol_All);
         const double lots = num(*r, "Lots");
         Distribution out;
         if (lots > kolAll) {
@@ -292,7 +304,7 @@ Result<Distribution> ReceiptRules::checkDistribution(qint64 line)
             // The mark and every lot's card are one commit: a lot that cannot be sent leaves the
             // line undistributed, with the reason.
             if (Status s = sql::update(m_conn, QStringLiteral("Detail"), line,
-                                       {{QStringLiteral("Old"), 1}});
+                                       {{names::field::Detail::Old, 1}});
                 !s)
                 return fail<Distribution>(s);
             if (Status s = sendLine(line); !s)
@@ -318,7 +330,7 @@ Status ReceiptRules::undistribute(qint64 line)
                 return s;
         } else if (num(*r, "Lots") > 0) {
             if (Status s = sql::update(m_conn, QStringLiteral("Detail"), line,
-                                       {{QStringLiteral("Old"), 0}});
+                                       {{names::field::Detail::Old, 0}});
                 !s)
                 return s;
         }
@@ -333,7 +345,7 @@ Result<QString> ReceiptRules::note(qint64 dok)
                  {double(dok)});
     if (!r)
         return fail<QString>(r.error());
-    return r->value(QStringLiteral("Ps")).toString();
+    return r->value(names::field::PSDok::Ps).toString();
 }
 
 Status ReceiptRules::setNote(qint64 dok, const QString &text)
@@ -346,7 +358,7 @@ Status ReceiptRules::setNote(qint64 dok, const QString &text)
         if (*n == 0) {
             auto kod = sql::insert(
                 m_conn, QStringLiteral("PSDok"),
-                {{QStringLiteral("Kod_Shet"), double(dok)}, {QStringLiteral("Ps"), text}});
+                {{names::field::PSDok::Kod_Shet, double(dok)}, {names::field::PSDok::Ps, text}});
             if (!kod)
                 return Status::failure(kod.error());
         }
@@ -378,24 +390,25 @@ Status ReceiptRules::lineToNote(qint64 line, const NoteParts &parts)
             return Status::failure(r.error());
         if (r->isEmpty())
             return Status::failure(QStringLiteral("Строка документа не найдена!"));
-        const QString text =
-            noteText(r->value(QStringLiteral("NAME")).toString(), num(*r, "Kol_All"),
-                     num(*r, "Rashod_Sum_SkladN1"), num(*r, "Sum_SkladN2"), parts);
-        const QVariant dok = r->value(QStringLiteral("Nakladnaj"));
+        const QString text = noteText(r->value(names::field::Detail::NAME).toString(),
+                                      num(*r, names::field::Detail::Kol_All),
+                                      num(*r, names::field::Detail::Rashod_Sum_SkladN1),
+                                      num(*r, names::field::Detail::Sum_SkladN2), parts);
+        const QVariant dok = r->value(names::field::Detail::Nakladnaj);
         auto note =
             sql::row(m_conn, QStringLiteral("SELECT Kod FROM PSDok WHERE Kod_Shet = ?"), {dok});
         if (!note)
             return Status::failure(note.error());
         if (note->isEmpty()) {
-            auto kod =
-                sql::insert(m_conn, QStringLiteral("PSDok"),
-                            {{QStringLiteral("Kod_Shet"), dok}, {QStringLiteral("Ps"), text}});
+            auto kod = sql::insert(
+                m_conn, QStringLiteral("PSDok"),
+                {{names::field::PSDok::Kod_Shet, dok}, {names::field::PSDok::Ps, text}});
             return Status::from(kod);
         }
         return sql::exec(m_conn,
                          QStringLiteral("UPDATE PSDok SET Ps = COALESCE(Ps, '') || ' ' || ? "
                                         "WHERE Kod = ?"),
-                         {text, note->value(QStringLiteral("Kod"))});
+                         {text, note->value(names::field::PSDok::Kod)});
     });
 }
 

@@ -6,6 +6,7 @@
 #include "stockcards.h"
 #include "stocksql.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
 
@@ -29,40 +30,40 @@ const QString kLotSql = QStringLiteral(
 QStringList ReceiptRules::lotProblems(const QVariantMap &r)
 {
     QStringList out;
-    auto zero = [&](const char *f) { return num(r, f) == 0; };
-    auto empty = [&](const char *f) {
-        const QVariant v = r.value(QLatin1String(f));
+    auto zero = [&](const QString &f) { return num(r, f) == 0; };
+    auto empty = [&](const QString &f) {
+        const QVariant v = r.value(f);
         return v.isNull() || v.toString().trimmed().isEmpty();
     };
-    if (!(num(r, "Sklad") > 0))
+    if (!(num(r, names::field::Sklad::Sklad) > 0))
         out << QStringLiteral("№ склада");
-    if (zero("Kod"))
+    if (zero(names::field::Detail::Kod))
         out << QStringLiteral("КОД строки!");
-    if (!r.value(QStringLiteral("Old")).toBool())
+    if (!r.value(names::field::Detail::Old).toBool())
         out << QStringLiteral("Разнесите товар по складам!");
-    if (zero("Kod_Tovar"))
+    if (zero(names::field::Detail::Kod_Tovar))
         out << QStringLiteral("КОД ТОВАРА!");
-    if (zero("Kod_Kategorii"))
+    if (zero(names::field::Detail::Kod_Kategorii))
         out << QStringLiteral("КОД категории товара!");
-    if (zero("Nakladnaj"))
+    if (zero(names::field::Detail::Nakladnaj))
         out << QStringLiteral("КОД накладной!");
-    if (zero("Kod_Postavshika"))
+    if (zero(names::field::Detail::Kod_Postavshika))
         out << QStringLiteral("КОД поставщика!");
-    if (empty("Data"))
+    if (empty(names::field::Detail::Data))
         out << QStringLiteral("Дата строки!");
-    if (empty("NAME"))
+    if (empty(names::field::Detail::NAME))
         out << QStringLiteral("Наименование товара!");
-    if (zero("Cena_Pokup"))
+    if (zero(names::field::Detail::Cena_Pokup))
         out << QStringLiteral("Цена покупки=0!");
-    if (zero("Kol_All"))
+    if (zero(names::field::Detail::Kol_All))
         out << QStringLiteral("Количество товара=0");
-    if (zero("Sum_All"))
+    if (zero(names::field::Detail::Sum_All))
         out << QStringLiteral("Сумма товара=0");
-    if (empty("Ci"))
+    if (empty(names::field::Detail::Ci))
         out << QStringLiteral("Отсутствует ед.изм. строки!");
-    if (zero("LotPrice"))
+    if (zero(QStringLiteral("LotPrice")))
         out << QStringLiteral("Нет Цены в строке склада!");
-    if (zero("LotKol"))
+    if (zero(QStringLiteral("LotKol")))
         out << QStringLiteral("Нет Количества в строке склада!");
     return out;
 }
@@ -75,7 +76,7 @@ Result<qint64> ReceiptRules::lotSend(qint64 lot)
             return fail<qint64>(r.error());
         if (r->isEmpty())
             return fail<qint64>(QStringLiteral("Строка склада не найдена!"));
-        if (!r->value(QStringLiteral("Old")).toBool())
+        if (!r->value(names::field::Detail::Old).toBool())
             return qint64(0);
         if (int(num(*r, "LotSklad")) != m_options.currentWarehouse)
             return fail<qint64>(otherWarehouseLot(num(*r, "LotSklad")));
@@ -89,8 +90,8 @@ Result<qint64> ReceiptRules::lotSend(qint64 lot)
         auto card = cards.createCard(lot);
         if (!card)
             return card;
-        if (Status s =
-                sql::update(m_conn, QStringLiteral("Sklad"), lot, {{QStringLiteral("Move_"), 1}});
+        if (Status s = sql::update(m_conn, QStringLiteral("Sklad"), lot,
+                                   {{names::field::Sklad::Move_, 1}});
             !s)
             return fail<qint64>(s);
         return card;
@@ -105,7 +106,7 @@ Status ReceiptRules::lotReturn(qint64 lot)
             return Status::failure(r.error());
         if (r->isEmpty())
             return Status::failure(QStringLiteral("Строка склада не найдена!"));
-        if (Status s = checkOperator(qint64(num(*r, "Nakladnaj"))); !s)
+        if (Status s = checkOperator(qint64(num(*r, names::field::Detail::Nakladnaj))); !s)
             return s;
         if (int(num(*r, "LotSklad")) != m_options.currentWarehouse)
             return Status::failure(otherWarehouseLot(num(*r, "LotSklad")));
@@ -127,12 +128,12 @@ Status ReceiptRules::lotReturn(qint64 lot)
         if (num(*card, "Ost") != kol || num(*card, "Got") != kol)
             return Status::failure(
                 QStringLiteral("Товар уже отпускался со склада! Произведите возврат из расхода!"));
-        if (Status s =
-                sql::update(m_conn, QStringLiteral("Sklad"), lot, {{QStringLiteral("Move_"), 0}});
+        if (Status s = sql::update(m_conn, QStringLiteral("Sklad"), lot,
+                                   {{names::field::Sklad::Move_, 0}});
             !s)
             return s;
         return sql::exec(m_conn, QStringLiteral("DELETE FROM Karta WHERE Kod = ?"),
-                                 {card->value(QStringLiteral("Kod"))});
+                         {card->value(names::field::Karta::Kod)});
     });
 }
 

@@ -6,6 +6,7 @@
 #include "stockcards.h"
 #include "stocksql.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
 
@@ -24,13 +25,13 @@ Result<LineNumbers> ReceiptRules::setPurchasePrice(qint64 line, double price)
         if (r->isEmpty())
             return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
         LineInput in;
-        in.origPak = num(*r, "Orig_pak");
-        in.beginKol = num(*r, "Begin_kol");
+        in.origPak = num(*r, names::field::Detail::Orig_pak);
+        in.beginKol = num(*r, names::field::Detail::Begin_kol);
         in.purchasePrice = price;
-        in.purchaseSum = num(*r, "Sum_SkladN2");
-        in.salePrice = num(*r, "Cena_Prodag");
-        in.saleSum = num(*r, "Sum_SkladN1");
-        in.cenaPokup = num(*r, "Cena_Pokup");
+        in.purchaseSum = num(*r, names::field::Detail::Sum_SkladN2);
+        in.salePrice = num(*r, names::field::Detail::Cena_Prodag);
+        in.saleSum = num(*r, names::field::Detail::Sum_SkladN1);
+        in.cenaPokup = num(*r, names::field::Detail::Cena_Pokup);
         auto n = recalculateLine(line, in);
         if (!n)
             return n;

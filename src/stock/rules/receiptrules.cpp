@@ -7,6 +7,7 @@
 
 #include "stocksql.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
 #include "engine/value.h"
@@ -32,7 +33,7 @@ Status ReceiptRules::checkOperator(qint64 dok)
         return Status::failure(op.error());
     if (op->isEmpty())
         return Status::failure(QStringLiteral("Документ не найден!"));
-    if (op->value(QStringLiteral("Operator")).toInt() != m_options.operatorKod)
+    if (op->value(names::field::Dok::Operator).toInt() != m_options.operatorKod)
         return Status::failure(otherOperatorError());
     return {};
 }
@@ -44,7 +45,7 @@ Result<qint64> ReceiptRules::supplierOf(qint64 dok)
         return fail<qint64>(r.error());
     if (r->isEmpty())
         return fail<qint64>(QStringLiteral("Документ не найден!"));
-    return qint64(num(*r, "Kod_Klienta"));
+    return qint64(num(*r, names::field::Dok::Kod_Klienta));
 }
 
 Result<QString> ReceiptRules::journalText(qint64 dok)
@@ -57,20 +58,22 @@ Result<QString> ReceiptRules::journalText(qint64 dok)
                       {dok});
     if (!r)
         return fail<QString>(r.error());
-    const auto number = [&](const char *field) {
-        const QVariant v = r->value(QLatin1String(field));
+    const auto number = [&](const QString &field) {
+        const QVariant v = r->value(field);
         return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15).replace(u'.', u',');
     };
     const QDate date =
-        engine::fromStored(r->value(QStringLiteral("Data")), engine::FieldType::Date).toDate();
+        engine::fromStored(r->value(names::field::Dok::Data), engine::FieldType::Date).toDate();
     const QString text =
-        QStringLiteral("Код док.приход.=") + number("Kod") + QStringLiteral(" * №с/ф=") +
-        number("N_nakladnoi") + QStringLiteral(" * ДАТА=") +
+        QStringLiteral("Код док.приход.=") + number(names::field::Dok::Kod) +
+        QStringLiteral(" * №с/ф=") + number(names::field::Dok::N_nakladnoi) +
+        QStringLiteral(" * ДАТА=") +
         (date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString()) +
-        QStringLiteral(" * СУММАЗАКУП=") + number("SUM_Sertifikat") +
-        QStringLiteral(" * СУММАПРАЙС=") + number("Sum_Prodagi") + QStringLiteral(" * Клиент=") +
-        number("Kod_Klienta") + QStringLiteral(" * Фирма=") + number("Firm") +
-        QStringLiteral(" * ТипОпл=") + number("Met");
+        QStringLiteral(" * СУММАЗАКУП=") + number(names::field::Dok::SUM_Sertifikat) +
+        QStringLiteral(" * СУММАПРАЙС=") + number(names::field::Dok::Sum_Prodagi) +
+        QStringLiteral(" * Клиент=") + number(names::field::Dok::Kod_Klienta) +
+        QStringLiteral(" * Фирма=") + number(names::field::Dok::Firm) +
+        QStringLiteral(" * ТипОпл=") + number(names::field::Dok::Met);
     return text;
 }
 
@@ -154,7 +157,7 @@ Status ReceiptRules::eachCode(const QString &query, qint64 key,
         if (!codes)
             return Status::failure(codes.error());
         for (const QVariantMap &c : *codes) {
-            if (Status s = step(c.value(QStringLiteral("Kod")).toLongLong()); !s)
+            if (Status s = step(c.value(names::field::Dok::Kod).toLongLong()); !s)
                 return s;
         }
         return {};

@@ -5,6 +5,7 @@
 #include "stocksql.h"
 
 #include "base/result.h"
+#include "data/names.h"
 
 #include "engine/connection.h"
 
@@ -15,6 +16,7 @@
 namespace kestrel::stock::receipt_detail {
 
 using sql::num;
+namespace names = data::names;
 
 template<typename T> Result<T> fail(const QString &text)
 {

@@ -23,7 +23,7 @@ ReceiptState ReceiptRules::state(const ReceiptDocumentFacts &dok, const ReceiptL
     st.addToCommission = dok.freeDocuments;
     st.removeFromCommission = dok.commissionDocuments;
     st.commission = hasDok && dok.commission > 0 ? qint64(dok.commission) : 0;
-    st.monitor = !hasLine          ? ReceiptState::Monitor::NoLine
+    st.monitor = !hasLine         ? ReceiptState::Monitor::NoLine
                  : st.distributed ? ReceiptState::Monitor::Distributed
                                   : ReceiptState::Monitor::Distribute;
     st.info = !hasLine         ? QString()
