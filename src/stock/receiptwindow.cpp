@@ -48,7 +48,7 @@
 namespace kestrel::stock {
 
 namespace names = data::names;
-namespace view = names::view;
+namespace views = names::view;
 
 namespace {
 
@@ -161,8 +161,8 @@ ReceiptWindow::ReceiptWindow(data::DataModule &dm, int catalogueKod, QWidget *pa
     connectBottomBar();
 
     m_openedOn = currentDocument();
-    for (const QString &v : {view::Dok, view::Detail, view::TableSklad, view::Klient_,
-                             view::History, view::DokFree, view::DokPoruc}) {
+    for (const QString &v : {views::Dok, views::Detail, views::TableSklad, views::Klient_,
+                             views::History, views::DokFree, views::DokPoruc}) {
         if (engine::DataSource *s = m_dm.sourceOf(v)) {
             connect(s, &engine::DataSource::rowChanged, this, [this] {
                 loadLine();
@@ -170,7 +170,7 @@ ReceiptWindow::ReceiptWindow(data::DataModule &dm, int catalogueKod, QWidget *pa
             });
         }
     }
-    if (engine::Table *d = view(view::Detail))
+    if (engine::Table *d = view(views::Detail))
         (void)d->refresh(); // a stale page only shows old lines; the views re-read on change
     loadLine();
     updateStates();
@@ -180,7 +180,7 @@ ReceiptWindow::~ReceiptWindow()
 {
     // The shared views leave the window as they came: unfiltered, documents under their
     // supplier. Switching a filter off only re-reads; there is nothing to report.
-    for (const QString &name : {view::Dok, view::PorucDok, view::DokFree}) {
+    for (const QString &name : {views::Dok, views::PorucDok, views::DokFree}) {
         if (engine::Table *t = view(name); t && t->isFiltered())
             (void)t->setFiltered(false);
     }
@@ -333,7 +333,7 @@ void ReceiptWindow::connectLinePage()
         if (currentLine())
             print([&](ReceiptPrintout &out) {
                 return out.salesOfDocument(
-                    view(view::Detail)->fieldByName(names::field::Detail::Nakladnaj).asInteger(),
+                    view(views::Detail)->fieldByName(names::field::Detail::Nakladnaj).asInteger(),
                     currentLot());
             });
     });
@@ -420,22 +420,22 @@ bool hasRows(engine::Table *t)
 
 qint64 ReceiptWindow::currentSupplier() const
 {
-    return keyOf(view(view::Klient_));
+    return keyOf(view(views::Klient_));
 }
 
 qint64 ReceiptWindow::currentDocument() const
 {
-    return keyOf(view(view::Dok));
+    return keyOf(view(views::Dok));
 }
 
 qint64 ReceiptWindow::currentLine() const
 {
-    return currentDocument() ? keyOf(view(view::Detail)) : 0;
+    return currentDocument() ? keyOf(view(views::Detail)) : 0;
 }
 
 qint64 ReceiptWindow::currentLot() const
 {
-    return currentLine() ? keyOf(view(view::TableSklad)) : 0;
+    return currentLine() ? keyOf(view(views::TableSklad)) : 0;
 }
 
 QString ReceiptWindow::monitorText() const
@@ -457,23 +457,24 @@ void ReceiptWindow::print(const std::function<Status(ReceiptPrintout &)> &fill)
 
 void ReceiptWindow::refreshViews(qint64 dok, qint64 line)
 {
-    for (const QString &v : {view::Klient_, view::Dok, view::Detail, view::TableSklad,
-                             view::History, view::HistoryKlient_, view::PSDok, view::Karta,
-                             view::KartaOborot, view::PorucDok, view::DokFree, view::DokPoruc}) {
+    for (const QString &v :
+         {views::Klient_, views::Dok, views::Detail, views::TableSklad, views::History,
+          views::HistoryKlient_, views::PSDok, views::Karta, views::KartaOborot, views::PorucDok,
+          views::DokFree, views::DokPoruc}) {
         if (engine::Table *t = view(v); t && t->isActive())
             (void)t->refresh(); // a view that cannot re-read keeps its rows until the next one
     }
     if (dok)
-        view(view::Dok)->locate(names::field::Dok::Kod, double(dok));
+        view(views::Dok)->locate(names::field::Dok::Kod, double(dok));
     if (line)
-        view(view::Detail)->locate(names::field::Detail::Kod, double(line));
+        view(views::Detail)->locate(names::field::Detail::Kod, double(line));
     loadLine();
     updateStates();
 }
 
 void ReceiptWindow::loadLine()
 {
-    m_linePage->load(view(view::Detail), currentLine() != 0);
+    m_linePage->load(view(views::Detail), currentLine() != 0);
 }
 
 ReceiptState ReceiptWindow::currentState() const
@@ -484,18 +485,18 @@ ReceiptState ReceiptWindow::currentState() const
     dok.kod = currentDocument();
     dok.currentUser = m_dm.currentUserKod().toInt();
     if (dok.kod) {
-        engine::Table *d = view(view::Dok);
+        engine::Table *d = view(views::Dok);
         dok.operatorKod = int(d->fieldByName(dk::Operator).asInteger());
         dok.sourceWarehouse = d->fieldByName(dk::Kod_Prodavca).asFloat();
         dok.commission = d->fieldByName(dk::KodPoruch).asFloat();
-        dok.hasPayments = hasRows(view(view::History));
+        dok.hasPayments = hasRows(view(views::History));
     }
-    dok.freeDocuments = hasRows(view(view::DokFree));
-    dok.commissionDocuments = hasRows(view(view::DokPoruc));
+    dok.freeDocuments = hasRows(view(views::DokFree));
+    dok.commissionDocuments = hasRows(view(views::DokPoruc));
     ReceiptLineFacts line;
     line.kod = currentLine();
     if (line.kod)
-        line.distributed = view(view::Detail)->fieldByName(names::field::Detail::Old).asBool();
+        line.distributed = view(views::Detail)->fieldByName(names::field::Detail::Old).asBool();
     return ReceiptRules::state(dok, line);
 }
 
@@ -514,7 +515,7 @@ void ReceiptWindow::updateStates()
     m_supplierPage->newPayment->setEnabled(opener && st.newPayment);
     m_supplierPage->paymentList->setEnabled(opener && st.paymentList);
     m_supplierPage->supplierCard->setEnabled(opener && st.supplierCard);
-    engine::Table *d = view(view::Dok);
+    engine::Table *d = view(views::Dok);
     m_supplierPage->showMethod(st.hasDocument ? d->fieldByName(names::field::Dok::Met).asInteger()
                                               : -1);
     m_supplierPage->method->setEnabled(st.methodEditable);
@@ -557,7 +558,7 @@ void ReceiptWindow::updateStates()
     m_contentsPage->lock->setText(st.commission ? lockText + QString::number(st.commission) + u']'
                                                 : QString());
     // The top panel: the supplier, and the operator who entered the document.
-    engine::Table *k = view(view::Klient_);
+    engine::Table *k = view(views::Klient_);
     m_supplierLabel->setText(
         currentSupplier()
             ? QStringLiteral("%1  %2  %3")
@@ -565,7 +566,7 @@ void ReceiptWindow::updateStates()
                        k->fieldByName(QStringLiteral("t")).asString(),
                        k->fieldByName(names::field::Klient_::NAME).asString())
             : QString());
-    engine::Table *user = view(view::DokUser);
+    engine::Table *user = view(views::DokUser);
     m_operatorLabel->setText(st.hasDocument && hasRows(user)
                                  ? user->fieldByName(names::field::User::Name).asString()
                                  : QString());
@@ -601,7 +602,7 @@ void ReceiptWindow::closeEvent(QCloseEvent *event)
     m_documentsPage->supplierLeads->setChecked(true);
     // The shared view leaves the window as it came: without the period filter.
     m_bottom->period->setChecked(false);
-    if (engine::Table *d = view(view::Dok))
+    if (engine::Table *d = view(views::Dok))
         (void)d->refresh(); // closing must not fail over a stale page
     QDialog::closeEvent(event);
 }
@@ -647,7 +648,7 @@ void ReceiptWindow::periodPicked()
 
 void ReceiptWindow::applyPeriod()
 {
-    engine::Table *d = view(view::Dok);
+    engine::Table *d = view(views::Dok);
     if (!d)
         return;
     setDatePeriod(*d, m_bottom->from->date(), m_bottom->to->date());

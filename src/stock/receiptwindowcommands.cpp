@@ -27,7 +27,7 @@
 namespace kestrel::stock {
 
 namespace names = data::names;
-namespace view = names::view;
+namespace views = names::view;
 
 namespace {
 
@@ -93,7 +93,7 @@ void ReceiptWindow::lineFieldLeft()
         return;
     refreshViews(currentDocument(), line);
     // A single unsent lot now holds the line's quantity and price: it waits for its post.
-    engine::Table *lots = view(view::TableSklad);
+    engine::Table *lots = view(views::TableSklad);
     if (lots && !lots->isEmpty() && !lots->fieldByName(names::field::Sklad::Move_).asBool() &&
         lots->fieldByName(names::field::Sklad::Kol).asFloat() > 0)
         (void)lots->edit(); // browsing on is harmless when the lot cannot be put into edit
@@ -127,8 +127,8 @@ void ReceiptWindow::paymentActivated()
 {
     // The document may lie outside the period: the filter goes off first.
     m_bottom->period->setChecked(false);
-    engine::Table *h = view(view::HistoryKlient_);
-    engine::Table *d = view(view::Dok);
+    engine::Table *h = view(views::HistoryKlient_);
+    engine::Table *d = view(views::Dok);
     if (h && d && !h->isEmpty())
         d->locate(names::field::Dok::Kod, h->fieldByName(names::field::History::KOD_SHETA).value());
     m_supplierPage->tabs->setCurrentIndex(0);
@@ -162,7 +162,7 @@ void ReceiptWindow::deleteDocument()
     if (!dok || !ui::confirm(this, QStringLiteral("Удалить накладную?")))
         return;
     ReceiptRules r = rules();
-    if (view(view::Detail) && !view(view::Detail)->isEmpty()) {
+    if (view(views::Detail) && !view(views::Detail)->isEmpty()) {
         ui::showInfo(this, QStringLiteral("В документе имеются строки!"),
                      QStringLiteral("Информация!"));
         m_pages->setCurrentIndex(2);
@@ -184,7 +184,7 @@ void ReceiptWindow::newLine()
     const qint64 dok = currentDocument();
     if (!dok)
         return;
-    engine::Table *d = view(view::Dok);
+    engine::Table *d = view(views::Dok);
     if (d->fieldByName(names::field::Dok::Operator).asInteger() != m_dm.currentUserKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
@@ -291,7 +291,7 @@ void ReceiptWindow::changeSupplier()
     const qint64 dok = currentDocument();
     if (!dok || !m_hooks.pickSupplier)
         return;
-    if (view(view::Dok)->fieldByName(names::field::Dok::Operator).asInteger() !=
+    if (view(views::Dok)->fieldByName(names::field::Dok::Operator).asInteger() !=
         m_dm.currentUserKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
@@ -301,7 +301,7 @@ void ReceiptWindow::changeSupplier()
     if (!m_hooks.pickSupplier(this, currentSupplier(), &kod) || kod == 0)
         return;
     if (report(rules().changeSupplier(dok, kod))) {
-        view(view::Klient_)->locate(names::field::Klient_::Kod, double(kod));
+        view(views::Klient_)->locate(names::field::Klient_::Kod, double(kod));
         refreshViews(dok);
     }
 }
@@ -314,7 +314,7 @@ void ReceiptWindow::newPayment()
     // The payment window edits a draft from the document's supplier; "&Выход" with a sum posts
     // the `History` row and the document's paid sum together, so no payment of 0 is kept.
     const qint64 supplier =
-        view(view::Dok)->fieldByName(names::field::Dok::Kod_Klienta).asInteger();
+        view(views::Dok)->fieldByName(names::field::Dok::Kod_Klienta).asInteger();
     m_hooks.openWindow(this, QStringLiteral("TFPlatPrihod"), QVariantList{dok, supplier});
     refreshViews(dok);
 }
@@ -379,7 +379,7 @@ void ReceiptWindow::editPurchasePrice()
     if (!line || !m_hooks.supervisorPassword || !m_hooks.supervisorPassword(this))
         return;
     QString price = numberText(
-        view(view::Detail)->fieldByName(names::field::Detail::Rashod_Sum_SkladN1).value());
+        view(views::Detail)->fieldByName(names::field::Detail::Rashod_Sum_SkladN1).value());
     if (!m_hooks.askText || !m_hooks.askText(this, QStringLiteral("Редактирование цены закупки"),
                                              QStringLiteral("Введите новую цену"), &price))
         return;
@@ -397,8 +397,8 @@ void ReceiptWindow::editPurchasePrice()
     if (m_hooks.priceControl)
         m_hooks.priceControl(
             this, currentLot(),
-            view(view::Detail)->fieldByName(names::field::Detail::Kod_Tovar).asInteger(), value,
-            view(view::Detail)->fieldByName(names::field::Detail::NAME).asString());
+            view(views::Detail)->fieldByName(names::field::Detail::Kod_Tovar).asInteger(), value,
+            view(views::Detail)->fieldByName(names::field::Detail::NAME).asString());
     refreshViews(currentDocument(), line);
 }
 
@@ -407,13 +407,13 @@ void ReceiptWindow::documentDateClicked(bool createDate)
     const qint64 dok = currentDocument();
     if (!dok || !m_hooks.askDate)
         return;
-    if (view(view::Dok)->fieldByName(names::field::Dok::Operator).asInteger() !=
+    if (view(views::Dok)->fieldByName(names::field::Dok::Operator).asInteger() !=
         m_dm.currentUserKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
     }
     QDate date =
-        view(view::Dok)
+        view(views::Dok)
             ->fieldByName(createDate ? names::field::Dok::CreateDate : names::field::Dok::Data)
             .value()
             .toDate();
@@ -430,7 +430,7 @@ void ReceiptWindow::numberClicked()
     if (!dok || !m_hooks.askText)
         return;
     QString number =
-        QString::number(view(view::Dok)->fieldByName(names::field::Dok::N_nakladnoi).asInteger());
+        QString::number(view(views::Dok)->fieldByName(names::field::Dok::N_nakladnoi).asInteger());
     if (!m_hooks.askText(this, QStringLiteral("Ввод или смена номера"), QStringLiteral("№"),
                          &number))
         return;
@@ -463,7 +463,7 @@ void ReceiptWindow::addCommission()
 
 void ReceiptWindow::setCommissionAgent()
 {
-    engine::Table *p = view(view::PorucDok);
+    engine::Table *p = view(views::PorucDok);
     if (!p || p->isEmpty() || !m_hooks.pickSupplier)
         return;
     qint64 kod = 0;
@@ -477,7 +477,7 @@ void ReceiptWindow::setCommissionAgent()
 
 void ReceiptWindow::deleteCommission()
 {
-    engine::Table *p = view(view::PorucDok);
+    engine::Table *p = view(views::PorucDok);
     if (!p || p->isEmpty() || !ui::confirm(this, QStringLiteral("Удалить поручение?")))
         return;
     if (report(rules().deleteCommission(currentCode(p))))
@@ -486,8 +486,8 @@ void ReceiptWindow::deleteCommission()
 
 void ReceiptWindow::addDocumentToCommission()
 {
-    engine::Table *p = view(view::PorucDok);
-    engine::Table *free = view(view::DokFree);
+    engine::Table *p = view(views::PorucDok);
+    engine::Table *free = view(views::DokFree);
     if (!p || p->isEmpty() || !free || free->isEmpty())
         return;
     const qint64 commission = currentCode(p);
@@ -509,7 +509,7 @@ void ReceiptWindow::addDocumentToCommission()
 
 void ReceiptWindow::removeDocumentFromCommission()
 {
-    engine::Table *inside = view(view::DokPoruc);
+    engine::Table *inside = view(views::DokPoruc);
     if (!inside || inside->isEmpty() ||
         !ui::confirm(this, QStringLiteral("Удалить накладную из поручения?")))
         return;
@@ -520,7 +520,7 @@ void ReceiptWindow::removeDocumentFromCommission()
 
 void ReceiptWindow::addAllToCommission()
 {
-    engine::Table *p = view(view::PorucDok);
+    engine::Table *p = view(views::PorucDok);
     if (!p || p->isEmpty())
         return;
     if (report(rules().addAllToCommission(currentCode(p), m_agentPage->freeFrom(),
@@ -530,7 +530,7 @@ void ReceiptWindow::addAllToCommission()
 
 void ReceiptWindow::removeAllFromCommission()
 {
-    engine::Table *p = view(view::PorucDok);
+    engine::Table *p = view(views::PorucDok);
     if (p && !p->isEmpty() && report(rules().removeAllFromCommission(currentCode(p))))
         refreshViews(currentDocument());
 }
@@ -539,8 +539,8 @@ void ReceiptWindow::removeAllFromCommission()
 
 void ReceiptWindow::setSupplierLeads(bool on)
 {
-    engine::Table *docs = view(view::Dok);
-    engine::Table *clients = view(view::Klient_);
+    engine::Table *docs = view(views::Dok);
+    engine::Table *clients = view(views::Klient_);
     if (!docs || !clients)
         return;
     const qint64 dok = currentDocument();
@@ -552,7 +552,7 @@ void ReceiptWindow::setSupplierLeads(bool on)
         if (s)
             s = docs->setIndexName(QStringLiteral("KodKlienta"));
         docs->setMasterFields(names::field::Klient_::Kod);
-        docs->setMasterSource(m_dm.sourceOf(view::Klient_));
+        docs->setMasterSource(m_dm.sourceOf(views::Klient_));
         m_documentsPage->supplierLeads->setText(QStringLiteral("Клиент+Документ"));
     } else {
         // Every document by date, the supplier following the current one.
@@ -561,7 +561,7 @@ void ReceiptWindow::setSupplierLeads(bool on)
         if (s)
             s = clients->setIndexFieldNames(names::field::Klient_::Kod);
         clients->setMasterFields(names::field::Dok::Kod_Klienta);
-        clients->setMasterSource(m_dm.sourceOf(view::Dok));
+        clients->setMasterSource(m_dm.sourceOf(views::Dok));
         m_documentsPage->supplierLeads->setText(QStringLiteral("Клиент><Документ"));
     }
     (void)ui::succeeded(this, s); // shown; the views keep their old order then
@@ -585,9 +585,9 @@ void ReceiptWindow::locateSupplier(const QString &text)
     data::FilterState &state = m_dm.filterState();
     state.clientSearchText = text;
     state.clientSearchLabel = m_supplierPage->seekLabel->text();
-    engine::Table *k = view(view::Klient_);
+    engine::Table *k = view(views::Klient_);
     if (state.clientSearchOn) {
-        if (Status s = m_dm.applyFilter(view::Klient_); !s && s.error() != badSearchValue())
+        if (Status s = m_dm.applyFilter(views::Klient_); !s && s.error() != badSearchValue())
             ui::showError(this, s.error());
     }
     QString error;
@@ -607,7 +607,7 @@ void ReceiptWindow::toggleWordFilter()
     state.clientSearchLabel = m_supplierPage->seekLabel->text();
     m_supplierPage->wordFilter->setText(state.clientSearchOn ? QStringLiteral("Вкл.")
                                                              : QStringLiteral("Выкл."));
-    if (Status s = m_dm.applyFilter(view::Klient_); !s && s.error() != badSearchValue())
+    if (Status s = m_dm.applyFilter(views::Klient_); !s && s.error() != badSearchValue())
         ui::showError(this, s.error());
     refreshViews(currentDocument());
 }
@@ -615,7 +615,7 @@ void ReceiptWindow::toggleWordFilter()
 void ReceiptWindow::locateLine(const QString &text)
 {
     QString error;
-    if (!locateBy(view(view::Detail), m_lineSeekLabel->text(), text, names::field::Detail::NAME,
+    if (!locateBy(view(views::Detail), m_lineSeekLabel->text(), text, names::field::Detail::NAME,
                   names::field::Detail::Kod_Tovar, &error))
         ui::showError(this, error);
 }

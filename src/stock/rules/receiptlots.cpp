@@ -35,7 +35,7 @@ QStringList ReceiptRules::lotProblems(const QVariantMap &r)
         const QVariant v = r.value(f);
         return v.isNull() || v.toString().trimmed().isEmpty();
     };
-    if (!(num(r, names::field::Sklad::Sklad) > 0))
+    if (!(num(r, names::field::Detail::Sklad) > 0))
         out << QStringLiteral("№ склада");
     if (zero(names::field::Detail::Kod))
         out << QStringLiteral("КОД строки!");

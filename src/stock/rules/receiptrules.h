@@ -78,6 +78,11 @@ struct NoteParts
 /// against another workstation runs again as a whole. A refusal returns the program's own text
 /// and changes nothing. The class never shows a window: questions are asked by the caller
 /// before the command runs.
+///
+/// The commands are implemented in files named for what they change: receiptdocuments.cpp
+/// (with the payments), receiptlines.cpp (with the note), receiptlots.cpp, receiptprices.cpp and
+/// receiptcommissions.cpp; what they share is in receiptrules.cpp, the window's state in
+/// receiptstate.cpp.
 class ReceiptRules
 {
 public:
