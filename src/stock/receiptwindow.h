@@ -7,15 +7,10 @@
 
 #include <QDate>
 #include <QDialog>
-#include <QHash>
 
 #include <functional>
 
-class QCheckBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -26,20 +21,23 @@ namespace kestrel::engine {
 class Connection;
 class Table;
 } // namespace kestrel::engine
-namespace kestrel::ui {
-class DBGrid;
-class DBLookupCombo;
-class DBNavigator;
-} // namespace kestrel::ui
 
 namespace kestrel::stock {
 
+class ReceiptAgentPage;
+class ReceiptBottomBar;
+class ReceiptContentsPage;
+class ReceiptDocumentsPage;
+class ReceiptLinePage;
+class ReceiptPrintout;
+class ReceiptSupplierPage;
+
 /// The goods receipt window (`TFPrihod`): suppliers, their documents, the lines and the lots
 /// the lines are distributed into, payments to the supplier and the service recalculations.
-/// It binds grids to the data module's views and runs every change through `ReceiptRules`
-/// and `StockCards`, refreshing the views after the command has committed; questions are
-/// asked before a command, messages shown after it.
-class ReceiptPrintout;
+/// It hosts its pages (one class each, holding their controls), binds their controls to its
+/// commands and to `ReceiptRules::state`, and runs every change through `ReceiptRules` and
+/// `StockCards`, refreshing the views after the command has committed; questions are asked
+/// before a command, messages shown after it. The commands live in receiptwindowcommands.cpp.
 
 class ReceiptWindow : public QDialog
 {
@@ -129,22 +127,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildSupplierPage();
-    QWidget *buildDocumentsPage();
-    QWidget *buildContentsPage();
-    QWidget *buildLinePage();
-    QWidget *buildAgentPage();
-    QWidget *buildBottom();
     void buildMenu(QVBoxLayout *layout);
-    ui::DBGrid *documentsGrid(QWidget *parent, const QString &name);
-    ui::DBGrid *linesGrid(QWidget *parent, const QString &name);
-    /// A button whose command comes with a later window: shown, disabled.
-    static QPushButton *pending(QPushButton *b);
-    QPushButton *button(const QString &text, const QString &name, QWidget *parent,
-                        void (ReceiptWindow::*slot)(), const QString &hint = {});
+    void buildTop(QVBoxLayout *layout);
+    /// Binds the pages' and the foot's controls to the window's commands.
+    void connectSupplierPage();
+    void connectDocumentsPage();
+    void connectContentsPage();
+    void connectLinePage();
+    void connectAgentPage();
+    void connectBottomBar();
 
     ReceiptRules rules() const;
-    engine::Table *view(const char *name) const;
+    engine::Table *view(const QString &name) const;
     engine::Connection *connection() const;
     /// Shows a refusal; true when the command went through.
     bool report(const Status &s);
@@ -152,9 +146,15 @@ private:
     void print(const std::function<Status(ReceiptPrintout &)> &fill);
     void loadLine();
     void lineFieldLeft();
-    LineInput lineInput() const;
+    /// The payment method chosen in the combo, written into the current document.
+    void methodChosen(int index);
     /// Writes the country chosen in the line editor's combo into the current line.
-    void countryChosen(int index);
+    void countryChosen(const QVariant &code);
+    /// A payment of the supplier's list activated: its document becomes current.
+    void paymentActivated();
+    /// The current document and line as the editability rules read them, and their verdict.
+    ReceiptState currentState() const;
+    /// Binds every control to `currentState()` and shows the current supplier and document.
     void updateStates();
     void setMonitor(const QString &text);
     void followWorkingPeriod();
@@ -162,47 +162,34 @@ private:
     /// The period filter of `Dok` from the pickers, on while "фильтр за период  с" is ticked.
     void applyPeriod();
 
+    // The agent page's commands.
+    void addCommission();
+    void setCommissionAgent();
+    void deleteCommission();
+    void addDocumentToCommission();
+    void removeDocumentFromCommission();
+    void addAllToCommission();
+    void removeAllFromCommission();
+
     data::DataModule &m_dm;
     int m_catalogueKod;
     Hooks m_hooks;
     QTabWidget *m_pages = nullptr;
-    QHash<QString, QLineEdit *> m_lineEdits;
-    QHash<QString, QString> m_loaded; ///< editor texts as loaded, to see what was changed
-    QLabel *m_seekLabel = nullptr;
+    ReceiptSupplierPage *m_supplierPage = nullptr;
+    ReceiptDocumentsPage *m_documentsPage = nullptr;
+    ReceiptContentsPage *m_contentsPage = nullptr;
+    ReceiptLinePage *m_linePage = nullptr;
+    ReceiptAgentPage *m_agentPage = nullptr;
+    ReceiptBottomBar *m_bottom = nullptr;
     QLabel *m_lineSeekLabel = nullptr;
-    QLineEdit *m_locate = nullptr;
-    QPushButton *m_wordFilter = nullptr;
-    QPushButton *m_viewToggle = nullptr;
-    ui::DBLookupCombo *m_method = nullptr;
-    ui::DBLookupCombo *m_country = nullptr; ///< the line's country of origin
-    QDateEdit *m_from = nullptr;
-    QDateEdit *m_to = nullptr;
     WorkingPeriod *m_workingPeriod = nullptr;
     bool m_syncingPeriod = false;
-    QLabel *m_monitor = nullptr;
-    QLabel *m_info = nullptr;
-    QLabel *m_lock = nullptr;
     QLabel *m_supplierLabel = nullptr;
     QLabel *m_docLabel = nullptr;
     QLabel *m_operatorLabel = nullptr;
     QLabel *m_sums = nullptr;
-    QCheckBox *m_oneWarehouse = nullptr;
-    QCheckBox *m_supplierLeads = nullptr;
-    QCheckBox *m_commissionFilter = nullptr;
-    QDateEdit *m_commissionFrom = nullptr;
-    QDateEdit *m_commissionTo = nullptr;
-    QCheckBox *m_freeFilter = nullptr;
-    QDateEdit *m_freeFrom = nullptr;
-    QDateEdit *m_freeTo = nullptr;
-    QCheckBox *m_noteQuantity = nullptr;
-    QCheckBox *m_notePrice = nullptr;
-    QCheckBox *m_noteSum = nullptr;
-    ui::DBNavigator *m_lotNavigator = nullptr;
     qint64 m_openedOn = 0;          ///< the document current when the window opened
     bool m_documentChanged = false; ///< another document has been current since
-    bool m_saleBySum = false;
-    bool m_purchaseBySum = false;
-    bool m_loading = false;
 };
 
 } // namespace kestrel::stock

@@ -2,11 +2,14 @@
 
 #include "goodsrules.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/query.h"
 #include "engine/table.h"
 
 namespace kestrel::stock {
+
+namespace names = data::names;
 
 namespace {
 
@@ -17,7 +20,7 @@ const QString kRemainderSql = QStringLiteral(
 
 Status writeRemainder(engine::Table &tovar, double kol)
 {
-    engine::Field f = tovar.fieldByName(QStringLiteral("KolPut"));
+    engine::Field f = tovar.fieldByName(names::field::Tovar::KolPut);
     if (!f.isNull() && f.asFloat() == kol)
         return {};
     if (Status s = tovar.edit(); !s)
@@ -60,7 +63,7 @@ Status GoodsRemainder::refreshAll(const QString &goodsDatabase, const QString &s
     if (!kols)
         return Status::failure(kols.error());
     return GoodsRules::changeEveryGoods(goodsDatabase, [&](engine::Table &tovar) {
-        const qint64 kod = tovar.fieldByName(QStringLiteral("Kod")).asInteger();
+        const qint64 kod = tovar.fieldByName(names::field::Tovar::Kod).asInteger();
         return writeRemainder(tovar, kols->value(kod, 0.0));
     });
 }
@@ -69,7 +72,7 @@ Status GoodsRemainder::refreshCurrent(engine::Table &tovar, const QString &stock
 {
     if (tovar.isEmpty())
         return {};
-    auto kol = remainderOf(stockDatabase, tovar.fieldByName(QStringLiteral("Kod")).asInteger());
+    auto kol = remainderOf(stockDatabase, tovar.fieldByName(names::field::Tovar::Kod).asInteger());
     if (!kol)
         return Status::failure(kol.error());
     return writeRemainder(tovar, *kol);

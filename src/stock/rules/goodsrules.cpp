@@ -1,6 +1,7 @@
 #include "goodsrules.h"
 
 #include "base/moneytext.h"
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/query.h"
 #include "engine/session.h"
@@ -9,6 +10,8 @@
 #include <QVariantMap>
 
 namespace kestrel::stock {
+
+namespace names = data::names;
 
 QString GoodsRules::incompleteMessage()
 {
@@ -37,12 +40,12 @@ bool GoodsRules::currentIsComplete(engine::Table &tovar)
 {
     if (!tovar.isActive() || tovar.isEmpty())
         return false;
-    const QString unit = tovar.fieldByName(QStringLiteral("Ed_Izm")).asString();
-    return isComplete(tovar.fieldByName(QStringLiteral("Name")).asString(),
-                      tovar.fieldByName(QStringLiteral("Kod")).asInteger(),
-                      tovar.fieldByName(QStringLiteral("Kateg_Tovara")).asFloat(),
+    const QString unit = tovar.fieldByName(names::field::Tovar::Ed_Izm).asString();
+    return isComplete(tovar.fieldByName(names::field::Tovar::Name).asString(),
+                      tovar.fieldByName(names::field::Tovar::Kod).asInteger(),
+                      tovar.fieldByName(names::field::Tovar::Kateg_Tovara).asFloat(),
                       unitExists(tovar.databaseName(), unit),
-                      tovar.fieldByName(QStringLiteral("In_Pack")).asFloat());
+                      tovar.fieldByName(names::field::Tovar::In_Pack).asFloat());
 }
 
 GoodsPrices GoodsRules::pricesFromCurrency(double rate, double currencyPrice, int percent1,
@@ -70,7 +73,7 @@ Status GoodsRules::recalcCurrent(engine::Table &tovar, double rate, int p1, int 
         return {};
     // A goods item without a currency price has nothing to derive its prices from; its own
     // prices stay as they are.
-    const double currencyPrice = tovar.fieldByName(QStringLiteral("Cena4")).asFloat();
+    const double currencyPrice = tovar.fieldByName(names::field::Tovar::Cena4).asFloat();
     if (!(currencyPrice > 0))
         return {};
     if (tovar.state() == engine::Table::State::Browse) {
@@ -78,11 +81,11 @@ Status GoodsRules::recalcCurrent(engine::Table &tovar, double rate, int p1, int 
             return s;
     }
     const GoodsPrices p = pricesFromCurrency(rate, currencyPrice, p1, p2, p3);
-    Status s = tovar.fieldByName(QStringLiteral("Cena1")).setValue(p.cena1);
+    Status s = tovar.fieldByName(names::field::Tovar::Cena1).setValue(p.cena1);
     if (s)
-        s = tovar.fieldByName(QStringLiteral("Cena2")).setValue(p.cena2);
+        s = tovar.fieldByName(names::field::Tovar::Cena2).setValue(p.cena2);
     if (s)
-        s = tovar.fieldByName(QStringLiteral("Cena3")).setValue(p.cena3);
+        s = tovar.fieldByName(names::field::Tovar::Cena3).setValue(p.cena3);
     if (s)
         s = tovar.post();
     if (!s)
@@ -133,9 +136,11 @@ bool GoodsRules::aboveRegisteredPrice(double price, double registeredPrice)
 
 QStringList GoodsRules::copiedFields()
 {
-    return {QStringLiteral("Kateg_Tovara"), QStringLiteral("Name"),    QStringLiteral("Ed_Izm"),
-            QStringLiteral("NDS"),          QStringLiteral("In_Pack"), QStringLiteral("Artikul"),
-            QStringLiteral("Min"),          QStringLiteral("Ci"),      QStringLiteral("ProcPlus")};
+    return {names::field::Tovar::Kateg_Tovara, names::field::Tovar::Name,
+            names::field::Tovar::Ed_Izm,       names::field::Tovar::NDS,
+            names::field::Tovar::In_Pack,      names::field::Tovar::Artikul,
+            names::field::Tovar::Min,          names::field::Tovar::Ci,
+            names::field::Tovar::ProcPlus};
 }
 
 Status GoodsRules::beginCopy(engine::Table &tovar)

@@ -4,10 +4,13 @@
 #include "supplierpayments.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/table.h"
 
 namespace kestrel::stock {
+
+namespace names = data::names;
 
 using engine::Table;
 
@@ -22,22 +25,22 @@ Result<QString> notOpen(const Table &t)
 
 void installReceiptDeleteRules(data::DataModule &dm)
 {
-    dm.setDeleteRule(QStringLiteral("History"), [](Table &t) -> Result<QString> {
+    dm.setDeleteRule(names::view::History, [](Table &t) -> Result<QString> {
         auto conn = t.connection();
         if (!conn)
             return notOpen(t);
-        auto gone =
-            SupplierPayments(*conn).deletePayment(t.fieldByName(QStringLiteral("KOD")).asInteger());
+        auto gone = SupplierPayments(*conn).deletePayment(
+            t.fieldByName(names::field::History::KOD).asInteger());
         if (!gone)
             return Result<QString>::failure(gone.error());
         return QString();
     });
-    dm.setDeleteRule(QStringLiteral("Dok"), [](Table &t) -> Result<QString> {
+    dm.setDeleteRule(names::view::Dok, [](Table &t) -> Result<QString> {
         auto conn = t.connection();
         if (!conn)
             return notOpen(t);
         auto out =
-            ReceiptDeletion(*conn).deleteReceipt(t.fieldByName(QStringLiteral("Kod")).asInteger());
+            ReceiptDeletion(*conn).deleteReceipt(t.fieldByName(names::field::Dok::Kod).asInteger());
         if (!out)
             return Result<QString>::failure(out.error());
         if (*out == ReceiptDeletion::Outcome::HasLines)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receiptstate.h"
+
 #include "base/result.h"
 
 #include <QDate>
@@ -76,6 +78,11 @@ struct NoteParts
 /// against another workstation runs again as a whole. A refusal returns the program's own text
 /// and changes nothing. The class never shows a window: questions are asked by the caller
 /// before the command runs.
+///
+/// The commands are implemented in files named for what they change: receiptdocuments.cpp
+/// (with the payments), receiptlines.cpp (with the note), receiptlots.cpp, receiptprices.cpp and
+/// receiptcommissions.cpp; what they share is in receiptrules.cpp, the window's state in
+/// receiptstate.cpp.
 class ReceiptRules
 {
 public:
@@ -182,6 +189,11 @@ public:
     /// "Удалить все": every document of the commission out of it. All or none.
     Status removeAllFromCommission(qint64 commission);
 
+    // ---- the window's state ------------------------------------------------------------------
+    /// What may be done with the current document and line: which commands are open, whether
+    /// the line editor and the payment method may be edited, what the monitor shows.
+    static ReceiptState state(const ReceiptDocumentFacts &dok, const ReceiptLineFacts &line);
+
     static QString otherOperatorError()
     {
         return QStringLiteral("Документ введен другим оператором!");
@@ -199,6 +211,8 @@ private:
     /// With the journal on, an entry `label` from the text `before` to the document's text now,
     /// in the command's transaction; kept only when the text changed.
     Status journal(const QString &label, const Result<QString> &before, qint64 dok);
+    /// `change` in one transaction, run only for the operator who entered document `dok`.
+    Status byOperator(qint64 dok, const std::function<Status()> &change);
     /// One header edit of document `dok` by the operator who entered it: `change` runs in one
     /// transaction between the document's journal text before and the entry `label` after.
     Status editHeader(qint64 dok, const QString &label, const std::function<Status()> &change);

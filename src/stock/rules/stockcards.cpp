@@ -2,12 +2,15 @@
 
 #include "stocksql.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
 
 #include <QVariantMap>
 
 namespace kestrel::stock {
+
+namespace names = data::names;
 
 namespace {
 
@@ -22,46 +25,46 @@ CardPlaces placesOf(const QVariantMap &r)
 {
     using sql::num;
     CardPlaces p;
-    p.cenaPokup = num(r, "Cena_Pokup");
-    p.kolN1 = num(r, "Kol_SkladN1");
-    p.sumN1 = num(r, "Sum_SkladN1");
-    p.kolN2 = num(r, "Kol_SkladN2");
-    p.sumN2 = num(r, "Sum_SkladN2");
-    p.rashodKolN1 = num(r, "Rashod_Kol_SkladN1");
-    p.rashodSumN1 = num(r, "Rashod_Sum_SkladN1");
-    p.rashodKolN2 = num(r, "Rashod_Kol_SkladN2");
-    p.rashodSumN2 = num(r, "Rashod_Sum_SkladN2");
-    p.ostKolN1 = num(r, "Ostatok_Kol_SkladN1");
-    p.ostSumN1 = num(r, "Ostatok_Sum_SkladN1");
-    p.ostKolN2 = num(r, "Ostatok_Kol_SkladN2");
-    p.ostSumN2 = num(r, "Ostatok_Sum_SkladN2");
-    p.beginKolN1 = num(r, "BeginOstatok_Kol_SkladN1");
-    p.beginSumN1 = num(r, "BeginOstatok_Sum_SkladN1");
-    p.beginKolN2 = num(r, "BeginOstatok_Kol_SkladN2");
-    p.beginSumN2 = num(r, "BeginOstatok_Sum_SkladN2");
-    p.old = r.value(QStringLiteral("Old")).toBool();
+    p.cenaPokup = num(r, names::field::Karta::Cena_Pokup);
+    p.kolN1 = num(r, names::field::Karta::Kol_SkladN1);
+    p.sumN1 = num(r, names::field::Karta::Sum_SkladN1);
+    p.kolN2 = num(r, names::field::Karta::Kol_SkladN2);
+    p.sumN2 = num(r, names::field::Karta::Sum_SkladN2);
+    p.rashodKolN1 = num(r, names::field::Karta::Rashod_Kol_SkladN1);
+    p.rashodSumN1 = num(r, names::field::Karta::Rashod_Sum_SkladN1);
+    p.rashodKolN2 = num(r, names::field::Karta::Rashod_Kol_SkladN2);
+    p.rashodSumN2 = num(r, names::field::Karta::Rashod_Sum_SkladN2);
+    p.ostKolN1 = num(r, names::field::Karta::Ostatok_Kol_SkladN1);
+    p.ostSumN1 = num(r, names::field::Karta::Ostatok_Sum_SkladN1);
+    p.ostKolN2 = num(r, names::field::Karta::Ostatok_Kol_SkladN2);
+    p.ostSumN2 = num(r, names::field::Karta::Ostatok_Sum_SkladN2);
+    p.beginKolN1 = num(r, names::field::Karta::BeginOstatok_Kol_SkladN1);
+    p.beginSumN1 = num(r, names::field::Karta::BeginOstatok_Sum_SkladN1);
+    p.beginKolN2 = num(r, names::field::Karta::BeginOstatok_Kol_SkladN2);
+    p.beginSumN2 = num(r, names::field::Karta::BeginOstatok_Sum_SkladN2);
+    p.old = r.value(names::field::Karta::Old).toBool();
     return p;
 }
 
 QVariantMap fieldsOf(const CardPlaces &p)
 {
-    return {{QStringLiteral("Kol_SkladN1"), p.kolN1},
-            {QStringLiteral("Sum_SkladN1"), p.sumN1},
-            {QStringLiteral("Kol_SkladN2"), p.kolN2},
-            {QStringLiteral("Sum_SkladN2"), p.sumN2},
-            {QStringLiteral("Rashod_Kol_SkladN1"), p.rashodKolN1},
-            {QStringLiteral("Rashod_Sum_SkladN1"), p.rashodSumN1},
-            {QStringLiteral("Rashod_Kol_SkladN2"), p.rashodKolN2},
-            {QStringLiteral("Rashod_Sum_SkladN2"), p.rashodSumN2},
-            {QStringLiteral("Ostatok_Kol_SkladN1"), p.ostKolN1},
-            {QStringLiteral("Ostatok_Sum_SkladN1"), p.ostSumN1},
-            {QStringLiteral("Ostatok_Kol_SkladN2"), p.ostKolN2},
-            {QStringLiteral("Ostatok_Sum_SkladN2"), p.ostSumN2},
-            {QStringLiteral("BeginOstatok_Kol_SkladN1"), p.beginKolN1},
-            {QStringLiteral("BeginOstatok_Sum_SkladN1"), p.beginSumN1},
-            {QStringLiteral("BeginOstatok_Kol_SkladN2"), p.beginKolN2},
-            {QStringLiteral("BeginOstatok_Sum_SkladN2"), p.beginSumN2},
-            {QStringLiteral("Old"), p.old ? 1 : 0}};
+    return {{names::field::Karta::Kol_SkladN1, p.kolN1},
+            {names::field::Karta::Sum_SkladN1, p.sumN1},
+            {names::field::Karta::Kol_SkladN2, p.kolN2},
+            {names::field::Karta::Sum_SkladN2, p.sumN2},
+            {names::field::Karta::Rashod_Kol_SkladN1, p.rashodKolN1},
+            {names::field::Karta::Rashod_Sum_SkladN1, p.rashodSumN1},
+            {names::field::Karta::Rashod_Kol_SkladN2, p.rashodKolN2},
+            {names::field::Karta::Rashod_Sum_SkladN2, p.rashodSumN2},
+            {names::field::Karta::Ostatok_Kol_SkladN1, p.ostKolN1},
+            {names::field::Karta::Ostatok_Sum_SkladN1, p.ostSumN1},
+            {names::field::Karta::Ostatok_Kol_SkladN2, p.ostKolN2},
+            {names::field::Karta::Ostatok_Sum_SkladN2, p.ostSumN2},
+            {names::field::Karta::BeginOstatok_Kol_SkladN1, p.beginKolN1},
+            {names::field::Karta::BeginOstatok_Sum_SkladN1, p.beginSumN1},
+            {names::field::Karta::BeginOstatok_Kol_SkladN2, p.beginKolN2},
+            {names::field::Karta::BeginOstatok_Sum_SkladN2, p.beginSumN2},
+            {names::field::Karta::Old, p.old ? 1 : 0}};
 }
 
 template<typename T> Result<T> fail(const QString &text)
@@ -160,34 +163,45 @@ Result<qint64> StockCards::createCard(qint64 lot)
             return fail<qint64>(QStringLiteral("Строка склада не найдена"));
         const QVariantMap &d = *r;
         const double kol = sql::num(d, "LotKol");
-        const double cenaPokup = sql::num(d, "Cena_Pokup");
+        const double cenaPokup = sql::num(d, names::field::Karta::Cena_Pokup);
         // The card's sums are valued at the accounting price from the start, as every later
         // write-off values them, so reports read one valuation whatever the card has been through.
         const double sum = kol * cenaPokup;
-        QVariantMap card{{QStringLiteral("Cena"), d.value(QStringLiteral("Rashod_Sum_SkladN1"))},
-                         {QStringLiteral("Sklad"), d.value(QStringLiteral("LotSklad"))},
-                         {QStringLiteral("KodPrihoda"), lot},
-                         {QStringLiteral("N_Zakaz"), d.value(QStringLiteral("Kol_SkladN1"))},
-                         {QStringLiteral("Cena_Prodag"), d.value(QStringLiteral("CenaProdag"))},
-                         {QStringLiteral("Kol_All"), kol},
-                         {QStringLiteral("Sum_All"), sum},
-                         {QStringLiteral("Kol_SkladN2"), kol},
-                         {QStringLiteral("Sum_SkladN2"), sum},
-                         {QStringLiteral("Ostatok_Kol_SkladN2"), kol},
-                         {QStringLiteral("Ostatok_Sum_SkladN2"), sum},
-                         {QStringLiteral("Met_Raznoski"), 1},
-                         {QStringLiteral("Old"), 0},
-                         {QStringLiteral("Time_"), sql::now()}};
-        for (const char *zero :
-             {"Kol_SkladN1", "Sum_SkladN1", "Rashod_Kol_SkladN1", "Rashod_Sum_SkladN1",
-              "Ostatok_Kol_SkladN1", "Ostatok_Sum_SkladN1", "Rashod_Kol_SkladN2",
-              "Rashod_Sum_SkladN2", "BeginOstatok_Kol_SkladN1", "BeginOstatok_Sum_SkladN1",
-              "BeginOstatok_Kol_SkladN2", "BeginOstatok_Sum_SkladN2"})
-            card.insert(QLatin1String(zero), 0.0);
-        for (const char *copied : {"KodTD", "Artikul", "Country", "Kod_Tovar", "Kod_Kategorii",
-                                   "Nakladnaj", "Kod_Postavshika", "Data", "Data_Max", "Data_Min",
-                                   "NAME", "Cena_Pokup", "Orig_pak", "Nds", "Ci", "No"})
-            card.insert(QLatin1String(copied), d.value(QLatin1String(copied)));
+        QVariantMap card{
+            {names::field::Karta::Cena, d.value(names::field::Karta::Rashod_Sum_SkladN1)},
+            {names::field::Karta::Sklad, d.value(QStringLiteral("LotSklad"))},
+            {names::field::Karta::KodPrihoda, lot},
+            {names::field::Karta::N_Zakaz, d.value(names::field::Karta::Kol_SkladN1)},
+            {names::field::Karta::Cena_Prodag, d.value(names::field::Sklad::CenaProdag)},
+            {names::field::Karta::Kol_All, kol},
+            {names::field::Karta::Sum_All, sum},
+            {names::field::Karta::Kol_SkladN2, kol},
+            {names::field::Karta::Sum_SkladN2, sum},
+            {names::field::Karta::Ostatok_Kol_SkladN2, kol},
+            {names::field::Karta::Ostatok_Sum_SkladN2, sum},
+            {names::field::Karta::Met_Raznoski, 1},
+            {names::field::Karta::Old, 0},
+            {names::field::Karta::Time_, sql::now()}};
+        for (const QString &zero :
+             {names::field::Karta::Kol_SkladN1, names::field::Karta::Sum_SkladN1,
+              names::field::Karta::Rashod_Kol_SkladN1, names::field::Karta::Rashod_Sum_SkladN1,
+              names::field::Karta::Ostatok_Kol_SkladN1, names::field::Karta::Ostatok_Sum_SkladN1,
+              names::field::Karta::Rashod_Kol_SkladN2, names::field::Karta::Rashod_Sum_SkladN2,
+              names::field::Karta::BeginOstatok_Kol_SkladN1,
+              names::field::Karta::BeginOstatok_Sum_SkladN1,
+              names::field::Karta::BeginOstatok_Kol_SkladN2,
+              names::field::Karta::BeginOstatok_Sum_SkladN2})
+            card.insert(zero, 0.0);
+        for (const QString &copied :
+             {names::field::Karta::KodTD, names::field::Karta::Artikul,
+              names::field::Karta::Country, names::field::Karta::Kod_Tovar,
+              names::field::Karta::Kod_Kategorii, names::field::Karta::Nakladnaj,
+              names::field::Karta::Kod_Postavshika, names::field::Karta::Data,
+              names::field::Karta::Data_Max, names::field::Karta::Data_Min,
+              names::field::Karta::NAME, names::field::Karta::Cena_Pokup,
+              names::field::Karta::Orig_pak, names::field::Karta::Nds, names::field::Karta::Ci,
+              names::field::Karta::No})
+            card.insert(copied, d.value(copied));
         auto kod = sql::insert(m_conn, QStringLiteral("Karta"), card);
         if (!kod)
             return kod;
@@ -199,7 +213,7 @@ Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity
 {
     // Workstations selling from the same card queue for its row instead of conflicting.
     return engine::rowLockedTransaction(m_conn, [&]() -> Result<qint64> {
-        if (Status s = lockCards(QStringLiteral("Kod"), card); !s)
+        if (Status s = lockCards(names::field::Karta::Kod, card); !s)
             return fail<qint64>(s.error());
         auto busy = usedByManufacturing(invoice);
         if (!busy)
@@ -229,40 +243,47 @@ Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity
             return fail<qint64>(QStringLiteral("Накладная не найдена!"));
 
         const QVariantMap &c = *k;
-        const double cena = sql::num(c, "Cena");
-        const double cenaPokup = sql::num(c, "Cena_Pokup");
-        const double cenaProdag = sql::num(c, "Cena_Prodag");
-        QVariantMap line{{QStringLiteral("Kod_Nakladnoi"), invoice},
-                         {QStringLiteral("Kol"), quantity},
-                         {QStringLiteral("Cena"), cena},
-                         {QStringLiteral("Sum"), quantity * cena},
-                         {QStringLiteral("Kod_Kateg"), c.value(QStringLiteral("Kod_Kategorii"))},
-                         {QStringLiteral("Kod_Tovar"), card},
-                         {QStringLiteral("Kod_Tovar1"), c.value(QStringLiteral("Kod_Tovar"))},
-                         {QStringLiteral("Name"), c.value(QStringLiteral("NAME"))},
-                         {QStringLiteral("Nds"), c.value(QStringLiteral("Nds"))},
-                         {QStringLiteral("Cena_Pokup"), cenaPokup},
-                         {QStringLiteral("SUM_Pokup"), quantity * cenaPokup},
-                         {QStringLiteral("Cena_Prodagi"), cenaProdag},
-                         {QStringLiteral("SUM_Prodag"), quantity * cenaProdag},
-                         {QStringLiteral("CenaSkid"), cenaProdag},
-                         {QStringLiteral("N_Zakaz"), c.value(QStringLiteral("N_Zakaz"))},
-                         {QStringLiteral("CreateDate"), sql::today()},
-                         {QStringLiteral("Time_"), sql::now()},
-                         {QStringLiteral("Operator"), m_options.operatorKod}};
+        const double cena = sql::num(c, names::field::Karta::Cena);
+        const double cenaPokup = sql::num(c, names::field::Karta::Cena_Pokup);
+        const double cenaProdag = sql::num(c, names::field::Karta::Cena_Prodag);
+        QVariantMap line{
+            {names::field::Rashod::Kod_Nakladnoi, invoice},
+            {names::field::Rashod::Kol, quantity},
+            {names::field::Rashod::Cena, cena},
+            {names::field::Rashod::Sum, quantity * cena},
+            {names::field::Rashod::Kod_Kateg, c.value(names::field::Karta::Kod_Kategorii)},
+            {names::field::Rashod::Kod_Tovar, card},
+            {names::field::Rashod::Kod_Tovar1, c.value(names::field::Rashod::Kod_Tovar)},
+            {names::field::Rashod::Name, c.value(names::field::Karta::NAME)},
+            {names::field::Rashod::Nds, c.value(names::field::Rashod::Nds)},
+            {names::field::Rashod::Cena_Pokup, cenaPokup},
+            {names::field::Rashod::SUM_Pokup, quantity * cenaPokup},
+            {names::field::Rashod::Cena_Prodagi, cenaProdag},
+            {names::field::Rashod::SUM_Prodag, quantity * cenaProdag},
+            {names::field::Rashod::CenaSkid, cenaProdag},
+            {names::field::Rashod::N_Zakaz, c.value(names::field::Rashod::N_Zakaz)},
+            {names::field::Rashod::CreateDate, sql::today()},
+            {names::field::Rashod::Time_, sql::now()},
+            {names::field::Rashod::Operator, m_options.operatorKod}};
         if (packages > 0)
-            line.insert(QStringLiteral("PAK"), packages);
-        for (const char *f : {"Data_Min", "Data_Max", "No", "Sklad", "KodPrihoda", "Orig_pak", "Ci",
-                              "KodTD", "Country", "Artikul"})
-            line.insert(QLatin1String(f), c.value(QLatin1String(f)));
+            line.insert(names::field::Rashod::PAK, packages);
+        for (const QString &f : {names::field::Rashod::Data_Min, names::field::Rashod::Data_Max,
+                                 names::field::Rashod::No, names::field::Rashod::Sklad,
+                                 names::field::Rashod::KodPrihoda, names::field::Rashod::Orig_pak,
+                                 names::field::Rashod::Ci, names::field::Rashod::KodTD,
+                                 names::field::Rashod::Country, names::field::Rashod::Artikul})
+            line.insert(f, c.value(f));
         // The invoice's fields under the line's names. A name is read as the table spells it:
         // an alias differing only in letter case reads differently on the two stores.
         for (const auto &[lineField, invoiceField] :
-             {std::pair{"Data", "Data"}, std::pair{"N_Nakladnoi", "N_nakladnoi"},
-              std::pair{"Legal", "Legal"}, std::pair{"Oplata", "Oplata"},
-              std::pair{"Kod_Prodavca", "Kod_Prodavca"}, std::pair{"Kod_klienta", "Kod_Klienta"},
-              std::pair{"Met", "Met"}})
-            line.insert(QLatin1String(lineField), head->value(QLatin1String(invoiceField)));
+             {std::pair{names::field::Rashod::Data, names::field::Naklad::Data},
+              std::pair{names::field::Rashod::N_Nakladnoi, names::field::Naklad::N_nakladnoi},
+              std::pair{names::field::Rashod::Legal, names::field::Naklad::Legal},
+              std::pair{names::field::Rashod::Oplata, names::field::Naklad::Oplata},
+              std::pair{names::field::Rashod::Kod_Prodavca, names::field::Naklad::Kod_Prodavca},
+              std::pair{names::field::Rashod::Kod_klienta, names::field::Naklad::Kod_Klienta},
+              std::pair{names::field::Rashod::Met, names::field::Naklad::Met}})
+            line.insert(lineField, head->value(invoiceField));
         auto kod = sql::insert(m_conn, QStringLiteral("Rashod"), line);
         if (!kod)
             return kod;
@@ -273,7 +294,7 @@ Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity
             return fail<qint64>(s.error());
 
         if (m_options.markLastQuantity) {
-            auto left = goodsRemainder(qint64(sql::num(c, "Kod_Tovar")));
+            auto left = goodsRemainder(qint64(sql::num(c, names::field::Karta::Kod_Tovar)));
             if (!left)
                 return fail<qint64>(left.error());
             if (!(*left > 0)) {
@@ -305,7 +326,7 @@ Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, do
         if (!(quantity > 0))
             return fail<Lines>(quantityError());
         // Every card of the goods, before the remainder is read: what is read stays so.
-        if (Status s = lockCards(QStringLiteral("Kod_Tovar"), double(goods)); !s)
+        if (Status s = lockCards(names::field::Karta::Kod_Tovar, double(goods)); !s)
             return fail<Lines>(s.error());
         auto total = goodsRemainder(goods);
         if (!total)
@@ -326,8 +347,8 @@ Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, do
                            "COALESCE(Ostatok_Kol_SkladN2, 0) AS Kol FROM Karta "
                            "WHERE Kod_Tovar = ? AND COALESCE(Ostatok_Kol_SkladN1, "
                            "0) + COALESCE(Ostatok_Kol_SkladN2, 0) > 0 ORDER BY ") +
-                m_conn.orderTerm(QStringLiteral("Kod_Kategorii"), false) + QStringLiteral(", ") +
-                m_conn.orderTerm(QStringLiteral("NAME"), false) + QStringLiteral(", Kod"),
+                m_conn.orderTerm(names::field::Karta::Kod_Kategorii, false) + QStringLiteral(", ") +
+                m_conn.orderTerm(names::field::Karta::NAME, false) + QStringLiteral(", Kod"),
             {double(goods)});
         if (!cards)
             return fail<Lines>(cards.error());
@@ -336,9 +357,9 @@ Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, do
         for (const QVariantMap &card : *cards) {
             if (!(need > 0))
                 break;
-            const double kol = sql::num(card, "Kol");
+            const double kol = sql::num(card, names::field::Rashod::Kol);
             const double take = kol <= need ? kol : need;
-            auto line = writeOff(invoice, card.value(QStringLiteral("Kod")).toLongLong(), take);
+            auto line = writeOff(invoice, card.value(names::field::Karta::Kod).toLongLong(), take);
             if (!line)
                 return fail<Lines>(line.error());
             lines.append(*line);
@@ -362,7 +383,7 @@ Status StockCards::returnLine(qint64 line)
             return Status::failure(r.error());
         if (r->isEmpty())
             return Status::failure(QStringLiteral("Строка накладной не найдена"));
-        auto busy = usedByManufacturing(r->value(QStringLiteral("Kod_Nakladnoi")).toLongLong());
+        auto busy = usedByManufacturing(r->value(names::field::Rashod::Kod_Nakladnoi).toLongLong());
         if (!busy)
             return Status::failure(busy.error());
         if (*busy)
@@ -380,13 +401,13 @@ Status StockCards::returnLine(qint64 line)
                                  {line});
             !s)
             return s;
-        const qint64 card = qint64(sql::num(*r, "Kod_Tovar"));
-        if (!(r->value(QStringLiteral("Name")).toString().isEmpty() && card == 0)) {
+        const qint64 card = qint64(sql::num(*r, names::field::Rashod::Kod_Tovar));
+        if (!(r->value(names::field::Rashod::Name).toString().isEmpty() && card == 0)) {
             auto p = places(card);
             if (!p)
                 return Status::failure(p.error());
             foldLegacyPlaces(*p);
-            giveBack(*p, sql::num(*r, "Kol"));
+            giveBack(*p, sql::num(*r, names::field::Rashod::Kol));
             if (Status s = storePlaces(card, *p); !s)
                 return s;
         }
@@ -408,56 +429,67 @@ Result<qint64> StockCards::transferRemainder(qint64 card)
             return fail<qint64>(notFoundError());
         const QVariantMap &c = *r;
         using sql::num;
-        const double r1 = num(c, "Ostatok_Kol_SkladN1");
-        const double r2 = num(c, "Ostatok_Kol_SkladN2");
-        const double price = num(c, "Cena_Pokup");
-        const double kolAll = num(c, "Kol_All") - (r1 + r2);
-        QVariantMap old{{QStringLiteral("Kol_All"), kolAll},
-                        {QStringLiteral("Sum_All"), kolAll * price},
-                        {QStringLiteral("Ostatok_Kol_SkladN1"), 0.0},
-                        {QStringLiteral("Ostatok_Sum_SkladN1"), 0.0},
-                        {QStringLiteral("Ostatok_Kol_SkladN2"), 0.0},
-                        {QStringLiteral("Ostatok_Sum_SkladN2"), 0.0},
-                        {QStringLiteral("Met_Raznoski"), 0}};
-        const bool legacy = c.value(QStringLiteral("Old")).toBool();
-        const char *n1 = legacy ? "BeginOstatok_Kol_SkladN1" : "Kol_SkladN1";
-        const char *n2 = legacy ? "BeginOstatok_Kol_SkladN2" : "Kol_SkladN2";
-        const char *s1 = legacy ? "BeginOstatok_Sum_SkladN1" : "Sum_SkladN1";
-        const char *s2 = legacy ? "BeginOstatok_Sum_SkladN2" : "Sum_SkladN2";
-        old.insert(QLatin1String(n1), num(c, n1) - r1);
-        old.insert(QLatin1String(n2), num(c, n2) - r2);
-        old.insert(QLatin1String(s1), (num(c, n1) - r1) * price);
-        old.insert(QLatin1String(s2), (num(c, n2) - r2) * price);
+        const double r1 = num(c, names::field::Karta::Ostatok_Kol_SkladN1);
+        const double r2 = num(c, names::field::Karta::Ostatok_Kol_SkladN2);
+        const double price = num(c, names::field::Karta::Cena_Pokup);
+        const double kolAll = num(c, names::field::Karta::Kol_All) - (r1 + r2);
+        QVariantMap old{{names::field::Karta::Kol_All, kolAll},
+                        {names::field::Karta::Sum_All, kolAll * price},
+                        {names::field::Karta::Ostatok_Kol_SkladN1, 0.0},
+                        {names::field::Karta::Ostatok_Sum_SkladN1, 0.0},
+                        {names::field::Karta::Ostatok_Kol_SkladN2, 0.0},
+                        {names::field::Karta::Ostatok_Sum_SkladN2, 0.0},
+                        {names::field::Karta::Met_Raznoski, 0}};
+        const bool legacy = c.value(names::field::Karta::Old).toBool();
+        const QString &n1 = legacy ? names::field::Karta::BeginOstatok_Kol_SkladN1
+                                   : names::field::Karta::Kol_SkladN1;
+        const QString &n2 = legacy ? names::field::Karta::BeginOstatok_Kol_SkladN2
+                                   : names::field::Karta::Kol_SkladN2;
+        const QString &s1 = legacy ? names::field::Karta::BeginOstatok_Sum_SkladN1
+                                   : names::field::Karta::Sum_SkladN1;
+        const QString &s2 = legacy ? names::field::Karta::BeginOstatok_Sum_SkladN2
+                                   : names::field::Karta::Sum_SkladN2;
+        old.insert(n1, num(c, n1) - r1);
+        old.insert(n2, num(c, n2) - r2);
+        old.insert(s1, (num(c, n1) - r1) * price);
+        old.insert(s2, (num(c, n2) - r2) * price);
         if (Status s = sql::update(m_conn, QStringLiteral("Karta"), card, old); !s)
             return fail<qint64>(s.error());
 
         // Dates are copied as dates: an empty date stays empty.
-        QVariantMap fresh{{QStringLiteral("Orig_pak"), double(qint64(num(c, "Orig_pak")))},
-                          {QStringLiteral("Kol_All"), r1 + r2},
-                          {QStringLiteral("Kol_SkladN1"), r1},
-                          {QStringLiteral("Ostatok_Kol_SkladN1"), r1},
-                          {QStringLiteral("Kol_SkladN2"), r2},
-                          {QStringLiteral("Ostatok_Kol_SkladN2"), r2},
-                          {QStringLiteral("Met_Raznoski"), 0},
-                          {QStringLiteral("Old"), 0},
-                          {QStringLiteral("Time_"), sql::now()}};
-        for (const char *f : {"No",          "KodPrihoda",
-                              "Kod_Tovar",   "Kod_Kategorii",
-                              "Nakladnaj",   "Kod_Postavshika",
-                              "Data",        "Data_Max",
-                              "Data_Min",    "NAME",
-                              "Cena_Pokup",  "Cena",
-                              "Cena_Prodag", "Nds",
-                              "Ci",          "N_Zakaz",
-                              "Country",     "KodTD",
-                              "Sklad",       "Artikul"})
-            fresh.insert(QLatin1String(f), c.value(QLatin1String(f)));
-        for (const char *zero :
-             {"Sum_All", "Sum_SkladN1", "Sum_SkladN2", "Ostatok_Sum_SkladN1", "Ostatok_Sum_SkladN2",
-              "Rashod_Kol_SkladN1", "Rashod_Sum_SkladN1", "Rashod_Kol_SkladN2",
-              "Rashod_Sum_SkladN2", "BeginOstatok_Kol_SkladN1", "BeginOstatok_Sum_SkladN1",
-              "BeginOstatok_Kol_SkladN2", "BeginOstatok_Sum_SkladN2"})
-            fresh.insert(QLatin1String(zero), 0.0);
+        QVariantMap fresh{
+            {names::field::Karta::Orig_pak, double(qint64(num(c, names::field::Karta::Orig_pak)))},
+            {names::field::Karta::Kol_All, r1 + r2},
+            {names::field::Karta::Kol_SkladN1, r1},
+            {names::field::Karta::Ostatok_Kol_SkladN1, r1},
+            {names::field::Karta::Kol_SkladN2, r2},
+            {names::field::Karta::Ostatok_Kol_SkladN2, r2},
+            {names::field::Karta::Met_Raznoski, 0},
+            {names::field::Karta::Old, 0},
+            {names::field::Karta::Time_, sql::now()}};
+        for (const QString &f :
+             {names::field::Karta::No,          names::field::Karta::KodPrihoda,
+              names::field::Karta::Kod_Tovar,   names::field::Karta::Kod_Kategorii,
+              names::field::Karta::Nakladnaj,   names::field::Karta::Kod_Postavshika,
+              names::field::Karta::Data,        names::field::Karta::Data_Max,
+              names::field::Karta::Data_Min,    names::field::Karta::NAME,
+              names::field::Karta::Cena_Pokup,  names::field::Karta::Cena,
+              names::field::Karta::Cena_Prodag, names::field::Karta::Nds,
+              names::field::Karta::Ci,          names::field::Karta::N_Zakaz,
+              names::field::Karta::Country,     names::field::Karta::KodTD,
+              names::field::Karta::Sklad,       names::field::Karta::Artikul})
+            fresh.insert(f, c.value(f));
+        for (const QString &zero :
+             {names::field::Karta::Sum_All, names::field::Karta::Sum_SkladN1,
+              names::field::Karta::Sum_SkladN2, names::field::Karta::Ostatok_Sum_SkladN1,
+              names::field::Karta::Ostatok_Sum_SkladN2, names::field::Karta::Rashod_Kol_SkladN1,
+              names::field::Karta::Rashod_Sum_SkladN1, names::field::Karta::Rashod_Kol_SkladN2,
+              names::field::Karta::Rashod_Sum_SkladN2,
+              names::field::Karta::BeginOstatok_Kol_SkladN1,
+              names::field::Karta::BeginOstatok_Sum_SkladN1,
+              names::field::Karta::BeginOstatok_Kol_SkladN2,
+              names::field::Karta::BeginOstatok_Sum_SkladN2})
+            fresh.insert(zero, 0.0);
         auto kod = sql::insert(m_conn, QStringLiteral("Karta"), fresh);
         if (!kod)
             return kod;
@@ -475,10 +507,10 @@ Status StockCards::cleanUp(qint64 card)
             return Status::failure(
                 QStringLiteral("Остаток подчистить нельзя! Сумма>=5руб. или кол-во>=1!"));
         if (Status s = sql::update(m_conn, QStringLiteral("Karta"), card,
-                                   {{QStringLiteral("Ostatok_Kol_SkladN1"), 0.0},
-                                    {QStringLiteral("Ostatok_Kol_SkladN2"), 0.0},
-                                    {QStringLiteral("Ostatok_Sum_SkladN1"), 0.0},
-                                    {QStringLiteral("Ostatok_Sum_SkladN2"), 0.0}});
+                                   {{names::field::Karta::Ostatok_Kol_SkladN1, 0.0},
+                                    {names::field::Karta::Ostatok_Kol_SkladN2, 0.0},
+                                    {names::field::Karta::Ostatok_Sum_SkladN1, 0.0},
+                                    {names::field::Karta::Ostatok_Sum_SkladN2, 0.0}});
             !s)
             return s;
         return {};
@@ -507,12 +539,16 @@ Status StockCards::setAccountingPrice(qint64 card, double price)
         using sql::num;
         if (Status s = sql::update(
                 m_conn, QStringLiteral("Karta"), card,
-                {{QStringLiteral("Cena_Pokup"), price},
-                 {QStringLiteral("Sum_All"), num(*r, "Kol_All") * price},
-                 {QStringLiteral("Sum_SkladN1"), num(*r, "Kol_SkladN1") * price},
-                 {QStringLiteral("Ostatok_Sum_SkladN1"), num(*r, "Ostatok_Kol_SkladN1") * price},
-                 {QStringLiteral("Sum_SkladN2"), num(*r, "Kol_SkladN2") * price},
-                 {QStringLiteral("Ostatok_Sum_SkladN2"), num(*r, "Ostatok_Kol_SkladN2") * price}});
+                {{names::field::Karta::Cena_Pokup, price},
+                 {names::field::Karta::Sum_All, num(*r, names::field::Karta::Kol_All) * price},
+                 {names::field::Karta::Sum_SkladN1,
+                  num(*r, names::field::Karta::Kol_SkladN1) * price},
+                 {names::field::Karta::Ostatok_Sum_SkladN1,
+                  num(*r, names::field::Karta::Ostatok_Kol_SkladN1) * price},
+                 {names::field::Karta::Sum_SkladN2,
+                  num(*r, names::field::Karta::Kol_SkladN2) * price},
+                 {names::field::Karta::Ostatok_Sum_SkladN2,
+                  num(*r, names::field::Karta::Ostatok_Kol_SkladN2) * price}});
             !s)
             return s;
         return {};
@@ -545,12 +581,12 @@ Status StockCards::replaceGoods(qint64 card, qint64 goods)
             return Status::failure(QStringLiteral("Товар не найден в справочнике!"));
         if (Status s = sql::update(
                 m_conn, QStringLiteral("Karta"), card,
-                {{QStringLiteral("NAME"), g->value(QStringLiteral("Name"))},
-                 {QStringLiteral("Kod_Tovar"), g->value(QStringLiteral("Kod"))},
-                 {QStringLiteral("Kod_Kategorii"), g->value(QStringLiteral("Kateg_Tovara"))},
-                 {QStringLiteral("Nds"), g->value(QStringLiteral("NDS"))},
-                 {QStringLiteral("Ci"), g->value(QStringLiteral("Ed_Izm"))},
-                 {QStringLiteral("Orig_pak"), g->value(QStringLiteral("In_Pack"))}});
+                {{names::field::Karta::NAME, g->value(names::field::Tovar::Name)},
+                 {names::field::Karta::Kod_Tovar, g->value(names::field::Karta::Kod)},
+                 {names::field::Karta::Kod_Kategorii, g->value(names::field::Tovar::Kateg_Tovara)},
+                 {names::field::Karta::Nds, g->value(names::field::Tovar::NDS)},
+                 {names::field::Karta::Ci, g->value(names::field::Tovar::Ed_Izm)},
+                 {names::field::Karta::Orig_pak, g->value(names::field::Tovar::In_Pack)}});
             !s)
             return s;
         return {};

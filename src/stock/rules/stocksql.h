@@ -42,6 +42,10 @@ inline double num(const QVariantMap &r, const char *field)
 {
     return r.value(QLatin1String(field)).toDouble();
 }
+inline double num(const QVariantMap &r, const QString &field)
+{
+    return r.value(field).toDouble();
+}
 
 /// Attaches the reference database `Vado` to the working connection, so that one transaction
 /// writes both. The directory is the one the session's name stands for.

@@ -1,0 +1,82 @@
+// The receipt rules of prices: the purchase price of a line and what the lots became
+// (sales lines and cards) taking it.
+#include "receiptrules.h"
+#include "receiptrulesdetail.h"
+
+#include "stockcards.h"
+#include "stocksql.h"
+
+#include "data/names.h"
+#include "engine/connection.h"
+#include "engine/retriedtransaction.h"
+
+namespace kestrel::stock {
+
+using namespace receipt_detail;
+
+Result<LineNumbers> ReceiptRules::setPurchasePrice(qint64 line, double price)
+{
+    if (Status s = prepare(m_conn); !s)
+        return fail<LineNumbers>(s);
+    return engine::retriedTransaction(m_conn, [&]() -> Result<LineNumbers> {
+        auto r = sql::row(m_conn, QStringLiteral("SELECT * FROM Detail WHERE Kod = ?"), {line});
+        if (!r)
+            return fail<LineNumbers>(r.error());
+        if (r->isEmpty())
+            return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
+        LineInput in;
+        in.origPak = num(*r, names::field::Detail::Orig_pak);
+        in.beginKol = num(*r, names::field::Detail::Begin_kol);
+        in.purchasePrice = price;
+        in.purchaseSum = num(*r, names::field::Detail::Sum_SkladN2);
+        in.salePrice = num(*r, names::field::Detail::Cena_Prodag);
+        in.saleSum = num(*r, names::field::Detail::Sum_SkladN1);
+        in.cenaPokup = num(*r, names::field::Detail::Cena_Pokup);
+        auto n = recalculateLine(line, in);
+        if (!n)
+            return n;
+        return n;
+    });
+}
+
+Status ReceiptRules::setSalesLinePrice(qint64 rashod, double price)
+{
+    const double p = round4(price);
+    // Rounded as a decimal: the server rounds only decimals to a number of places.
+    auto n = m_conn.write(QStringLiteral("UPDATE Rashod SET Cena = ?, Sum = ROUND(CAST(? * Kol AS "
+                                         "NUMERIC), 4) WHERE Kod = ?"),
+                          {p, p, rashod});
+    if (!n)
+        return Status::failure(n.error());
+    return *n == 1 ? Status() : Status::failure(QStringLiteral("Строка расхода не найдена!"));
+}
+
+Status ReceiptRules::setCardPrice(qint64 card, double price)
+{
+    const double p = round4(price);
+    auto n = m_conn.write(QStringLiteral("UPDATE Karta SET Cena = ?, Sum_All = ROUND(CAST(? * "
+                                         "Kol_All AS NUMERIC), 4) WHERE Kod = ?"),
+                          {p, p, card});
+    if (!n)
+        return Status::failure(n.error());
+    return *n == 1 ? Status() : Status::failure(StockCards::notFoundError());
+}
+
+Result<int> ReceiptRules::recalculateSalesFromLots()
+{
+    // One statement over the whole database: the store does the walk the old loop did by hand.
+    return m_conn.write(QStringLiteral(
+        "UPDATE Rashod SET Cena = d.Rashod_Sum_SkladN1, Sum = Rashod.Kol * d.Rashod_Sum_SkladN1 "
+        "FROM Sklad s JOIN Detail d ON d.Kod = s.KodPrihoda "
+        "WHERE s.Kod = Rashod.KodPrihoda AND d.Kod_Tovar = Rashod.Kod_Tovar1"));
+}
+
+Result<int> ReceiptRules::recalculateSalesFromLines()
+{
+    return m_conn.write(QStringLiteral(
+        "UPDATE Rashod SET Cena = d.Rashod_Sum_SkladN1, Sum = Rashod.Kol * d.Rashod_Sum_SkladN1 "
+        "FROM Detail d WHERE d.Kod = Rashod.KodPrihoda AND d.Kod_Tovar = Rashod.Kod_Tovar1 "
+        "AND NOT EXISTS (SELECT 1 FROM Sklad s WHERE s.KodPrihoda = d.Kod)"));
+}
+
+} // namespace kestrel::stock
