@@ -26,7 +26,6 @@ cd "${1:-$(dirname "$0")/..}"
 # An entry that no longer matches anything fails too, so the list only shrinks.
 EXCEPTIONS=(
     "src/shell/mainwindow.cpp       its two reads are moving into services of their areas"
-    "src/stock/receiptwindow.cpp    its period filters are moving into the stock rules"
 )
 
 # ---- the check -------------------------------------------------------------------------------
