@@ -2,6 +2,7 @@
 
 #include "userpassword.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 namespace kestrel::admin {
@@ -19,10 +20,10 @@ LoginCheck::Account LoginCheck::read(engine::Table &user)
         engine::Field field = user.fieldByName(QString::fromLatin1(f));
         return field.isNull() ? QTime() : field.asTime();
     };
-    a.name = user.fieldByName(QStringLiteral("Name")).asString();
-    a.kodModule = user.fieldByName(QStringLiteral("KodModule")).value();
-    a.kodModuleHash = user.fieldByName(QStringLiteral("KodModuleHash")).asString();
-    a.access = user.fieldByName(QStringLiteral("XFile")).asString();
+    a.name = user.fieldByName(names::field::User::Name).asString();
+    a.kodModule = user.fieldByName(names::field::User::KodModule).value();
+    a.kodModuleHash = user.fieldByName(names::field::User::KodModuleHash).asString();
+    a.access = user.fieldByName(names::field::User::XFile).asString();
     a.dateOpen = date("Date_Open");
     a.dateClose = date("Date_Close");
     a.timeOpen = time("Time_Open");

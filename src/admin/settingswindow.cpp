@@ -4,6 +4,7 @@
 #include "optionspinbox.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "data/optiondefs.h"
 #include "data/options.h"
 #include "engine/datasource.h"
@@ -205,20 +206,20 @@ void SettingsWindow::addCatalogueRow(QWidget *page)
     }
     page->layout()->addWidget(group);
     if (m_box->open())
-        m_box->locate(QStringLiteral("Kod"), m_kod);
+        m_box->locate(names::field::Box::Kod, m_kod);
 }
 
 QWidget *SettingsWindow::buildNotesPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetInfo"));
-    engine::DataSource *ds = m_dm.sourceOf(QStringLiteral("Info"));
+    engine::DataSource *ds = m_dm.sourceOf(names::view::Info);
     auto *l = new QLabel(QStringLiteral("Реклама в документах"), page);
     l->setObjectName(QStringLiteral("LabelInfo"));
     auto *memo = new ui::DBMemo(page);
     memo->setObjectName(QStringLiteral("DBMemoInfo"));
     memo->setDataSource(ds);
-    memo->setField(QStringLiteral("Info"));
+    memo->setField(names::field::Info::Info);
     auto *nav = new ui::DBNavigator(page);
     nav->setObjectName(QStringLiteral("DBNavigatorInfo"));
     nav->setDataSource(ds);

@@ -4,6 +4,7 @@
 #include "clientfields.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "ui/dbedit.h"
@@ -37,7 +38,7 @@ ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
     setObjectName(QStringLiteral("f_Klient"));
     setWindowTitle(QStringLiteral("Клиенты"));
     ensureClientFields(dm);
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("Klient_"));
+    engine::DataSource *ds = dm.sourceOf(names::view::Klient_);
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
@@ -71,16 +72,16 @@ ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
     auto *about = new ui::DBMemo(this);
     about->setObjectName(QStringLiteral("DBMemoPRICE"));
     about->setDataSource(ds);
-    about->setField(QStringLiteral("PRICE"));
+    about->setField(names::field::Klient_::PRICE);
     about->setMaximumHeight(70);
     form->addRow(QStringLiteral("О фирме:"), about);
     edit(QStringLiteral("Электронная почта:"), "EMail");
     edit(QStringLiteral("Интернет:"), "Www");
     m_kind->setObjectName(QStringLiteral("DBLookupComboTip"));
     m_kind->setDataSource(ds);
-    m_kind->setField(QStringLiteral("Tip"));
-    m_kind->setListSource(dm.sourceOf(QStringLiteral("S_Tip")), QStringLiteral("Kod"),
-                          QStringLiteral("Name_Smoll"));
+    m_kind->setField(names::field::Klient_::Tip);
+    m_kind->setListSource(dm.sourceOf(names::view::S_Tip), names::field::S_Tip::Kod,
+                          names::field::S_Tip::Name_Smoll);
     auto *kindLabel = new QLabel(QStringLiteral("<u>Вид фирмы:</u>"), this);
     kindLabel->setObjectName(QStringLiteral("LabelTip"));
     kindLabel->setCursor(Qt::PointingHandCursor);
@@ -98,8 +99,8 @@ ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
     connect(choice, &QPushButton::clicked, this, &QDialog::accept);
 
     m_list->setObjectName(QStringLiteral("DBGrid1"));
-    m_list->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
-    m_list->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 30);
+    m_list->addColumn(names::field::Klient_::Kod, QStringLiteral("Код"), 6);
+    m_list->addColumn(names::field::Klient_::NAME, QStringLiteral("Наименование"), 30);
     m_list->setReadOnly(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setDataSource(ds);
@@ -123,17 +124,16 @@ void ClientCard::search(const QString &text)
 {
     if (text.isEmpty())
         return;
-    engine::Table *clients = m_dm.table(QStringLiteral("Klient_"));
+    engine::Table *clients = m_dm.table(names::view::Klient_);
     if (!ui::succeeded(this, ui::FieldLink::postPending(clients)))
         return;
-    clients->locate(QStringLiteral("NAME"), text, engine::Table::PartialKey);
+    clients->locate(names::field::Klient_::NAME, text, engine::Table::PartialKey);
 }
 
 void ClientCard::editKinds()
 {
-    ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("_S_Tip")), QStringLiteral("Вид фирмы:"),
-                            this);
-    if (engine::Table *kinds = m_dm.table(QStringLiteral("S_Tip")))
+    ui::showSimpleDirectory(m_dm.sourceOf(names::view::_S_Tip), QStringLiteral("Вид фирмы:"), this);
+    if (engine::Table *kinds = m_dm.table(names::view::S_Tip))
         ui::succeeded(this, kinds->refresh());
     m_kind->reloadList();
 }
@@ -150,7 +150,7 @@ bool ClientCard::eventFilter(QObject *watched, QEvent *event)
 
 void ClientCard::done(int result)
 {
-    storeOrDropPending(m_dm.table(QStringLiteral("Klient_")), this);
+    storeOrDropPending(m_dm.table(names::view::Klient_), this);
     QDialog::done(result);
 }
 

@@ -1,5 +1,6 @@
 #include "clientsearch.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 namespace kestrel::directories {
@@ -29,7 +30,7 @@ Result<bool> ClientSearch::locate(engine::Table &clients, const QString &caption
         const qint64 kod = t.toLongLong(&ok);
         if (!ok)
             return Result<bool>::failure(badValueMessage());
-        return clients.locate(QStringLiteral("Kod"), kod);
+        return clients.locate(names::field::Klient_::Kod, kod);
     }
     const QString field = caption == innCaption() ? QStringLiteral("INN") : QStringLiteral("NAME");
     return clients.locate(field, t, engine::Table::PartialKey);

@@ -6,6 +6,7 @@
 #include "sellerpicturewindow.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "stock/stockapi.h"
@@ -30,7 +31,7 @@ SellerDirectory::SellerDirectory(data::DataModule &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("FRekvizit"));
     setWindowTitle(QStringLiteral("Справочник фирм продавцов"));
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("REKVIZ"));
+    engine::DataSource *ds = dm.sourceOf(names::view::REKVIZ);
 
     auto *grid = new QGridLayout;
     int row = 0;
@@ -125,10 +126,10 @@ SellerDirectory::SellerDirectory(data::DataModule &dm, QWidget *parent)
 
 void SellerDirectory::ensureNumbering()
 {
-    engine::Table *sellers = m_dm.table(QStringLiteral("REKVIZ"));
+    engine::Table *sellers = m_dm.table(names::view::REKVIZ);
     if (!sellers || sellers->isEmpty() || sellers->state() != engine::Table::State::Browse)
         return;
-    const qint64 kod = sellers->fieldByName(QStringLiteral("KOD")).asInteger();
+    const qint64 kod = sellers->fieldByName(names::field::REKVIZ::KOD).asInteger();
     if (Status s = SellerNumbering::ensureRow(sellers->databaseName(), kod); !s) {
         ui::showError(this, s.error());
         return;
@@ -141,7 +142,7 @@ void SellerDirectory::ensureNumbering()
 
 void SellerDirectory::choose()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     ensureNumbering();
     m_chosen = true;
@@ -150,14 +151,14 @@ void SellerDirectory::choose()
 
 void SellerDirectory::openGuarantee()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     stock::runGuaranteeTemplate(m_dm, this);
 }
 
 void SellerDirectory::openPicture()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     // The picture window never changes the current directory; kept anyway so that nothing
     // a dialog does on some platform leaks into the rest of the program.
@@ -171,7 +172,7 @@ void SellerDirectory::openPicture()
 
 void SellerDirectory::openAccountText()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     AccountTextWindow window(m_dm, this);
     window.exec();
@@ -179,7 +180,7 @@ void SellerDirectory::openAccountText()
 
 void SellerDirectory::done(int result)
 {
-    engine::Table *sellers = m_dm.table(QStringLiteral("REKVIZ"));
+    engine::Table *sellers = m_dm.table(names::view::REKVIZ);
     storeOrDropPending(sellers, this);
     ensureNumbering();
     QDialog::done(result);

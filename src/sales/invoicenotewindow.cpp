@@ -7,6 +7,7 @@
 #include "sales/rules/salesmessages.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/dblabel.h"
 #include "ui/dbmemo.h"
@@ -59,9 +60,9 @@ InvoiceNoteWindow::InvoiceNoteWindow(data::DataModule &dm, ui::WindowOpener *win
         const auto note = InvoiceHeaderCommands(SalesContext::of(dm)).ensureNote(m_invoice);
         if (!note)
             ui::showError(this, note.error());
-        else if (engine::Table *ps = dm.table(QStringLiteral("PS"));
+        else if (engine::Table *ps = dm.table(names::view::PS);
                  ps && ps->isActive() && ui::succeeded(this, ps->refresh()))
-            ps->locate(QStringLiteral("Kod"), *note);
+            ps->locate(names::field::PS::Kod, *note);
     }
 
     auto *layout = new QHBoxLayout(this);
@@ -184,7 +185,7 @@ void InvoiceNoteWindow::updateLock()
 {
     engine::Table *t = m_dm.table(kNaklad);
     const bool open =
-        m_invoice != 0 && t && !(t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0);
+        m_invoice != 0 && t && !(t->fieldByName(names::field::Naklad::KodPoruch).asFloat() > 0);
     for (QWidget *w : std::as_const(m_lineButtons))
         w->setEnabled(open);
 }
@@ -194,11 +195,11 @@ bool InvoiceNoteWindow::mayChange()
     engine::Table *t = m_dm.table(kNaklad);
     if (m_invoice == 0 || !t)
         return false;
-    const double lock = t->fieldByName(QStringLiteral("KodPoruch")).asFloat();
+    const double lock = t->fieldByName(names::field::Naklad::KodPoruch).asFloat();
     QString refusal;
     if (lock > 0)
         refusal = SalesMessages::locked(lock);
-    else if (t->fieldByName(QStringLiteral("Operator")).asFloat() !=
+    else if (t->fieldByName(names::field::Naklad::Operator).asFloat() !=
              m_dm.currentUserKod().toDouble())
         refusal = SalesMessages::otherOperator();
     if (refusal.isEmpty())
@@ -274,7 +275,7 @@ void InvoiceNoteWindow::orderLink()
 void InvoiceNoteWindow::done(int result)
 {
     // The memo's text is stored as the window closes, as a navigator's post would.
-    if (engine::Table *ps = m_dm.table(QStringLiteral("PS")); ps && ps->isActive()) {
+    if (engine::Table *ps = m_dm.table(names::view::PS); ps && ps->isActive()) {
         for (auto *memo : findChildren<ui::DBMemo *>())
             memo->commitText();
         if (ps->state() != engine::Table::State::Browse)

@@ -1,6 +1,7 @@
 #include "numberingwindow.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/dbedit.h"
 #include "ui/dblabel.h"
@@ -82,14 +83,14 @@ void NumberingWindow::boxesChanged()
     f.todayOnly = m_today->isChecked();
     f.nakladFilterOn = m_onOff->isChecked();
     f.operatorOnly = m_operator->isChecked();
-    if (!ui::succeeded(this, m_dm.applyFilter(QStringLiteral("Naklad"))))
+    if (!ui::succeeded(this, m_dm.applyFilter(names::view::Naklad)))
         return;
 }
 
 void NumberingWindow::done(int result)
 {
     // A failed refresh is shown and the window closes all the same: the record is stored.
-    if (engine::Table *system = m_dm.table(QStringLiteral("system")); system && system->isActive())
+    if (engine::Table *system = m_dm.table(names::view::system); system && system->isActive())
         (void)ui::succeeded(this, system->refresh());
     QDialog::done(result);
 }

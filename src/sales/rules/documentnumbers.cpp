@@ -4,6 +4,7 @@
 #include "invoicetotals.h"
 #include "salesmessages.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 
 #include <utility>
@@ -65,7 +66,7 @@ Result<std::optional<double>> DocumentNumbers::drawIn(InvoiceTotals &totals, qin
         return R::failure(invoice.error());
     if (invoice->commission > 0)
         return R::failure(SalesMessages::locked(invoice->commission));
-    const bool external = invoice->row.value(QStringLiteral("Legal")).toDouble() != 0;
+    const bool external = invoice->row.value(names::field::Naklad::Legal).toDouble() != 0;
     if (kind != DocumentNumber::TaxInvoice && !external)
         return std::optional<double>{};
 

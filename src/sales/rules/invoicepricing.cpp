@@ -4,6 +4,7 @@
 #include "invoicetotals.h"
 #include "salesmessages.h"
 
+#include "data/names.h"
 #include "data/options.h"
 #include "engine/connection.h"
 
@@ -484,10 +485,10 @@ Result<InvoicePricing::RecalcChunk> InvoicePricing::recalculateChunk(InvoiceTota
                     return R::failure(s.error());
             }
         }
-        if (Status s = c.exec(
-                QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = ? "
-                               "AND Data IS NOT ?"),
-                {h->row.value(QStringLiteral("Data")), kod, h->row.value(QStringLiteral("Data"))});
+        if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = ? "
+                                             "AND Data IS NOT ?"),
+                              {h->row.value(names::field::Naklad::Data), kod,
+                               h->row.value(names::field::Naklad::Data)});
             !s)
             return R::failure(s.error());
         if (!sameTotals(recalculated.totals, h->totals)) {

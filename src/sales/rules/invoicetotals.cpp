@@ -4,6 +4,7 @@
 #include "salesmessages.h"
 
 #include "base/moneytext.h"
+#include "data/names.h"
 #include "data/options.h"
 #include "engine/connection.h"
 #include "engine/session.h"
@@ -72,8 +73,8 @@ QVariantMap storedRow(const InvoiceHeader &h)
     const QList<double> values = h.totals.values();
     for (int i = 0; i < names.size(); ++i)
         row.insert(names[i], values[i]);
-    row.insert(QStringLiteral("Oplata"), h.mode.taxOnTop ? 1 : 0);
-    row.insert(QStringLiteral("Met"), h.method);
+    row.insert(names::field::Naklad::Oplata, h.mode.taxOnTop ? 1 : 0);
+    row.insert(names::field::Naklad::Met, h.method);
     return row;
 }
 
@@ -304,7 +305,7 @@ Result<InvoiceHeader> InvoiceTotals::readInvoice(qint64 invoiceKod)
     h.commission = value("KodPoruch");
     h.client = value("Kod_Klienta");
     h.method = value("Met");
-    h.mode.taxOnTop = flag(h.row.value(QStringLiteral("Oplata")));
+    h.mode.taxOnTop = flag(h.row.value(names::field::Naklad::Oplata));
     QList<double> totals;
     for (const QString &f : HeaderTotals::fieldNames())
         totals.append(h.row.value(f).toDouble());
