@@ -134,8 +134,8 @@ void SellerDirectory::ensureNumbering()
         ui::showError(this, s.error());
         return;
     }
-    for (const char *view : {"TableSys", "system"}) {
-        if (engine::Table *t = m_dm.table(QLatin1String(view)); t && t->isActive())
+    for (const QString &view : {names::view::TableSys, names::view::system}) {
+        if (engine::Table *t = m_dm.table(view); t && t->isActive())
             ui::succeeded(this, t->refresh());
     }
 }

@@ -31,8 +31,6 @@ namespace kestrel::sales {
 
 namespace {
 
-const QString kNaklad = QStringLiteral("Naklad");
-
 ui::DBLabel *dbText(QWidget *owner, const char *name, data::DataModule &dm, const char *source,
                     const char *field)
 {
@@ -183,7 +181,7 @@ void InvoiceNoteWindow::modeChanged()
 
 void InvoiceNoteWindow::updateLock()
 {
-    engine::Table *t = m_dm.table(kNaklad);
+    engine::Table *t = m_dm.table(names::view::Naklad);
     const bool open =
         m_invoice != 0 && t && !(t->fieldByName(names::field::Naklad::KodPoruch).asFloat() > 0);
     for (QWidget *w : std::as_const(m_lineButtons))
@@ -192,7 +190,7 @@ void InvoiceNoteWindow::updateLock()
 
 bool InvoiceNoteWindow::mayChange()
 {
-    engine::Table *t = m_dm.table(kNaklad);
+    engine::Table *t = m_dm.table(names::view::Naklad);
     if (m_invoice == 0 || !t)
         return false;
     const double lock = t->fieldByName(names::field::Naklad::KodPoruch).asFloat();
@@ -241,8 +239,9 @@ void InvoiceNoteWindow::chooseParty(bool consignee)
 {
     if (!m_windows || !mayChange())
         return;
-    const char *field = consignee ? "Kod_GruzPol" : "Kod_GruzOut";
-    const double current = m_dm.table(kNaklad)->fieldByName(QLatin1String(field)).asFloat();
+    const QString &field =
+        consignee ? names::field::Naklad::Kod_GruzPol : names::field::Naklad::Kod_GruzOut;
+    const double current = m_dm.table(names::view::Naklad)->fieldByName(field).asFloat();
     // With the current party as its argument the directory is a choice standing on it.
     const ui::WindowResult r =
         m_windows->open({QStringLiteral("TFKlient"), this, &m_dm, m_dm.catalogueKod(), current});
@@ -254,8 +253,8 @@ void InvoiceNoteWindow::chooseParty(bool consignee)
                                : commands.changeShipper(m_invoice, client);
     if (!invoiceviews::refresh(m_dm, this, m_invoice))
         return;
-    for (const char *view : {"GruzPNakl", "Klient_GruzOut"}) {
-        engine::Table *t = m_dm.table(QLatin1String(view));
+    for (const QString &view : {names::view::GruzPNakl, names::view::Klient_GruzOut}) {
+        engine::Table *t = m_dm.table(view);
         if (t && t->isActive() && !ui::succeeded(this, t->refresh()))
             return;
     }

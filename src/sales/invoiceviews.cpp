@@ -23,8 +23,9 @@ qint64 currentInvoice(const data::DataModule &dm)
 
 bool refresh(data::DataModule &dm, QWidget *parent, qint64 invoiceKod)
 {
-    for (const char *view : {"Naklad", "Rashod", "Klient_Nakl", "Klient_"}) {
-        engine::Table *t = dm.table(QLatin1String(view));
+    for (const QString &view : {names::view::Naklad, names::view::Rashod, names::view::Klient_Nakl,
+                                names::view::Klient_}) {
+        engine::Table *t = dm.table(view);
         if (t && t->isActive() && !ui::succeeded(parent, t->refresh()))
             return false;
     }
