@@ -34,7 +34,6 @@
 namespace kestrel::admin {
 
 namespace {
-const QString XFile = QStringLiteral("XFile");
 
 QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 {
@@ -74,7 +73,7 @@ QWidget *AccessPage::buildUsers()
     m_users->setObjectName(QStringLiteral("DBGridUser"));
     m_users->setDataSource(ds);
     m_users->addColumn(names::field::User::Name, QStringLiteral("Имя пользователя"), 20);
-    m_users->addColumn(XFile, QStringLiteral("Доступ"), 10);
+    m_users->addColumn(names::field::User::XFile, QStringLiteral("Доступ"), 10);
     m_users->addColumn(names::field::User::Tip, QStringLiteral("Уровень"), 6);
     m_users->addColumn(names::field::User::Date_Open, QStringLiteral("Начало"), 10);
     m_users->addColumn(names::field::User::Date_Close, QStringLiteral("Конец"), 10);
@@ -264,7 +263,7 @@ void AccessPage::showAccess()
 {
     engine::Table *user = m_dm.table(names::view::User);
     const QString access = user && user->isActive() && !user->isEmpty()
-                               ? user->fieldByName(XFile).asString()
+                               ? user->fieldByName(names::field::User::XFile).asString()
                                : QString();
     m_block->setPlainText(AccessString::block(access));
     moduleChanged(m_module->value());
@@ -295,7 +294,7 @@ void AccessPage::writeAccess(const QString &access)
     if (user->state() == engine::Table::State::Browse)
         s = user->edit();
     if (s)
-        s = user->fieldByName(XFile).setValue(access);
+        s = user->fieldByName(names::field::User::XFile).setValue(access);
     if (s)
         s = user->post();
     if (!s) {
@@ -310,7 +309,8 @@ void AccessPage::setAccess(QChar c)
     engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
-    writeAccess(AccessString::setAt(user->fieldByName(XFile).asString(), m_module->value(), c));
+    writeAccess(AccessString::setAt(user->fieldByName(names::field::User::XFile).asString(),
+                                    m_module->value(), c));
 }
 
 void AccessPage::fullAccess()
@@ -318,7 +318,7 @@ void AccessPage::fullAccess()
     engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
-    writeAccess(AccessString::fullAccess(user->fieldByName(XFile).asString()));
+    writeAccess(AccessString::fullAccess(user->fieldByName(names::field::User::XFile).asString()));
 }
 
 void AccessPage::readOnly()
@@ -326,7 +326,7 @@ void AccessPage::readOnly()
     engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
-    writeAccess(AccessString::readOnly(user->fieldByName(XFile).asString()));
+    writeAccess(AccessString::readOnly(user->fieldByName(names::field::User::XFile).asString()));
 }
 
 void AccessPage::renameUser()

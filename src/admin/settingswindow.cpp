@@ -193,10 +193,10 @@ void SettingsWindow::addCatalogueRow(QWidget *page)
     auto *group = new QGroupBox(QStringLiteral("База данных"), page);
     group->setObjectName(QStringLiteral("GroupBoxBD"));
     auto *form = new QFormLayout(group);
-    const QList<QPair<QString, QString>> rows{{QStringLiteral("Имя: "), QStringLiteral("Name")},
-                                              {QStringLiteral("Путь:"), QStringLiteral("Dir")},
-                                              {QStringLiteral("IP адрес:"), QStringLiteral("IP")},
-                                              {QStringLiteral("Адрес:"), QStringLiteral("Adres")}};
+    const QList<QPair<QString, QString>> rows{{QStringLiteral("Имя: "), names::field::BOX::Name},
+                                              {QStringLiteral("Путь:"), names::field::BOX::Dir},
+                                              {QStringLiteral("IP адрес:"), names::field::BOX::IP},
+                                              {QStringLiteral("Адрес:"), names::field::BOX::Adres}};
     for (const auto &[text, field] : rows) {
         auto *value = new ui::DBLabel(group);
         value->setObjectName(QStringLiteral("DBText") + field);
@@ -206,7 +206,7 @@ void SettingsWindow::addCatalogueRow(QWidget *page)
     }
     page->layout()->addWidget(group);
     if (m_box->open())
-        m_box->locate(names::field::Box::Kod, m_kod);
+        m_box->locate(names::field::BOX::Kod, m_kod);
 }
 
 QWidget *SettingsWindow::buildNotesPage()

@@ -42,41 +42,42 @@ ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
-    auto edit = [&](const QString &caption, const char *field, bool number = false) {
+    auto edit = [&](const QString &caption, const QString &field, bool number = false) {
         ui::DBEdit *e = number ? new ui::DBNumberEdit(this) : new ui::DBEdit(this);
-        e->setObjectName(QStringLiteral("DBEdit") + QLatin1String(field));
+        e->setObjectName(QStringLiteral("DBEdit") + field);
         e->setDataSource(ds);
-        e->setField(QLatin1String(field));
+        e->setField(field);
         form->addRow(caption, e);
         return e;
     };
-    edit(QStringLiteral("Наименование фирмы:"), "NAME");
+    edit(QStringLiteral("Наименование фирмы:"), names::field::Klient_::NAME);
     m_search->setObjectName(QStringLiteral("EditSeek"));
     m_search->setToolTip(QStringLiteral("Поиск"));
     form->addRow(QStringLiteral("Поиск"), m_search);
-    edit(QStringLiteral("Почтовый адрес:"), "ADRES");
-    edit(QStringLiteral("Телефоны:"), "FHONE");
-    edit(QStringLiteral("Факс:"), "FAKS");
-    ui::DBEdit *balance = edit(QStringLiteral("Вх. остаток:"), "OstOpen", true);
+    edit(QStringLiteral("Почтовый адрес:"), names::field::Klient_::ADRES);
+    edit(QStringLiteral("Телефоны:"), names::field::Klient_::FHONE);
+    edit(QStringLiteral("Факс:"), names::field::Klient_::FAKS);
+    ui::DBEdit *balance =
+        edit(QStringLiteral("Вх. остаток:"), names::field::Klient_::OstOpen, true);
     balance->setStyleSheet(QStringLiteral("color: red"));
-    edit(QStringLiteral("Расчётный счёт:"), "RS");
-    edit(QStringLiteral("Банк:"), "BANK");
-    edit(QStringLiteral("БИК:"), "BIK");
-    edit(QStringLiteral("Кореспондентный Счет:"), "KS");
-    edit(QStringLiteral("ИНН:"), "INN");
-    edit(QStringLiteral("ИНН БАНКА:"), "INN_BANK");
-    edit(QStringLiteral("ОКОНХ:"), "OKONX");
-    edit(QStringLiteral("ОКПО:"), "OKPO");
-    edit(QStringLiteral("Руководитель:"), "BOSS");
-    edit(QStringLiteral("Гл. бухгалтер:"), "BUX");
+    edit(QStringLiteral("Расчётный счёт:"), names::field::Klient_::RS);
+    edit(QStringLiteral("Банк:"), names::field::Klient_::BANK);
+    edit(QStringLiteral("БИК:"), names::field::Klient_::BIK);
+    edit(QStringLiteral("Кореспондентный Счет:"), names::field::Klient_::KS);
+    edit(QStringLiteral("ИНН:"), names::field::Klient_::INN);
+    edit(QStringLiteral("ИНН БАНКА:"), names::field::Klient_::INN_BANK);
+    edit(QStringLiteral("ОКОНХ:"), names::field::Klient_::OKONX);
+    edit(QStringLiteral("ОКПО:"), names::field::Klient_::OKPO);
+    edit(QStringLiteral("Руководитель:"), names::field::Klient_::BOSS);
+    edit(QStringLiteral("Гл. бухгалтер:"), names::field::Klient_::BUX);
     auto *about = new ui::DBMemo(this);
     about->setObjectName(QStringLiteral("DBMemoPRICE"));
     about->setDataSource(ds);
     about->setField(names::field::Klient_::PRICE);
     about->setMaximumHeight(70);
     form->addRow(QStringLiteral("О фирме:"), about);
-    edit(QStringLiteral("Электронная почта:"), "EMail");
-    edit(QStringLiteral("Интернет:"), "Www");
+    edit(QStringLiteral("Электронная почта:"), names::field::Klient_::EMail);
+    edit(QStringLiteral("Интернет:"), names::field::Klient_::Www);
     m_kind->setObjectName(QStringLiteral("DBLookupComboTip"));
     m_kind->setDataSource(ds);
     m_kind->setField(names::field::Klient_::Tip);
@@ -87,7 +88,7 @@ ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
     kindLabel->setCursor(Qt::PointingHandCursor);
     kindLabel->installEventFilter(this);
     form->addRow(kindLabel, m_kind);
-    edit(QStringLiteral("№ цены:"), "NCena", true);
+    edit(QStringLiteral("№ цены:"), names::field::Klient_::NCena, true);
 
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     m_navigator->setVisibleButtons(ui::DBNavigator::AllButtons &

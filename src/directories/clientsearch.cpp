@@ -32,7 +32,8 @@ Result<bool> ClientSearch::locate(engine::Table &clients, const QString &caption
             return Result<bool>::failure(badValueMessage());
         return clients.locate(names::field::Klient_::Kod, kod);
     }
-    const QString field = caption == innCaption() ? QStringLiteral("INN") : QStringLiteral("NAME");
+    const QString field =
+        caption == innCaption() ? names::field::Klient_::INN : names::field::Klient_::NAME;
     return clients.locate(field, t, engine::Table::PartialKey);
 }
 

@@ -69,7 +69,7 @@ InvoiceNoteWindow::InvoiceNoteWindow(data::DataModule &dm, ui::WindowOpener *win
     auto *memo = new ui::DBMemo(this);
     memo->setObjectName(QStringLiteral("DBMemo1"));
     memo->setDataSource(dm.source(QStringLiteral("DSPS")));
-    memo->setField(QStringLiteral("Ps"));
+    memo->setField(names::field::PS::Ps);
     memo->setMinimumSize(420, 220);
     left->addWidget(memo, 1);
     auto *nav = new ui::DBNavigator(this);

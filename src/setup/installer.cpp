@@ -196,9 +196,9 @@ Status Installer::prepareDatabases()
     // The first warehouse; an existing catalogue keeps its rows and names the working directory.
     if (isEmpty(*d.catalogue, u"BOX"_s)) {
         RowInserter box(*d.catalogue, *data::findTable(Db::Catalogue, u"BOX"_s));
-        box.set(names::field::Box::Name, u"Основной склад"_s);
-        box.set(names::field::Box::Dir, located(workingDir(), u"vespera_1"_s));
-        box.set(names::field::Box::Adres, u"Склад и магазин"_s);
+        box.set(names::field::BOX::Name, u"Основной склад"_s);
+        box.set(names::field::BOX::Dir, located(workingDir(), u"vespera_1"_s));
+        box.set(names::field::BOX::Adres, u"Склад и магазин"_s);
         if (auto r = box.insert(); !r)
             return Status::failure(r.error());
     }

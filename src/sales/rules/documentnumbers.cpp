@@ -19,26 +19,26 @@ QString DocumentNumbers::invoiceField(DocumentNumber kind)
 {
     switch (kind) {
     case DocumentNumber::ReceiptOrder:
-        return QStringLiteral("N_nakladnoi");
+        return names::field::Naklad::N_nakladnoi;
     case DocumentNumber::CertificateOrder:
-        return QStringLiteral("N_ScetFact");
+        return names::field::Naklad::N_ScetFact;
     case DocumentNumber::TaxInvoice:
         break;
     }
-    return QStringLiteral("N_SHET");
+    return names::field::Naklad::N_SHET;
 }
 
 QString DocumentNumbers::counterField(DocumentNumber kind)
 {
     switch (kind) {
     case DocumentNumber::ReceiptOrder:
-        return QStringLiteral("N_po");
+        return names::field::system::N_po;
     case DocumentNumber::CertificateOrder:
-        return QStringLiteral("N_ScetFact");
+        return names::field::system::N_ScetFact;
     case DocumentNumber::TaxInvoice:
         break;
     }
-    return QStringLiteral("N_SHET");
+    return names::field::system::N_SHET;
 }
 
 Result<std::optional<double>> DocumentNumbers::draw(qint64 invoiceKod, DocumentNumber kind,

@@ -163,7 +163,7 @@ Status InvoiceHeaderCommands::changeDate(qint64 invoiceKod, InvoiceDate which, c
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неверная дата!"));
     const bool data = which == InvoiceDate::Data;
-    const QString field = data ? QStringLiteral("Data") : QStringLiteral("CreateDate");
+    const QString field = data ? names::field::Naklad::Data : names::field::Naklad::CreateDate;
     const QString label =
         data ? QStringLiteral("Смена даты расхода") : QStringLiteral("Смена даты создания расхода");
     return runCommand(

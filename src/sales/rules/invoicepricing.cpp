@@ -273,7 +273,7 @@ Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const 
         if (!(d.filterCode > 0))
             return {};
         const QString field =
-            d.byCategory ? QStringLiteral("Kod_Kateg") : QStringLiteral("Kod_Tovar1");
+            d.byCategory ? names::field::Rashod::Kod_Kateg : names::field::Rashod::Kod_Tovar1;
         return totals.store().forEach(
             QStringLiteral("SELECT Kod FROM Rashod WHERE Kod_Nakladnoi = ? AND %1 = ?").arg(field),
             {invoiceKod, d.filterCode}, [&chosen](const QVariantList &r) {

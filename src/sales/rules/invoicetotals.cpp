@@ -138,11 +138,13 @@ void HeaderTotals::replacePriced(const HeaderTotals &o, const HeaderTotals &n)
 const QStringList &HeaderTotals::fieldNames()
 {
     static const QStringList names = {
-        QStringLiteral("SUM_Pokupki"), QStringLiteral("Sum_Prodagi"), QStringLiteral("SumSkid"),
-        QStringLiteral("Dohod"),       QStringLiteral("NP3BazaSUM"),  QStringLiteral("NP3SUM"),
-        QStringLiteral("NP5BazaSUM"),  QStringLiteral("NP5SUM"),      QStringLiteral("NDS10"),
-        QStringLiteral("SUMN10NDS"),   QStringLiteral("NDS20"),       QStringLiteral("SUMN20NDS"),
-        QStringLiteral("SUM0NDS")};
+        names::field::Naklad::SUM_Pokupki, names::field::Naklad::Sum_Prodagi,
+        names::field::Naklad::SumSkid,     names::field::Naklad::Dohod,
+        names::field::Naklad::NP3BazaSUM,  names::field::Naklad::NP3SUM,
+        names::field::Naklad::NP5BazaSUM,  names::field::Naklad::NP5SUM,
+        names::field::Naklad::NDS10,       names::field::Naklad::SUMN10NDS,
+        names::field::Naklad::NDS20,       names::field::Naklad::SUMN20NDS,
+        names::field::Naklad::SUM0NDS};
     return names;
 }
 
