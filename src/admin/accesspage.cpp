@@ -6,6 +6,7 @@
 #include "userpassword.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "ui/dbdateedit.h"
@@ -33,7 +34,6 @@
 namespace kestrel::admin {
 
 namespace {
-const QString XFile = QStringLiteral("XFile");
 
 QLabel *label(const QString &text, QWidget *parent, const QString &name = {})
 {
@@ -57,7 +57,7 @@ AccessPage::AccessPage(data::DataModule &dm, QWidget *parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs);
 
-    if (engine::DataSource *ds = dm.sourceOf(QStringLiteral("User")))
+    if (engine::DataSource *ds = dm.sourceOf(names::view::User))
         connect(ds, &engine::DataSource::rowChanged, this, &AccessPage::showAccess);
     showAccess();
     moduleChanged(m_module->value());
@@ -67,18 +67,18 @@ QWidget *AccessPage::buildUsers()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetUsers"));
-    engine::DataSource *ds = m_dm.sourceOf(QStringLiteral("User"));
+    engine::DataSource *ds = m_dm.sourceOf(names::view::User);
 
     m_users = new ui::DBGrid(page);
     m_users->setObjectName(QStringLiteral("DBGridUser"));
     m_users->setDataSource(ds);
-    m_users->addColumn(QStringLiteral("Name"), QStringLiteral("Имя пользователя"), 20);
-    m_users->addColumn(XFile, QStringLiteral("Доступ"), 10);
-    m_users->addColumn(QStringLiteral("Tip"), QStringLiteral("Уровень"), 6);
-    m_users->addColumn(QStringLiteral("Date_Open"), QStringLiteral("Начало"), 10);
-    m_users->addColumn(QStringLiteral("Date_Close"), QStringLiteral("Конец"), 10);
-    m_users->addColumn(QStringLiteral("Time_Open"), QStringLiteral("Начало"), 8);
-    m_users->addColumn(QStringLiteral("Time_Close"), QStringLiteral("Конец"), 8);
+    m_users->addColumn(names::field::User::Name, QStringLiteral("Имя пользователя"), 20);
+    m_users->addColumn(names::field::User::XFile, QStringLiteral("Доступ"), 10);
+    m_users->addColumn(names::field::User::Tip, QStringLiteral("Уровень"), 6);
+    m_users->addColumn(names::field::User::Date_Open, QStringLiteral("Начало"), 10);
+    m_users->addColumn(names::field::User::Date_Close, QStringLiteral("Конец"), 10);
+    m_users->addColumn(names::field::User::Time_Open, QStringLiteral("Начало"), 8);
+    m_users->addColumn(names::field::User::Time_Close, QStringLiteral("Конец"), 8);
     connect(m_users, &ui::DBGrid::rowActivated, this, &AccessPage::renameUser);
 
     m_password = new QLineEdit(page);
@@ -91,19 +91,19 @@ QWidget *AccessPage::buildUsers()
     auto *dateOpen = new ui::DBDateEdit(page);
     dateOpen->setObjectName(QStringLiteral("DBDateEditOpen"));
     dateOpen->setDataSource(ds);
-    dateOpen->setField(QStringLiteral("Date_Open"));
+    dateOpen->setField(names::field::User::Date_Open);
     auto *dateClose = new ui::DBDateEdit(page);
     dateClose->setObjectName(QStringLiteral("DBDateEditClose"));
     dateClose->setDataSource(ds);
-    dateClose->setField(QStringLiteral("Date_Close"));
+    dateClose->setField(names::field::User::Date_Close);
     auto *timeOpen = new ui::DBEdit(page);
     timeOpen->setObjectName(QStringLiteral("DBEditTimeOpen"));
     timeOpen->setDataSource(ds);
-    timeOpen->setField(QStringLiteral("Time_Open"));
+    timeOpen->setField(names::field::User::Time_Open);
     auto *timeClose = new ui::DBEdit(page);
     timeClose->setObjectName(QStringLiteral("DBEditTimeClose"));
     timeClose->setDataSource(ds);
-    timeClose->setField(QStringLiteral("Time_Close"));
+    timeClose->setField(names::field::User::Time_Close);
 
     auto *nav = new ui::DBNavigator(page);
     nav->setObjectName(QStringLiteral("DBNavigatorUser"));
@@ -168,8 +168,8 @@ QWidget *AccessPage::buildUsers()
 
     auto *moduleText = new ui::DBLabel(page);
     moduleText->setObjectName(QStringLiteral("DBTextPassMod"));
-    moduleText->setDataSource(m_dm.sourceOf(QStringLiteral("PassMod")));
-    moduleText->setField(QStringLiteral("PS"));
+    moduleText->setDataSource(m_dm.sourceOf(names::view::PassMod));
+    moduleText->setField(names::field::PassMod::PS);
     QFont bold = moduleText->font();
     bold.setBold(true);
     moduleText->setFont(bold);
@@ -236,19 +236,19 @@ QWidget *AccessPage::buildModules()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetModules"));
-    engine::DataSource *ds = m_dm.sourceOf(QStringLiteral("PassMod"));
+    engine::DataSource *ds = m_dm.sourceOf(names::view::PassMod);
     auto *grid = new ui::DBGrid(page);
     grid->setObjectName(QStringLiteral("DBGridPassMod"));
     grid->setDataSource(ds);
-    grid->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
-    grid->addColumn(QStringLiteral("NumMod"), QStringLiteral("№ модуля"), 8);
+    grid->addColumn(names::field::PassMod::Kod, QStringLiteral("Код"), 6);
+    grid->addColumn(names::field::PassMod::NumMod, QStringLiteral("№ модуля"), 8);
     auto *nav = new ui::DBNavigator(page);
     nav->setObjectName(QStringLiteral("DBNavigatorPassMod"));
     nav->setDataSource(ds);
     auto *text = new ui::DBMemo(page);
     text->setObjectName(QStringLiteral("DBMemoPassMod"));
     text->setDataSource(ds);
-    text->setField(QStringLiteral("PS"));
+    text->setField(names::field::PassMod::PS);
 
     auto *right = new QVBoxLayout;
     right->addWidget(text, 1);
@@ -261,9 +261,9 @@ QWidget *AccessPage::buildModules()
 
 void AccessPage::showAccess()
 {
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     const QString access = user && user->isActive() && !user->isEmpty()
-                               ? user->fieldByName(XFile).asString()
+                               ? user->fieldByName(names::field::User::XFile).asString()
                                : QString();
     m_block->setPlainText(AccessString::block(access));
     moduleChanged(m_module->value());
@@ -273,8 +273,8 @@ void AccessPage::moduleChanged(int n)
 {
     m_column->setValue(AccessString::columnOf(n));
     m_line->setValue(AccessString::lineOf(n));
-    if (engine::Table *mod = m_dm.table(QStringLiteral("PassMod")); mod && mod->isActive())
-        mod->locate(QStringLiteral("NumMod"), n);
+    if (engine::Table *mod = m_dm.table(names::view::PassMod); mod && mod->isActive())
+        mod->locate(names::field::PassMod::NumMod, n);
     // Mark the module's character in the block.
     const QTextBlock line = m_block->document()->findBlockByNumber(AccessString::lineOf(n) - 1);
     QTextCursor c(m_block->document());
@@ -287,14 +287,14 @@ void AccessPage::moduleChanged(int n)
 
 void AccessPage::writeAccess(const QString &access)
 {
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
     Status s;
     if (user->state() == engine::Table::State::Browse)
         s = user->edit();
     if (s)
-        s = user->fieldByName(XFile).setValue(access);
+        s = user->fieldByName(names::field::User::XFile).setValue(access);
     if (s)
         s = user->post();
     if (!s) {
@@ -306,45 +306,46 @@ void AccessPage::writeAccess(const QString &access)
 
 void AccessPage::setAccess(QChar c)
 {
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
-    writeAccess(AccessString::setAt(user->fieldByName(XFile).asString(), m_module->value(), c));
+    writeAccess(AccessString::setAt(user->fieldByName(names::field::User::XFile).asString(),
+                                    m_module->value(), c));
 }
 
 void AccessPage::fullAccess()
 {
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
-    writeAccess(AccessString::fullAccess(user->fieldByName(XFile).asString()));
+    writeAccess(AccessString::fullAccess(user->fieldByName(names::field::User::XFile).asString()));
 }
 
 void AccessPage::readOnly()
 {
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
-    writeAccess(AccessString::readOnly(user->fieldByName(XFile).asString()));
+    writeAccess(AccessString::readOnly(user->fieldByName(names::field::User::XFile).asString()));
 }
 
 void AccessPage::renameUser()
 {
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return;
     if (!askSupervisorPassword(m_dm, this))
         return;
     const auto name = ui::InputBox::ask(this, QStringLiteral("Редактирование имени оператора"),
                                         QStringLiteral("Введите имя"),
-                                        user->fieldByName(QStringLiteral("Name")).asString());
+                                        user->fieldByName(names::field::User::Name).asString());
     if (!name)
         return;
     Status s;
     if (user->state() == engine::Table::State::Browse)
         s = user->edit();
     if (s)
-        s = user->fieldByName(QStringLiteral("Name")).setValue(*name);
+        s = user->fieldByName(names::field::User::Name).setValue(*name);
     if (s)
         s = user->post();
     if (!s) {
@@ -359,7 +360,7 @@ void AccessPage::commitPassword()
     if (typed.isEmpty())
         return;
     m_password->clear();
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     if (!user)
         return;
     if (Status s = UserPassword::set(*user, typed); !s)

@@ -9,6 +9,7 @@
 #include "ui/inputbox.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/messages.h"
 
@@ -19,23 +20,23 @@ namespace kestrel::admin {
 namespace {
 engine::Table *supervisorRow(data::DataModule &dm)
 {
-    engine::Table *system = dm.table(QStringLiteral("system"));
+    engine::Table *system = dm.table(names::view::system);
     return system && system->isActive() ? system : nullptr;
 }
 
 QVariant currentUserKod(data::DataModule &dm)
 {
-    engine::Table *user = dm.table(QStringLiteral("User"));
+    engine::Table *user = dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return {};
-    return user->fieldByName(QStringLiteral("Kod")).value();
+    return user->fieldByName(names::field::User::Kod).value();
 }
 
 void positionUser(data::DataModule &dm, const QVariant &kod)
 {
-    engine::Table *user = dm.table(QStringLiteral("User"));
+    engine::Table *user = dm.table(names::view::User);
     if (user && user->isActive() && kod.isValid())
-        user->locate(QStringLiteral("Kod"), kod);
+        user->locate(names::field::User::Kod, kod);
 }
 } // namespace
 
@@ -58,15 +59,15 @@ bool runLogin(data::DataModule &dm, QWidget *parent, LoginMode mode, QString *ty
 
 bool loginStillValid(data::DataModule &dm, const QString &typedPassword)
 {
-    engine::Table *user = dm.table(QStringLiteral("User"));
+    engine::Table *user = dm.table(names::view::User);
     return user && LoginCheck::allows(*user, typedPassword, QDateTime::currentDateTime());
 }
 
 void runSettings(data::DataModule &dm, QWidget *parent, int catalogueKod)
 {
-    engine::Table *user = dm.table(QStringLiteral("User"));
+    engine::Table *user = dm.table(names::view::User);
     const QString access = user && user->isActive() && !user->isEmpty()
-                               ? user->fieldByName(QStringLiteral("XFile")).asString()
+                               ? user->fieldByName(names::field::User::XFile).asString()
                                : QString();
     if (AccessString::isAt(access, 255, u'0')) {
         ui::showError(parent, QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));

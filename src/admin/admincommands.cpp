@@ -3,6 +3,7 @@
 #include "adminapi.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/commandregistry.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 QVariant currentUserKod(data::DataModule &dm)
 {
-    engine::Table *user = dm.table(QStringLiteral("User"));
+    engine::Table *user = dm.table(names::view::User);
     if (!user || !user->isActive() || user->isEmpty())
         return {};
-    return user->fieldByName(QStringLiteral("Kod")).value();
+    return user->fieldByName(names::field::User::Kod).value();
 }
 
 } // namespace
@@ -51,9 +52,9 @@ void registerCommands(ui::CommandRegistry &r)
                       // The certificate option may have changed; the user list of the
                       // window moves `User`.
                       c.dm->linkCertificates(c.catalogueKod);
-                      if (engine::Table *user = c.dm->table(QStringLiteral("User"));
+                      if (engine::Table *user = c.dm->table(names::view::User);
                           user && user->isActive() && kod.isValid())
-                          user->locate(QStringLiteral("Kod"), kod);
+                          user->locate(names::field::User::Kod, kod);
                   }});
     r.addCommand({.id = QStringLiteral("NReglament"),
                   .menu = QStringLiteral("MenuDb"),

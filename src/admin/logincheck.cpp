@@ -2,6 +2,7 @@
 
 #include "userpassword.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 namespace kestrel::admin {
@@ -11,22 +12,22 @@ LoginCheck::Account LoginCheck::read(engine::Table &user)
     Account a;
     if (!user.isActive() || user.isEmpty())
         return a;
-    auto date = [&](const char *f) {
-        engine::Field field = user.fieldByName(QString::fromLatin1(f));
+    auto date = [&](const QString &f) {
+        engine::Field field = user.fieldByName(f);
         return field.isNull() ? QDate() : field.asDate();
     };
-    auto time = [&](const char *f) {
-        engine::Field field = user.fieldByName(QString::fromLatin1(f));
+    auto time = [&](const QString &f) {
+        engine::Field field = user.fieldByName(f);
         return field.isNull() ? QTime() : field.asTime();
     };
-    a.name = user.fieldByName(QStringLiteral("Name")).asString();
-    a.kodModule = user.fieldByName(QStringLiteral("KodModule")).value();
-    a.kodModuleHash = user.fieldByName(QStringLiteral("KodModuleHash")).asString();
-    a.access = user.fieldByName(QStringLiteral("XFile")).asString();
-    a.dateOpen = date("Date_Open");
-    a.dateClose = date("Date_Close");
-    a.timeOpen = time("Time_Open");
-    a.timeClose = time("Time_Close");
+    a.name = user.fieldByName(names::field::User::Name).asString();
+    a.kodModule = user.fieldByName(names::field::User::KodModule).value();
+    a.kodModuleHash = user.fieldByName(names::field::User::KodModuleHash).asString();
+    a.access = user.fieldByName(names::field::User::XFile).asString();
+    a.dateOpen = date(names::field::User::Date_Open);
+    a.dateClose = date(names::field::User::Date_Close);
+    a.timeOpen = time(names::field::User::Time_Open);
+    a.timeClose = time(names::field::User::Time_Close);
     return a;
 }
 

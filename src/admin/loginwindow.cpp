@@ -4,6 +4,7 @@
 #include "logincheck.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/dbgrid.h"
 #include "ui/dblabel.h"
@@ -43,8 +44,8 @@ LoginWindow::LoginWindow(data::DataModule &dm, QWidget *parent)
     userLabel->setObjectName(QStringLiteral("Label1"));
     m_grid = new ui::DBGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setDataSource(dm.sourceOf(QStringLiteral("User")));
-    m_grid->addColumn(QStringLiteral("Name"), QStringLiteral("Оператор"), 28);
+    m_grid->setDataSource(dm.sourceOf(names::view::User));
+    m_grid->addColumn(names::field::User::Name, QStringLiteral("Оператор"), 28);
     m_grid->setReadOnly(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,8 +57,8 @@ LoginWindow::LoginWindow(data::DataModule &dm, QWidget *parent)
     nameLabel->setObjectName(QStringLiteral("Label2"));
     auto *name = new ui::DBLabel(this);
     name->setObjectName(QStringLiteral("DBTextName"));
-    name->setDataSource(dm.sourceOf(QStringLiteral("User")));
-    name->setField(QStringLiteral("Name"));
+    name->setDataSource(dm.sourceOf(names::view::User));
+    name->setField(names::field::User::Name);
     QFont nf = name->font();
     nf.setBold(true);
     name->setFont(nf);
@@ -139,7 +140,7 @@ void LoginWindow::showEvent(QShowEvent *event)
 
 void LoginWindow::ok()
 {
-    engine::Table *user = m_dm.table(QStringLiteral("User"));
+    engine::Table *user = m_dm.table(names::view::User);
     const QDateTime now = m_clock();
     const QString who = m_dm.currentUserName();
     // Every attempt is journalled, also one that comes before its pause is over; that one

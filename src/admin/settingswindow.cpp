@@ -4,6 +4,7 @@
 #include "optionspinbox.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "data/optiondefs.h"
 #include "data/options.h"
 #include "engine/datasource.h"
@@ -192,10 +193,10 @@ void SettingsWindow::addCatalogueRow(QWidget *page)
     auto *group = new QGroupBox(QStringLiteral("База данных"), page);
     group->setObjectName(QStringLiteral("GroupBoxBD"));
     auto *form = new QFormLayout(group);
-    const QList<QPair<QString, QString>> rows{{QStringLiteral("Имя: "), QStringLiteral("Name")},
-                                              {QStringLiteral("Путь:"), QStringLiteral("Dir")},
-                                              {QStringLiteral("IP адрес:"), QStringLiteral("IP")},
-                                              {QStringLiteral("Адрес:"), QStringLiteral("Adres")}};
+    const QList<QPair<QString, QString>> rows{{QStringLiteral("Имя: "), names::field::BOX::Name},
+                                              {QStringLiteral("Путь:"), names::field::BOX::Dir},
+                                              {QStringLiteral("IP адрес:"), names::field::BOX::IP},
+                                              {QStringLiteral("Адрес:"), names::field::BOX::Adres}};
     for (const auto &[text, field] : rows) {
         auto *value = new ui::DBLabel(group);
         value->setObjectName(QStringLiteral("DBText") + field);
@@ -205,20 +206,20 @@ void SettingsWindow::addCatalogueRow(QWidget *page)
     }
     page->layout()->addWidget(group);
     if (m_box->open())
-        m_box->locate(QStringLiteral("Kod"), m_kod);
+        m_box->locate(names::field::BOX::Kod, m_kod);
 }
 
 QWidget *SettingsWindow::buildNotesPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheetInfo"));
-    engine::DataSource *ds = m_dm.sourceOf(QStringLiteral("Info"));
+    engine::DataSource *ds = m_dm.sourceOf(names::view::Info);
     auto *l = new QLabel(QStringLiteral("Реклама в документах"), page);
     l->setObjectName(QStringLiteral("LabelInfo"));
     auto *memo = new ui::DBMemo(page);
     memo->setObjectName(QStringLiteral("DBMemoInfo"));
     memo->setDataSource(ds);
-    memo->setField(QStringLiteral("Info"));
+    memo->setField(names::field::Info::Info);
     auto *nav = new ui::DBNavigator(page);
     nav->setObjectName(QStringLiteral("DBNavigatorInfo"));
     nav->setDataSource(ds);

@@ -1,5 +1,6 @@
 #include "supervisorpassword.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 #include "platform/passwordhash.h"
 
@@ -20,8 +21,8 @@ bool SupervisorPassword::matches(engine::Table &system, const QString &typed)
 {
     if (!system.isActive() || system.isEmpty())
         return false;
-    return matches(system.fieldByName(QStringLiteral("Parol")).asString(),
-                   system.fieldByName(QStringLiteral("ParolHash")).asString(), typed);
+    return matches(system.fieldByName(names::field::system::Parol).asString(),
+                   system.fieldByName(names::field::system::ParolHash).asString(), typed);
 }
 
 Status SupervisorPassword::set(engine::Table &system, const QString &password)
@@ -37,9 +38,9 @@ Status SupervisorPassword::set(engine::Table &system, const QString &password)
         if (Status s = system.edit(); !s)
             return s;
     }
-    Status s = system.fieldByName(QStringLiteral("ParolHash")).setValue(hash);
+    Status s = system.fieldByName(names::field::system::ParolHash).setValue(hash);
     if (s)
-        s = system.fieldByName(QStringLiteral("Parol")).clear();
+        s = system.fieldByName(names::field::system::Parol).clear();
     if (s)
         s = system.post();
     if (!s)

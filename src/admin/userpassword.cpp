@@ -1,5 +1,6 @@
 #include "userpassword.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 #include "platform/passwordhash.h"
 
@@ -10,8 +11,6 @@
 namespace kestrel::admin {
 
 namespace {
-const QString KodModule = QStringLiteral("KodModule");
-const QString KodModuleHash = QStringLiteral("KodModuleHash");
 
 QString numberText(double d)
 {
@@ -55,8 +54,8 @@ bool UserPassword::matches(engine::Table &user, const QString &typed)
 {
     if (!user.isActive() || user.isEmpty())
         return false;
-    return matches(user.fieldByName(KodModule).value(), user.fieldByName(KodModuleHash).asString(),
-                   typed);
+    return matches(user.fieldByName(names::field::User::KodModule).value(),
+                   user.fieldByName(names::field::User::KodModuleHash).asString(), typed);
 }
 
 Status UserPassword::set(engine::Table &user, const QString &typed)
@@ -74,9 +73,9 @@ Status UserPassword::set(engine::Table &user, const QString &typed)
         if (Status s = user.edit(); !s)
             return s;
     }
-    Status s = user.fieldByName(KodModuleHash).setValue(hash);
+    Status s = user.fieldByName(names::field::User::KodModuleHash).setValue(hash);
     if (s)
-        s = user.fieldByName(KodModule).clear();
+        s = user.fieldByName(names::field::User::KodModule).clear();
     if (s)
         s = user.post();
     if (!s)

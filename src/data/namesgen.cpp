@@ -1,6 +1,7 @@
 // Writes data/names.h: a constant for every view of the data module and for every field of
 // every table, taken from the declarations of this folder, so that code can name them checked
-// by the compiler: dm.table(names::view::Tovar)->fieldByName(names::field::Tovar::Cena1).
+// by the compiler: dm.table(names::view::Tovar)->fieldByName(names::field::Tovar::Cena1)
+// (kestrel::names is short for kestrel::data::names).
 //
 //   kestrel-namesgen <output header>
 //
@@ -76,7 +77,9 @@ int main(int argc, char **argv)
             out << constant(f) << '\n';
         out << "} // namespace " << identifier(it.key()) << '\n';
     }
-    out << "} // namespace field\n\n} // namespace kestrel::data::names\n";
+    // Code anywhere in the program's namespace writes names::view::Tovar.
+    out << "} // namespace field\n\n} // namespace kestrel::data::names\n\n"
+           "namespace kestrel {\nnamespace names = data::names;\n} // namespace kestrel\n";
     out.flush();
 
     const QByteArray bytes = text.toUtf8();

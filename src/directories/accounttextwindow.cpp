@@ -1,6 +1,7 @@
 #include "accounttextwindow.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "ui/dbnavigator.h"
 #include "ui/dbrichedit.h"
 
@@ -18,10 +19,10 @@ AccountTextWindow::AccountTextWindow(data::DataModule &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormPrice"));
     setWindowTitle(QStringLiteral("Текст в счёт-заказ"));
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("REKVIZ"));
+    engine::DataSource *ds = dm.sourceOf(names::view::REKVIZ);
     m_editor->setObjectName(QStringLiteral("DBRichEdit1"));
     m_editor->setDataSource(ds);
-    m_editor->setField(QStringLiteral("PRICE"));
+    m_editor->setField(names::field::REKVIZ::PRICE);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     m_navigator->setVisibleButtons(ui::DBNavigator::Post | ui::DBNavigator::Refresh);
     m_navigator->setDataSource(ds);

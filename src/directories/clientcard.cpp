@@ -4,6 +4,7 @@
 #include "clientfields.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "ui/dbedit.h"
@@ -37,56 +38,57 @@ ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
     setObjectName(QStringLiteral("f_Klient"));
     setWindowTitle(QStringLiteral("Клиенты"));
     ensureClientFields(dm);
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("Klient_"));
+    engine::DataSource *ds = dm.sourceOf(names::view::Klient_);
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight);
-    auto edit = [&](const QString &caption, const char *field, bool number = false) {
+    auto edit = [&](const QString &caption, const QString &field, bool number = false) {
         ui::DBEdit *e = number ? new ui::DBNumberEdit(this) : new ui::DBEdit(this);
-        e->setObjectName(QStringLiteral("DBEdit") + QLatin1String(field));
+        e->setObjectName(QStringLiteral("DBEdit") + field);
         e->setDataSource(ds);
-        e->setField(QLatin1String(field));
+        e->setField(field);
         form->addRow(caption, e);
         return e;
     };
-    edit(QStringLiteral("Наименование фирмы:"), "NAME");
+    edit(QStringLiteral("Наименование фирмы:"), names::field::Klient_::NAME);
     m_search->setObjectName(QStringLiteral("EditSeek"));
     m_search->setToolTip(QStringLiteral("Поиск"));
     form->addRow(QStringLiteral("Поиск"), m_search);
-    edit(QStringLiteral("Почтовый адрес:"), "ADRES");
-    edit(QStringLiteral("Телефоны:"), "FHONE");
-    edit(QStringLiteral("Факс:"), "FAKS");
-    ui::DBEdit *balance = edit(QStringLiteral("Вх. остаток:"), "OstOpen", true);
+    edit(QStringLiteral("Почтовый адрес:"), names::field::Klient_::ADRES);
+    edit(QStringLiteral("Телефоны:"), names::field::Klient_::FHONE);
+    edit(QStringLiteral("Факс:"), names::field::Klient_::FAKS);
+    ui::DBEdit *balance =
+        edit(QStringLiteral("Вх. остаток:"), names::field::Klient_::OstOpen, true);
     balance->setStyleSheet(QStringLiteral("color: red"));
-    edit(QStringLiteral("Расчётный счёт:"), "RS");
-    edit(QStringLiteral("Банк:"), "BANK");
-    edit(QStringLiteral("БИК:"), "BIK");
-    edit(QStringLiteral("Кореспондентный Счет:"), "KS");
-    edit(QStringLiteral("ИНН:"), "INN");
-    edit(QStringLiteral("ИНН БАНКА:"), "INN_BANK");
-    edit(QStringLiteral("ОКОНХ:"), "OKONX");
-    edit(QStringLiteral("ОКПО:"), "OKPO");
-    edit(QStringLiteral("Руководитель:"), "BOSS");
-    edit(QStringLiteral("Гл. бухгалтер:"), "BUX");
+    edit(QStringLiteral("Расчётный счёт:"), names::field::Klient_::RS);
+    edit(QStringLiteral("Банк:"), names::field::Klient_::BANK);
+    edit(QStringLiteral("БИК:"), names::field::Klient_::BIK);
+    edit(QStringLiteral("Кореспондентный Счет:"), names::field::Klient_::KS);
+    edit(QStringLiteral("ИНН:"), names::field::Klient_::INN);
+    edit(QStringLiteral("ИНН БАНКА:"), names::field::Klient_::INN_BANK);
+    edit(QStringLiteral("ОКОНХ:"), names::field::Klient_::OKONX);
+    edit(QStringLiteral("ОКПО:"), names::field::Klient_::OKPO);
+    edit(QStringLiteral("Руководитель:"), names::field::Klient_::BOSS);
+    edit(QStringLiteral("Гл. бухгалтер:"), names::field::Klient_::BUX);
     auto *about = new ui::DBMemo(this);
     about->setObjectName(QStringLiteral("DBMemoPRICE"));
     about->setDataSource(ds);
-    about->setField(QStringLiteral("PRICE"));
+    about->setField(names::field::Klient_::PRICE);
     about->setMaximumHeight(70);
     form->addRow(QStringLiteral("О фирме:"), about);
-    edit(QStringLiteral("Электронная почта:"), "EMail");
-    edit(QStringLiteral("Интернет:"), "Www");
+    edit(QStringLiteral("Электронная почта:"), names::field::Klient_::EMail);
+    edit(QStringLiteral("Интернет:"), names::field::Klient_::Www);
     m_kind->setObjectName(QStringLiteral("DBLookupComboTip"));
     m_kind->setDataSource(ds);
-    m_kind->setField(QStringLiteral("Tip"));
-    m_kind->setListSource(dm.sourceOf(QStringLiteral("S_Tip")), QStringLiteral("Kod"),
-                          QStringLiteral("Name_Smoll"));
+    m_kind->setField(names::field::Klient_::Tip);
+    m_kind->setListSource(dm.sourceOf(names::view::S_Tip), names::field::S_Tip::Kod,
+                          names::field::S_Tip::Name_Smoll);
     auto *kindLabel = new QLabel(QStringLiteral("<u>Вид фирмы:</u>"), this);
     kindLabel->setObjectName(QStringLiteral("LabelTip"));
     kindLabel->setCursor(Qt::PointingHandCursor);
     kindLabel->installEventFilter(this);
     form->addRow(kindLabel, m_kind);
-    edit(QStringLiteral("№ цены:"), "NCena", true);
+    edit(QStringLiteral("№ цены:"), names::field::Klient_::NCena, true);
 
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     m_navigator->setVisibleButtons(ui::DBNavigator::AllButtons &
@@ -98,8 +100,8 @@ ClientCard::ClientCard(data::DataModule &dm, QWidget *parent)
     connect(choice, &QPushButton::clicked, this, &QDialog::accept);
 
     m_list->setObjectName(QStringLiteral("DBGrid1"));
-    m_list->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
-    m_list->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 30);
+    m_list->addColumn(names::field::Klient_::Kod, QStringLiteral("Код"), 6);
+    m_list->addColumn(names::field::Klient_::NAME, QStringLiteral("Наименование"), 30);
     m_list->setReadOnly(true);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setDataSource(ds);
@@ -123,17 +125,16 @@ void ClientCard::search(const QString &text)
 {
     if (text.isEmpty())
         return;
-    engine::Table *clients = m_dm.table(QStringLiteral("Klient_"));
+    engine::Table *clients = m_dm.table(names::view::Klient_);
     if (!ui::succeeded(this, ui::FieldLink::postPending(clients)))
         return;
-    clients->locate(QStringLiteral("NAME"), text, engine::Table::PartialKey);
+    clients->locate(names::field::Klient_::NAME, text, engine::Table::PartialKey);
 }
 
 void ClientCard::editKinds()
 {
-    ui::showSimpleDirectory(m_dm.sourceOf(QStringLiteral("_S_Tip")), QStringLiteral("Вид фирмы:"),
-                            this);
-    if (engine::Table *kinds = m_dm.table(QStringLiteral("S_Tip")))
+    ui::showSimpleDirectory(m_dm.sourceOf(names::view::_S_Tip), QStringLiteral("Вид фирмы:"), this);
+    if (engine::Table *kinds = m_dm.table(names::view::S_Tip))
         ui::succeeded(this, kinds->refresh());
     m_kind->reloadList();
 }
@@ -150,7 +151,7 @@ bool ClientCard::eventFilter(QObject *watched, QEvent *event)
 
 void ClientCard::done(int result)
 {
-    storeOrDropPending(m_dm.table(QStringLiteral("Klient_")), this);
+    storeOrDropPending(m_dm.table(names::view::Klient_), this);
     QDialog::done(result);
 }
 

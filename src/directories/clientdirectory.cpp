@@ -5,6 +5,7 @@
 #include "clientsearch.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "ui/dbgrid.h"
@@ -43,7 +44,7 @@ ClientDirectory::ClientDirectory(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_state(dm.filterState())
-    , m_clients(dm.table(QStringLiteral("Klient_")))
+    , m_clients(dm.table(names::view::Klient_))
     , m_grid(new ui::DBGrid(this))
     , m_navigator(new ui::DBNavigator(this))
     , m_search(new QLineEdit(this))
@@ -53,12 +54,12 @@ ClientDirectory::ClientDirectory(data::DataModule &dm, QWidget *parent)
     setObjectName(QStringLiteral("FKlient"));
     setWindowTitle(QStringLiteral("Клиенты"));
     ensureClientFields(dm);
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("Klient_"));
+    engine::DataSource *ds = dm.sourceOf(names::view::Klient_);
 
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->addColumn(QStringLiteral("Kod"), QStringLiteral("Koд"), 6);
+    m_grid->addColumn(names::field::Klient_::Kod, QStringLiteral("Koд"), 6);
     m_grid->addColumn(QStringLiteral("t"), QStringLiteral("Тип"), 6);
-    m_grid->addColumn(QStringLiteral("NAME"), QStringLiteral("Имя"), 40);
+    m_grid->addColumn(names::field::Klient_::NAME, QStringLiteral("Имя"), 40);
     m_grid->setDataSource(ds);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     m_navigator->setVisibleButtons(ui::DBNavigator::First | ui::DBNavigator::Prior |
@@ -185,7 +186,7 @@ void ClientDirectory::search(const QString &text)
 
 bool ClientDirectory::applyClientFilter()
 {
-    const Status s = m_dm.applyFilter(QStringLiteral("Klient_"));
+    const Status s = m_dm.applyFilter(names::view::Klient_);
     // A search text the filter cannot use the data module answers itself; anything else is
     // said here.
     if (!s && s.error() != ClientSearch::badValueMessage())

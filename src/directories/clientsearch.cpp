@@ -1,5 +1,6 @@
 #include "clientsearch.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 namespace kestrel::directories {
@@ -29,9 +30,10 @@ Result<bool> ClientSearch::locate(engine::Table &clients, const QString &caption
         const qint64 kod = t.toLongLong(&ok);
         if (!ok)
             return Result<bool>::failure(badValueMessage());
-        return clients.locate(QStringLiteral("Kod"), kod);
+        return clients.locate(names::field::Klient_::Kod, kod);
     }
-    const QString field = caption == innCaption() ? QStringLiteral("INN") : QStringLiteral("NAME");
+    const QString field =
+        caption == innCaption() ? names::field::Klient_::INN : names::field::Klient_::NAME;
     return clients.locate(field, t, engine::Table::PartialKey);
 }
 

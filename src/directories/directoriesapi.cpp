@@ -5,6 +5,7 @@
 #include "sellerdirectory.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 
 namespace kestrel::directories {
@@ -15,9 +16,10 @@ bool pickClient(data::DataModule &dm, QWidget *parent, qint64 *kod)
     window.exec();
     if (!window.chosen())
         return false;
-    engine::Table *clients = dm.table(QStringLiteral("Klient_"));
+    engine::Table *clients = dm.table(names::view::Klient_);
     if (kod)
-        *kod = clients->isEmpty() ? 0 : clients->fieldByName(QStringLiteral("Kod")).asInteger();
+        *kod =
+            clients->isEmpty() ? 0 : clients->fieldByName(names::field::Klient_::Kod).asInteger();
     return true;
 }
 
@@ -40,9 +42,9 @@ bool pickSeller(data::DataModule &dm, QWidget *parent, qint64 *kod)
     window.exec();
     if (!window.chosen())
         return false;
-    engine::Table *sellers = dm.table(QStringLiteral("REKVIZ"));
+    engine::Table *sellers = dm.table(names::view::REKVIZ);
     if (kod)
-        *kod = sellers->isEmpty() ? 0 : sellers->fieldByName(QStringLiteral("KOD")).asInteger();
+        *kod = sellers->isEmpty() ? 0 : sellers->fieldByName(names::field::REKVIZ::KOD).asInteger();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "directoriesapi.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/commandregistry.h"
 
@@ -24,8 +25,8 @@ void registerCommands(ui::CommandRegistry &r)
         if (!q.dm)
             return result;
         if (q.argument.isValid()) {
-            if (engine::Table *k = q.dm->table(QStringLiteral("Klient_")))
-                (void)k->locate(QStringLiteral("Kod"), q.argument.toDouble()); // else: the top
+            if (engine::Table *k = q.dm->table(names::view::Klient_))
+                (void)k->locate(names::field::Klient_::Kod, q.argument.toDouble()); // else: the top
             qint64 kod = 0;
             result.accepted = pickClient(*q.dm, q.parent, &kod);
             result.text = QString::number(kod);

@@ -6,6 +6,7 @@
 #include "sellerpicturewindow.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "stock/stockapi.h"
@@ -30,17 +31,17 @@ SellerDirectory::SellerDirectory(data::DataModule &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("FRekvizit"));
     setWindowTitle(QStringLiteral("Справочник фирм продавцов"));
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("REKVIZ"));
+    engine::DataSource *ds = dm.sourceOf(names::view::REKVIZ);
 
     auto *grid = new QGridLayout;
     int row = 0;
     // A field alone on its row takes the whole width, so long requisites read in full.
-    auto edit = [&](const QString &caption, const char *field, int column, bool readOnly = false,
+    auto edit = [&](const QString &caption, const QString &field, int column, bool readOnly = false,
                     int span = 1) {
         auto *e = new ui::DBEdit(this);
-        e->setObjectName(QStringLiteral("DBEdit") + QLatin1String(field));
+        e->setObjectName(QStringLiteral("DBEdit") + field);
         e->setDataSource(ds);
-        e->setField(QLatin1String(field));
+        e->setField(field);
         if (readOnly) {
             e->link()->setReadOnly(true);
             e->setReadOnly(true);
@@ -50,34 +51,34 @@ SellerDirectory::SellerDirectory(data::DataModule &dm, QWidget *parent)
         return e;
     };
     const int wide = 3;
-    edit(QStringLiteral("Наименование фирмы:"), "NAME", 0)
+    edit(QStringLiteral("Наименование фирмы:"), names::field::REKVIZ::NAME, 0)
         ->setMinimumWidth(fontMetrics().averageCharWidth() * 36);
-    edit(QStringLiteral("Код фирмы:"), "KOD", 1, true)->setMaximumWidth(80);
+    edit(QStringLiteral("Код фирмы:"), names::field::REKVIZ::KOD, 1, true)->setMaximumWidth(80);
     ++row;
-    edit(QStringLiteral("Почтовый адрес:"), "ADRES", 0, false, wide);
+    edit(QStringLiteral("Почтовый адрес:"), names::field::REKVIZ::ADRES, 0, false, wide);
     ++row;
-    edit(QStringLiteral("Телефоны:"), "FHONE", 0);
-    edit(QStringLiteral("Факс:"), "FAKS", 1);
+    edit(QStringLiteral("Телефоны:"), names::field::REKVIZ::FHONE, 0);
+    edit(QStringLiteral("Факс:"), names::field::REKVIZ::FAKS, 1);
     ++row;
-    edit(QStringLiteral("Расчётный счёт:"), "RS", 0, false, wide);
+    edit(QStringLiteral("Расчётный счёт:"), names::field::REKVIZ::RS, 0, false, wide);
     ++row;
-    edit(QStringLiteral("Банк:"), "BANK", 0, false, wide);
+    edit(QStringLiteral("Банк:"), names::field::REKVIZ::BANK, 0, false, wide);
     ++row;
-    edit(QStringLiteral("БИК:"), "BIK", 0);
-    edit(QStringLiteral("К/С:"), "KS", 1);
+    edit(QStringLiteral("БИК:"), names::field::REKVIZ::BIK, 0);
+    edit(QStringLiteral("К/С:"), names::field::REKVIZ::KS, 1);
     ++row;
-    edit(QStringLiteral("ИНН:"), "INN", 0);
-    edit(QStringLiteral("ИНН БАНКА:"), "INN_BANK", 1);
+    edit(QStringLiteral("ИНН:"), names::field::REKVIZ::INN, 0);
+    edit(QStringLiteral("ИНН БАНКА:"), names::field::REKVIZ::INN_BANK, 1);
     ++row;
-    edit(QStringLiteral("ОКОНХ:"), "OKONX", 0);
-    edit(QStringLiteral("ОКПО:"), "OKPO", 1);
+    edit(QStringLiteral("ОКОНХ:"), names::field::REKVIZ::OKONX, 0);
+    edit(QStringLiteral("ОКПО:"), names::field::REKVIZ::OKPO, 1);
     ++row;
-    edit(QStringLiteral("Коммерческий директор:"), "BOSS", 0, false, wide);
+    edit(QStringLiteral("Коммерческий директор:"), names::field::REKVIZ::BOSS, 0, false, wide);
     ++row;
-    edit(QStringLiteral("Гл. бухгалтер:"), "BUX", 0, false, wide);
+    edit(QStringLiteral("Гл. бухгалтер:"), names::field::REKVIZ::BUX, 0, false, wide);
     ++row;
-    edit(QStringLiteral("КПП:"), "KPP", 0);
-    edit(QStringLiteral("E-mail:"), "Email", 1);
+    edit(QStringLiteral("КПП:"), names::field::REKVIZ::KPP, 0);
+    edit(QStringLiteral("E-mail:"), names::field::REKVIZ::Email, 1);
 
     auto *guarantee = new QPushButton(QStringLiteral("Гарантийный талон"), this);
     guarantee->setObjectName(QStringLiteral("ButtonGarant"));
@@ -125,23 +126,23 @@ SellerDirectory::SellerDirectory(data::DataModule &dm, QWidget *parent)
 
 void SellerDirectory::ensureNumbering()
 {
-    engine::Table *sellers = m_dm.table(QStringLiteral("REKVIZ"));
+    engine::Table *sellers = m_dm.table(names::view::REKVIZ);
     if (!sellers || sellers->isEmpty() || sellers->state() != engine::Table::State::Browse)
         return;
-    const qint64 kod = sellers->fieldByName(QStringLiteral("KOD")).asInteger();
+    const qint64 kod = sellers->fieldByName(names::field::REKVIZ::KOD).asInteger();
     if (Status s = SellerNumbering::ensureRow(sellers->databaseName(), kod); !s) {
         ui::showError(this, s.error());
         return;
     }
-    for (const char *view : {"TableSys", "system"}) {
-        if (engine::Table *t = m_dm.table(QLatin1String(view)); t && t->isActive())
+    for (const QString &view : {names::view::TableSys, names::view::system}) {
+        if (engine::Table *t = m_dm.table(view); t && t->isActive())
             ui::succeeded(this, t->refresh());
     }
 }
 
 void SellerDirectory::choose()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     ensureNumbering();
     m_chosen = true;
@@ -150,14 +151,14 @@ void SellerDirectory::choose()
 
 void SellerDirectory::openGuarantee()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     stock::runGuaranteeTemplate(m_dm, this);
 }
 
 void SellerDirectory::openPicture()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     // The picture window never changes the current directory; kept anyway so that nothing
     // a dialog does on some platform leaks into the rest of the program.
@@ -171,7 +172,7 @@ void SellerDirectory::openPicture()
 
 void SellerDirectory::openAccountText()
 {
-    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(QStringLiteral("REKVIZ")))))
+    if (!ui::succeeded(this, ui::FieldLink::postPending(m_dm.table(names::view::REKVIZ))))
         return;
     AccountTextWindow window(m_dm, this);
     window.exec();
@@ -179,7 +180,7 @@ void SellerDirectory::openAccountText()
 
 void SellerDirectory::done(int result)
 {
-    engine::Table *sellers = m_dm.table(QStringLiteral("REKVIZ"));
+    engine::Table *sellers = m_dm.table(names::view::REKVIZ);
     storeOrDropPending(sellers, this);
     ensureNumbering();
     QDialog::done(result);

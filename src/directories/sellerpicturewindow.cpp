@@ -3,6 +3,7 @@
 #include "picturepreview.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
 #include "ui/dbedit.h"
@@ -27,14 +28,14 @@ SellerPictureWindow::SellerPictureWindow(data::DataModule &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormPict"));
     setWindowTitle(QStringLiteral("Картинка"));
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("Pict"));
+    engine::DataSource *ds = dm.sourceOf(names::view::Pict);
     m_picture->setObjectName(QStringLiteral("DBImage1"));
     m_picture->setDataSource(ds);
-    m_picture->setField(QStringLiteral("Pick"));
+    m_picture->setField(names::field::Pict::Pick);
     auto *ps = new ui::DBEdit(this);
     ps->setObjectName(QStringLiteral("DBEditPs"));
     ps->setDataSource(ds);
-    ps->setField(QStringLiteral("Ps"));
+    ps->setField(names::field::Pict::Ps);
     auto *choose = new QPushButton(QStringLiteral("Файл..."), this);
     choose->setObjectName(QStringLiteral("ButtonFile"));
     auto *show = new QPushButton(QStringLiteral("Просмотр"), this);
@@ -69,8 +70,8 @@ Status SellerPictureWindow::loadFile(const QString &path)
 {
     m_file = path;
     m_fileLabel->setText(QFileInfo(path).fileName());
-    engine::Table *pict = m_dm.table(QStringLiteral("Pict"));
-    engine::Table *seller = m_dm.table(QStringLiteral("REKVIZ"));
+    engine::Table *pict = m_dm.table(names::view::Pict);
+    engine::Table *seller = m_dm.table(names::view::REKVIZ);
     if (!pict || !seller || seller->isEmpty())
         return Status::failure(QStringLiteral("Нет текущей фирмы"));
     if (ui::ImageFileChooser::readAccepted(path).isEmpty())
@@ -80,8 +81,8 @@ Status SellerPictureWindow::loadFile(const QString &path)
         if (pict->isEmpty()) {
             s = pict->append();
             if (s)
-                s = pict->fieldByName(QStringLiteral("Kod_Prodavca"))
-                        .setValue(seller->fieldByName(QStringLiteral("KOD")).asFloat());
+                s = pict->fieldByName(names::field::Pict::Kod_Prodavca)
+                        .setValue(seller->fieldByName(names::field::REKVIZ::KOD).asFloat());
         } else {
             s = pict->edit();
         }
@@ -105,7 +106,7 @@ void SellerPictureWindow::preview()
 
 void SellerPictureWindow::done(int result)
 {
-    engine::Table *pict = m_dm.table(QStringLiteral("Pict"));
+    engine::Table *pict = m_dm.table(names::view::Pict);
     if (Status s = ui::FieldLink::postPending(pict); !s) {
         ui::showError(this, s.error());
         pict->cancel();

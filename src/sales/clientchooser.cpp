@@ -3,6 +3,7 @@
 #include "directories/directoriesapi.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
@@ -19,7 +20,7 @@ using directories::ClientSearch;
 
 ClientChooser::ClientChooser(data::DataModule &dm, QWidget *parent)
     : QDialog(parent)
-    , m_clients(dm.table(QStringLiteral("Klient_S")))
+    , m_clients(dm.table(names::view::Klient_S))
     , m_grid(new ui::DBGrid(this))
     , m_navigator(new ui::DBNavigator(this))
     , m_search(new QLineEdit(this))
@@ -28,11 +29,11 @@ ClientChooser::ClientChooser(data::DataModule &dm, QWidget *parent)
     setObjectName(QStringLiteral("TFormKlient"));
     setWindowTitle(QStringLiteral("Клиенты"));
     directories::ensureClientFields(dm);
-    engine::DataSource *ds = dm.sourceOf(QStringLiteral("Klient_S"));
+    engine::DataSource *ds = dm.sourceOf(names::view::Klient_S);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->addColumn(QStringLiteral("Kod"), QStringLiteral("Koд"), 6);
+    m_grid->addColumn(names::field::Klient_::Kod, QStringLiteral("Koд"), 6);
     m_grid->addColumn(QStringLiteral("t"), QStringLiteral("Тип"), 6);
-    m_grid->addColumn(QStringLiteral("NAME"), QStringLiteral("Имя"), 40);
+    m_grid->addColumn(names::field::Klient_::NAME, QStringLiteral("Имя"), 40);
     m_grid->setReadOnly(true);
     m_grid->setDataSource(ds);
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
@@ -84,7 +85,7 @@ qint64 ClientChooser::currentKod() const
 {
     if (!m_clients || !m_clients->isActive() || m_clients->isEmpty())
         return 0;
-    return m_clients->fieldByName(QStringLiteral("Kod")).asInteger();
+    return m_clients->fieldByName(names::field::Klient_::Kod).asInteger();
 }
 
 void ClientChooser::showEvent(QShowEvent *event)

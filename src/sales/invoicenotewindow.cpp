@@ -7,6 +7,7 @@
 #include "sales/rules/salesmessages.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/dblabel.h"
 #include "ui/dbmemo.h"
@@ -29,8 +30,6 @@
 namespace kestrel::sales {
 
 namespace {
-
-const QString kNaklad = QStringLiteral("Naklad");
 
 ui::DBLabel *dbText(QWidget *owner, const char *name, data::DataModule &dm, const char *source,
                     const char *field)
@@ -59,9 +58,9 @@ InvoiceNoteWindow::InvoiceNoteWindow(data::DataModule &dm, ui::WindowOpener *win
         const auto note = InvoiceHeaderCommands(SalesContext::of(dm)).ensureNote(m_invoice);
         if (!note)
             ui::showError(this, note.error());
-        else if (engine::Table *ps = dm.table(QStringLiteral("PS"));
+        else if (engine::Table *ps = dm.table(names::view::PS);
                  ps && ps->isActive() && ui::succeeded(this, ps->refresh()))
-            ps->locate(QStringLiteral("Kod"), *note);
+            ps->locate(names::field::PS::Kod, *note);
     }
 
     auto *layout = new QHBoxLayout(this);
@@ -70,7 +69,7 @@ InvoiceNoteWindow::InvoiceNoteWindow(data::DataModule &dm, ui::WindowOpener *win
     auto *memo = new ui::DBMemo(this);
     memo->setObjectName(QStringLiteral("DBMemo1"));
     memo->setDataSource(dm.source(QStringLiteral("DSPS")));
-    memo->setField(QStringLiteral("Ps"));
+    memo->setField(names::field::PS::Ps);
     memo->setMinimumSize(420, 220);
     left->addWidget(memo, 1);
     auto *nav = new ui::DBNavigator(this);
@@ -182,23 +181,23 @@ void InvoiceNoteWindow::modeChanged()
 
 void InvoiceNoteWindow::updateLock()
 {
-    engine::Table *t = m_dm.table(kNaklad);
+    engine::Table *t = m_dm.table(names::view::Naklad);
     const bool open =
-        m_invoice != 0 && t && !(t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0);
+        m_invoice != 0 && t && !(t->fieldByName(names::field::Naklad::KodPoruch).asFloat() > 0);
     for (QWidget *w : std::as_const(m_lineButtons))
         w->setEnabled(open);
 }
 
 bool InvoiceNoteWindow::mayChange()
 {
-    engine::Table *t = m_dm.table(kNaklad);
+    engine::Table *t = m_dm.table(names::view::Naklad);
     if (m_invoice == 0 || !t)
         return false;
-    const double lock = t->fieldByName(QStringLiteral("KodPoruch")).asFloat();
+    const double lock = t->fieldByName(names::field::Naklad::KodPoruch).asFloat();
     QString refusal;
     if (lock > 0)
         refusal = SalesMessages::locked(lock);
-    else if (t->fieldByName(QStringLiteral("Operator")).asFloat() !=
+    else if (t->fieldByName(names::field::Naklad::Operator).asFloat() !=
              m_dm.currentUserKod().toDouble())
         refusal = SalesMessages::otherOperator();
     if (refusal.isEmpty())
@@ -240,8 +239,9 @@ void InvoiceNoteWindow::chooseParty(bool consignee)
 {
     if (!m_windows || !mayChange())
         return;
-    const char *field = consignee ? "Kod_GruzPol" : "Kod_GruzOut";
-    const double current = m_dm.table(kNaklad)->fieldByName(QLatin1String(field)).asFloat();
+    const QString &field =
+        consignee ? names::field::Naklad::Kod_GruzPol : names::field::Naklad::Kod_GruzOut;
+    const double current = m_dm.table(names::view::Naklad)->fieldByName(field).asFloat();
     // With the current party as its argument the directory is a choice standing on it.
     const ui::WindowResult r =
         m_windows->open({QStringLiteral("TFKlient"), this, &m_dm, m_dm.catalogueKod(), current});
@@ -253,8 +253,8 @@ void InvoiceNoteWindow::chooseParty(bool consignee)
                                : commands.changeShipper(m_invoice, client);
     if (!invoiceviews::refresh(m_dm, this, m_invoice))
         return;
-    for (const char *view : {"GruzPNakl", "Klient_GruzOut"}) {
-        engine::Table *t = m_dm.table(QLatin1String(view));
+    for (const QString &view : {names::view::GruzPNakl, names::view::Klient_GruzOut}) {
+        engine::Table *t = m_dm.table(view);
         if (t && t->isActive() && !ui::succeeded(this, t->refresh()))
             return;
     }
@@ -274,7 +274,7 @@ void InvoiceNoteWindow::orderLink()
 void InvoiceNoteWindow::done(int result)
 {
     // The memo's text is stored as the window closes, as a navigator's post would.
-    if (engine::Table *ps = m_dm.table(QStringLiteral("PS")); ps && ps->isActive()) {
+    if (engine::Table *ps = m_dm.table(names::view::PS); ps && ps->isActive()) {
         for (auto *memo : findChildren<ui::DBMemo *>())
             memo->commitText();
         if (ps->state() != engine::Table::State::Browse)

@@ -4,6 +4,7 @@
 #include "sales/rules/salesmessages.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/dblabel.h"
 #include "ui/messages.h"
@@ -14,21 +15,22 @@ namespace kestrel::sales::invoiceviews {
 
 qint64 currentInvoice(const data::DataModule &dm)
 {
-    engine::Table *t = dm.table(QStringLiteral("Naklad"));
+    engine::Table *t = dm.table(names::view::Naklad);
     if (!t || !t->isActive() || t->isEmpty())
         return 0;
-    return t->fieldByName(QStringLiteral("Kod")).asInteger();
+    return t->fieldByName(names::field::Naklad::Kod).asInteger();
 }
 
 bool refresh(data::DataModule &dm, QWidget *parent, qint64 invoiceKod)
 {
-    for (const char *view : {"Naklad", "Rashod", "Klient_Nakl", "Klient_"}) {
-        engine::Table *t = dm.table(QLatin1String(view));
+    for (const QString &view : {names::view::Naklad, names::view::Rashod, names::view::Klient_Nakl,
+                                names::view::Klient_}) {
+        engine::Table *t = dm.table(view);
         if (t && t->isActive() && !ui::succeeded(parent, t->refresh()))
             return false;
     }
-    if (engine::Table *t = dm.table(QStringLiteral("Naklad")); t && invoiceKod != 0)
-        t->locate(QStringLiteral("Kod"), invoiceKod);
+    if (engine::Table *t = dm.table(names::view::Naklad); t && invoiceKod != 0)
+        t->locate(names::field::Naklad::Kod, invoiceKod);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "numberingwindow.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/dbedit.h"
 #include "ui/dblabel.h"
@@ -29,25 +30,26 @@ NumberingWindow::NumberingWindow(data::DataModule &dm, QWidget *parent)
     engine::DataSource *system = dm.source(QStringLiteral("DSsystem"));
     int n = 1;
     for (const auto &[field, caption] :
-         {std::pair{"N_po", "№ Прих.ордера"}, std::pair{"N_ScetFact", "№ Сертификата"},
-          std::pair{"Sum_Kontrol", "Сумма лимита кассы"},
-          std::pair{"Sum_User", "Код клиента по умолчанию"},
-          std::pair{"N_SHET", "Номер счёт-фактуры"}}) {
+         {std::pair{names::field::system::N_po, "№ Прих.ордера"},
+          std::pair{names::field::system::N_ScetFact, "№ Сертификата"},
+          std::pair{names::field::system::Sum_Kontrol, "Сумма лимита кассы"},
+          std::pair{names::field::system::Sum_User, "Код клиента по умолчанию"},
+          std::pair{names::field::system::N_SHET, "Номер счёт-фактуры"}}) {
         auto *edit = new ui::DBNumberEdit(numbers);
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(n++));
         edit->setDataSource(system);
-        edit->setField(QString::fromLatin1(field));
+        edit->setField(field);
         edit->setToolTip(QStringLiteral("предыдущий № "));
         form->addRow(QString::fromUtf8(caption), edit);
     }
     auto *seller = new ui::DBLabel(numbers);
     seller->setObjectName(QStringLiteral("DBTextProdavec"));
     seller->setDataSource(system);
-    seller->setField(QStringLiteral("KOdProdavca"));
+    seller->setField(names::field::system::KOdProdavca);
     auto *sellerName = new ui::DBLabel(numbers);
     sellerName->setObjectName(QStringLiteral("DBTextProdavecName"));
     sellerName->setDataSource(dm.source(QStringLiteral("DSREKVIZ")));
-    sellerName->setField(QStringLiteral("NAME"));
+    sellerName->setField(names::field::REKVIZ::NAME);
     form->addRow(QStringLiteral("Код продавца:"), seller);
     form->addRow(QString(), sellerName);
     auto *nav = new ui::DBNavigator(numbers);
@@ -82,14 +84,14 @@ void NumberingWindow::boxesChanged()
     f.todayOnly = m_today->isChecked();
     f.nakladFilterOn = m_onOff->isChecked();
     f.operatorOnly = m_operator->isChecked();
-    if (!ui::succeeded(this, m_dm.applyFilter(QStringLiteral("Naklad"))))
+    if (!ui::succeeded(this, m_dm.applyFilter(names::view::Naklad)))
         return;
 }
 
 void NumberingWindow::done(int result)
 {
     // A failed refresh is shown and the window closes all the same: the record is stored.
-    if (engine::Table *system = m_dm.table(QStringLiteral("system")); system && system->isActive())
+    if (engine::Table *system = m_dm.table(names::view::system); system && system->isActive())
         (void)ui::succeeded(this, system->refresh());
     QDialog::done(result);
 }

@@ -5,6 +5,7 @@
 
 #include "admin/adminapi.h"
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/messages.h"
 
@@ -37,8 +38,9 @@ void recalculateAllInvoices(data::DataModule &dm, QWidget *parent)
     const auto outcome = InvoicePricing(SalesContext::of(dm)).recalculateAll(progress);
     if (window)
         window->setWindowTitle(caption);
-    for (const char *view : {"Naklad", "Rashod", "Klient_Nakl", "Klient_"}) {
-        engine::Table *t = dm.table(QLatin1String(view));
+    for (const QString &view : {names::view::Naklad, names::view::Rashod, names::view::Klient_Nakl,
+                                names::view::Klient_}) {
+        engine::Table *t = dm.table(view);
         if (t && t->isActive() && !ui::succeeded(parent, t->refresh()))
             return;
     }

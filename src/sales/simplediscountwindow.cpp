@@ -6,6 +6,7 @@
 #include "sales/rules/salesmessages.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "ui/messages.h"
 
@@ -123,9 +124,9 @@ void SimpleDiscountWindow::apply()
     d.value = *value;
 
     // The goods directory is where the operator left it, whatever the refresh does to it.
-    engine::Table *goods = m_dm.table(QStringLiteral("Tovar"));
+    engine::Table *goods = m_dm.table(names::view::Tovar);
     const QVariant goodsKod = goods && goods->isActive() && !goods->isEmpty()
-                                  ? goods->fieldByName(QStringLiteral("Kod")).value()
+                                  ? goods->fieldByName(names::field::Tovar::Kod).value()
                                   : QVariant();
 
     InvoicePricing pricing(SalesContext::of(m_dm));
@@ -137,7 +138,7 @@ void SimpleDiscountWindow::apply()
     m_progress->setValue(0);
     const bool refreshed = invoiceviews::refresh(m_dm, this, invoice);
     if (goods && goodsKod.isValid() && goods->isActive())
-        goods->locate(QStringLiteral("Kod"), goodsKod);
+        goods->locate(names::field::Tovar::Kod, goodsKod);
     if (refreshed)
         invoiceviews::showOutcome(this, outcome);
 }

@@ -5,6 +5,7 @@
 #include "requisites.h"
 #include "rowinserter.h"
 
+#include "data/names.h"
 #include "data/tables.h"
 
 #include <QDate>
@@ -213,11 +214,11 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
             return R::failure(tx.status().error());
         RowInserter bank(account, *data::findTable(Db::Account, u"Bank"_s));
         for (const Bank &b : banks()) {
-            bank.set(u"BANK"_s, b.name);
-            bank.set(u"BIK"_s, b.bik);
-            bank.set(u"KS"_s, correspondentAccount(b));
-            bank.set(u"INN_BANK"_s, b.inn);
-            bank.set(u"ADRES"_s, b.address);
+            bank.set(names::field::Bank::BANK, b.name);
+            bank.set(names::field::Bank::BIK, b.bik);
+            bank.set(names::field::Bank::KS, correspondentAccount(b));
+            bank.set(names::field::Bank::INN_BANK, b.inn);
+            bank.set(names::field::Bank::ADRES, b.address);
             if (auto r = bank.insert(); !r)
                 return R::failure(r.error());
         }
@@ -231,7 +232,7 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
             return R::failure(tx.status().error());
         RowInserter country(buh, *data::findTable(Db::BuhBRD, u"S_Countr"_s));
         for (const QString &name : GoodsCatalogue::countries()) {
-            country.set(u"Name"_s, name);
+            country.set(names::field::S_Countr::Name, name);
             auto r = country.insert();
             if (!r)
                 return R::failure(r.error());
@@ -269,24 +270,25 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
         const Seller &s = sellers[i];
         const Bank &bank = banks()[i];
         const QString inn = s.entrepreneur ? req.personInn(kRegion) : req.organisationInn(kRegion);
-        rekviz.set(u"NAME"_s, s.name);
-        rekviz.set(u"ADRES"_s, i == 0 ? u"443080, г. Самара, ул. Революционная, д. 70, оф. 305"_s
-                                      : u"443080, г. Самара, ул. Революционная, д. 70"_s);
-        rekviz.set(u"FHONE"_s, req.phone(u"846"_s));
-        rekviz.set(u"FAKS"_s, req.digits(7).insert(3, u'-'));
-        rekviz.set(u"RS"_s, req.settlementAccount(s.entrepreneur));
-        rekviz.set(u"BANK"_s, bank.name);
-        rekviz.set(u"BIK"_s, bank.bik);
-        rekviz.set(u"KS"_s, correspondentAccount(bank));
-        rekviz.set(u"INN"_s, inn);
-        rekviz.set(u"INN_BANK"_s, bank.inn);
-        rekviz.set(u"OKONX"_s, u"71100"_s);
-        rekviz.set(u"OKPO"_s, req.digits(8));
-        rekviz.set(u"BOSS"_s, s.boss);
-        rekviz.set(u"BUX"_s, s.bux);
-        rekviz.set(u"PRICE"_s, s.price);
-        rekviz.set(u"KPP"_s, s.entrepreneur ? QString() : Requisites::kpp(inn));
-        rekviz.set(u"Email"_s, s.mail);
+        rekviz.set(names::field::REKVIZ::NAME, s.name);
+        rekviz.set(names::field::REKVIZ::ADRES,
+                   i == 0 ? u"443080, г. Самара, ул. Революционная, д. 70, оф. 305"_s
+                          : u"443080, г. Самара, ул. Революционная, д. 70"_s);
+        rekviz.set(names::field::REKVIZ::FHONE, req.phone(u"846"_s));
+        rekviz.set(names::field::REKVIZ::FAKS, req.digits(7).insert(3, u'-'));
+        rekviz.set(names::field::REKVIZ::RS, req.settlementAccount(s.entrepreneur));
+        rekviz.set(names::field::REKVIZ::BANK, bank.name);
+        rekviz.set(names::field::REKVIZ::BIK, bank.bik);
+        rekviz.set(names::field::REKVIZ::KS, correspondentAccount(bank));
+        rekviz.set(names::field::REKVIZ::INN, inn);
+        rekviz.set(names::field::REKVIZ::INN_BANK, bank.inn);
+        rekviz.set(names::field::REKVIZ::OKONX, u"71100"_s);
+        rekviz.set(names::field::REKVIZ::OKPO, req.digits(8));
+        rekviz.set(names::field::REKVIZ::BOSS, s.boss);
+        rekviz.set(names::field::REKVIZ::BUX, s.bux);
+        rekviz.set(names::field::REKVIZ::PRICE, s.price);
+        rekviz.set(names::field::REKVIZ::KPP, s.entrepreneur ? QString() : Requisites::kpp(inn));
+        rekviz.set(names::field::REKVIZ::Email, s.mail);
         auto r = rekviz.insert();
         if (!r)
             return R::failure(r.error());
@@ -295,10 +297,10 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
 
     RowInserter klient(vado, *data::findTable(Db::Vado, u"Klient_"_s));
     // Cash sales over the counter go to one counterparty without requisites.
-    klient.set(u"NAME"_s, u"Розничный покупатель"_s);
-    klient.set(u"ADRES"_s, u"-"_s);
-    klient.set(u"NCena"_s, 1);
-    klient.set(u"PRICE"_s, u"Продажа за наличный расчет частным лицам"_s);
+    klient.set(names::field::Klient_::NAME, u"Розничный покупатель"_s);
+    klient.set(names::field::Klient_::ADRES, u"-"_s);
+    klient.set(names::field::Klient_::NCena, 1);
+    klient.set(names::field::Klient_::PRICE, u"Продажа за наличный расчет частным лицам"_s);
     if (auto r = klient.insert(); r)
         codes.retailClient = int(*r);
     else
@@ -309,32 +311,33 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
         const bool entrepreneur = kind == u"ИП"_s;
         const QString inn = entrepreneur ? req.personInn(kRegion) : req.organisationInn(kRegion);
         const Bank &bank = banks()[rng.bounded(int(banks().size()))];
-        klient.set(u"NAME"_s, name);
-        klient.set(u"ADRES"_s, address(rng, city));
-        klient.set(u"FHONE"_s, req.phone(city.phoneCode));
-        klient.set(u"RS"_s, req.settlementAccount(entrepreneur));
-        klient.set(u"BANK"_s, bank.name);
-        klient.set(u"BIK"_s, bank.bik);
-        klient.set(u"KS"_s, correspondentAccount(bank));
-        klient.set(u"INN"_s, inn);
-        klient.set(u"INN_BANK"_s, bank.inn);
-        klient.set(u"OKONX"_s, supplier ? u"18100"_s : u"71100"_s);
-        klient.set(u"OKPO"_s, req.digits(8));
+        klient.set(names::field::Klient_::NAME, name);
+        klient.set(names::field::Klient_::ADRES, address(rng, city));
+        klient.set(names::field::Klient_::FHONE, req.phone(city.phoneCode));
+        klient.set(names::field::Klient_::RS, req.settlementAccount(entrepreneur));
+        klient.set(names::field::Klient_::BANK, bank.name);
+        klient.set(names::field::Klient_::BIK, bank.bik);
+        klient.set(names::field::Klient_::KS, correspondentAccount(bank));
+        klient.set(names::field::Klient_::INN, inn);
+        klient.set(names::field::Klient_::INN_BANK, bank.inn);
+        klient.set(names::field::Klient_::OKONX, supplier ? u"18100"_s : u"71100"_s);
+        klient.set(names::field::Klient_::OKPO, req.digits(8));
         const QString boss = entrepreneur ? name.section(u' ', 0, 0) + u' ' +
                                                 name.section(u' ', 1, 1).left(1) + u'.' +
                                                 name.section(u' ', 2, 2).left(1) + u'.'
                                           : person(rng);
-        klient.set(u"BOSS"_s, boss);
-        klient.set(u"BUX"_s, entrepreneur ? boss : person(rng));
-        klient.set(u"PRICE"_s,
+        klient.set(names::field::Klient_::BOSS, boss);
+        klient.set(names::field::Klient_::BUX, entrepreneur ? boss : person(rng));
+        klient.set(names::field::Klient_::PRICE,
                    supplier ? u"Поставщик, оплата по факту поставки"_s
                             : (rng.bounded(2) ? u"Постоянный покупатель, отсрочка платежа 14 дней"_s
                                               : u"Оплата по счету"_s));
-        klient.set(u"Tip"_s, kinds->value(kind));
-        klient.set(u"KPP"_s, entrepreneur ? QString() : Requisites::kpp(inn));
-        klient.set(u"NCena"_s, supplier ? 1 : 1 + rng.bounded(3));
-        klient.set(u"EMail"_s, QString(mail + u"@mail.ru"_s));
-        klient.set(u"Www"_s, entrepreneur ? QString() : QString(u"www."_s + mail + u".ru"_s));
+        klient.set(names::field::Klient_::Tip, kinds->value(kind));
+        klient.set(names::field::Klient_::KPP, entrepreneur ? QString() : Requisites::kpp(inn));
+        klient.set(names::field::Klient_::NCena, supplier ? 1 : 1 + rng.bounded(3));
+        klient.set(names::field::Klient_::EMail, QString(mail + u"@mail.ru"_s));
+        klient.set(names::field::Klient_::Www,
+                   entrepreneur ? QString() : QString(u"www."_s + mail + u".ru"_s));
         auto r = klient.insert();
         if (!r)
             return Status::failure(r.error());
@@ -368,7 +371,7 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
 
     RowInserter karteg(vado, *data::findTable(Db::Vado, u"Karteg"_s));
     for (const QString &name : GoodsCatalogue::categories()) {
-        karteg.set(u"NAME"_s, name);
+        karteg.set(names::field::Karteg::NAME, name);
         auto r = karteg.insert();
         if (!r)
             return R::failure(r.error());
@@ -378,9 +381,9 @@ Result<FirmCodes> DemoFirm::fill(engine::Connection &vado, engine::Connection &b
     // One numbering row per seller; new invoices go to the retail client unless chosen.
     RowInserter system(vado, *data::findTable(Db::Vado, u"system"_s));
     for (int seller : std::as_const(codes.sellers)) {
-        system.set(u"KOdProdavca"_s, seller);
-        system.set(u"Sum_Kontrol"_s, 100000.0);
-        system.set(u"Sum_User"_s, codes.retailClient);
+        system.set(names::field::system::KOdProdavca, seller);
+        system.set(names::field::system::Sum_Kontrol, 100000.0);
+        system.set(names::field::system::Sum_User, codes.retailClient);
         if (auto r = system.insert(); !r)
             return R::failure(r.error());
     }

@@ -7,6 +7,7 @@
 #include "rowinserter.h"
 #include "stockgenerator.h"
 
+#include "data/names.h"
 #include "data/schemaupgrades.h"
 #include "data/tables.h"
 #include "engine/session.h"
@@ -195,9 +196,9 @@ Status Installer::prepareDatabases()
     // The first warehouse; an existing catalogue keeps its rows and names the working directory.
     if (isEmpty(*d.catalogue, u"BOX"_s)) {
         RowInserter box(*d.catalogue, *data::findTable(Db::Catalogue, u"BOX"_s));
-        box.set(u"Name"_s, u"Основной склад"_s);
-        box.set(u"Dir"_s, located(workingDir(), u"vespera_1"_s));
-        box.set(u"Adres"_s, u"Склад и магазин"_s);
+        box.set(names::field::BOX::Name, u"Основной склад"_s);
+        box.set(names::field::BOX::Dir, located(workingDir(), u"vespera_1"_s));
+        box.set(names::field::BOX::Adres, u"Склад и магазин"_s);
         if (auto r = box.insert(); !r)
             return Status::failure(r.error());
     }
@@ -412,8 +413,8 @@ Status Installer::fillReferenceLists()
         RowInserter mod(*d.account, *data::findTable(Db::Account, u"PassMod"_s));
         for (const auto &[n, text] :
              QList<QPair<int, QString>>{{1, u"Вход в систему"_s}, {255, u"Настройки системы"_s}}) {
-            mod.set(u"NumMod"_s, n);
-            mod.set(u"PS"_s, text);
+            mod.set(names::field::PassMod::NumMod, n);
+            mod.set(names::field::PassMod::PS, text);
             if (auto r = mod.insert(); !r)
                 return Status::failure(r.error());
         }
@@ -441,15 +442,15 @@ Status Installer::createAdministrator()
         return Status::failure(u"Не удается вычислить хеш пароля администратора"_s);
 
     RowInserter user(c, *data::findTable(Db::Account, u"User"_s));
-    user.set(u"Name"_s, kAdminName);
-    user.set(u"KodModule"_s, QVariant()); // the password lives only as its hash
-    user.set(u"KodModuleHash"_s, hash);
-    user.set(u"XFile"_s, QString(255, u'1'));
-    user.set(u"Tip"_s, 1);
-    user.set(u"Date_Open"_s, QDate(2000, 1, 1));
-    user.set(u"Date_Close"_s, QDate(2100, 1, 1));
-    user.set(u"Time_Open"_s, QTime(0, 0, 0));
-    user.set(u"Time_Close"_s, QTime(23, 59, 59));
+    user.set(names::field::User::Name, kAdminName);
+    user.set(names::field::User::KodModule, QVariant()); // the password lives only as its hash
+    user.set(names::field::User::KodModuleHash, hash);
+    user.set(names::field::User::XFile, QString(255, u'1'));
+    user.set(names::field::User::Tip, 1);
+    user.set(names::field::User::Date_Open, QDate(2000, 1, 1));
+    user.set(names::field::User::Date_Close, QDate(2100, 1, 1));
+    user.set(names::field::User::Time_Open, QTime(0, 0, 0));
+    user.set(names::field::User::Time_Close, QTime(23, 59, 59));
     auto r = user.insert();
     if (!r)
         return Status::failure(r.error());

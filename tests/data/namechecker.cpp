@@ -12,6 +12,9 @@ namespace {
 const QString kLit = QStringLiteral(
     R"re((?:QStringLiteral\(\s*|QLatin1String\(\s*|QLatin1StringView\(\s*)?u?"([^"\\]*)")re");
 
+// A view named by its generated constant: names::view::Tovar.
+const QString kViewConstant = QStringLiteral(R"re(names::view::(\w+))re");
+
 const QRegularExpression &viewUse()
 {
     static const QRegularExpression re(
@@ -27,11 +30,13 @@ const QRegularExpression &sourceUse()
     return re;
 }
 
-// x = dm.table("V"), Table *x = table("V"), m_x(dm.table("V")) in an initializer list.
+// x = dm.table("V"), Table *x = table("V"), m_x(dm.table("V")) in an initializer list, the
+// view named by a literal or by its constant.
 const QRegularExpression &viewAssignment()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"re(\b(\w+)\s*(?:=|\()\s*(?:\w+\s*(?:->|\.)\s*)?table\(\s*)re") + kLit);
+        QStringLiteral(R"re(\b(\w+)\s*(?:=|\()\s*(?:\w+\s*(?:->|\.)\s*)*table\(\s*(?:)re") + kLit +
+        u'|' + kViewConstant + u')');
     return re;
 }
 
@@ -50,12 +55,14 @@ const QRegularExpression &viewDeclaration()
     return re;
 }
 
-// x->fieldByName("F"), x.locate("F;G", …), table("V")->fieldByName("F").
+// x->fieldByName("F"), x.locate("F;G", …), table("V")->fieldByName("F"),
+// table(names::view::V)->fieldByName("F").
 const QRegularExpression &fieldUse()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"re((?:\b(\w+)|\btable\(\s*)re") + kLit +
-        QStringLiteral(R"re(\s*\)?\s*\))\s*(?:->|\.)\s*(?:fieldByName|fieldIndex|locate)\(\s*)re") +
+        QStringLiteral(R"re((?:\b(\w+)|\btable\(\s*(?:)re") + kLit + u'|' + kViewConstant +
+        QStringLiteral(
+            R"re()\s*\)?\s*\))\s*(?:->|\.)\s*(?:fieldByName|fieldIndex|locate)\(\s*)re") +
         kLit);
     return re;
 }
@@ -120,9 +127,21 @@ QStringList NameChecker::check(const QString &file, const QString &text) const
     };
     m_resolved = 0;
     m_fieldUses = 0;
+    m_viewUses = 0;
+    // names::view::X names the view X; a constant of a keyword has a trailing underscore.
+    auto viewNamed = [&](const QRegularExpressionMatch &m, int literal, int constant) {
+        if (m.capturedStart(literal) >= 0)
+            return m.captured(literal);
+        const QString id = m.captured(constant);
+        if (!m_model.views.contains(id) && id.endsWith(u'_') &&
+            m_model.views.contains(id.chopped(1)))
+            return id.chopped(1);
+        return id;
+    };
 
     for (auto it = viewUse().globalMatch(text); it.hasNext();) {
         const auto m = it.next();
+        ++m_viewUses;
         if (!m_model.views.contains(m.captured(1)))
             problem(m.capturedStart(1),
                     QStringLiteral("view \"%1\" is not in the data model").arg(m.captured(1)));
@@ -145,7 +164,7 @@ QStringList NameChecker::check(const QString &file, const QString &text) const
     QList<Event> events;
     for (auto it = viewAssignment().globalMatch(text); it.hasNext();) {
         const auto m = it.next();
-        events.append({m.capturedStart(), Event::View, m.captured(1), m.captured(2)});
+        events.append({m.capturedStart(), Event::View, m.captured(1), viewNamed(m, 2, 3)});
     }
     for (auto it = tableAssignment().globalMatch(text); it.hasNext();) {
         const auto m = it.next();
@@ -177,26 +196,26 @@ QStringList NameChecker::check(const QString &file, const QString &text) const
     QSet<qsizetype> checked;
     for (auto it = fieldUse().globalMatch(text); it.hasNext();) {
         const auto m = it.next();
-        checked.insert(m.capturedStart(3));
+        checked.insert(m.capturedStart(4));
         const QSet<QString> *fields = nullptr;
         QString holder;
-        if (!m.captured(2).isNull() && m.capturedStart(2) >= 0) {
-            holder = m.captured(2);
+        if (m.capturedStart(2) >= 0 || m.capturedStart(3) >= 0) {
+            holder = viewNamed(m, 2, 3);
             fields = find(m_model.viewFields, holder);
         } else {
             holder = m.captured(1);
             fields = fieldsHeldBy(m.capturedStart(), holder);
         }
-        for (const QString &field : m.captured(3).split(u';', Qt::SkipEmptyParts)) {
+        for (const QString &field : m.captured(4).split(u';', Qt::SkipEmptyParts)) {
             ++m_fieldUses;
             const QString key = field.trimmed().toLower();
             if (fields) {
                 ++m_resolved;
                 if (!fields->contains(key))
-                    problem(m.capturedStart(3),
+                    problem(m.capturedStart(4),
                             QStringLiteral("field \"%1\" is not a field of %2").arg(field, holder));
             } else if (!m_model.anyField.contains(key)) {
-                problem(m.capturedStart(3),
+                problem(m.capturedStart(4),
                         QStringLiteral("field \"%1\" is in no table of the data model").arg(field));
             }
         }

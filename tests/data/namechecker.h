@@ -14,7 +14,8 @@ namespace kestrel::test {
 /// View names: `table("…")`, `sourceOf("…")`, `source("DS…")`, `refreshView("…")`,
 /// `applyFilter("…")`, with or without QStringLiteral/QLatin1String. Field names:
 /// `x->fieldByName("…")`, `fieldIndex`, `locate`. The receiver `x` is resolved to a view when
-/// the text assigned it one (`x = dm.table("Tovar")`) or named its table
+/// the text assigned it one (`x = dm.table("Tovar")`, `x = dm.table(names::view::Tovar)`) or
+/// named its table
 /// (`x.setTableName("Tovar.DB")`), and to a chained `table("…")->fieldByName("…")`; the field
 /// must then be one of that view's fields. A receiver it cannot resolve needs a field that some
 /// table or view of the model has.
@@ -42,11 +43,14 @@ public:
     /// How many field uses of the last check were matched against their own view.
     int resolvedFieldUses() const { return m_resolved; }
     int fieldUses() const { return m_fieldUses; }
+    /// How many literal view names the last check found.
+    int viewUses() const { return m_viewUses; }
 
 private:
     Model m_model;
     mutable int m_resolved = 0;
     mutable int m_fieldUses = 0;
+    mutable int m_viewUses = 0;
 };
 
 } // namespace kestrel::test

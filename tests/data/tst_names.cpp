@@ -75,15 +75,25 @@ void TestNames::everyNameInTheSourcesIsInTheModel()
     NameChecker checker(m_model);
     for (const QString &text : std::as_const(sources))
         checker.learnAddedFields(text);
-    QStringList problems;
-    int uses = 0, resolved = 0;
+    QStringList problems, left;
+    int uses = 0, resolved = 0, views = 0;
     for (auto s = sources.cbegin(); s != sources.cend(); ++s) {
         problems << checker.check(s.key(), s.value());
         uses += checker.fieldUses();
         resolved += checker.resolvedFieldUses();
+        views += checker.viewUses();
+        if (checker.fieldUses() + checker.viewUses() > 0)
+            left << QStringLiteral("  %1: %2 view, %3 field")
+                        .arg(s.key())
+                        .arg(checker.viewUses())
+                        .arg(checker.fieldUses());
     }
     problems.sort();
-    qInfo("%d literal field uses, %d of them checked against their own view", uses, resolved);
+    left.sort();
+    // What is still named by a literal rather than by a names:: constant, file by file.
+    qInfo("%d literal view uses and %d literal field uses (%d of them checked against their own "
+          "view) left in %d files:\n%s",
+          views, uses, resolved, int(left.size()), qPrintable(left.join(u'\n')));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
@@ -129,6 +139,12 @@ void TestNames::aMisspeltNameIsCaught_data()
     QTest::newRow("field of an unknown view")
         << R"src(row.fieldByName(QStringLiteral("Kod_Tovra")).value();)src"
         << QStringList{"x.cpp:1: field \"Kod_Tovra\" is in no table of the data model"};
+    QTest::newRow("field of a view named by its constant")
+        << "engine::Table *t = m_dm.table(names::view::Tovar);\n"
+           "t->fieldByName(QStringLiteral(\"Cena11\")).asFloat();\n"
+           "dm.table(names::view::Naklad)->fieldByName(QStringLiteral(\"SumSkidd\"));"
+        << QStringList{"x.cpp:2: field \"Cena11\" is not a field of t",
+                       "x.cpp:3: field \"SumSkidd\" is not a field of Naklad"};
     QTest::newRow("a parameter forgets what the name held")
         << "Table *t = table(QStringLiteral(\"Klient_\"));\n"
            "void f(Table &t) { t.fieldByName(QStringLiteral(\"Cena1\")); }"

@@ -4,6 +4,7 @@
 #include "invoicetotals.h"
 #include "salesmessages.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 
 #include <utility>
@@ -18,26 +19,26 @@ QString DocumentNumbers::invoiceField(DocumentNumber kind)
 {
     switch (kind) {
     case DocumentNumber::ReceiptOrder:
-        return QStringLiteral("N_nakladnoi");
+        return names::field::Naklad::N_nakladnoi;
     case DocumentNumber::CertificateOrder:
-        return QStringLiteral("N_ScetFact");
+        return names::field::Naklad::N_ScetFact;
     case DocumentNumber::TaxInvoice:
         break;
     }
-    return QStringLiteral("N_SHET");
+    return names::field::Naklad::N_SHET;
 }
 
 QString DocumentNumbers::counterField(DocumentNumber kind)
 {
     switch (kind) {
     case DocumentNumber::ReceiptOrder:
-        return QStringLiteral("N_po");
+        return names::field::system::N_po;
     case DocumentNumber::CertificateOrder:
-        return QStringLiteral("N_ScetFact");
+        return names::field::system::N_ScetFact;
     case DocumentNumber::TaxInvoice:
         break;
     }
-    return QStringLiteral("N_SHET");
+    return names::field::system::N_SHET;
 }
 
 Result<std::optional<double>> DocumentNumbers::draw(qint64 invoiceKod, DocumentNumber kind,
@@ -65,7 +66,7 @@ Result<std::optional<double>> DocumentNumbers::drawIn(InvoiceTotals &totals, qin
         return R::failure(invoice.error());
     if (invoice->commission > 0)
         return R::failure(SalesMessages::locked(invoice->commission));
-    const bool external = invoice->row.value(QStringLiteral("Legal")).toDouble() != 0;
+    const bool external = invoice->row.value(names::field::Naklad::Legal).toDouble() != 0;
     if (kind != DocumentNumber::TaxInvoice && !external)
         return std::optional<double>{};
 

@@ -6,6 +6,7 @@
 #include "salescontext.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/table.h"
 
@@ -22,7 +23,7 @@ Result<QString> notOpen(const Table &t)
 
 QString clientNameOfInvoice(data::DataModule &dm, engine::Connection &working, qint64 invoice)
 {
-    Table *names = dm.table(QStringLiteral("KLIENT_Str"));
+    Table *names = dm.table(names::view::KLIENT_Str);
     if (!names || !names->connection())
         return {};
     auto kod = working.scalar(
@@ -44,8 +45,8 @@ void installInvoiceDeleteRules(data::DataModule &dm)
             auto conn = t.connection();
             if (!conn)
                 return notOpen(t);
-            auto gone =
-                Payments(*conn).deletePayment(t.fieldByName(QStringLiteral("KOD")).asInteger());
+            auto gone = Payments(*conn).deletePayment(
+                t.fieldByName(names::field::HistoryP::KOD).asInteger());
             if (!gone)
                 return Result<QString>::failure(gone.error());
             if (!tell)
@@ -53,15 +54,15 @@ void installInvoiceDeleteRules(data::DataModule &dm)
             return Payments::deletedMessage(*gone, clientNameOfInvoice(dm, *conn, gone->invoice));
         };
     };
-    dm.setDeleteRule(QStringLiteral("HistoryP"), payment(true));
-    dm.setDeleteRule(QStringLiteral("HistoryP_Naklad"), payment(false));
+    dm.setDeleteRule(names::view::HistoryP, payment(true));
+    dm.setDeleteRule(names::view::HistoryP_Naklad, payment(false));
 
     // The same delete as the header's "-": the client's total moves with it.
-    dm.setDeleteRule(QStringLiteral("Naklad"), [&dm](Table &t) -> Result<QString> {
+    dm.setDeleteRule(names::view::Naklad, [&dm](Table &t) -> Result<QString> {
         if (!t.connection())
             return notOpen(t);
         auto out = InvoiceDeletion(SalesContext::of(dm))
-                       .deleteInvoice(t.fieldByName(QStringLiteral("Kod")).asInteger());
+                       .deleteInvoice(t.fieldByName(names::field::Naklad::Kod).asInteger());
         if (!out)
             return Result<QString>::failure(out.error());
         switch (out->refusal) {
@@ -88,8 +89,8 @@ void installInvoiceDeleteRules(data::DataModule &dm)
             return QString();
         };
     };
-    dm.setDeleteRule(QStringLiteral("Zakaz"), withLines(true));
-    dm.setDeleteRule(QStringLiteral("PokupSh"), withLines(false));
+    dm.setDeleteRule(names::view::Zakaz, withLines(true));
+    dm.setDeleteRule(names::view::PokupSh, withLines(false));
 }
 
 } // namespace kestrel::sales

@@ -1,5 +1,6 @@
 #include "invoicedeletion.h"
 
+#include "data/names.h"
 #include "engine/retriedtransaction.h"
 #include "invoicetotals.h"
 #include "salesmessages.h"
@@ -48,7 +49,7 @@ Result<InvoiceDeletion::Outcome> InvoiceDeletion::deleteIn(InvoiceTotals &totals
     if (Status s = totals.checkEditable(*invoice); !s)
         return R::failure(s.error());
     Outcome out;
-    out.paid = invoice->row.value(QStringLiteral("Payment")).toDouble();
+    out.paid = invoice->row.value(names::field::Naklad::Payment).toDouble();
 
     auto lines =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod});

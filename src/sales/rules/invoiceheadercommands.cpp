@@ -1,5 +1,6 @@
 #include "invoiceheadercommands.h"
 
+#include "data/names.h"
 #include "engine/retriedtransaction.h"
 #include "invoicedeletion.h"
 #include "invoicepricing.h"
@@ -162,7 +163,7 @@ Status InvoiceHeaderCommands::changeDate(qint64 invoiceKod, InvoiceDate which, c
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неверная дата!"));
     const bool data = which == InvoiceDate::Data;
-    const QString field = data ? QStringLiteral("Data") : QStringLiteral("CreateDate");
+    const QString field = data ? names::field::Naklad::Data : names::field::Naklad::CreateDate;
     const QString label =
         data ? QStringLiteral("Смена даты расхода") : QStringLiteral("Смена даты создания расхода");
     return runCommand(
@@ -191,7 +192,7 @@ Status InvoiceHeaderCommands::changeRealizationDate(qint64 invoiceKod, const QDa
         m_context, invoiceKod, QString(),
         [=](Connection &c, InvoiceTotals &, const InvoiceHeader &h) {
             const QVariant stored =
-                date.isValid() ? storedDate(date) : h.row.value(QStringLiteral("Data"));
+                date.isValid() ? storedDate(date) : h.row.value(names::field::Naklad::Data);
             return c.exec(QStringLiteral("UPDATE Naklad SET DateReal = ? WHERE Kod = ?"),
                           {stored, invoiceKod});
         });
@@ -202,7 +203,7 @@ Status InvoiceHeaderCommands::toggleType(qint64 invoiceKod)
     return runCommand(
         m_context, invoiceKod, QStringLiteral("Смена статуса"),
         [invoiceKod](Connection &c, InvoiceTotals &, const InvoiceHeader &h) {
-            const bool legal = h.row.value(QStringLiteral("Legal")).toDouble() != 0;
+            const bool legal = h.row.value(names::field::Naklad::Legal).toDouble() != 0;
             const QVariant next = engine::toStored(!legal, FieldType::Logical);
             if (Status s = c.exec(QStringLiteral("UPDATE Naklad SET Legal = ? WHERE Kod = ?"),
                                   {next, invoiceKod});
@@ -248,9 +249,10 @@ Status InvoiceHeaderCommands::copyReceiptNumberToLines(qint64 invoiceKod)
 {
     return runCommand(m_context, invoiceKod, QString(),
                       [invoiceKod](Connection &c, InvoiceTotals &, const InvoiceHeader &h) {
-                          return c.exec(QStringLiteral("UPDATE Rashod SET N_Nakladnoi = ? WHERE "
-                                                       "Kod_Nakladnoi = ?"),
-                                        {h.row.value(QStringLiteral("N_nakladnoi")), invoiceKod});
+                          return c.exec(
+                              QStringLiteral("UPDATE Rashod SET N_Nakladnoi = ? WHERE "
+                                             "Kod_Nakladnoi = ?"),
+                              {h.row.value(names::field::Naklad::N_nakladnoi), invoiceKod});
                       });
 }
 

@@ -1,5 +1,6 @@
 #include "invoicelistfilter.h"
 
+#include "data/names.h"
 #include "engine/schema.h"
 #include "engine/table.h"
 
@@ -28,8 +29,8 @@ QString InvoiceListFilter::normalized(const QString &text)
 {
     // Names the ready entries use that are no field of the invoice.
     static const QList<QPair<QString, QString>> aliases = {
-        {QStringLiteral("NZakaz"), QStringLiteral("N_Zakaz")},
-        {QStringLiteral("KodKlient"), QStringLiteral("Kod_Klienta")}};
+        {QStringLiteral("NZakaz"), names::field::Naklad::N_Zakaz},
+        {QStringLiteral("KodKlient"), names::field::Naklad::Kod_Klienta}};
     QString out;
     out.reserve(text.size());
     int i = 0;

@@ -4,6 +4,7 @@
 #include "invoicetotals.h"
 #include "salesmessages.h"
 
+#include "data/names.h"
 #include "data/options.h"
 #include "engine/connection.h"
 
@@ -272,7 +273,7 @@ Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const 
         if (!(d.filterCode > 0))
             return {};
         const QString field =
-            d.byCategory ? QStringLiteral("Kod_Kateg") : QStringLiteral("Kod_Tovar1");
+            d.byCategory ? names::field::Rashod::Kod_Kateg : names::field::Rashod::Kod_Tovar1;
         return totals.store().forEach(
             QStringLiteral("SELECT Kod FROM Rashod WHERE Kod_Nakladnoi = ? AND %1 = ?").arg(field),
             {invoiceKod, d.filterCode}, [&chosen](const QVariantList &r) {
@@ -484,10 +485,10 @@ Result<InvoicePricing::RecalcChunk> InvoicePricing::recalculateChunk(InvoiceTota
                     return R::failure(s.error());
             }
         }
-        if (Status s = c.exec(
-                QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = ? "
-                               "AND Data IS NOT ?"),
-                {h->row.value(QStringLiteral("Data")), kod, h->row.value(QStringLiteral("Data"))});
+        if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = ? "
+                                             "AND Data IS NOT ?"),
+                              {h->row.value(names::field::Naklad::Data), kod,
+                               h->row.value(names::field::Naklad::Data)});
             !s)
             return R::failure(s.error());
         if (!sameTotals(recalculated.totals, h->totals)) {

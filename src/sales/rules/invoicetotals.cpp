@@ -4,6 +4,7 @@
 #include "salesmessages.h"
 
 #include "base/moneytext.h"
+#include "data/names.h"
 #include "data/options.h"
 #include "engine/connection.h"
 #include "engine/session.h"
@@ -72,8 +73,8 @@ QVariantMap storedRow(const InvoiceHeader &h)
     const QList<double> values = h.totals.values();
     for (int i = 0; i < names.size(); ++i)
         row.insert(names[i], values[i]);
-    row.insert(QStringLiteral("Oplata"), h.mode.taxOnTop ? 1 : 0);
-    row.insert(QStringLiteral("Met"), h.method);
+    row.insert(names::field::Naklad::Oplata, h.mode.taxOnTop ? 1 : 0);
+    row.insert(names::field::Naklad::Met, h.method);
     return row;
 }
 
@@ -137,11 +138,13 @@ void HeaderTotals::replacePriced(const HeaderTotals &o, const HeaderTotals &n)
 const QStringList &HeaderTotals::fieldNames()
 {
     static const QStringList names = {
-        QStringLiteral("SUM_Pokupki"), QStringLiteral("Sum_Prodagi"), QStringLiteral("SumSkid"),
-        QStringLiteral("Dohod"),       QStringLiteral("NP3BazaSUM"),  QStringLiteral("NP3SUM"),
-        QStringLiteral("NP5BazaSUM"),  QStringLiteral("NP5SUM"),      QStringLiteral("NDS10"),
-        QStringLiteral("SUMN10NDS"),   QStringLiteral("NDS20"),       QStringLiteral("SUMN20NDS"),
-        QStringLiteral("SUM0NDS")};
+        names::field::Naklad::SUM_Pokupki, names::field::Naklad::Sum_Prodagi,
+        names::field::Naklad::SumSkid,     names::field::Naklad::Dohod,
+        names::field::Naklad::NP3BazaSUM,  names::field::Naklad::NP3SUM,
+        names::field::Naklad::NP5BazaSUM,  names::field::Naklad::NP5SUM,
+        names::field::Naklad::NDS10,       names::field::Naklad::SUMN10NDS,
+        names::field::Naklad::NDS20,       names::field::Naklad::SUMN20NDS,
+        names::field::Naklad::SUM0NDS};
     return names;
 }
 
@@ -304,7 +307,7 @@ Result<InvoiceHeader> InvoiceTotals::readInvoice(qint64 invoiceKod)
     h.commission = value("KodPoruch");
     h.client = value("Kod_Klienta");
     h.method = value("Met");
-    h.mode.taxOnTop = flag(h.row.value(QStringLiteral("Oplata")));
+    h.mode.taxOnTop = flag(h.row.value(names::field::Naklad::Oplata));
     QList<double> totals;
     for (const QString &f : HeaderTotals::fieldNames())
         totals.append(h.row.value(f).toDouble());
