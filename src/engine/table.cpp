@@ -23,8 +23,6 @@ QString baseName(const QString &fileName)
 
 } // namespace
 
-// ---- Table -------------------------------------------------------------------------------
-
 Table::Table(QObject *parent)
     : QObject(parent)
 {}
