@@ -56,11 +56,8 @@ void registerCommands(ui::CommandRegistry &r)
                           user && user->isActive() && kod.isValid())
                           user->locate(names::field::User::Kod, kod);
                   }});
-    r.addCommand({.id = QStringLiteral("NReglament"),
-                  .menu = QStringLiteral("MenuDb"),
-                  .order = 40,
-                  .caption = QStringLiteral("Регламент БД"),
-                  .enabled = false});
+    r.addPlaceholder(QStringLiteral("NReglament"), QStringLiteral("MenuDb"), 40,
+                     QStringLiteral("Регламент БД"));
 }
 
 } // namespace kestrel::admin

@@ -24,18 +24,6 @@ namespace kestrel::sales {
 
 namespace {
 
-/// A menu item whose window or service is not part of the program yet.
-void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, const char *caption,
-           const QKeySequence &key = {})
-{
-    r.addCommand({.id = QString::fromLatin1(id),
-                  .menu = QString::fromLatin1(menu),
-                  .order = order,
-                  .caption = QString::fromUtf8(caption),
-                  .shortcut = key,
-                  .enabled = false});
-}
-
 /// A paper of the current invoice, printed by SalesPrinting with the print panel's output
 /// controls.
 void paper(ui::CommandRegistry &r, const char *id, const char *menu, int order, const char *caption,
@@ -95,12 +83,12 @@ void documents(ui::CommandRegistry &r)
     paper(r, "NCennikMiddle", "MenuCennik", 20, "Средний");
     paper(r, "NCennikMini", "MenuCennik", 30, "Мини");
     paper(r, "NSertif", "MenuDocuments", 70, "Сертификаты");
-    later(r, "NZayavka", "MenuDocuments", 80, "Заявка на закупку");
+    r.addPlaceholder("NZayavka", "MenuDocuments", 80, "Заявка на закупку");
     menu(r, "MenuPrincipal", "MenuDocuments", 90, "Принципал");
-    later(r, "NPrincipalSF", "MenuPrincipal", 10, "Счет-фактура");
-    later(r, "NPrincipalNaklad", "MenuPrincipal", 20, "Накладная");
-    later(r, "NPrincipalPoruch", "MenuPrincipal", 30, "Поручение");
-    later(r, "NPrincipalOtchet", "MenuPrincipal", 40, "Отчет агента");
+    r.addPlaceholder("NPrincipalSF", "MenuPrincipal", 10, "Счет-фактура");
+    r.addPlaceholder("NPrincipalNaklad", "MenuPrincipal", 20, "Накладная");
+    r.addPlaceholder("NPrincipalPoruch", "MenuPrincipal", 30, "Поручение");
+    r.addPlaceholder("NPrincipalOtchet", "MenuPrincipal", 40, "Отчет агента");
 }
 
 void modes(ui::CommandRegistry &r)
@@ -126,18 +114,18 @@ void modes(ui::CommandRegistry &r)
                       InvoiceNoteWindow w(*c.dm, c.windows, c.parent);
                       w.exec();
                   }});
-    later(r, "NSertifSum", "MenuModes", 90, "№ и сумма за серификат");
+    r.addPlaceholder("NSertifSum", "MenuModes", 90, "№ и сумма за серификат");
     menu(r, "MenuModesZakup", "MenuModes", 100, "Запрос/Закупка");
-    later(r, "NZakupView", "MenuModesZakup", 10, "Заказ/товар");
-    later(r, "NZakupFilter", "MenuModesZakup", 20, "Фильтр");
-    later(r, "NZakupGroup", "MenuModesZakup", 30, "Группа");
+    r.addPlaceholder("NZakupView", "MenuModesZakup", 10, "Заказ/товар");
+    r.addPlaceholder("NZakupFilter", "MenuModesZakup", 20, "Фильтр");
+    r.addPlaceholder("NZakupGroup", "MenuModesZakup", 30, "Группа");
     r.addCommand(
         {.id = QStringLiteral("NNumFilter"),
          .menu = QStringLiteral("MenuSetup"),
          .order = 10,
          .caption = QStringLiteral("№ и фильтр"),
          .run = [](const ui::CommandContext &c) { c.open(QStringLiteral("TFormSystem")); }});
-    later(r, "NRS", "MenuDirectories", 170, "Расч. счета");
+    r.addPlaceholder("NRS", "MenuDirectories", 170, "Расч. счета");
     r.addCommand({.id = QStringLiteral("NRecalcRashod"),
                   .menu = QStringLiteral("MenuDb"),
                   .order = 50,
@@ -159,22 +147,22 @@ void popups(ui::CommandRegistry &r)
     paper(r, "NPrintSertif", "PopupMenuShop", 120, "Печать сертификатов",
           QKeySequence(Qt::CTRL | Qt::Key_F2));
 
-    later(r, "NCopyHeader", "PopupMenuZakaz", 10, "Копировать заголовок",
-          QKeySequence(Qt::CTRL | Qt::Key_S));
-    later(r, "NPasteHeader", "PopupMenuZakaz", 20, "Вставить заголовок",
-          QKeySequence(Qt::CTRL | Qt::Key_W));
-    later(r, "NClearHeader", "PopupMenuZakaz", 30, "Очистить буффер заголовка",
-          QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    later(r, "NCopyContent", "PopupMenuZakaz", 40, "Копировать содержимое счета",
-          QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    later(r, "NPasteContent", "PopupMenuZakaz", 50, "Вставить содержимое счета",
-          QKeySequence(Qt::CTRL | Qt::Key_Z));
-    later(r, "NClearContent", "PopupMenuZakaz", 60, "Очистить буффер содержимого",
-          QKeySequence(Qt::CTRL | Qt::Key_D));
-    later(r, "NFilterSupplierOn", "PopupMenuZakaz", 70, "Фильтр по коду поставщика - ВКЛ.",
-          Qt::Key_F2);
-    later(r, "NFilterSupplierOff", "PopupMenuZakaz", 80, "Фильтр по коду поставщика - ВЫКЛ.",
-          Qt::Key_F3);
+    r.addPlaceholder("NCopyHeader", "PopupMenuZakaz", 10, "Копировать заголовок",
+                     QKeySequence(Qt::CTRL | Qt::Key_S));
+    r.addPlaceholder("NPasteHeader", "PopupMenuZakaz", 20, "Вставить заголовок",
+                     QKeySequence(Qt::CTRL | Qt::Key_W));
+    r.addPlaceholder("NClearHeader", "PopupMenuZakaz", 30, "Очистить буффер заголовка",
+                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    r.addPlaceholder("NCopyContent", "PopupMenuZakaz", 40, "Копировать содержимое счета",
+                     QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    r.addPlaceholder("NPasteContent", "PopupMenuZakaz", 50, "Вставить содержимое счета",
+                     QKeySequence(Qt::CTRL | Qt::Key_Z));
+    r.addPlaceholder("NClearContent", "PopupMenuZakaz", 60, "Очистить буффер содержимого",
+                     QKeySequence(Qt::CTRL | Qt::Key_D));
+    r.addPlaceholder("NFilterSupplierOn", "PopupMenuZakaz", 70, "Фильтр по коду поставщика - ВКЛ.",
+                     Qt::Key_F2);
+    r.addPlaceholder("NFilterSupplierOff", "PopupMenuZakaz", 80,
+                     "Фильтр по коду поставщика - ВЫКЛ.", Qt::Key_F3);
 }
 
 /// `Name` of the catalogue row of the database in use: the warehouse of the report headings.
@@ -209,10 +197,10 @@ void remainders(ui::CommandRegistry &r)
                       if (report.rowCount() > 0) // nothing prints without a card in stock
                           reports::ReportViewer::show(report.report().layout(), c.parent);
                   }});
-    later(r, "NOstSmol", "MenuReportsOst", 20, "Без расшифр.");
-    later(r, "NOstZakProd", "MenuReportsOst", 30, "Остатки по закупке+продажа");
-    later(r, "NOstKol", "MenuReportsOst", 40, "Наименование + количество");
-    later(r, "NOstZakup", "MenuReportsOst", 50, "Закупка (txt,html)");
+    r.addPlaceholder("NOstSmol", "MenuReportsOst", 20, "Без расшифр.");
+    r.addPlaceholder("NOstZakProd", "MenuReportsOst", 30, "Остатки по закупке+продажа");
+    r.addPlaceholder("NOstKol", "MenuReportsOst", 40, "Наименование + количество");
+    r.addPlaceholder("NOstZakup", "MenuReportsOst", 50, "Закупка (txt,html)");
 }
 
 } // namespace

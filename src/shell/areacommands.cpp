@@ -12,22 +12,13 @@ namespace kestrel::shell {
 
 namespace {
 
-void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, const char *caption)
-{
-    r.addCommand({.id = QString::fromLatin1(id),
-                  .menu = QString::fromLatin1(menu),
-                  .order = order,
-                  .caption = QString::fromUtf8(caption),
-                  .enabled = false});
-}
-
 // The areas below have no folder yet: their menu items stand here, disabled, until the
 // cash orders, the report families and the game register their own.
 
 void cashCommands(ui::CommandRegistry &r)
 {
-    later(r, "NOrderRashod", "MenuOrder", 20, "Расходный");
-    later(r, "NRashodOrder", "MenuModes", 70, "Расходный ордер");
+    r.addPlaceholder("NOrderRashod", "MenuOrder", 20, "Расходный");
+    r.addPlaceholder("NRashodOrder", "MenuModes", 70, "Расходный ордер");
 }
 
 void reportCommands(ui::CommandRegistry &r)
@@ -46,29 +37,29 @@ void reportCommands(ui::CommandRegistry &r)
                    .enabled = std::string_view(id) == "MenuReportsOst"});
         order += 10;
     }
-    later(r, "NGrafPrint", "MenuReports", 60, "График продаж");
+    r.addPlaceholder("NGrafPrint", "MenuReports", 60, "График продаж");
     r.addMenu({.id = QStringLiteral("MenuReportsProd"),
                .parent = QStringLiteral("MenuReports"),
                .order = 70,
                .title = QStringLiteral("О продукции за период"),
                .enabled = false});
-    later(r, "NAktUcen", "MenuReports", 80, "Акт уценки");
-    later(r, "NAktDoocen", "MenuReports", 90, "Акт дооценки");
-    later(r, "NOborotArtikul", "MenuReports", 100, "Оборот по артикулу/таре");
-    later(r, "NPraisKateg", "MenuReports", 110, "Прайс по категории");
-    later(r, "NOstKateg", "MenuReports", 120, "Остатки по категории");
+    r.addPlaceholder("NAktUcen", "MenuReports", 80, "Акт уценки");
+    r.addPlaceholder("NAktDoocen", "MenuReports", 90, "Акт дооценки");
+    r.addPlaceholder("NOborotArtikul", "MenuReports", 100, "Оборот по артикулу/таре");
+    r.addPlaceholder("NPraisKateg", "MenuReports", 110, "Прайс по категории");
+    r.addPlaceholder("NOstKateg", "MenuReports", 120, "Остатки по категории");
     // The summary over warehouses is switched off in this program for good.
     r.addMenu({.id = QStringLiteral("MenuReportsSvod"),
                .parent = QStringLiteral("MenuReports"),
                .order = 130,
                .title = QStringLiteral("Свод по складам"),
                .enabled = false});
-    later(r, "NSvodSklad", "MenuReportsSvod", 10, "Свод по складам");
+    r.addPlaceholder("NSvodSklad", "MenuReportsSvod", 10, "Свод по складам");
 }
 
 void gameCommands(ui::CommandRegistry &r)
 {
-    later(r, "NTetris", "MenuGame", 10, "Тетрис");
+    r.addPlaceholder("NTetris", "MenuGame", 10, "Тетрис");
 }
 
 } // namespace

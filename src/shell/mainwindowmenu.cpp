@@ -51,15 +51,6 @@ void MainWindow::registerCommands()
                               run();
                       }});
     };
-    auto off = [&r](const char *id, const char *menu, int order, const char *caption,
-                    const QKeySequence &key = {}) {
-        r.addCommand({.id = QString::fromLatin1(id),
-                      .menu = QString::fromLatin1(menu),
-                      .order = order,
-                      .caption = QString::fromUtf8(caption),
-                      .shortcut = key,
-                      .enabled = false});
-    };
 
     // The skeleton: the menus of the bar, the sub-menus several areas fill, the pop-ups.
     menu("MenuDocuments", "", 10, "Документы");
@@ -125,10 +116,10 @@ void MainWindow::registerCommands()
         if (m_catalogue)
             m_catalogue->runDatabaseWork();
     });
-    off("NDemo", "MenuService", 50, "Демо");
-    off("NMaster", "MenuService", 60, "Мастер по обучению");
+    r.addPlaceholder("NDemo", "MenuService", 50, "Демо");
+    r.addPlaceholder("NMaster", "MenuService", 60, "Мастер по обучению");
     own("NCalc", "MenuService", 80, "Калькулятор Windows", [this] { startCalculator(); });
-    off("NHelp", "MenuHelp", 10, "Помощь", QKeySequence(Qt::Key_F1));
+    r.addPlaceholder("NHelp", "MenuHelp", 10, "Помощь", QKeySequence(Qt::Key_F1));
     own("NAbout", "MenuHelp", 20, "О программе", [this] { showAbout(); });
     own("NChangeUser", "MenuAccess", 10, "Смена пользователя", [this] { changeUser(); });
     own("NExit", "", 90, "Выход", [this] { close(); });

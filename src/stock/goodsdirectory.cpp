@@ -3,9 +3,8 @@
 #include "goodscertificateswindow.h"
 #include "goodseditor.h"
 #include "goodsfields.h"
+#include "goodslinesreport.h"
 #include "goodsmovementreport.h"
-#include "goodsreceiptsreport.h"
-#include "goodssalesreport.h"
 #include "goodssearch.h"
 #include "goodswindowsettings.h"
 #include "pricecolourdelegate.h"
@@ -552,7 +551,7 @@ void GoodsDirectory::printReceipts()
 {
     if (m_tovar->isEmpty())
         return;
-    GoodsReceiptsReport report;
+    GoodsLinesReport report(GoodsLinesReport::Lines::Receipts);
     const QString stock = QStringLiteral("Vespera");
     if (Status s = report.open(stock, m_tovar->fieldByName(QStringLiteral("Kod")).asInteger(),
                                m_tovar->fieldByName(QStringLiteral("Name")).asString(),
@@ -568,7 +567,7 @@ void GoodsDirectory::printSales()
 {
     if (m_tovar->isEmpty())
         return;
-    GoodsSalesReport report;
+    GoodsLinesReport report(GoodsLinesReport::Lines::Sales);
     if (Status s = report.open(
             QStringLiteral("Vespera"), m_tovar->fieldByName(QStringLiteral("Kod")).asInteger(),
             m_tovar->fieldByName(QStringLiteral("Name")).asString(), m_from->date(), m_to->date());

@@ -11,8 +11,8 @@ class FormRegistry;
 
 namespace kestrel::stock {
 
-/// The printed forms of the goods directory, declared as data: the receipts
-/// (`GoodsReceiptsReport`), the sales (`GoodsSalesReport`) and the movement card
+/// The printed forms of the goods directory, declared as data: the receipts and the sales
+/// (`GoodsLinesReport`) and the movement card
 /// (`GoodsMovementReport`) of one goods item, the warranty card of an invoice
 /// (`WarrantyCardReport`, warrantycardform.cpp) and the lot stickers of an invoice or a
 /// receipt (stickerform.cpp).

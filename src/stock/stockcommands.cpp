@@ -22,16 +22,6 @@ namespace kestrel::stock {
 
 namespace {
 
-/// A menu item whose window is not part of the program yet.
-void later(ui::CommandRegistry &r, const char *id, const char *menu, int order, const char *caption)
-{
-    r.addCommand({.id = QString::fromLatin1(id),
-                  .menu = QString::fromLatin1(menu),
-                  .order = order,
-                  .caption = QString::fromUtf8(caption),
-                  .enabled = false});
-}
-
 // The code of the current row of a data-module view, 0 without one.
 qint64 currentKod(const ui::CommandContext &c, const char *view)
 {
@@ -154,25 +144,25 @@ void registerCommands(ui::CommandRegistry &r)
                       }});
     }
     // The warehouse code comes from the main window's spin box, which no command reaches yet.
-    later(r, "NPrihodRaspr", "MenuVPrihode", 40, "По складу распределение ");
+    r.addPlaceholder("NPrihodRaspr", "MenuVPrihode", 40, "По складу распределение ");
     // The purchasing department's agent papers are switched off in this program for good.
     r.addMenu({.id = QStringLiteral("MenuAgentZakup"),
                .parent = QStringLiteral("MenuVPrihode"),
                .order = 70,
                .title = QStringLiteral("Агент (Отдел закупок)"),
                .enabled = false});
-    later(r, "NAgentSF", "MenuAgentZakup", 10, "Счет-фактура");
-    later(r, "NAgentNaklad", "MenuAgentZakup", 20, "Накладная");
-    later(r, "NAgentPoruch", "MenuAgentZakup", 30, "Поручение");
-    later(r, "NAgentOtchet", "MenuAgentZakup", 40, "Отчет агента");
-    later(r, "NKartaKompl", "MenuDocuments", 100, "Карта комплектации");
+    r.addPlaceholder("NAgentSF", "MenuAgentZakup", 10, "Счет-фактура");
+    r.addPlaceholder("NAgentNaklad", "MenuAgentZakup", 20, "Накладная");
+    r.addPlaceholder("NAgentPoruch", "MenuAgentZakup", 30, "Поручение");
+    r.addPlaceholder("NAgentOtchet", "MenuAgentZakup", 40, "Отчет агента");
+    r.addPlaceholder("NKartaKompl", "MenuDocuments", 100, "Карта комплектации");
     r.addMenu({.id = QStringLiteral("MenuByKod"),
                .parent = QStringLiteral("MenuDocuments"),
                .order = 110,
                .title = QStringLiteral("По коду товара")});
-    later(r, "NByKodPrihod", "MenuByKod", 10, "Приход");
-    later(r, "NByKodRashod", "MenuByKod", 20, "Расход");
-    later(r, "NByKodKarta", "MenuByKod", 30, "Карточка товара");
+    r.addPlaceholder("NByKodPrihod", "MenuByKod", 10, "Приход");
+    r.addPlaceholder("NByKodRashod", "MenuByKod", 20, "Расход");
+    r.addPlaceholder("NByKodKarta", "MenuByKod", 30, "Карточка товара");
 
     // Режимы: the receipt, stock card, markdown and manufacturing windows.
     r.addCommand({.id = QStringLiteral("NPrihodWindow"),
@@ -185,8 +175,8 @@ void registerCommands(ui::CommandRegistry &r)
                   .order = 30,
                   .caption = QStringLiteral("Складские карты"),
                   .run = [](const ui::CommandContext &c) { openStockWindow(c); }});
-    later(r, "NGroup", "MenuModes", 40, "Группа");
-    later(r, "NZavod", "MenuModes", 80, "Завод (комплектация)");
+    r.addPlaceholder("NGroup", "MenuModes", 40, "Группа");
+    r.addPlaceholder("NZavod", "MenuModes", 80, "Завод (комплектация)");
 
     // Сервис
     r.addCommand({.id = QStringLiteral("NTovar"),
@@ -194,8 +184,8 @@ void registerCommands(ui::CommandRegistry &r)
                   .order = 30,
                   .caption = QStringLiteral("Товар"),
                   .run = [](const ui::CommandContext &c) { c.open(QStringLiteral("TFTovar")); }});
-    later(r, "NRecalcPrihod", "MenuDb", 60, "Пересчет в приходе");
-    later(r, "NBufRashod", "MenuService", 70, "Буффер расхода");
+    r.addPlaceholder("NRecalcPrihod", "MenuDb", 60, "Пересчет в приходе");
+    r.addPlaceholder("NBufRashod", "MenuService", 70, "Буффер расхода");
 }
 
 } // namespace kestrel::stock

@@ -42,6 +42,17 @@ void CommandRegistry::addCommand(Command command)
     m_commands.append(std::move(command));
 }
 
+void CommandRegistry::addPlaceholder(const QString &id, const QString &menu, int order,
+                                     const QString &caption, const QKeySequence &shortcut)
+{
+    addCommand({.id = id,
+                .menu = menu,
+                .order = order,
+                .caption = caption,
+                .shortcut = shortcut,
+                .enabled = false});
+}
+
 void CommandRegistry::addWindow(const QString &name, WindowFunction open)
 {
     if (name.isEmpty() || m_windows.contains(name) || !open) {

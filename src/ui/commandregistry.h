@@ -45,7 +45,7 @@ struct Menu
 
 /// A command placed in a menu: one menu item with its caption, key and rights, and what it
 /// does. An item whose window is not part of the program yet is registered without `run`
-/// and disabled, so that the menus read as they will.
+/// and disabled (CommandRegistry::addPlaceholder), so that the menus read as they will.
 struct Command
 {
     QString id{};      ///< the action's objectName, unique: "NTovar"
@@ -76,6 +76,10 @@ class CommandRegistry
 public:
     void addMenu(Menu menu);
     void addCommand(Command command);
+    /// Adds a placeholder: an item that stands disabled in its menu, with no `run`, until its
+    /// window or service is part of the program.
+    void addPlaceholder(const QString &id, const QString &menu, int order, const QString &caption,
+                        const QKeySequence &shortcut = {});
     /// Registers how the window `name` is opened (`WindowOpener::open` looks it up).
     void addWindow(const QString &name, WindowFunction open);
 

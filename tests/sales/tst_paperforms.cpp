@@ -52,12 +52,15 @@ reports::Document print(const QString &id, const Setup &setup = {}, int copies =
     return d.ok() ? *d : reports::Document();
 }
 
-// The invoices and tax invoices among the paper classes; the receipt orders, the certificate
-// list, the price tags, the warranty card and the stickers are the papers of tst_papers.
+// The invoices and tax invoices among the paper classes; the two-column and ТОРГ-12 invoices,
+// the simple tax invoice, the sales check, the receipt orders, the certificate list, the price
+// tags, the warranty card and the stickers are the papers of tst_papers.
 QStringList formIds()
 {
-    static const QStringList others = {"TQRPO_Nakl", "TQRSertif", "TQRSert",  "TQRLCena",
-                                       "TQRLCena2",  "TQRGarant", "TQRStiker"};
+    static const QStringList others = {"TQRNaklad", "TQNakladSum", "TQRShet",    "TQRPO_Legal",
+                                       "TQRCheck",  "TQRCena0",    "TQRPO_Nakl", "TQRSertif",
+                                       "TQRSert",   "TQRLCena",    "TQRLCena2",  "TQRGarant",
+                                       "TQRStiker"};
     QStringList ids;
     for (const sales::PaperForm *form : sales::paperForms()) {
         if (!others.contains(form->definition().id))

@@ -517,7 +517,7 @@ void TestPapers::simpleReceiptOrders()
 // certificates under it; a line without any prints its name alone.
 void TestPapers::certificatesOfEveryLine()
 {
-    const QList<QVariantMap> rows = sales::CertificateListForm().rows(test::paperInvoice());
+    const QList<QVariantMap> rows = sales::CertificateListForm().rows(test::paperInvoice(), {});
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows.at(2).value("Name").toString(), QStringLiteral("Семена укропа"));
     QCOMPARE(rows.at(2).value("Numbers").toString(),

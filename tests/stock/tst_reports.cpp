@@ -1,10 +1,9 @@
 #include "shopfixture.h"
 
+#include "stock/goodslinesreport.h"
 #include "stock/goodsmovementreport.h"
-#include "stock/goodsreceiptsreport.h"
 #include "stock/goodsreportforms.h"
 #include "stock/goodsreportparts.h"
-#include "stock/goodssalesreport.h"
 #include "stock/warrantycardreport.h"
 #include "stock/warrantytemplatewindow.h"
 
@@ -59,7 +58,7 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
     };
     const QString goods = QStringLiteral("Гвозди 100");
     if (id == QLatin1String("TQRLKodP")) {
-        stock::GoodsReceiptsReport r;
+        stock::GoodsLinesReport r(stock::GoodsLinesReport::Lines::Receipts);
         if (Status s =
                 r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
             !s)
@@ -67,7 +66,7 @@ Result<reports::Document> render(const QString &id, test::ShopFixture &f, const 
         return finish(r.report());
     }
     if (id == QLatin1String("TQRLKod")) {
-        stock::GoodsSalesReport r;
+        stock::GoodsLinesReport r(stock::GoodsLinesReport::Lines::Sales);
         if (Status s =
                 r.open("Vespera", f.goodsNails, goods, QDate(2024, 1, 1), QDate(2024, 12, 31));
             !s)
@@ -165,7 +164,7 @@ void TestReports::receiptsOfTheGoods()
     QFETCH(int, rows);
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    stock::GoodsReceiptsReport report;
+    stock::GoodsLinesReport report(stock::GoodsLinesReport::Lines::Receipts);
     QVERIFY(report.open("Vespera", f.goodsNails, "Гвозди 100", start, QDate(2024, 12, 31)));
     QCOMPARE(report.rowCount(), rows);
     const QStringList texts = report.layout().texts();
@@ -177,7 +176,7 @@ void TestReports::salesOfTheGoods()
 {
     test::ShopFixture f;
     QVERIFY(f.isValid());
-    stock::GoodsSalesReport report;
+    stock::GoodsLinesReport report(stock::GoodsLinesReport::Lines::Sales);
     QVERIFY(
         report.open("Vespera", f.goodsNails, "Гвозди 100", QDate(2024, 1, 1), QDate(2024, 12, 31)));
     QCOMPARE(report.rowCount(), 1);

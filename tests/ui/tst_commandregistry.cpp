@@ -102,6 +102,7 @@ private Q_SLOTS:
     void accessRefuses();
     void commandRunsWithContext();
     void buttonFollowsCommand();
+    void placeholderStandsDisabled();
 
 private:
     QStringList m_messages;
@@ -359,6 +360,37 @@ void TestCommandRegistry::buttonFollowsCommand()
     QVERIFY(button->isEnabled());
     button->click();
     QCOMPARE(runs, 1);
+}
+
+void TestCommandRegistry::placeholderStandsDisabled()
+{
+    ui::CommandRegistry r;
+    skeletonWithTwoAreas(r);
+    r.addPlaceholder(QStringLiteral("NTetris"), QStringLiteral("MenuService"), 5,
+                     QStringLiteral("Тетрис"), QKeySequence(Qt::Key_F4));
+    const ui::Command *tetris = r.command(QStringLiteral("NTetris"));
+    QVERIFY(tetris);
+    QCOMPARE(tetris->menu, QStringLiteral("MenuService"));
+    QCOMPARE(tetris->order, 5);
+    QCOMPARE(tetris->caption, QStringLiteral("Тетрис"));
+    QCOMPARE(tetris->shortcut, QKeySequence(Qt::Key_F4));
+    QCOMPARE(tetris->access, 0);
+    QVERIFY(!tetris->enabled);
+    QVERIFY(!tetris->run);
+    // a placeholder is a command like any other: its id is taken once
+    r.addPlaceholder(QStringLiteral("NTetris"), QStringLiteral("MenuService"), 6,
+                     QStringLiteral("Тетрис ещё раз"));
+    QCOMPARE(r.problems().size(), 1);
+    QCOMPARE(r.command(QStringLiteral("NTetris"))->order, 5);
+
+    QMainWindow window;
+    ui::CommandMenus menus(r, window.menuBar(), &window, {});
+    QAction *action = menus.action(QStringLiteral("NTetris"));
+    QVERIFY(action);
+    QVERIFY(!action->isEnabled());
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(captions(menus.menu(QStringLiteral("MenuService"))->actions()),
+             (QStringList{"Тетрис", "Товар"}));
 }
 
 QTEST_MAIN(TestCommandRegistry)

@@ -20,7 +20,7 @@ QString joinedNonEmpty(const QStringList &parts, const QString &separator)
 
 } // namespace
 
-QList<QVariantMap> CertificateListForm::rows(const InvoicePaper &paper) const
+QList<QVariantMap> CertificateListForm::rows(const InvoicePaper &paper, const PaperOptions &) const
 {
     const QString date = QStringLiteral("dd.MM.yyyy");
     QList<QVariantMap> rows;

@@ -13,7 +13,7 @@ public:
     reports::FormDefinition definition() const override;
     /// One row per certificate of each line (one row for a line without any): `Name` on the
     /// line's first row only, `Numbers`, `Period`, `Issuer`, `Fab`.
-    QList<QVariantMap> rows(const InvoicePaper &paper) const override;
+    QList<QVariantMap> rows(const InvoicePaper &paper, const PaperOptions &options) const override;
     void fill(reports::Report &report, const PaperFill &fill) const override;
     QString documentTitle(const InvoicePaper &paper) const override;
 };

@@ -129,7 +129,8 @@ reports::FormDefinition ConsolidatedTaxInvoiceForm::definition() const
     return f;
 }
 
-QList<QVariantMap> ConsolidatedTaxInvoiceForm::rows(const InvoicePaper &paper) const
+QList<QVariantMap> ConsolidatedTaxInvoiceForm::rows(const InvoicePaper &paper,
+                                                    const PaperOptions &) const
 {
     return groupedRows(paper);
 }

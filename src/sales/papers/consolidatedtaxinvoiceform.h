@@ -13,7 +13,7 @@ class ConsolidatedTaxInvoiceForm : public PaperForm
 public:
     reports::FormDefinition definition() const override;
     /// The grouped lines, as QueryRashod gives them.
-    QList<QVariantMap> rows(const InvoicePaper &paper) const override;
+    QList<QVariantMap> rows(const InvoicePaper &paper, const PaperOptions &options) const override;
     void fill(reports::Report &report, const PaperFill &fill) const override;
     QString documentTitle(const InvoicePaper &paper) const override;
 

@@ -7,6 +7,30 @@ namespace kestrel::sales::paperelements {
 
 using reports::ReportElement;
 
+const QStringList &lineFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("N"),          QStringLiteral("Name"),     QStringLiteral("NameArtikul"),
+        QStringLiteral("Kod_Tovar1"), QStringLiteral("Ci"),       QStringLiteral("PAK"),
+        QStringLiteral("Kol"),        QStringLiteral("CenaSkid"), QStringLiteral("SumSkid"),
+        QStringLiteral("CenaNoNds"),  QStringLiteral("SumNoNds"), QStringLiteral("SumNds"),
+        QStringLiteral("SumWithNds"), QStringLiteral("SumNo"),    QStringLiteral("Nds"),
+        QStringLiteral("Country"),    QStringLiteral("KodTD"),    QStringLiteral("Reg_Num"),
+        QStringLiteral("Num")};
+    return fields;
+}
+
+const QStringList &groupedFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("N"),        QStringLiteral("Name"),       QStringLiteral("Kod_Tovar1"),
+        QStringLiteral("Ci"),       QStringLiteral("Orig_Pak"),   QStringLiteral("Pak_"),
+        QStringLiteral("Kol_"),     QStringLiteral("CenaNoNds_"), QStringLiteral("SumNoNds_"),
+        QStringLiteral("Nds"),      QStringLiteral("SumNDS_"),    QStringLiteral("SumSkid_L"),
+        QStringLiteral("CenaSkid"), QStringLiteral("SumSkid_")};
+    return fields;
+}
+
 ReportElement &caption(reports::ReportBand &band, const QRectF &rect, const QString &text,
                        const QString &name)
 {

@@ -6,12 +6,18 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace kestrel::reports {
 class Report;
 }
 
 namespace kestrel::sales::paperelements {
+
+/// The fields of the invoice lines (`lineRows`) the line forms declare.
+const QStringList &lineFields();
+/// The fields of the invoice lines grouped by goods and price (`groupedRows`).
+const QStringList &groupedFields();
 
 /// A fixed caption; named when the print hides or retitles it.
 reports::ReportElement &caption(reports::ReportBand &band, const QRectF &rect, const QString &text,

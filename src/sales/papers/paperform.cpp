@@ -2,7 +2,9 @@
 
 #include "base/moneytext.h"
 #include "reports/displayformat.h"
+#include "sales/papers/bigpricetagform.h"
 #include "sales/papers/certificatelistform.h"
+#include "sales/papers/consolidatedinvoiceform.h"
 #include "sales/papers/consolidatedtaxinvoiceform.h"
 #include "sales/papers/externalinvoiceform.h"
 #include "sales/papers/largeinvoiceform.h"
@@ -10,9 +12,13 @@
 #include "sales/papers/onecolumninvoiceform.h"
 #include "sales/papers/pricetagform.h"
 #include "sales/papers/purchaseinvoiceform.h"
+#include "sales/papers/salescheckform.h"
 #include "sales/papers/simplereceiptorderform.h"
 #include "sales/papers/stickerpaper.h"
 #include "sales/papers/tareturnoverform.h"
+#include "sales/papers/taxinvoiceform.h"
+#include "sales/papers/twocolumninvoiceform.h"
+#include "sales/papers/unifiedreceiptorderform.h"
 #include "sales/papers/warrantycardpaper.h"
 
 #include <QHash>
@@ -31,6 +37,17 @@ QString PaperFill::amountInWords() const
     return reports::amountInWords(totals.sum);
 }
 
+QString PaperFill::vatLabel() const
+{
+    const double vat10 = totals.vat(10);
+    const double vat20 = totals.vat(20);
+    if (vat10 + vat20 <= 0)
+        return {};
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    return QStringLiteral("НДС10% ") + reports::roundMoneyText(vat10, ru) +
+           QStringLiteral("  НДС20% ") + reports::roundMoneyText(vat20, ru);
+}
+
 QString PaperFill::phones(const PaperParty &party)
 {
     QStringList parts;
@@ -41,13 +58,19 @@ QString PaperFill::phones(const PaperParty &party)
     return parts.join(u' ');
 }
 
-QList<QVariantMap> PaperForm::rows(const InvoicePaper &paper) const
+QList<QVariantMap> PaperForm::rows(const InvoicePaper &paper, const PaperOptions &) const
 {
     return lineRows(paper);
 }
 
 const QList<const PaperForm *> &paperForms()
 {
+    static const TwoColumnInvoiceForm twoColumn;
+    static const ConsolidatedInvoiceForm consolidated;
+    static const TaxInvoiceForm tax;
+    static const UnifiedReceiptOrderForm unifiedOrder;
+    static const SalesCheckForm check;
+    static const BigPriceTagForm bigTags;
     static const ExternalInvoiceForm external;
     static const OneColumnInvoiceForm standard(OneColumnInvoiceForm::Family::External);
     static const OneColumnInvoiceForm black(OneColumnInvoiceForm::Family::Internal);
@@ -65,9 +88,12 @@ const QList<const PaperForm *> &paperForms()
     static const WarrantyCardPaper warranty;
     static const StickerPaper stickers;
     static const QList<const PaperForm *> forms = {
-        &external,     &standard,        &black,    &large,       &tare,
-        &purchase,     &consolidatedTax, &largeTax, &simpleOrder, &certificateOrder,
-        &certificates, &mediumTags,      &miniTags, &warranty,    &stickers};
+        &twoColumn,       &consolidated, &tax,         &unifiedOrder,
+        &check,           &bigTags,      &external,    &standard,
+        &black,           &large,        &tare,        &purchase,
+        &consolidatedTax, &largeTax,     &simpleOrder, &certificateOrder,
+        &certificates,    &mediumTags,   &miniTags,    &warranty,
+        &stickers};
     return forms;
 }
 

@@ -26,6 +26,8 @@ struct PaperFill
     QString money(double value) const;
     /// The amount of the invoice in words.
     QString amountInWords() const;
+    /// "НДС10% 12,34  НДС20% 56,78" from the lines' VAT per rate, or empty without VAT.
+    QString vatLabel() const;
     /// The party's phone and fax, as one text.
     static QString phones(const PaperParty &party);
 };
@@ -40,8 +42,9 @@ public:
     virtual ~PaperForm() = default;
 
     virtual reports::FormDefinition definition() const = 0;
-    /// The rows of the print: the invoice lines unless the form says otherwise.
-    virtual QList<QVariantMap> rows(const InvoicePaper &paper) const;
+    /// The rows of the print: the invoice lines unless the form (or, for the sales check, the
+    /// print's settings) says otherwise.
+    virtual QList<QVariantMap> rows(const InvoicePaper &paper, const PaperOptions &options) const;
     /// Sets the texts and visibility this print asks for; never reads a table.
     virtual void fill(reports::Report &report, const PaperFill &fill) const = 0;
     /// "Накладная 312 от 05.03.2024": the document's title and its file name.

@@ -11,22 +11,16 @@ class FormRegistry;
 
 namespace kestrel::sales {
 
-/// The printed papers of a sales invoice, each declared under its established form id
-/// (`TQRNaklad`, `TQNakladSum`, `TQRShet`, `TQRPO_Legal`, `TQRCheck`, `TQRCena0`, and those of
-/// `paperForms()`). The warranty card `TQRGarant` and the stickers `TQRStiker` are the stock
-/// area's forms, found in the program's registry (stock::registerGoodsReportForms), as the
-/// template and receipt windows print them too.
+/// The printed papers of a sales invoice, each declared under its established form id by its
+/// class among `paperForms()`. The warranty card `TQRGarant` and the stickers `TQRStiker` are
+/// the stock area's forms, found in the program's registry (stock::registerGoodsReportForms),
+/// as the template and receipt windows print them too.
 ///
 /// Labels the print fills are named after what they show (`Naklad_SumSkid`,
 /// `REKVIZ_NAME`, `Klient_StrTip`, `AmountWords`); a second label showing the same value is
 /// named with a suffix after "@" (`Naklad_SumSkid@2`), and SalesPapers fills both.
 namespace salespaperforms {
-reports::FormDefinition twoColumnInvoice();    // TQRNaklad
-reports::FormDefinition consolidatedInvoice(); // TQNakladSum
-reports::FormDefinition taxInvoice();          // TQRShet
-reports::FormDefinition unifiedReceiptOrder(); // TQRPO_Legal
-reports::FormDefinition salesCheck();          // TQRCheck
-reports::FormDefinition bigPriceTags();        // TQRCena0
+/// The forms the sales papers declare, in the order of `paperForms()`.
 QList<reports::FormDefinition> all();
 } // namespace salespaperforms
 

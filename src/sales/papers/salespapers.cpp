@@ -48,19 +48,6 @@ QString joined(const QString &a, const QString &b)
         .join(u' ');
 }
 
-// The forms the print panel's `CheckBox2` sets the top and bottom margins of.
-bool honoursPrinterMargins(const QString &id)
-{
-    const PaperForm *form = findPaperForm(id);
-    return id == QLatin1String("TQRNaklad") || id == QLatin1String("TQRShet") ||
-           id == QLatin1String("TQRPO_Legal") || (form && form->honoursPrinterMargins());
-}
-
-bool readsGroupedLines(const QString &id)
-{
-    return id == QLatin1String("TQNakladSum") || id == QLatin1String("TQRCheck");
-}
-
 } // namespace
 
 void setTexts(reports::Report &report, const QString &name, const QString &text)
@@ -104,35 +91,14 @@ QString SalesPapers::money(double value) const
 
 QString SalesPapers::vatLabel() const
 {
-    const double vat10 = m_totals.vat(10);
-    const double vat20 = m_totals.vat(20);
-    if (vat10 + vat20 <= 0)
-        return {};
-    const QLocale ru(QLocale::Russian, QLocale::Russia);
-    return QStringLiteral("НДС10% ") + reports::roundMoneyText(vat10, ru) +
-           QStringLiteral("  НДС20% ") + reports::roundMoneyText(vat20, ru);
+    return PaperFill{m_paper, m_totals, m_options}.vatLabel();
 }
 
 QString SalesPapers::documentTitle(const QString &id) const
 {
     if (const PaperForm *form = findPaperForm(id))
         return form->documentTitle(m_paper);
-    const QString date = m_paper.date.toString(kDate);
-    auto title = [&](const QString &what, const QString &number) -> QString {
-        return what + u' ' + number.trimmed() + QStringLiteral(" от ") + date;
-    };
-    if (id == QLatin1String("TQRShet"))
-        return title(QStringLiteral("Счет-фактура"), m_paper.taxNumber);
-    if (id == QLatin1String("TQNakladSum"))
-        return title(QStringLiteral("Товарная накладная"), m_paper.number);
-    if (id == QLatin1String("TQRPO_Legal"))
-        return title(QStringLiteral("Приходный кассовый ордер"), m_paper.number);
-    if (id == QLatin1String("TQRCheck"))
-        return title(QStringLiteral("Товарный чек"),
-                     m_paper.legal ? m_paper.number : QString::number(m_paper.kod));
-    if (id.startsWith(QLatin1String("TQRCena")) || id.startsWith(QLatin1String("TQRLCena")))
-        return QStringLiteral("Ценники");
-    return title(QStringLiteral("Накладная"), QString::number(m_paper.kod));
+    return paperTitle(QStringLiteral("Накладная"), QString::number(m_paper.kod), m_paper.date);
 }
 
 void SalesPapers::fill(reports::Report &report, const QString &id) const
@@ -180,56 +146,13 @@ void SalesPapers::fill(reports::Report &report, const QString &id) const
     for (const auto &[name, text] : texts)
         setTexts(report, name, text);
 
-    if (m_options.applyPrinterMargins && honoursPrinterMargins(id)) {
+    const PaperForm *form = findPaperForm(id);
+    if (m_options.applyPrinterMargins && form && form->honoursPrinterMargins()) {
         report.pageSetup().marginTop = m_options.removeTop ? 0.0 : 10.0;
         report.pageSetup().marginBottom = m_options.removeTop ? 50.0 : 10.0;
     }
-
-    if (id == QLatin1String("TQRNaklad")) {
-        setTexts(report, QStringLiteral("QRLabelDocName"),
-                 m_options.documentName.toUpper() + QStringLiteral(" №"));
-        for (const std::unique_ptr<ReportBand> &child : report.detail().children())
-            child->setEnabled(m_options.certificatesInLines);
-        for (const QString &name :
-             {QStringLiteral("Caption_Sum_Prodagi"), QStringLiteral("Naklad_Sum_Prodagi"),
-              QStringLiteral("Caption_Skid"), QStringLiteral("Naklad_Skid")})
-            setVisibleAll(report, name, m_options.showDiscount);
-    } else if (id == QLatin1String("TQNakladSum")) {
-        setVisibleAll(report, QStringLiteral("Caption_NakladMet"), m_options.showPaymentType);
-        setVisibleAll(report, QStringLiteral("NakladMet_NAME"), m_options.showPaymentType);
-        setTexts(report, QStringLiteral("AmountWords"),
-                 QStringLiteral("ВСЕГО отпущено на сумму: ") +
-                     reports::amountInWords(m_totals.sum));
-    } else if (id == QLatin1String("TQRShet")) {
-        // The sales-tax column prints for cash invoices only.
-        const bool salesTax = p.method == 1;
-        for (const QString &name : {QStringLiteral("Caption_SumNo"), QStringLiteral("Field_SumNo"),
-                                    QStringLiteral("Total_SumNo")})
-            setVisibleAll(report, name, salesTax);
-        setTexts(report, QStringLiteral("QRLabelNDS"), vatLabel());
-    } else if (id == QLatin1String("TQRPO_Legal")) {
-        const bool np5 = p.np5 > 0 && p.method <= 1;
-        setVisibleAll(report, QStringLiteral("Caption_NP5"), np5);
-        setVisibleAll(report, QStringLiteral("Naklad_NP5SUM"), np5);
-        setTexts(report, QStringLiteral("QRLabelOsnov"),
-                 m_options.basisWithNumber ? m_options.basis + u' ' + p.number : m_options.basis);
-    } else if (id == QLatin1String("TQRCheck")) {
-        if (m_options.articleInCheck) {
-            const QList<std::pair<QString, QString>> fields = {
-                {QStringLiteral("Field_Name"), QStringLiteral("NameArtikul")},
-                {QStringLiteral("Field_Kol_"), QStringLiteral("Kol")},
-                {QStringLiteral("Field_SumSkid_"), QStringLiteral("SumSkid")}};
-            for (const auto &[name, field] : fields)
-                setTexts(report, name, field);
-        }
-        for (const QString &name : {QStringLiteral("Caption_INN"), QStringLiteral("REKVIZ_ADRES"),
-                                    QStringLiteral("REKVIZ_INN")})
-            setVisibleAll(report, name, p.legal);
-        setTexts(report, QStringLiteral("CheckNumber"),
-                 p.legal ? p.number : QString::number(p.kod));
-    } else if (const PaperForm *form = findPaperForm(id)) {
+    if (form)
         form->fill(report, {m_paper, m_totals, m_options});
-    }
 }
 
 Result<reports::Document> SalesPapers::layout(const QString &id, int copies) const
@@ -237,11 +160,8 @@ Result<reports::Document> SalesPapers::layout(const QString &id, int copies) con
     std::unique_ptr<reports::Report> report = registry().create(id);
     if (!report)
         return Result<reports::Document>::failure(QStringLiteral("Нет печатной формы ") + id);
-    const bool ungroupedCheck = id == QLatin1String("TQRCheck") && m_options.articleInCheck;
     const PaperForm *form = findPaperForm(id);
-    reports::MemorySource rows(form                                       ? form->rows(m_paper)
-                               : readsGroupedLines(id) && !ungroupedCheck ? groupedRows(m_paper)
-                                                                          : lineRows(m_paper));
+    reports::MemorySource rows(form ? form->rows(m_paper, m_options) : lineRows(m_paper));
     report->setSource(&rows);
     fill(*report, id);
     reports::Document document;

@@ -41,7 +41,7 @@ reports::FormDefinition TareTurnoverForm::definition() const
     return f;
 }
 
-QList<QVariantMap> TareTurnoverForm::rows(const InvoicePaper &paper) const
+QList<QVariantMap> TareTurnoverForm::rows(const InvoicePaper &paper, const PaperOptions &) const
 {
     QList<QVariantMap> rows;
     rows.reserve(paper.tare.size());

@@ -11,7 +11,7 @@ class TareTurnoverForm : public PaperForm
 public:
     reports::FormDefinition definition() const override;
     /// The invoice's `tare` balances as rows (`Name`, `KolOst`, `DT`, `KT`, `KolEnd`).
-    QList<QVariantMap> rows(const InvoicePaper &paper) const override;
+    QList<QVariantMap> rows(const InvoicePaper &paper, const PaperOptions &options) const override;
     void fill(reports::Report &report, const PaperFill &fill) const override;
     QString documentTitle(const InvoicePaper &paper) const override;
 

@@ -1,23 +1,34 @@
-#include "goodsreceiptsreport.h"
+#include "goodslinesreport.h"
 
 #include "goodsreportforms.h"
 #include "goodsreportparts.h"
 
 namespace kestrel::stock {
 
-GoodsReceiptsReport::GoodsReceiptsReport()
+namespace {
+
+reports::FormDefinition form(GoodsLinesReport::Lines lines)
 {
-    goodsforms::receipts().build(m_report);
+    return lines == GoodsLinesReport::Lines::Receipts ? goodsforms::receipts()
+                                                      : goodsforms::sales();
+}
+
+} // namespace
+
+GoodsLinesReport::GoodsLinesReport(Lines lines)
+    : m_lines(lines)
+{
+    form(m_lines).build(m_report);
     m_report.setSource(&m_source);
 }
 
-QString GoodsReceiptsReport::sql()
+QString GoodsLinesReport::sql() const
 {
-    return goodsforms::receipts().source.sql;
+    return form(m_lines).source.sql;
 }
 
-Status GoodsReceiptsReport::open(const QString &stockDatabase, qint64 goodsKod,
-                                 const QString &goodsName, const QDate &start, const QDate &end)
+Status GoodsLinesReport::open(const QString &stockDatabase, qint64 goodsKod,
+                              const QString &goodsName, const QDate &start, const QDate &end)
 {
     m_query.setDatabaseName(stockDatabase);
     m_query.setSql(sql());

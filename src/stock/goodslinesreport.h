@@ -8,13 +8,16 @@
 
 namespace kestrel::stock {
 
-/// Receipts of one goods item over a period: its receipt lines with their documents and
-/// suppliers ("Приход" of the goods directory). The form is `goodsforms::receipts()`.
-/// The established form name: TQRLKodP.
-class GoodsReceiptsReport
+/// The receipt or the sales lines of one goods item over a period, with their documents and
+/// their suppliers or clients ("Приход" and "Расход" of the goods directory). The two differ
+/// only in their form: `goodsforms::receipts()` (the established name TQRLKodP) and
+/// `goodsforms::sales()` (TQRLKod).
+class GoodsLinesReport
 {
 public:
-    GoodsReceiptsReport();
+    enum class Lines { Receipts, Sales };
+
+    explicit GoodsLinesReport(Lines lines);
 
     /// Runs the query in the working database for the goods code and the period.
     Status open(const QString &stockDatabase, qint64 goodsKod, const QString &goodsName,
@@ -23,9 +26,10 @@ public:
     reports::Document layout() { return m_report.layout(); }
     int rowCount() const { return m_query.recordCount(); }
 
-    static QString sql();
+    QString sql() const;
 
 private:
+    Lines m_lines;
     engine::Query m_query;
     reports::QuerySource m_source{m_query};
     reports::Report m_report;
