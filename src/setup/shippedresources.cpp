@@ -13,8 +13,8 @@ const QString kConfigName = QStringLiteral("install.ini");
 QString ShippedResources::directory(const QString &programDirectory)
 {
     // The build system gives both: the installed folder relative to bin, and the source one.
-    const QString installed = QDir::cleanPath(programDirectory + u'/' +
-                                              QStringLiteral(KESTREL_INSTALLED_RESOURCES));
+    const QString installed =
+        QDir::cleanPath(programDirectory + u'/' + QStringLiteral(KESTREL_INSTALLED_RESOURCES));
     if (QFileInfo(installed + u'/' + kConfigName).isFile())
         return installed;
     return QStringLiteral(KESTREL_SOURCE_RESOURCES);

@@ -170,9 +170,12 @@ void TestClientLedger::payer_data()
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shortType");
-    QTest::newRow("with its type") << "ООО" << true << "Лютик" << "ООО";
-    QTest::newRow("without a type") << "" << true << "Лютик" << "";
-    QTest::newRow("no such client") << "" << false << "" << "";
+    QTest::newRow("with its type") << "ООО" << true << "Лютик"
+                                   << "ООО";
+    QTest::newRow("without a type") << "" << true << "Лютик"
+                                    << "";
+    QTest::newRow("no such client") << "" << false << ""
+                                    << "";
 }
 
 void TestClientLedger::payer()

@@ -42,8 +42,7 @@ Result<PayerCaption> PaymentReferences::payer(qint64 kod)
                                              "LEFT JOIN \"S_Tip\" t ON t.\"%3\" = k.\"%4\" "
                                              "WHERE k.\"%5\" = ?")
                                   .arg(field::Klient_::NAME, field::S_Tip::Name_Smoll,
-                                       field::S_Tip::Kod, field::Klient_::Tip,
-                                       field::Klient_::Kod),
+                                       field::S_Tip::Kod, field::Klient_::Tip, field::Klient_::Kod),
                               {double(kod)});
     if (!rows)
         return Result<PayerCaption>::failure(rows.error());
