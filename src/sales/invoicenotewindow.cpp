@@ -2,6 +2,7 @@
 
 #include "invoiceviews.h"
 #include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoicelock.h"
 #include "sales/rules/invoicepricing.h"
 #include "sales/rules/salescontext.h"
 #include "sales/rules/salesmessages.h"
@@ -183,8 +184,7 @@ void InvoiceNoteWindow::modeChanged()
 void InvoiceNoteWindow::updateLock()
 {
     engine::Table *t = m_dm.table(kNaklad);
-    const bool open =
-        m_invoice != 0 && t && !(t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0);
+    const bool open = m_invoice != 0 && t && !InvoiceLock::isLocked(*t);
     for (QWidget *w : std::as_const(m_lineButtons))
         w->setEnabled(open);
 }

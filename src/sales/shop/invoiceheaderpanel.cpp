@@ -8,6 +8,7 @@
 #include "sales/informationwindow.h"
 #include "sales/rules/documentnumbers.h"
 #include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoicelock.h"
 #include "sales/rules/invoicepricing.h"
 #include "sales/rules/salescontext.h"
 #include "sales/rules/salesmessages.h"
@@ -686,7 +687,7 @@ void InvoiceHeaderPanel::enterNumberBox(const QString &field)
     if (!m_dm || kod == 0 || field == u"SUM_Sertifikat")
         return;
     engine::Table *t = m_dm->table(kNaklad);
-    if (t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0)
+    if (InvoiceLock::isLocked(*t))
         return;
     auto n = sales::DocumentNumbers(sales::SalesContext::of(*m_dm))
                  .draw(kod, numberOf(field), currentSeller(), m_dm->operationLabel());
@@ -704,7 +705,7 @@ void InvoiceHeaderPanel::leaveNumberBox(const QString &field)
     // A number typed by hand is stored first, so the lines get the same.
     if (t->state() == engine::Table::State::Edit && !ui::succeeded(this, t->post()))
         return;
-    if (t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0)
+    if (InvoiceLock::isLocked(*t))
         return;
     const Status s =
         sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm)).copyReceiptNumberToLines(kod);

@@ -8,6 +8,7 @@
 #include "data/rowstate.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
+#include "sales/rules/invoicelock.h"
 #include "sales/rules/invoiceposting.h"
 #include "sales/rules/invoicepricing.h"
 #include "sales/rules/invoicetotals.h"
@@ -343,7 +344,7 @@ qint64 InvoiceLinesPanel::currentCard() const
 bool InvoiceLinesPanel::invoiceLocked() const
 {
     engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr;
-    return currentInvoice() != 0 && t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0;
+    return currentInvoice() != 0 && InvoiceLock::isLocked(*t);
 }
 
 QList<QWidget *> InvoiceLinesPanel::addControls() const

@@ -64,6 +64,8 @@ public:
     ui::DBGrid *grid() const { return m_grid; }
     /// The panel's controls of the line tool bar, for the page to place in its tool row.
     QWidget *toolBar() const { return m_tools; }
+    /// "+" of the tool bar: adds the current card to the invoice.
+    QToolButton *addButton() const { return m_add; }
     /// The page's remainders: the table on show (cards or goods) and the main window's
     /// `FocusSearchTarget`.
     void setPageHooks(std::function<engine::Table *()> shownRemainders,
