@@ -1,7 +1,6 @@
 #include "mainwindow.h"
 
 #include "admin/adminapi.h"
-#include "directories/directoriesrules.h"
 #include "sales/salesapi.h"
 
 #include "aboutbox.h"

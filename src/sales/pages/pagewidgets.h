@@ -15,8 +15,7 @@
 namespace kestrel::sales::pagewidgets {
 
 /// A push button named `name`, enabled or not.
-inline QPushButton *button(const QString &text, const QString &name, QWidget *parent,
-                           bool enabled)
+inline QPushButton *button(const QString &text, const QString &name, QWidget *parent, bool enabled)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);

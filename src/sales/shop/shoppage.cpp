@@ -245,10 +245,9 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     connect(shopPopup, &QMenu::aboutToShow, this, &ShopPage::popupShowing);
     QMenu *cardsPopup = m_menus.menu(QStringLiteral("PopupMenuCards"));
     m_cards->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_cards, &QWidget::customContextMenuRequested, this,
-            [this, cardsPopup](const QPoint &pos) {
-                cardsPopup->popup(m_cards->mapToGlobal(pos));
-            });
+    connect(
+        m_cards, &QWidget::customContextMenuRequested, this,
+        [this, cardsPopup](const QPoint &pos) { cardsPopup->popup(m_cards->mapToGlobal(pos)); });
 }
 
 ShopPage::~ShopPage() = default;
@@ -348,8 +347,7 @@ QLayout *ShopPage::buildPrintPanel(QWidget *parent)
 
 // ---- binding -------------------------------------------------------------------------------
 
-void ShopPage::attach(data::DataModule &dm, ui::WindowOpener &windows,
-                      const QString &databaseName)
+void ShopPage::attach(data::DataModule &dm, ui::WindowOpener &windows, const QString &databaseName)
 {
     m_dm = &dm;
     m_remainders->attach(dm, windows, databaseName);

@@ -45,8 +45,7 @@ class ShopPage : public QWidget
 {
     Q_OBJECT
 public:
-    ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod,
-             QWidget *parent = nullptr);
+    ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, QWidget *parent = nullptr);
     ~ShopPage() override;
 
     /// Binds the panels to the data module; again after a switch of database.
