@@ -92,6 +92,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setSample(sample);
+        m_valueLabels.insert(QLatin1String(name), l);
         return l;
     };
     auto button = [this](const char *text, const char *name, const char *hint, bool lockable,
@@ -243,6 +244,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         connect(e, &QLineEdit::textEdited, this,
                 [this, f, whole](const QString &text) { search(f, text, whole); });
         m_listButtons.append(e);
+        m_searchBoxes.insert(QLatin1String(name), e);
         (f == u"N_ScetFact" || f == u"SUM_Sertifikat" ? certificateRow : searchRow)->addWidget(e);
     }
     m_datePicker = new QDateEdit(QDate::currentDate(), this);
@@ -258,9 +260,10 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     searchRow->addWidget(m_datePicker);
     for (QHBoxLayout *r : {sumRow, certificateRow, searchRow})
         r->addStretch(1);
-    for (const char *name :
-         {"DBEditSert", "DBEditSumSert", "EditSearchSert", "MaskEditSearchSumSert"})
-        m_certificateRow.append(findChild<QWidget *>(QLatin1String(name)));
+    m_certificateRow << m_numberEdits.value(QStringLiteral("N_ScetFact"))
+                     << m_numberEdits.value(QStringLiteral("SUM_Sertifikat"))
+                     << m_searchBoxes.value(QStringLiteral("EditSearchSert"))
+                     << m_searchBoxes.value(QStringLiteral("MaskEditSearchSumSert"));
     for (QLabel *l : findChildren<QLabel *>()) {
         if (l->text() == u"№ ПО за сертификат" || l->text() == u"Сумма за сертификат")
             m_certificateRow.append(l);
@@ -302,7 +305,7 @@ void InvoiceHeaderPanel::toggleCertificateRow()
 
 void InvoiceHeaderPanel::searchByCode(qint64 kod)
 {
-    auto *box = findChild<QLineEdit *>(QStringLiteral("EditSearchKod"));
+    QLineEdit *box = m_searchBoxes.value(QStringLiteral("EditSearchKod"));
     if (!box)
         return;
     box->setText(QString::number(kod));
@@ -323,8 +326,13 @@ void InvoiceHeaderPanel::search(const QString &field, const QString &text, bool 
     t->locate(field, value);
 }
 
-void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText,
-                                QWidget *extras)
+void InvoiceHeaderPanel::setExtraEdits(ui::DBEdit *taxInvoiceNumber, ui::DBEdit *orderNumber)
+{
+    m_taxInvoiceNumber = taxInvoiceNumber;
+    m_orderNumber = orderNumber;
+}
+
+void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText)
 {
     m_dm = &dm;
     m_windows = &windows;
@@ -336,16 +344,16 @@ void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows,
         {"DBTextSumSkid", "SumSkid"},    {"DBTextSumProdagi", "Sum_Prodagi"},
         {"DBTextDohod", "Dohod"},        {"DBTextSkid", "Skid"}};
     for (const auto &[name, field] : bound) {
-        if (auto *l = findChild<ui::DBLabel *>(QLatin1String(name))) {
+        if (ui::DBLabel *l = m_valueLabels.value(QLatin1String(name))) {
             l->setDataSource(naklad);
             l->setField(QLatin1String(field));
         }
     }
-    if (auto *l = findChild<ui::DBLabel *>(QStringLiteral("DBTextStrTip"))) {
+    if (ui::DBLabel *l = m_valueLabels.value(QStringLiteral("DBTextStrTip"))) {
         l->setDataSource(dm.source(QStringLiteral("DSKlient_Nakl")));
         l->setField(QStringLiteral("StrTip"));
     }
-    if (auto *l = findChild<ui::DBLabel *>(QStringLiteral("DBTextUser"))) {
+    if (ui::DBLabel *l = m_valueLabels.value(QStringLiteral("DBTextUser"))) {
         l->setDataSource(dm.source(QStringLiteral("DSNakladUser")));
         l->setField(QStringLiteral("Name"));
     }
@@ -354,10 +362,9 @@ void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows,
     for (auto *c : findChildren<ui::DBCheckBox *>())
         c->setDataSource(naklad);
     // The left column's number edits belong to the header too.
-    if (extras) {
-        for (const auto &[name, field] :
-             {std::pair{"DBEditSF", "N_SHET"}, std::pair{"DBEditZakaz", "N_Zakaz"}}) {
-            auto *e = extras->findChild<ui::DBEdit *>(QLatin1String(name));
+    {
+        for (const auto &[e, field] :
+             {std::pair{m_taxInvoiceNumber, "N_SHET"}, std::pair{m_orderNumber, "N_Zakaz"}}) {
             if (!e)
                 continue;
             e->setDataSource(naklad);

@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string_view>
+
 namespace kestrel::sales {
 
 namespace {
@@ -77,7 +79,6 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     leftLayout->addWidget(m_filterBuilder);
     leftLayout->addWidget(m_filterBuilder->switchBox());
     auto *extras = new QFrame(left);
-    m_extras = extras;
     extras->setObjectName(QStringLiteral("PanelExtras"));
     extras->setFrameShape(QFrame::StyledPanel);
     auto *extrasLayout = new QGridLayout(extras);
@@ -89,12 +90,18 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     extrasLayout->addWidget(realLabel, 0, 0);
     extrasLayout->addWidget(realDate, 0, 1);
     int extraRow = 1;
+    ui::DBEdit *taxInvoiceNumber = nullptr;
+    ui::DBEdit *orderNumber = nullptr;
     for (const auto &[text, name] :
          {std::pair{"№ заказа", "DBEditZakaz"}, std::pair{"№ с/ф", "DBEditSF"},
           std::pair{"Оплата", "DBEditMet"}}) {
         auto *edit = new ui::DBEdit(extras);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaximumWidth(110);
+        if (name == std::string_view("DBEditSF"))
+            taxInvoiceNumber = edit;
+        else if (name == std::string_view("DBEditZakaz"))
+            orderNumber = edit;
         extrasLayout->addWidget(new QLabel(QString::fromUtf8(text), extras), extraRow, 0);
         extrasLayout->addWidget(edit, extraRow, 1);
         ++extraRow;
@@ -132,6 +139,7 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     switches->addStretch(1);
     headerLayout->addLayout(switches);
     m_invoiceHeader = new InvoiceHeaderPanel(header);
+    m_invoiceHeader->setExtraEdits(taxInvoiceNumber, orderNumber);
     headerLayout->addWidget(m_invoiceHeader, 1);
     splitter->addWidget(header);
 
@@ -193,6 +201,11 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     else
         toolsLayout->addWidget(m_remainders->addGoodsButton());
     m_remainders->setAddButton(plus);
+    m_lines->setPageControls({.action = [this](const QString &id) { return m_menus.action(id); },
+                              .nameFilter = m_remainders->filterButton(),
+                              .addGoods = m_remainders->addGoodsButton(),
+                              .cards = m_remainders->cards(),
+                              .cardsMenu = m_menus.menu(QStringLiteral("PopupMenuCards"))});
     m_printSettings = new QToolButton(tools);
     m_printSettings->setObjectName(QStringLiteral("ButtonPS"));
     m_printSettings->setText(QStringLiteral("PS/&%"));
@@ -352,7 +365,7 @@ void ShopPage::attach(data::DataModule &dm, ui::WindowOpener &windows, const QSt
     m_dm = &dm;
     m_remainders->attach(dm, windows, databaseName);
     m_filterBuilder->setTable(dm.table(QStringLiteral("Naklad")));
-    m_invoiceHeader->attach(dm, windows, m_lockText, m_extras);
+    m_invoiceHeader->attach(dm, windows, m_lockText);
     // The lines find the current card in `KartaOborot`; the goods view reads its rows again
     // after every change the lines make.
     m_lines->setPageHooks([this] { return m_dm->table(QStringLiteral("KartaOborot")); },

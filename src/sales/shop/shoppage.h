@@ -108,7 +108,6 @@ private:
     bool m_categoryByName = false;
 
     InvoiceFilterBuilder *m_filterBuilder = nullptr;
-    QWidget *m_extras = nullptr;
     ui::DBGrid *m_gridKateg = nullptr;
     QToolButton *m_switchNR = nullptr;
     InvoiceHeaderPanel *m_invoiceHeader = nullptr;
