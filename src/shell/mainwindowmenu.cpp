@@ -38,10 +38,10 @@ void MainWindow::registerCommands()
     auto popup = [&r](const char *id) {
         r.addMenu({.id = QString::fromLatin1(id), .popup = true});
     };
-    auto own = [&r](const char *id, const char *menu, int order, const char *caption,
+    auto own = [&r](const char *id, const char *into, int order, const char *caption,
                     std::function<void()> run, const QKeySequence &key = {}) {
         r.addCommand({.id = QString::fromLatin1(id),
-                      .menu = QString::fromLatin1(menu),
+                      .menu = QString::fromLatin1(into),
                       .order = order,
                       .caption = QString::fromUtf8(caption),
                       .shortcut = key,
@@ -50,10 +50,10 @@ void MainWindow::registerCommands()
                               run();
                       }});
     };
-    auto off = [&r](const char *id, const char *menu, int order, const char *caption,
+    auto off = [&r](const char *id, const char *into, int order, const char *caption,
                     const QKeySequence &key = {}) {
         r.addCommand({.id = QString::fromLatin1(id),
-                      .menu = QString::fromLatin1(menu),
+                      .menu = QString::fromLatin1(into),
                       .order = order,
                       .caption = QString::fromUtf8(caption),
                       .shortcut = key,

@@ -114,11 +114,11 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     const QString code = QStringLiteral("0000000");
     const QString sumSample = QStringLiteral("-9 999 999,99");
     // First rows: dates, client, code and user; then the sums.
-    auto *data = label("DBTextData", "Дата=>дата реализации", date);
+    auto *saleDate = label("DBTextData", "Дата=>дата реализации", date);
     auto *created = label("DBTextCreateDate", "Дата создания", date);
-    data->installEventFilter(this);
+    saleDate->installEventFilter(this);
     created->installEventFilter(this);
-    m_lockable.append(data);
+    m_lockable.append(saleDate);
     auto *client = label("DBTextKlient", "", code);
     // The client's kind and name takes the room the row leaves; a long one is cut.
     auto *firmType = label("DBTextStrTip", "", QStringLiteral("Розничный"));
@@ -129,7 +129,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     auto *income = label("DBTextDohod", "Доход", sumSample);
     auto *discount = label("DBTextSkid", "скидка/наценка", sumSample);
     auto *user = label("DBTextUser", "ввел пользователь", QStringLiteral("Администратор"));
-    for (QWidget *w : {static_cast<QWidget *>(data), static_cast<QWidget *>(created),
+    for (QWidget *w : {static_cast<QWidget *>(saleDate), static_cast<QWidget *>(created),
                        static_cast<QWidget *>(client), static_cast<QWidget *>(firmType),
                        static_cast<QWidget *>(kod), static_cast<QWidget *>(user)})
         valueRow->addWidget(w);
@@ -583,9 +583,9 @@ void InvoiceHeaderPanel::changeDate()
     const qint64 kod = currentInvoice();
     if (!m_dm || kod == 0 || !mayChange())
         return;
-    const bool data =
+    const bool saleDateChosen =
         ui::confirm(this, QStringLiteral("Смена даты расхода [Да] - Смена даты создания [Нет]?"));
-    const QString field = data ? QStringLiteral("Data") : QStringLiteral("CreateDate");
+    const QString field = saleDateChosen ? QStringLiteral("Data") : QStringLiteral("CreateDate");
     const QDate current = m_dm->table(kNaklad)->fieldByName(field).value().toDate();
     const ui::WindowResult r =
         m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
@@ -594,7 +594,8 @@ void InvoiceHeaderPanel::changeDate()
     const QDate picked = QDate::fromString(r.text, Qt::ISODate);
     const Status s =
         sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
-            .changeDate(kod, data ? sales::InvoiceDate::Data : sales::InvoiceDate::CreateDate,
+            .changeDate(kod,
+                        saleDateChosen ? sales::InvoiceDate::Data : sales::InvoiceDate::CreateDate,
                         picked);
     refreshViews(kod);
     done(s ? QString() : s.error());
