@@ -44,9 +44,9 @@ class StartUpSequence;
 
 /// The application's main window: the frame that holds the pages of the sales counter, clients
 /// and accounts, chart, diagram, agents and purchase requests (each a class of the area it
-/// shows); the main menu from which every other window
-/// is reached; the status line with the operator, the clock and the keyboard indicator; the
-/// once-a-second timer that keeps the caption current; the closing checks.
+/// shows); the main menu from which every other window is reached; the status line with the
+/// operator, the clock and the keyboard indicator; the once-a-second timer that keeps the
+/// caption current; the closing checks.
 ///
 /// It is created before the data module and bound to it by `attach()`. When first shown it runs
 /// the `StartUpSequence` (the login and the firm name) and journals the login, the logout and
