@@ -19,9 +19,16 @@ declare -A MAY_INCLUDE=(
     [reports]="base platform engine ui"
     # The installation tool writes its demo documents through the subsystems' services.
     [setup]="base platform engine data stock sales cash directories admin"
-    [shell]="*"
-    [app]="*"
+    # The main window and the program reach the subsystems as the subsystems reach each other:
+    # through "<name>api.h" (the pages and windows they place, the commands they register) and,
+    # where they need a widget-free service, "<name>rules.h": the start-up installs the delete
+    # rules of sales and stock into the data module, and the start-up sequence checks the
+    # firm's name through the directories' rules.
+    [shell]="base platform engine data ui reports"
+    [app]="base platform engine data ui reports shell"
 )
+# The folders above the subsystems, which see them only through those two headers.
+TOP_FOLDERS="shell app"
 
 # The subsystems: each may include the layers below and reaches another subsystem only through
 # the narrow headers that subsystem exports: "<its folder>/<its name>api.h" for its windows
@@ -45,6 +52,13 @@ STORE_FOLDER=engine
 # Includes that go against the rules today and are on their way out, one per line:
 # "<folder of the including file> <included path>   why it is still here".
 EXCEPTIONS=(
+    "shell admin/admincommands.h              admin/adminapi.h does not export the commands yet"
+    "shell directories/directorycommands.h    directories/directoriesapi.h does not export them yet"
+    "shell stock/stockcommands.h              stock/stockapi.h does not export the commands yet"
+    "app stock/goodsreportforms.h             stock/stockapi.h does not export its report forms yet"
+    "app stock/receiptforms.h                 stock/stockapi.h does not export its report forms yet"
+    "app stock/rules/receiptdeleterules.h     stock/stockrules.h does not export the delete rules yet"
+    "app dbutil/tableutilitywindow.h          dbutil has no dbutilapi.h yet"
 )
 
 # ---- the check -------------------------------------------------------------------------------
@@ -141,14 +155,21 @@ while IFS= read -r file; do
         fi
         [[ "$allowed" == *" * "* || "$allowed" == *" $to "* ]] && continue
         api="$to_sub/${to_sub}api.h" rules="$to_sub/${to_sub}rules.h"
-        if [[ -n "$from_sub" && -n "$to_sub" ]] &&
+        # A subsystem, shell or app reaching a subsystem: only through its two headers.
+        into_sub=false
+        if [[ -n "$to_sub" ]] && [[ -n "$from_sub" || " $TOP_FOLDERS " == *" $from "* ]]; then
+            into_sub=true
+        fi
+        if $into_sub &&
             [[ "$target" == "$rules" || ("$from" != */rules && "$target" == "$api") ]]; then
             continue
         fi
         [[ -n "${EXCEPTION["$from $target"]:-}" ]] && continue
         if [[ -n "$from_sub" && -n "$to_sub" && "$from" == */rules ]]; then
             fail "$file:$n: \"$inc\": $from reaches $to_sub only through $rules"
-        elif [[ -n "$from_sub" && -n "$to_sub" ]]; then
+        elif $into_sub && [[ -z "$from_sub" ]]; then
+            fail "$file:$n: \"$inc\": $from reaches $to_sub only through $api or $rules"
+        elif $into_sub; then
             fail "$file:$n: \"$inc\": $from reaches $to_sub only through $api"
         else
             fail "$file:$n: \"$inc\": $from may not include $to (it may include: ${MAY_INCLUDE[$from]:-nothing})"

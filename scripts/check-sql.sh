@@ -25,7 +25,6 @@ cd "${1:-$(dirname "$0")/..}"
 # Window files that still hold SQL, one per line: "<file under src/>   why it is still there".
 # An entry that no longer matches anything fails too, so the list only shrinks.
 EXCEPTIONS=(
-    "src/shell/mainwindow.cpp       its two reads are moving into services of their areas"
 )
 
 # ---- the check -------------------------------------------------------------------------------

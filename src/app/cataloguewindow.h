@@ -75,6 +75,8 @@ public:
     /// newer program wrote.
     Status upgradeCatalogue();
     engine::Table *catalogueTable() const { return m_box; }
+    /// "Работа с БД" (`Button4`): the table utility over the catalogue's database.
+    QPushButton *databaseWorkButton() const { return m_button4; }
     engine::DataSource *catalogueSource() const { return m_dsBox; }
 
     /// Set to 1 by "В Ы Б О Р"; callers reset it before they show the window.

@@ -50,8 +50,7 @@ bool FormBDLink::chooseForSwitch(QWidget *parent)
 
 void FormBDLink::runDatabaseWork()
 {
-    if (auto *button = m_catalogue.findChild<QPushButton *>(QStringLiteral("Button4")))
-        button->click();
+    m_catalogue.databaseWorkButton()->click();
 }
 
 } // namespace kestrel::app

@@ -9,7 +9,7 @@
 #include "formbdlink.h"
 #include "operatormessages.h"
 #include "platform/paths.h"
-#include "sales/rules/invoicedeleterules.h"
+#include "sales/salesrules.h"
 #include "shell/mainwindow.h"
 #include "splashwindow.h"
 #include "startupui.h"

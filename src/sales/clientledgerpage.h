@@ -52,6 +52,8 @@ public:
     void showPaymentInvoice();
 
     QPushButton *directionButton() const { return m_direction; }
+    /// `Button28`: the word filter, whose caption follows the client directory's.
+    QPushButton *wordFilterButton() const { return m_wordFilter; }
     QCheckBox *dateFilterBox() const { return m_dateFilter; }
     ui::DBGrid *invoiceGrid() const { return m_invoices; }
 

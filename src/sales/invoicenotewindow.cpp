@@ -2,6 +2,7 @@
 
 #include "invoiceviews.h"
 #include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoicelock.h"
 #include "sales/rules/invoicepricing.h"
 #include "sales/rules/salescontext.h"
 #include "sales/rules/salesmessages.h"
@@ -182,8 +183,7 @@ void InvoiceNoteWindow::modeChanged()
 void InvoiceNoteWindow::updateLock()
 {
     engine::Table *t = m_dm.table(names::view::Naklad);
-    const bool open =
-        m_invoice != 0 && t && !(t->fieldByName(names::field::Naklad::KodPoruch).asFloat() > 0);
+    const bool open = m_invoice != 0 && t && !InvoiceLock::isLocked(*t);
     for (QWidget *w : std::as_const(m_lineButtons))
         w->setEnabled(open);
 }

@@ -4,7 +4,7 @@
 
 #include "admin/admincommands.h"
 #include "directories/directorycommands.h"
-#include "sales/salescommands.h"
+#include "sales/salesapi.h"
 #include "stock/stockcommands.h"
 #include "ui/commandregistry.h"
 

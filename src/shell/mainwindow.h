@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/result.h"
-#include "sales/salesbycategory.h"
+#include "sales/salesapi.h"
 #include "ui/commandregistry.h"
 #include "ui/persistcontrols.h"
 
@@ -12,22 +12,10 @@
 
 #include <memory>
 
-class QAbstractButton;
-class QAction;
-class QCalendarWidget;
-class QChartView;
-class QCheckBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QSpinBox;
-class QStackedWidget;
 class QTabWidget;
-class QTableView;
 class QTimer;
-class QToolButton;
 
 namespace kestrel::data {
 class DataModule;
@@ -36,19 +24,10 @@ namespace kestrel::engine {
 class Table;
 }
 
-namespace kestrel::sales {
-class ClientLedgerPage;
-class InvoiceFilterBuilder;
-class InvoiceHeaderPanel;
-class InvoiceLinesPanel;
-class RemaindersPanel;
-} // namespace kestrel::sales
 namespace kestrel::ui {
 class ClickLabel;
 class CommandMenus;
-class DBCheckBox;
 class DBGrid;
-class DBNavigator;
 } // namespace kestrel::ui
 
 namespace kestrel::shell {
@@ -60,18 +39,21 @@ using sales::RemaindersPanel;
 using sales::SalesByCategory;
 
 class CatalogueLink;
+class LogoPage;
+class StartUpSequence;
 
-/// The application's main window: the pages of the sales counter, clients and accounts,
-/// chart, diagram, agents and purchase requests; the main menu from which every other window
-/// is reached; the status line with the operator, the clock and the keyboard indicator; the
-/// once-a-second timer that keeps the caption current.
+/// The application's main window: the frame that holds the pages of the sales counter, clients
+/// and accounts, chart, diagram, agents and purchase requests (each a class of the area it
+/// shows); the main menu from which every other window is reached; the status line with the
+/// operator, the clock and the keyboard indicator; the once-a-second timer that keeps the
+/// caption current; the closing checks.
 ///
-/// It is created before the data module and bound to it by `attach()`. It asks for the
-/// login when first shown and journals the login, the logout and database switches. It owns
-/// only the skeleton of its menus and pop-ups and its own commands; every area registers its
-/// commands and windows into the registry (see `registerAreaCommands`). Other windows are
-/// opened by name through a `ui::WindowOpener`, which tests replace.
-/// The established window name: TMainForm.
+/// It is created before the data module and bound to it by `attach()`. When first shown it runs
+/// the `StartUpSequence` (the login and the firm name) and journals the login, the logout and
+/// database switches. It owns only the skeleton of its menus and pop-ups and its own commands;
+/// every area registers its commands and windows into the registry (see `registerAreaCommands`).
+/// Other windows are opened by name through a `ui::WindowOpener`, which tests replace. The
+/// established window name: TMainForm.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -101,12 +83,14 @@ public:
     /// own in place (not owned; nullptr goes back to the program's).
     void setWindowOpener(ui::WindowOpener *opener) { m_windows = opener; }
     /// The invoice header of the shop page and its filter builder.
-    InvoiceHeaderPanel *invoiceHeader() const { return m_invoiceHeader; }
-    InvoiceFilterBuilder *filterBuilder() const { return m_filterBuilder; }
+    InvoiceHeaderPanel *invoiceHeader() const;
+    InvoiceFilterBuilder *filterBuilder() const;
     /// The invoice lines of the shop page.
-    InvoiceLinesPanel *invoiceLines() const { return m_lines; }
+    InvoiceLinesPanel *invoiceLines() const;
     /// The remainders of the shop page.
-    RemaindersPanel *remainders() const { return m_remaindersPanel; }
+    RemaindersPanel *remainders() const;
+    /// The "&Магазин" page.
+    sales::ShopPage *shopPage() const { return m_shop; }
     ui::WindowOpener &windows() const;
     /// The commands and windows the areas registered, and the menus built from them.
     const ui::CommandRegistry &commands() const { return m_registry; }
@@ -142,8 +126,8 @@ public:
     /// Restores or saves the window's edit, spin and check boxes.
     void persistControls(ui::PersistDirection direction);
 
-    /// The start-up sequence run when the window is first shown: login, journal, reports mode,
-    /// control values, firm name, options. False when the login failed (the window closes).
+    /// The start-up sequence run when the window is first shown (see `StartUpSequence`).
+    /// False when the login failed (the window closes).
     bool startUp();
     bool isLoggedIn() const { return m_lastLoginOk; }
     QString typedPassword() const { return m_typedPassword; }
@@ -176,9 +160,9 @@ public:
     void runChartQuery();
     /// Shows value series `index` of the chart (0 the pie of the sales sums, 1 to 6 bars).
     void showChartSeries(int index);
-    const QList<SalesByCategory::Row> &chartRows() const { return m_chartRows; }
+    const QList<SalesByCategory::Row> &chartRows() const;
 
-    bool invoiceListShown() const { return m_invoiceListShown; }
+    bool invoiceListShown() const;
     /// Brings the window to the front, restoring it when minimised.
     void bringToFront();
 
@@ -188,30 +172,19 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class StartUpSequence;
+
     void buildPages();
-    QWidget *buildLogoPage();
-    QWidget *buildShopPage();
-    QWidget *buildClientPage();
-    QWidget *buildChartPage();
-    QWidget *buildSchemePage();
-    QWidget *buildAgentPage();
-    QWidget *buildRequestPage();
     void buildCorner();
     void registerCommands();
     void buildMenu();
-    void buildShopPopup(QWidget *page);
-    void buildAccountPopup(QWidget *page);
     void bindPages();
 
     /// Opens the window an area registered as `window` over the window's context.
     ui::WindowResult open(const QString &window, const QVariant &argument = {});
     ui::CommandContext commandContext();
-    /// Runs a print command of the print panel; the button is disabled while it works and
-    /// enabled again whether the print succeeded or not.
-    void printPaper(QAbstractButton *button, const QString &command);
     /// The current user's access string; empty before a user is known.
     QString currentAccess() const;
 
@@ -221,17 +194,10 @@ private:
     QString now() const;
     QString databaseCaption() const;
     void setOperatorText();
-    void checkFirmName();
     void applyOptionsAtLogin();
     void applyQuantityFormat();
     void showLogo();
     void error(const QString &text);
-    void categoryMoved();
-    void cardMoved();
-    void categoryTitleClicked();
-    void markFocus(QWidget *grid, bool focused);
-    QWidget *remaindersView() const;
-    void focusNextInChain(QObject *from);
 
     data::DataModule *m_dm = nullptr;
     CatalogueLink *m_catalogue = nullptr;
@@ -249,49 +215,20 @@ private:
     bool m_startUpDone = false;
     bool m_closeWithoutQuestion = false;
     bool m_closed = false;
-    bool m_invoiceListShown = false;
-    bool m_calendarFull = false;
     bool m_flatLook = true;
-    bool m_categoryByName = false;
 
     QTimer *m_timer = nullptr;
     QTabWidget *m_pages = nullptr;
-    QLabel *m_logo = nullptr;
-    QLabel *m_firmName = nullptr;
-    QCalendarWidget *m_calendar = nullptr;
+    LogoPage *m_logoPage = nullptr;
+    sales::ShopPage *m_shop = nullptr;
+    sales::ClientAccountsPage *m_clientPage = nullptr;
+    sales::SalesCategoryChartPage *m_chart = nullptr;
     ui::ClickLabel *m_clock = nullptr;
     QLabel *m_operator = nullptr;
     ui::ClickLabel *m_keyboard = nullptr;
 
-    ui::DBGrid *m_gridKateg = nullptr;
-    ui::DBGrid *m_gridLines = nullptr;
-    ui::DBGrid *m_gridInvoices = nullptr;
-    QTableView *m_gridOst = nullptr;
-    ui::DBGrid *m_cards = nullptr;
-    QStackedWidget *m_middle = nullptr;
-    RemaindersPanel *m_remaindersPanel = nullptr;
-    QToolButton *m_switchNR = nullptr;
-    QLabel *m_lockText = nullptr;
-    InvoiceHeaderPanel *m_invoiceHeader = nullptr;
-    InvoiceLinesPanel *m_lines = nullptr;
-    InvoiceFilterBuilder *m_filterBuilder = nullptr;
-    QLabel *m_balance = nullptr;
-    QCheckBox *m_balanceBox = nullptr;
-    sales::ClientLedgerPage *m_clientLedger = nullptr;
-    QLineEdit *m_editKod = nullptr;
-    QLineEdit *m_editName = nullptr;
-    QWidget *m_bottom = nullptr;
-    ui::DBCheckBox *m_installations = nullptr;
     QList<ui::DBGrid *> m_boundGrids;
     QHash<ui::DBGrid *, QString> m_gridSources;
-    QList<ui::DBNavigator *> m_navigators;
-    QChartView *m_chartView = nullptr;
-    QSpinBox *m_series = nullptr;
-    QDateEdit *m_chartStart = nullptr;
-    QDateEdit *m_chartEnd = nullptr;
-    QList<SalesByCategory::Row> m_chartRows;
-    QMenu *m_returnMenu = nullptr;
-    QMenu *m_shopPopup = nullptr;
 };
 
 } // namespace kestrel::shell

@@ -4,9 +4,7 @@
 
 #include "mainwindow.h"
 
-#include "sales/shop/invoicefilterbuilder.h"
-#include "sales/shop/invoiceheaderpanel.h"
-#include "sales/shop/invoicelinespanel.h"
+#include "sales/salesapi.h"
 
 #include "areacommands.h"
 #include "cataloguelink.h"
@@ -23,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace kestrel::shell {
@@ -39,10 +38,10 @@ void MainWindow::registerCommands()
     auto popup = [&r](const char *id) {
         r.addMenu({.id = QString::fromLatin1(id), .popup = true});
     };
-    auto own = [&r](const char *id, const char *menu, int order, const char *caption,
+    auto own = [&r](const char *id, const char *into, int order, const char *caption,
                     std::function<void()> run, const QKeySequence &key = {}) {
         r.addCommand({.id = QString::fromLatin1(id),
-                      .menu = QString::fromLatin1(menu),
+                      .menu = QString::fromLatin1(into),
                       .order = order,
                       .caption = QString::fromUtf8(caption),
                       .shortcut = key,
@@ -72,22 +71,23 @@ void MainWindow::registerCommands()
 
     // The window's own commands.
     own("NShop", "MenuModesShop", 10, "Магазин", [this] { showShop(); });
-    own("NShopFilter", "MenuModesShop", 20, "Фильтр", [this] { m_filterBuilder->toggle(); });
+    own("NShopFilter", "MenuModesShop", 20, "Фильтр",
+        [this] { m_shop->filterBuilder()->toggle(); });
     own("NShopNR", "MenuModesShop", 30, "Накладные/Строки", [this] { toggleInvoiceList(); });
     own(
         "NAddNaklad", "PopupMenuShop", 10, "Добавить накладную",
-        [this] { m_invoiceHeader->newInvoice(); }, Qt::Key_F2);
+        [this] { m_shop->invoiceHeader()->newInvoice(); }, Qt::Key_F2);
     own(
         "NDelNaklad", "PopupMenuShop", 20, "Удалить накладную",
-        [this] { m_invoiceHeader->deleteInvoice(); }, Qt::Key_F3);
-    own("NShopLook", "MenuModesShop", 40, "Настройка 1/2", [this] { m_installations->click(); });
+        [this] { m_shop->invoiceHeader()->deleteInvoice(); }, Qt::Key_F3);
+    own("NShopLook", "MenuModesShop", 40, "Настройка 1/2",
+        [this] { m_chart->installations()->click(); });
     own("NStiker", "MenuModes", 110, "Поиск по стикеру", [this] { stickerSearch(); });
     // The client page's word-filter button shows what the directory left it at.
     own("NKlient", "MenuDirectories", 20, "Клиенты", [this] {
         const QString caption = open(QStringLiteral("TFKlient")).text;
-        if (auto *b = findChild<QAbstractButton *>(QStringLiteral("Button28"));
-            b && !caption.isEmpty())
-            b->setText(caption);
+        if (!caption.isEmpty())
+            m_clientPage->ledger()->wordFilterButton()->setText(caption);
     });
     int order = 40;
     for (const auto &[id, caption, source] :
@@ -125,14 +125,14 @@ void MainWindow::registerCommands()
     own("NExit", "", 90, "Выход", [this] { close(); });
     own("NInfo", "", 100, "<ИНФОРМАЦИЯ>", [this] { showInformation(); });
     own(
-        "NSeekKod", "PopupMenuShop", 50, "Поиск по коду", [this] { m_editKod->setFocus(); },
+        "NSeekKod", "PopupMenuShop", 50, "Поиск по коду", [this] { m_shop->focusCodeBox(); },
         QKeySequence(Qt::Key_F6));
     own(
-        "NSeekName", "PopupMenuShop", 60, "Поиск по имени", [this] { m_editName->setFocus(); },
+        "NSeekName", "PopupMenuShop", 60, "Поиск по имени", [this] { m_shop->focusNameBox(); },
         QKeySequence(Qt::Key_F7));
     own(
         "NSeekKateg", "PopupMenuShop", 140, "Поиск по категории",
-        [this] { m_gridKateg->setFocus(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
+        [this] { m_shop->focusCategories(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
 
     // A one-line input box, as the window's own small window.
     r.addWindow(QStringLiteral("InputBox"), [](const ui::WindowRequest &q) {
@@ -145,53 +145,15 @@ void MainWindow::registerCommands()
         return result;
     });
 
-    InvoiceLinesPanel::registerCommands(r, [this] { return m_lines; });
+    InvoiceLinesPanel::registerCommands(
+        r, [this] { return m_shop ? m_shop->invoiceLines() : nullptr; });
     registerAreaCommands(r);
 }
 
 void MainWindow::buildMenu()
 {
+    // The page buttons that stand for menu commands are bound by their pages.
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    // The page buttons that stand for menu commands follow their command.
-    for (const auto &[button, command] :
-         {std::pair{"ButtonPrihodWindow", "NPrihodWindow"},
-          std::pair{"ButtonSklad", "NSkladWindow"}, std::pair{"ButtonPS", "NPSSkid"},
-          std::pair{"Button27", "NRashodOrder"}})
-        m_menus->bind(findChild<QAbstractButton *>(QString::fromLatin1(button)),
-                      QString::fromLatin1(command));
-}
-
-namespace {
-
-/// Puts a pop-up's keys on the page and opens it on the page's context-menu request.
-void attachPopup(QMenu *menu, QWidget *page)
-{
-    for (QAction *a : menu->actions()) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        page->addAction(a);
-    }
-    page->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(page, &QWidget::customContextMenuRequested, menu,
-                     [menu, page](const QPoint &pos) { menu->popup(page->mapToGlobal(pos)); });
-}
-
-} // namespace
-
-void MainWindow::buildShopPopup(QWidget *page)
-{
-    m_shopPopup = m_menus->menu(QStringLiteral("PopupMenuShop"));
-    attachPopup(m_shopPopup, page);
-    connect(m_shopPopup, &QMenu::aboutToShow, this, [this] { m_pages->setCurrentIndex(1); });
-
-    QMenu *cards = m_menus->menu(QStringLiteral("PopupMenuCards"));
-    m_cards->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_cards, &QWidget::customContextMenuRequested, this,
-            [this, cards](const QPoint &pos) { cards->popup(m_cards->mapToGlobal(pos)); });
-}
-
-void MainWindow::buildAccountPopup(QWidget *page)
-{
-    attachPopup(m_menus->menu(QStringLiteral("PopupMenuZakaz")), page);
 }
 
 } // namespace kestrel::shell

@@ -353,7 +353,7 @@ void TestHeaderWindow::labelRoutine()
     test::SalesFixture fx;
     test::FakeWindows windows;
     sales::InvoiceHeaderPanel panel;
-    panel.attach(fx.dm(), windows, nullptr, nullptr);
+    panel.attach(fx.dm(), windows, nullptr);
     QString caption, shownSource;
     windows.m_exec = [&](QDialog &d) {
         caption = d.windowTitle();

@@ -8,6 +8,7 @@
 #include "sales/informationwindow.h"
 #include "sales/rules/documentnumbers.h"
 #include "sales/rules/invoiceheadercommands.h"
+#include "sales/rules/invoicelock.h"
 #include "sales/rules/invoicepricing.h"
 #include "sales/rules/salescontext.h"
 #include "sales/rules/salesmessages.h"
@@ -91,6 +92,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setSample(sample);
+        m_valueLabels.insert(QLatin1String(name), l);
         return l;
     };
     auto button = [this](const char *text, const char *name, const char *hint, bool lockable,
@@ -112,11 +114,11 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     const QString code = QStringLiteral("0000000");
     const QString sumSample = QStringLiteral("-9 999 999,99");
     // First rows: dates, client, code and user; then the sums.
-    auto *data = label("DBTextData", "Дата=>дата реализации", date);
+    auto *saleDate = label("DBTextData", "Дата=>дата реализации", date);
     auto *created = label("DBTextCreateDate", "Дата создания", date);
-    data->installEventFilter(this);
+    saleDate->installEventFilter(this);
     created->installEventFilter(this);
-    m_lockable.append(data);
+    m_lockable.append(saleDate);
     auto *client = label("DBTextKlient", "", code);
     // The client's kind and name takes the room the row leaves; a long one is cut.
     auto *firmType = label("DBTextStrTip", "", QStringLiteral("Розничный"));
@@ -127,7 +129,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     auto *income = label("DBTextDohod", "Доход", sumSample);
     auto *discount = label("DBTextSkid", "скидка/наценка", sumSample);
     auto *user = label("DBTextUser", "ввел пользователь", QStringLiteral("Администратор"));
-    for (QWidget *w : {static_cast<QWidget *>(data), static_cast<QWidget *>(created),
+    for (QWidget *w : {static_cast<QWidget *>(saleDate), static_cast<QWidget *>(created),
                        static_cast<QWidget *>(client), static_cast<QWidget *>(firmType),
                        static_cast<QWidget *>(kod), static_cast<QWidget *>(user)})
         valueRow->addWidget(w);
@@ -242,6 +244,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         connect(e, &QLineEdit::textEdited, this,
                 [this, f, whole](const QString &text) { search(f, text, whole); });
         m_listButtons.append(e);
+        m_searchBoxes.insert(QLatin1String(name), e);
         (f == u"N_ScetFact" || f == u"SUM_Sertifikat" ? certificateRow : searchRow)->addWidget(e);
     }
     m_datePicker = new QDateEdit(QDate::currentDate(), this);
@@ -257,9 +260,10 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     searchRow->addWidget(m_datePicker);
     for (QHBoxLayout *r : {sumRow, certificateRow, searchRow})
         r->addStretch(1);
-    for (const char *name :
-         {"DBEditSert", "DBEditSumSert", "EditSearchSert", "MaskEditSearchSumSert"})
-        m_certificateRow.append(findChild<QWidget *>(QLatin1String(name)));
+    m_certificateRow << m_numberEdits.value(QStringLiteral("N_ScetFact"))
+                     << m_numberEdits.value(QStringLiteral("SUM_Sertifikat"))
+                     << m_searchBoxes.value(QStringLiteral("EditSearchSert"))
+                     << m_searchBoxes.value(QStringLiteral("MaskEditSearchSumSert"));
     for (QLabel *l : findChildren<QLabel *>()) {
         if (l->text() == u"№ ПО за сертификат" || l->text() == u"Сумма за сертификат")
             m_certificateRow.append(l);
@@ -301,7 +305,7 @@ void InvoiceHeaderPanel::toggleCertificateRow()
 
 void InvoiceHeaderPanel::searchByCode(qint64 kod)
 {
-    auto *box = findChild<QLineEdit *>(QStringLiteral("EditSearchKod"));
+    QLineEdit *box = m_searchBoxes.value(QStringLiteral("EditSearchKod"));
     if (!box)
         return;
     box->setText(QString::number(kod));
@@ -322,8 +326,13 @@ void InvoiceHeaderPanel::search(const QString &field, const QString &text, bool 
     t->locate(field, value);
 }
 
-void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText,
-                                QWidget *extras)
+void InvoiceHeaderPanel::setExtraEdits(ui::DBEdit *taxInvoiceNumber, ui::DBEdit *orderNumber)
+{
+    m_taxInvoiceNumber = taxInvoiceNumber;
+    m_orderNumber = orderNumber;
+}
+
+void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText)
 {
     m_dm = &dm;
     m_windows = &windows;
@@ -335,16 +344,16 @@ void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows,
         {"DBTextSumSkid", "SumSkid"},    {"DBTextSumProdagi", "Sum_Prodagi"},
         {"DBTextDohod", "Dohod"},        {"DBTextSkid", "Skid"}};
     for (const auto &[name, field] : bound) {
-        if (auto *l = findChild<ui::DBLabel *>(QLatin1String(name))) {
+        if (ui::DBLabel *l = m_valueLabels.value(QLatin1String(name))) {
             l->setDataSource(naklad);
             l->setField(QLatin1String(field));
         }
     }
-    if (auto *l = findChild<ui::DBLabel *>(QStringLiteral("DBTextStrTip"))) {
+    if (ui::DBLabel *l = m_valueLabels.value(QStringLiteral("DBTextStrTip"))) {
         l->setDataSource(dm.source(QStringLiteral("DSKlient_Nakl")));
         l->setField(QStringLiteral("StrTip"));
     }
-    if (auto *l = findChild<ui::DBLabel *>(QStringLiteral("DBTextUser"))) {
+    if (ui::DBLabel *l = m_valueLabels.value(QStringLiteral("DBTextUser"))) {
         l->setDataSource(dm.source(QStringLiteral("DSNakladUser")));
         l->setField(QStringLiteral("Name"));
     }
@@ -353,10 +362,9 @@ void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows,
     for (auto *c : findChildren<ui::DBCheckBox *>())
         c->setDataSource(naklad);
     // The left column's number edits belong to the header too.
-    if (extras) {
-        for (const auto &[name, field] :
-             {std::pair{"DBEditSF", "N_SHET"}, std::pair{"DBEditZakaz", "N_Zakaz"}}) {
-            auto *e = extras->findChild<ui::DBEdit *>(QLatin1String(name));
+    {
+        for (const auto &[e, field] :
+             {std::pair{m_taxInvoiceNumber, "N_SHET"}, std::pair{m_orderNumber, "N_Zakaz"}}) {
             if (!e)
                 continue;
             e->setDataSource(naklad);
@@ -575,9 +583,9 @@ void InvoiceHeaderPanel::changeDate()
     const qint64 kod = currentInvoice();
     if (!m_dm || kod == 0 || !mayChange())
         return;
-    const bool data =
+    const bool saleDateChosen =
         ui::confirm(this, QStringLiteral("Смена даты расхода [Да] - Смена даты создания [Нет]?"));
-    const QString field = data ? QStringLiteral("Data") : QStringLiteral("CreateDate");
+    const QString field = saleDateChosen ? QStringLiteral("Data") : QStringLiteral("CreateDate");
     const QDate current = m_dm->table(kNaklad)->fieldByName(field).value().toDate();
     const ui::WindowResult r =
         m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
@@ -586,7 +594,8 @@ void InvoiceHeaderPanel::changeDate()
     const QDate picked = QDate::fromString(r.text, Qt::ISODate);
     const Status s =
         sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
-            .changeDate(kod, data ? sales::InvoiceDate::Data : sales::InvoiceDate::CreateDate,
+            .changeDate(kod,
+                        saleDateChosen ? sales::InvoiceDate::Data : sales::InvoiceDate::CreateDate,
                         picked);
     refreshViews(kod);
     done(s ? QString() : s.error());
@@ -686,7 +695,7 @@ void InvoiceHeaderPanel::enterNumberBox(const QString &field)
     if (!m_dm || kod == 0 || field == u"SUM_Sertifikat")
         return;
     engine::Table *t = m_dm->table(kNaklad);
-    if (t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0)
+    if (InvoiceLock::isLocked(*t))
         return;
     auto n = sales::DocumentNumbers(sales::SalesContext::of(*m_dm))
                  .draw(kod, numberOf(field), currentSeller(), m_dm->operationLabel());
@@ -704,7 +713,7 @@ void InvoiceHeaderPanel::leaveNumberBox(const QString &field)
     // A number typed by hand is stored first, so the lines get the same.
     if (t->state() == engine::Table::State::Edit && !ui::succeeded(this, t->post()))
         return;
-    if (t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0)
+    if (InvoiceLock::isLocked(*t))
         return;
     const Status s =
         sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm)).copyReceiptNumberToLines(kod);

@@ -17,6 +17,7 @@ namespace kestrel::ui {
 class ElidingComboBox;
 class WindowOpener;
 class DBEdit;
+class DBLabel;
 } // namespace kestrel::ui
 
 namespace kestrel::sales {
@@ -37,9 +38,12 @@ class InvoiceHeaderPanel : public QFrame
 public:
     explicit InvoiceHeaderPanel(QWidget *parent = nullptr);
 
+    /// The left column's tax-invoice and order number edits, which belong to the header too
+    /// (bound by `attach`).
+    void setExtraEdits(ui::DBEdit *taxInvoiceNumber, ui::DBEdit *orderNumber);
     /// Binds to the data module; `windows` opens the windows by name; `lockText` is the page's
-    /// lock text; `extras` holds the left column's order and tax-invoice number edits.
-    void attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText, QWidget *extras);
+    /// lock text.
+    void attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText);
 
     // The header's commands, as their buttons and keys run them.
     void newInvoice();    ///< "+", F2
@@ -106,6 +110,10 @@ private:
     QList<QWidget *> m_lockable;
     QList<QWidget *> m_listButtons; ///< enabled while the list is not empty
     QHash<QString, ui::DBEdit *> m_numberEdits;
+    QHash<QString, ui::DBLabel *> m_valueLabels; ///< the header's value boxes by name
+    QHash<QString, QLineEdit *> m_searchBoxes;   ///< the searches by name
+    ui::DBEdit *m_taxInvoiceNumber = nullptr;    ///< `DBEditSF` of the left column
+    ui::DBEdit *m_orderNumber = nullptr;         ///< `DBEditZakaz` of the left column
     ui::ElidingComboBox *m_seller = nullptr;
     ui::ElidingComboBox *m_method = nullptr;
     bool m_filling = false;

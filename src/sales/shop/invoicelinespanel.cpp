@@ -8,6 +8,7 @@
 #include "data/rowstate.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
+#include "sales/rules/invoicelock.h"
 #include "sales/rules/invoiceposting.h"
 #include "sales/rules/invoicepricing.h"
 #include "sales/rules/invoicetotals.h"
@@ -103,11 +104,6 @@ stock::WriteOffOptions writeOffOptions(int catalogueKod)
     if (const QString mark = options.text(QStringLiteral("EditMetEndKol")); !mark.isEmpty())
         o.lastQuantityMark = mark;
     return o;
-}
-
-QAction *windowAction(QWidget *w, const char *id)
-{
-    return w->window()->findChild<QAction *>(QLatin1String(id));
 }
 
 } // namespace
@@ -232,9 +228,7 @@ void InvoiceLinesPanel::registerCommands(ui::CommandRegistry &r,
                   .shortcut = Qt::Key_F8,
                   .run = [panel](const ui::CommandContext &) {
                       InvoiceLinesPanel *p = panel ? panel() : nullptr;
-                      auto *b = p ? p->window()->findChild<QAbstractButton *>(
-                                        QStringLiteral("ButtonFilterName"))
-                                  : nullptr;
+                      QAbstractButton *b = p ? p->m_page.nameFilter : nullptr;
                       if (b && b->isEnabled())
                           b->click();
                   }});
@@ -250,9 +244,8 @@ void InvoiceLinesPanel::registerCommands(ui::CommandRegistry &r,
                       InvoiceLinesPanel *p = panel ? panel() : nullptr;
                       if (!p)
                           return;
-                      QWidget *w = p->window();
-                      auto *menu = w->findChild<QMenu *>(QStringLiteral("PopupMenuCards"));
-                      auto *cards = w->findChild<QWidget *>(QStringLiteral("DBCtrlGrid1"));
+                      QMenu *menu = p->m_page.cardsMenu;
+                      QWidget *cards = p->m_page.cards;
                       if (menu && cards && cards->isVisible())
                           menu->popup(cards->mapToGlobal(QPoint(0, 0)));
                   }});
@@ -287,7 +280,7 @@ void InvoiceLinesPanel::attach(data::DataModule &dm, ui::WindowOpener &windows)
                 Qt::UniqueConnection);
     // The wizard's and the markdown window's commands decide whether their buttons may run.
     for (const char *id : {"NZavod", "NGroup"}) {
-        if (QAction *a = windowAction(this, id))
+        if (QAction *a = windowAction(id))
             connect(a, &QAction::changed, this, &InvoiceLinesPanel::updateLineControls,
                     Qt::UniqueConnection);
     }
@@ -343,7 +336,7 @@ qint64 InvoiceLinesPanel::currentCard() const
 bool InvoiceLinesPanel::invoiceLocked() const
 {
     engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr;
-    return currentInvoice() != 0 && t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0;
+    return currentInvoice() != 0 && InvoiceLock::isLocked(*t);
 }
 
 QList<QWidget *> InvoiceLinesPanel::addControls() const
@@ -362,9 +355,9 @@ void InvoiceLinesPanel::updateLineControls()
         w->setEnabled(open);
     // The wizard and the markdown window come with their own commands; until they are there
     // their buttons stay off.
-    const QAction *zavod = windowAction(this, "NZavod");
+    const QAction *zavod = windowAction("NZavod");
     m_zavod->setEnabled(open && zavod && zavod->isEnabled());
-    const QAction *group = windowAction(this, "NGroup");
+    const QAction *group = windowAction("NGroup");
     m_group->setEnabled(group && group->isEnabled());
 }
 
@@ -384,7 +377,7 @@ void InvoiceLinesPanel::showLinePrice()
 void InvoiceLinesPanel::add()
 {
     // In the per-goods view the add buttons carry the tag 1 and "++" stands in for "+".
-    auto *plus2 = window()->findChild<QAbstractButton *>(QStringLiteral("ButtonAddPrais"));
+    QAbstractButton *plus2 = m_page.addGoods;
     if (plus2 && plus2->property("tag").toInt() == 1) {
         if (plus2->isEnabled())
             plus2->click();
@@ -666,7 +659,7 @@ void InvoiceLinesPanel::runManufacturing()
     if (!ui::confirm(this, QStringLiteral("Запустиь мастер комплектации товара?"),
                      QStringLiteral("Подтверждение")))
         return;
-    if (QAction *a = windowAction(this, "NZavod"); a && a->isEnabled())
+    if (QAction *a = windowAction("NZavod"); a && a->isEnabled())
         a->trigger();
     refreshViews(currentLine());
 }
@@ -681,7 +674,7 @@ void InvoiceLinesPanel::runGroup()
     const double goods = m_currentGoods ? m_currentGoods() : 0;
     if (goods != 0 && cards && cards->isActive())
         cards->locate(QStringLiteral("Kod_Tovar"), goods);
-    if (QAction *a = windowAction(this, "NGroup"); a && a->isEnabled())
+    if (QAction *a = windowAction("NGroup"); a && a->isEnabled())
         a->trigger();
     if (goods != 0 && m_showGoods)
         m_showGoods(goods);

@@ -9,6 +9,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
+class QMenu;
 class QCheckBox;
 class QLineEdit;
 class QSpinBox;
@@ -64,6 +66,8 @@ public:
     ui::DBGrid *grid() const { return m_grid; }
     /// The panel's controls of the line tool bar, for the page to place in its tool row.
     QWidget *toolBar() const { return m_tools; }
+    /// "+" of the tool bar: adds the current card to the invoice.
+    QToolButton *addButton() const { return m_add; }
     /// The page's remainders: the table on show (cards or goods) and the main window's
     /// `FocusSearchTarget`.
     void setPageHooks(std::function<engine::Table *()> shownRemainders,
@@ -71,6 +75,19 @@ public:
     /// The page's goods: the goods code of the current per-goods row (0 while the cards are
     /// shown), and the remainders view read again and standing on a goods code.
     void setGoodsHooks(std::function<double()> currentGoods, std::function<void(double)> showGoods);
+
+    /// What of its page and window the lines use: the window's commands by id (the wizard's
+    /// and the markdown window's, which decide whether their buttons may run), the remainders'
+    /// name filter and "++", and the card panel with its pop-up (Ctrl+M).
+    struct PageControls
+    {
+        std::function<QAction *(const QString &)> action;
+        QAbstractButton *nameFilter = nullptr;
+        QAbstractButton *addGoods = nullptr;
+        QWidget *cards = nullptr;
+        QMenu *cardsMenu = nullptr;
+    };
+    void setPageControls(PageControls controls) { m_page = std::move(controls); }
 
     // The commands, as their buttons, keys and menus run them.
     void add();              ///< F4: "++" in the per-goods view, else "+"
@@ -146,6 +163,11 @@ private:
     std::function<void()> m_focusSearchTarget;
     std::function<double()> m_currentGoods;
     std::function<void(double)> m_showGoods;
+    PageControls m_page;
+    QAction *windowAction(const char *id) const
+    {
+        return m_page.action ? m_page.action(QLatin1String(id)) : nullptr;
+    }
     bool m_priceTyped = false; ///< the price box holds a price not stored yet
     bool m_running = false;    ///< a command is refreshing the views
 };

@@ -61,6 +61,8 @@ public:
     QLineEdit *codeBox() const { return m_editKod; }
     QLineEdit *nameBox() const { return m_editName; }
     QToolButton *addGoodsButton() const { return m_addGoods; }
+    /// "вкл/выкл фильтр по имени" (`ButtonFilterName`).
+    QPushButton *filterButton() const { return m_filterButton; }
     QToolButton *sizeButton() const { return m_sizeButton; }
     QLabel *firmText() const;
     ui::DBNavigator *navigator() const { return m_navigator; }

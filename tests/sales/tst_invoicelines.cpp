@@ -2,9 +2,9 @@
 // its quantity dialog, the whole card, "Списать все", "-", "Вернуть все", the price box, the
 // percent box, a rate edited in the grid, the refusals before a dialog and the lock; and the
 // page's screenshots.
-#include "fakewindows.h"
 #include "sales/demofixture.h"
 #include "sales/salesfixture.h"
+#include "shell/fakewindows.h"
 #include "support/scopeddataroot.h"
 #include "support/screenshots.h"
 #include "support/verifyok.h"
