@@ -52,13 +52,6 @@ STORE_FOLDER=engine
 # Includes that go against the rules today and are on their way out, one per line:
 # "<folder of the including file> <included path>   why it is still here".
 EXCEPTIONS=(
-    "shell admin/admincommands.h              admin/adminapi.h does not export the commands yet"
-    "shell directories/directorycommands.h    directories/directoriesapi.h does not export them yet"
-    "shell stock/stockcommands.h              stock/stockapi.h does not export the commands yet"
-    "app stock/goodsreportforms.h             stock/stockapi.h does not export its report forms yet"
-    "app stock/receiptforms.h                 stock/stockapi.h does not export its report forms yet"
-    "app stock/rules/receiptdeleterules.h     stock/stockrules.h does not export the delete rules yet"
-    "app dbutil/tableutilitywindow.h          dbutil has no dbutilapi.h yet"
 )
 
 # ---- the check -------------------------------------------------------------------------------

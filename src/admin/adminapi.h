@@ -3,6 +3,8 @@
 // What the main window asks of the administration: the login, the closing check and the
 // settings window. Implemented in this folder; the main window calls only these.
 
+#include "admin/admincommands.h"
+
 #include <QString>
 
 class QWidget;

@@ -1,7 +1,7 @@
 #include "cataloguewindow.h"
 
 #include "data/schemaupgrades.h"
-#include "dbutil/tableutilitywindow.h"
+#include "dbutil/dbutilapi.h"
 
 #include "engine/datasource.h"
 #include "engine/table.h"

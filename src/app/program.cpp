@@ -8,8 +8,7 @@
 #include "reports/formregistry.h"
 #include "shell/mainwindow.h"
 #include "startup.h"
-#include "stock/goodsreportforms.h"
-#include "stock/receiptforms.h"
+#include "stock/stockapi.h"
 #include "ui/messages.h"
 
 #include <QApplication>

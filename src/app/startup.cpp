@@ -13,7 +13,7 @@
 #include "shell/mainwindow.h"
 #include "splashwindow.h"
 #include "startupui.h"
-#include "stock/rules/receiptdeleterules.h"
+#include "stock/stockrules.h"
 #include "tablemaintenancepass.h"
 
 #include <QCoreApplication>

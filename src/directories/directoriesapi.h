@@ -7,6 +7,7 @@
 // (the client page, the client chooser), so they are part of what this folder exports.
 #include "clientfields.h"
 #include "clientsearch.h"
+#include "directories/directorycommands.h"
 
 #include <QString>
 

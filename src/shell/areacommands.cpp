@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "admin/admincommands.h"
-#include "directories/directorycommands.h"
+#include "admin/adminapi.h"
+#include "directories/directoriesapi.h"
 #include "sales/salesapi.h"
-#include "stock/stockcommands.h"
+#include "stock/stockapi.h"
 #include "ui/commandregistry.h"
 
 namespace kestrel::shell {

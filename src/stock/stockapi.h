@@ -4,8 +4,11 @@
 // its window modally and destroys it afterwards; callers read only the results.
 
 #include "base/result.h"
+#include "stock/goodsreportforms.h"
 #include "stock/linecertificateswindow.h"
 #include "stock/quantitydialog.h"
+#include "stock/receiptforms.h"
+#include "stock/stockcommands.h"
 #include "stock/workingperiod.h"
 
 #include <QList>
