@@ -9,10 +9,12 @@
 #include "formbdlink.h"
 #include "operatormessages.h"
 #include "platform/paths.h"
+#include "sales/rules/cashlimit.h"
 #include "sales/rules/invoicedeleterules.h"
 #include "shell/mainwindow.h"
 #include "splashwindow.h"
 #include "startupui.h"
+#include "stock/rules/productionorder.h"
 #include "stock/rules/receiptdeleterules.h"
 #include "tablemaintenancepass.h"
 
@@ -159,7 +161,8 @@ bool StartUp::run()
 }
 
 // The data module reaches the operator through message boxes and choice windows over the main
-// window, and deletes that change other rows through the document services of sales and stock.
+// window, and deletes that change other rows, the cash-limit warning and the production order
+// through the document services of sales and stock.
 void StartUp::wireDataModule()
 {
     m_messages = std::make_unique<OperatorMessages>();
@@ -171,6 +174,8 @@ void StartUp::wireDataModule()
     m_dataModule->setCurrentWarehouse(m_catalogue->tag());
     sales::installInvoiceDeleteRules(*m_dataModule);
     stock::installReceiptDeleteRules(*m_dataModule);
+    sales::CashLimit::install(*m_dataModule);
+    stock::ProductionOrder::install(*m_dataModule);
 }
 
 bool StartUp::chooseDatabase()

@@ -4,7 +4,6 @@
 #include "schemaupgrades.h"
 
 #include "engine/datasource.h"
-#include "engine/query.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
@@ -188,57 +187,6 @@ QVariant DataModule::currentUserKod() const
     if (!user || !user->isActive() || user->isEmpty())
         return {};
     return user->fieldByName(QStringLiteral("Kod")).value();
-}
-
-Result<QList<TaxInvoiceLine>> DataModule::taxInvoiceLines()
-{
-    engine::Table *naklad = m_tables.value(QStringLiteral("Naklad"));
-    if (!naklad || !naklad->isActive() || naklad->isEmpty())
-        return QList<TaxInvoiceLine>();
-    engine::Table *sys = m_tables.value(QStringLiteral("system"));
-    const bool fromSum = sys && sys->isActive() && !sys->isEmpty() &&
-                         sys->fieldByName(QStringLiteral("Installations")).asBool();
-    return queryRashod(int(naklad->fieldByName(QStringLiteral("Kod")).asInteger()),
-                       naklad->fieldByName(QStringLiteral("Oplata")).asBool(), fromSum);
-}
-
-Result<double> DataModule::goodsRemainder(double goodsKod)
-{
-    const QueryDef *def = findQuery(QStringLiteral("QueryOk"));
-    if (!def)
-        return Result<double>::failure(QStringLiteral("Нет запроса QueryOk"));
-    engine::Query q(dbName(def->db));
-    q.setSql(def->sql);
-    q.setParam(QStringLiteral("K"), goodsKod);
-    if (Status s = q.open(); !s)
-        return Result<double>::failure(s.error());
-    q.first();
-    return q.eof() ? 0.0 : q.asFloat(QStringLiteral("KartaOstatok_Kol"));
-}
-
-Result<QList<QVariantMap>> DataModule::componentStock(double orderKod)
-{
-    const QueryDef *def = findQuery(QStringLiteral("QueryAtom"));
-    if (!def)
-        return Result<QList<QVariantMap>>::failure(QStringLiteral("Нет запроса QueryAtom"));
-    engine::Query q(dbName(def->db));
-    q.setSql(def->sql);
-    q.setParam(QStringLiteral("K"), orderKod);
-    if (Status s = q.open(); !s)
-        return Result<QList<QVariantMap>>::failure(s.error());
-    QList<QVariantMap> rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            row.insert(q.fieldName(i), q.value(i));
-        rows.append(row);
-    }
-    return rows;
-}
-
-Result<QList<TaxInvoiceLine>> DataModule::agentLines(qint64 kodPoruch)
-{
-    return queryPoruch(kodPoruch);
 }
 
 QString DataModule::currentUserName() const

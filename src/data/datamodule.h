@@ -4,7 +4,6 @@
 #include "data/controlstate.h"
 #include "data/deleterule.h"
 #include "data/filterstate.h"
-#include "data/linetaxes.h"
 #include "data/views.h"
 
 #include <QHash>
@@ -20,7 +19,6 @@ namespace kestrel::engine {
 class Connection;
 class DataSource;
 class Table;
-struct Bookmark;
 } // namespace kestrel::engine
 
 namespace kestrel::data {
@@ -168,32 +166,20 @@ public:
     RowState *rowState(const QString &dataSource) const { return m_rowStates.value(dataSource); }
     QStringList rowStateSources() const { return m_rowStates.keys(); }
 
-    // ---- routines -------------------------------------------------------------------------------
-    /// The cash-limit warning of the current invoice: "Вы превысили лимит кассы по сумме!" when
-    /// its rounded `Sum_Prodagi` exceeds its seller's `Sum_Kontrol`. A post of `Naklad` runs it
-    /// itself; a header command, which writes through a service, calls it once it has
-    /// committed and the view has been refreshed.
-    void warnCashLimit();
-    /// Appends an order line (`DetZakaz`) for the current goods of `Tovar` and posts it.
-    Status addGoodsToOrder();
-    /// Adds one order line for every bookmarked row of `Tovar`.
-    Status addGoodsSelectionToOrder(const QList<engine::Bookmark> &rows);
-    /// Fills the production order just begun in `ProdCust` from a chosen sample and its
-    /// components; called when a `ProdCust` row is begun.
-    Status fillProductionOrder();
-    /// The tax-invoice lines of the current invoice (`QueryRashod`), with its `Oplata` and the
-    /// "Настройка" option of the seller's numbering row.
-    Result<QList<TaxInvoiceLine>> taxInvoiceLines();
-    /// `QueryOk`: the summed remainder of every card of goods `goodsKod`.
-    Result<double> goodsRemainder(double goodsKod);
-    /// `QueryAtom`: for production order `orderKod` the remainders of its batch components on
-    /// the cards (`NameMolekula`, `NAME_Karta`, `KartaOstatok_Kol`), only those with stock.
-    Result<QList<QVariantMap>> componentStock(double orderKod);
-    /// `QueryPoruch`: the agent lines of commission `kodPoruch` with their taxes.
-    Result<QList<TaxInvoiceLine>> agentLines(qint64 kodPoruch);
+    // ---- warnings after posts -------------------------------------------------------------------
+    /// Sets the warning the subsystem that owns `view` gives after each of its posts, before the
+    /// views that follow it are refreshed (the cash limit of `Naklad`); an empty one removes it.
+    /// Only the views of `warnedPostViews()` run one.
+    void setPostWarning(const QString &view, std::function<void(engine::Table &)> warning);
+    static QStringList warnedPostViews();
+
+    /// The operator's side as set, or nullptr; the subsystems' routines tell and ask through it.
+    DataModuleMessages *messages() const { return m_messages; }
+    DataModuleChoices *choices() const { return m_choices; }
+    /// Shows `text` through the messages, when they are set.
+    void tell(const QString &text);
 
 private:
-    void warnCashLimit(engine::Table &naklad);
     void createViews();
     void journalOpenFailure(const QString &text);
 
@@ -206,13 +192,10 @@ private:
     void installRowStates();
 
     void refreshView(const QString &component);
-    void tell(const QString &text);
     void installDeleteRule(const QString &view);
     Status runDeleteRule(const QString &view, engine::Table &t);
     void journalOpen(int kind, const QString &text);
     void journalClose(const QString &text);
-    void goodsDefaults(engine::Table &t);
-    Status setDefault(engine::Table &t, const QString &field, const QVariant &value);
 
     QHash<QString, engine::Table *> m_tables;
     QHash<QString, engine::DataSource *> m_sources;
@@ -230,6 +213,7 @@ private:
     QHash<QString, int> m_journalTags;
     QHash<QString, RowState *> m_rowStates;
     QHash<QString, DeleteRule> m_deleteRules;
+    QHash<QString, std::function<void(engine::Table &)>> m_postWarnings;
     QSet<QString> m_deleteTellers; ///< views whose delete tells the rule's text afterwards
     QString m_deleteMessage;       ///< the text of the delete just stored
     qint64 m_pendingSellerSystem =

@@ -1,9 +1,9 @@
-// Defaults of new rows, the rows posted as soon as they are begun, the numbering row of a new
-// seller, the production order filled from a sample and the routines that add goods to an
-// order.
+// Defaults of new rows, the rows posted as soon as they are begun and the numbering row of a
+// new seller.
 #include "datamodule.h"
 
 #include "datamodulechoices.h"
+#include "rowcopy.h"
 
 #include "engine/query.h"
 #include "engine/table.h"
@@ -16,24 +16,6 @@ using engine::Table;
 
 namespace {
 
-QVariant fieldOf(Table *t, const char *field)
-{
-    if (!t || !t->isActive() || t->isEmpty())
-        return {};
-    return t->fieldByName(QLatin1String(field)).value();
-}
-
-Status copyFields(Table &to, Table &from, const QList<QPair<const char *, const char *>> &pairs)
-{
-    for (const auto &[target, source] : pairs) {
-        if (Status s = to.fieldByName(QLatin1String(target))
-                           .setValue(from.fieldByName(QLatin1String(source)).value());
-            !s)
-            return s;
-    }
-    return {};
-}
-
 // A stamp or default that does not fit its field leaves the field empty rather than refusing
 // the new row: the row is still the user's to fill, and its post checks what it must.
 void applyDefault(Table &row, const QString &field, const QVariant &value)
@@ -44,11 +26,6 @@ void applyDefault(Table &row, const QString &field, const QVariant &value)
 }
 
 } // namespace
-
-Status DataModule::setDefault(Table &t, const QString &field, const QVariant &value)
-{
-    return t.fieldByName(field).setValue(value);
-}
 
 void DataModule::installDefaults()
 {
@@ -102,10 +79,10 @@ void DataModule::installDefaults()
             const QDateTime now = QDateTime::currentDateTime();
             applyDefault(row, QStringLiteral("Data"), now.date());
             applyDefault(row, QStringLiteral("Time"), now.time());
-            applyDefault(row, QStringLiteral("KodKarta"), fieldOf(karta, "Kod"));
-            applyDefault(row, QStringLiteral("CenaOld"), fieldOf(karta, "Cena_Prodag"));
-            applyDefault(row, QStringLiteral("CenaNew"), fieldOf(karta, "Cena_Prodag"));
-            applyDefault(row, QStringLiteral("Kol"), fieldOf(karta, "Kol"));
+            applyDefault(row, QStringLiteral("KodKarta"), currentValue(karta, "Kod"));
+            applyDefault(row, QStringLiteral("CenaOld"), currentValue(karta, "Cena_Prodag"));
+            applyDefault(row, QStringLiteral("CenaNew"), currentValue(karta, "Cena_Prodag"));
+            applyDefault(row, QStringLiteral("Kol"), currentValue(karta, "Kol"));
             if (Status p = row.post(); !p)
                 tell(p.error());
         };
@@ -125,7 +102,7 @@ void DataModule::installDefaults()
             }
             applyDefault(row, QStringLiteral("N_SHET"), last + 1);
             applyDefault(row, QStringLiteral("Kod_Klienta"),
-                         fieldOf(table(QStringLiteral("Klient_")), "Kod"));
+                         currentValue(table(QStringLiteral("Klient_")), "Kod"));
             applyDefault(row, QStringLiteral("Data"), today);
             applyDefault(row, QStringLiteral("DateReal"), today);
             if (Status p = row.post(); !p)
@@ -171,8 +148,8 @@ void DataModule::installDefaults()
     if (Table *t = table(QStringLiteral("Sertif_Detail"))) {
         t->onNewRecord = [this](Table &row) {
             const QVariant goods = m_controls.certificateFromCard
-                                       ? fieldOf(table(QStringLiteral("Karta")), "Kod_Tovar")
-                                       : fieldOf(table(QStringLiteral("Detail")), "Kod_Tovar");
+                                       ? currentValue(table(QStringLiteral("Karta")), "Kod_Tovar")
+                                       : currentValue(table(QStringLiteral("Detail")), "Kod_Tovar");
             applyDefault(row, QStringLiteral("Kod_Tovar"), goods);
         };
     }
@@ -236,149 +213,6 @@ void DataModule::installDefaults()
                 tell(c.error());
         };
     }
-
-    if (Table *t = table(QStringLiteral("ProdCust"))) {
-        t->onNewRecord = [this](Table &) {
-            if (Status s = fillProductionOrder(); !s)
-                tell(s.error());
-        };
-    }
-}
-
-Status DataModule::fillProductionOrder()
-{
-    Table *order = table(QStringLiteral("ProdCust"));
-    Table *sample = table(QStringLiteral("Produkt"));
-    Table *components = table(QStringLiteral("Atom"));
-    if (!order || !sample || !components || !m_choices)
-        return {};
-    if (!m_choices->chooseRow(*sample, QStringLiteral("Товар")) || sample->isEmpty())
-        return {};
-    if (Status c = copyFields(*order, *sample,
-                              {{"Kod_Tovar", "Kod_Tovar"},
-                               {"NAME", "NAME"},
-                               {"Orig_pak", "Orig_pak"},
-                               {"Ci", "Ci"},
-                               {"Nds", "Nds"},
-                               {"No", "No"},
-                               {"Cena", "Cena"},
-                               {"Kod_Kategorii", "Kod_Kategorii"},
-                               {"Kod_Postavshika", "Kod_Postavshika"},
-                               {"Cena_Pokup", "Cena_Pokup"},
-                               {"Cena_Prodag", "Cena_Prodag"},
-                               {"Kol_All", "Kol_All"},
-                               {"Sum_All", "Sum_All"},
-                               {"Met_Raznoski", "Met_Raznoski"},
-                               {"Key", "Key"},
-                               {"Old", "Old"},
-                               {"Sklad", "Sklad"},
-                               {"KodPrihoda", "KodPrihoda"},
-                               {"Sum", "Sum"},
-                               {"N_Zakaz", "N_Zakaz"},
-                               {"Time_", "Time_"},
-                               {"Data_Min", "Data_Min"},
-                               {"Data_Max", "Data_Max"},
-                               {"Country", "Country"},
-                               {"KodTD", "KodTD"}});
-        !c)
-        return c;
-    if (Status d = setDefault(*order, QStringLiteral("Data"),
-                              fieldOf(table(QStringLiteral("Naklad")), "Data"));
-        !d)
-        return d;
-    if (Status s = order->post(); !s)
-        return s;
-    const QVariant orderKod = order->fieldByName(QStringLiteral("Kod")).value();
-    if (!m_choices->chooseRow(*components, QStringLiteral("Компоненты")))
-        return {};
-    static const QList<QPair<const char *, const char *>> componentFields = {
-        {"KodTovara", "KodTovara"},
-        {"KodKategorii", "KodKategorii"},
-        {"Name", "Name"},
-        {"KolComponent", "KolComponent"},
-        {"KolNewTovara", "KolNewTovara"},
-        {"Procent", "Procent"},
-        {"Data", "Data"},
-        {"Time", "Time"},
-        {"KodInstrukz", "KodInstrukz"},
-        {"Graf", "Graf"},
-        {"NoNum", "NoNum"},
-        {"Cleng", "Cleng"}};
-    Status read = components->first();
-    for (; read && !components->eof() && !components->isEmpty(); read = components->next()) {
-        for (const char *target : {"AtomCust", "Molekula"}) {
-            Table *t = table(QLatin1String(target));
-            if (!t || !t->isActive())
-                continue;
-            if (Status a = t->append(); !a)
-                return a;
-            Status p = copyFields(*t, *components, componentFields);
-            if (p)
-                p = setDefault(*t, QStringLiteral("KodNewTovara"), orderKod);
-            if (p)
-                p = t->post();
-            if (!p) {
-                t->cancel();
-                return p;
-            }
-        }
-        if (components->eof())
-            break;
-    }
-    return read; // a read that failed half-way is the caller's to hear
-}
-
-Status DataModule::addGoodsToOrder()
-{
-    Table *line = table(QStringLiteral("DetZakaz"));
-    Table *tovar = table(QStringLiteral("Tovar"));
-    if (!line || !tovar || !tovar->isActive() || tovar->isEmpty())
-        return Status::failure(QStringLiteral("Нет товара для добавления в счет"));
-    if (Status s = line->append(); !s)
-        return s;
-    Status filled = copyFields(*line, *tovar,
-                               {{"NAME", "Name"},
-                                {"Kod_Tovar1", "Kod"},
-                                {"Kod_Kateg", "Kateg_Tovara"},
-                                {"NDS", "NDS"},
-                                {"Ci", "Ed_Izm"},
-                                {"Orig_Pak", "In_Pack"}});
-    if (filled && m_controls.purchasePriceOnOrder) {
-        // The newest receipt line of the same goods, package and unit gives the price.
-        engine::Query q(QStringLiteral("Vespera"));
-        q.setSql(QStringLiteral(
-            "SELECT Rashod_Sum_SkladN1 FROM Detail WHERE Kod_Kategorii = :Kod_Kategorii_ "
-            "AND Kod_Tovar = :Kod_Tovar_ AND Orig_pak = :Orig_pak_ AND Ci = :Ci_ "
-            "ORDER BY Kod DESC"));
-        q.setParam(QStringLiteral("Kod_Kategorii_"),
-                   tovar->fieldByName(QStringLiteral("Kateg_Tovara")).asFloat());
-        q.setParam(QStringLiteral("Kod_Tovar_"),
-                   tovar->fieldByName(QStringLiteral("Kod")).asFloat());
-        q.setParam(QStringLiteral("Orig_pak_"),
-                   tovar->fieldByName(QStringLiteral("In_Pack")).asFloat());
-        q.setParam(QStringLiteral("Ci_"), tovar->fieldByName(QStringLiteral("Ed_Izm")).asString());
-        if (Status s = q.open(); s && q.recordCount() > 0)
-            filled = setDefault(*line, QStringLiteral("CenaSkid"), q.value(0));
-    }
-    if (Status s = filled ? line->post() : filled; !s) {
-        line->cancel();
-        return s;
-    }
-    return {};
-}
-
-Status DataModule::addGoodsSelectionToOrder(const QList<engine::Bookmark> &rows)
-{
-    Table *tovar = table(QStringLiteral("Tovar"));
-    if (!tovar)
-        return {};
-    for (const engine::Bookmark &b : rows) {
-        if (!tovar->gotoBookmark(b))
-            continue;
-        if (Status s = addGoodsToOrder(); !s)
-            return s;
-    }
-    return {};
 }
 
 } // namespace kestrel::data

@@ -1,15 +1,14 @@
 // What the views do after a post or a delete besides making it durable: refresh the views that
-// show the same rows, warn about the cash limit and link a new seller's numbering row. Deletes
-// that change other rows (payments, accounts with their lines, requests with theirs) belong to
-// the document services of their subsystems, which set them here as delete rules.
+// show the same rows, give the warning their subsystem has set (the cash limit) and link a new
+// seller's numbering row. Deletes that change other rows (payments, accounts with their lines,
+// requests with theirs) belong to the document services of their subsystems, which set them here as
+// delete rules.
 #include "datamodule.h"
 
 #include "datamodulemessages.h"
 
-#include "engine/connection.h"
 #include "engine/table.h"
 
-#include <cmath>
 #include <utility>
 
 namespace kestrel::data {
@@ -28,11 +27,6 @@ void chain(std::function<void(Table &)> &slot, std::function<void(Table &)> next
         first(t);
         next(t);
     };
-}
-
-double roundMoney(double v)
-{
-    return std::round(v * 100.0) / 100.0;
 }
 
 } // namespace
@@ -135,13 +129,17 @@ void DataModule::installRefreshChains()
         chain(t->afterDelete, refreshAll);
     }
 
-    if (Table *naklad = table(QStringLiteral("Naklad"))) {
+    for (const QString &view : warnedPostViews()) {
+        Table *t = table(view);
+        if (!t)
+            continue;
         // The warning comes first, as the operator posts; the refreshes follow it.
-        auto refreshes = std::move(naklad->afterPost);
-        naklad->afterPost = [this, refreshes](Table &t) {
-            warnCashLimit(t);
+        auto refreshes = std::move(t->afterPost);
+        t->afterPost = [this, view, refreshes](Table &row) {
+            if (const auto warning = m_postWarnings.value(view))
+                warning(row);
             if (refreshes)
-                refreshes(t);
+                refreshes(row);
         };
     }
 
@@ -193,27 +191,17 @@ void DataModule::installRefreshChains()
         installDeleteRule(view);
 }
 
-void DataModule::warnCashLimit()
+QStringList DataModule::warnedPostViews()
 {
-    if (Table *naklad = table(QStringLiteral("Naklad"));
-        naklad && naklad->isActive() && !naklad->isEmpty())
-        warnCashLimit(*naklad);
+    return {QStringLiteral("Naklad")};
 }
 
-void DataModule::warnCashLimit(Table &naklad)
+void DataModule::setPostWarning(const QString &view, std::function<void(Table &)> warning)
 {
-    const QVariant seller = naklad.fieldByName(QStringLiteral("Kod_Prodavca")).value();
-    Table *sys = table(QStringLiteral("TableSys"));
-    if (!sys || !sys->connection() || seller.isNull())
-        return;
-    auto limit = sys->connection()->scalar(
-        QStringLiteral("SELECT \"Sum_Kontrol\" FROM \"system\" WHERE \"KOdProdavca\" = ? "
-                       "ORDER BY \"System\" LIMIT 1"),
-        {seller.toDouble()});
-    const double sum = roundMoney(naklad.fieldByName(QStringLiteral("Sum_Prodagi")).asFloat());
-    if (limit && limit->isValid() && sum > limit->toDouble() && m_messages)
-        m_messages->information(QStringLiteral("Будьте внимательны!"),
-                                QStringLiteral("Вы превысили лимит кассы по сумме!"));
+    if (warning)
+        m_postWarnings.insert(view, std::move(warning));
+    else
+        m_postWarnings.remove(view);
 }
 
 } // namespace kestrel::data

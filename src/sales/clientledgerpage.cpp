@@ -334,7 +334,7 @@ void ClientLedgerPage::refreshAfterPayment()
         return;
     for (const char *view : {"Naklad_K", "HistoryP", "HistorypKlient_"})
         if (engine::Table *t = m_dm->table(QLatin1String(view)); t && t->isActive())
-            (void)ui::succeeded(this, t->refresh());
+            (void)ui::succeeded(this, t->refresh()); // shown; the view keeps its old rows
     followPayments();
 }
 
@@ -381,6 +381,7 @@ void ClientLedgerPage::payAllInCash()
         kods << r.value(0).toLongLong();
     auto paid = PaymentLedger(**c, PaymentBook::invoices())
                     .payAllInCash(kods, m_dm->currentUserKod().toLongLong());
+    // A refusal is shown; the views are re-read either way, to show what was stored.
     (void)ui::succeeded(this, Status::from(paid));
     refreshAfterPayment();
 }
@@ -431,6 +432,8 @@ void ClientLedgerPage::switchDirection()
         m_invoiceView->setMasterSource(clients);
         m_direction->setText(QStringLiteral("от клиента>>"));
     }
+    // Each failure is shown; the links are switched all the same, and the views re-read so
+    // that both show the direction now in force.
     (void)ui::succeeded(this, s);
     (void)ui::succeeded(this, m_invoiceView->refresh());
     (void)ui::succeeded(this, m_clients->refresh());
@@ -444,6 +447,7 @@ void ClientLedgerPage::applyDateFilter(bool on)
     if (on)
         m_invoiceView->setSqlFilter(QStringLiteral("\"Data\" >= ? AND \"Data\" <= ?"),
                                     {isoDate(m_from->date()), isoDate(m_to->date())});
+    // A failure is shown; the invoices keep the rows read last.
     (void)ui::succeeded(this, m_invoiceView->setFiltered(on));
     (void)ui::succeeded(this, m_invoiceView->refresh());
     followPayments();
@@ -457,6 +461,7 @@ void ClientLedgerPage::showPaymentInvoice()
     const qint64 invoice = payments->fieldByName(QStringLiteral("KOD_SHETA")).asInteger();
     m_dateFilter->setChecked(false);
     applyDateFilter(false);
+    // An invoice that is gone leaves the list on its current row.
     (void)m_invoiceView->locate(QStringLiteral("Kod"), double(invoice));
     m_pages->setCurrentWidget(m_invoicePages);
 }
@@ -493,7 +498,7 @@ void ClientLedgerPage::search(const QString &text)
         ui::showError(this, moved.error());
         return;
     }
-    (void)ui::succeeded(this, m_clients->refresh());
+    (void)ui::succeeded(this, m_clients->refresh()); // shown; the found row stays current
 }
 
 void ClientLedgerPage::toggleWordFilter()
@@ -508,7 +513,7 @@ void ClientLedgerPage::toggleWordFilter()
     if (Status s = m_dm->applyFilter(QStringLiteral("Klient_"));
         !s && s.error() != ClientSearch::badValueMessage())
         ui::showError(this, s.error());
-    (void)ui::succeeded(this, m_clients->refresh());
+    (void)ui::succeeded(this, m_clients->refresh()); // shown; the clients keep their old rows
 }
 
 } // namespace kestrel::sales

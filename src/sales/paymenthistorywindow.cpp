@@ -123,6 +123,7 @@ void PaymentHistoryWindow::showDetails()
         return;
     PaymentWindow window(m_dm, m_book, *draft, this);
     window.exec();
+    // A failed re-read is shown; the list keeps the rows it had and follows its current one.
     (void)ui::succeeded(this, m_payments->refresh());
     followRow();
 }
@@ -146,6 +147,7 @@ void PaymentHistoryWindow::removeCurrent()
         return;
     // The data module's delete rule deletes, recomputes the paid sum and tells what it deleted
     // once that is stored.
+    // A refused delete is shown and leaves the payment where it was.
     (void)ui::succeeded(this, m_payments->remove());
     followRow();
 }

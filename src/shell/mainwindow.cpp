@@ -1004,7 +1004,7 @@ bool MainWindow::startUp()
     checkFirmName();
     applyOptionsAtLogin();
     if (engine::Table *naklad = m_dm->table(QStringLiteral("Naklad")); naklad && naklad->isActive())
-        (void)naklad->refresh();
+        (void)naklad->refresh(); // the login stands; a failed re-read shows the rows read before
     return true;
 }
 
@@ -1131,7 +1131,7 @@ void MainWindow::closing()
     for (const QString &name :
          {QStringLiteral("Naklad"), QStringLiteral("Rashod"), QStringLiteral("Naklad_K")}) {
         if (engine::Table *t = m_dm->table(name); t && t->isActive())
-            (void)t->refresh();
+            (void)t->refresh(); // a view that cannot re-read keeps its rows until the next one
     }
 }
 
@@ -1304,6 +1304,7 @@ void MainWindow::stickerSearch()
         engine::Table *naklad = m_dm->table(QStringLiteral("Naklad"));
         engine::Table *rashod = m_dm->table(QStringLiteral("Rashod"));
         if (naklad && naklad->isActive()) {
+            // A failed re-read leaves the filtered rows; the locate below reads again.
             (void)naklad->setFiltered(false);
             naklad->locate(QStringLiteral("Kod"), q.value(QStringLiteral("Kod_Nakladnoi")));
         }

@@ -86,6 +86,7 @@ bool locateBy(engine::Table *t, const QString &caption, const QString &text,
         return true;
     }
     const QString field = caption == kByInn ? QStringLiteral("INN") : nameField;
+    // A text that matches no row leaves the row where it was, as for a code.
     (void)t->locate(field, typed, engine::Table::CaseInsensitive | engine::Table::PartialKey);
     return true;
 }
@@ -1410,6 +1411,7 @@ void ReceiptWindow::newLine()
         line = *made;
     }
     refreshViews(dok, line);
+    // A failed link of the certificates is shown; the line is stored already.
     if (line && m_oneWarehouse->isChecked())
         (void)ui::succeeded(this,
                             bindCertificates(m_dm, m_catalogueKod, CertificateTarget::ReceiptLine));

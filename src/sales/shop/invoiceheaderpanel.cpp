@@ -6,6 +6,7 @@
 #include "data/datamodule.h"
 #include "engine/table.h"
 #include "sales/informationwindow.h"
+#include "sales/rules/cashlimit.h"
 #include "sales/rules/documentnumbers.h"
 #include "sales/rules/invoiceheadercommands.h"
 #include "sales/rules/invoicepricing.h"
@@ -451,7 +452,7 @@ void InvoiceHeaderPanel::refreshViews(qint64 invoiceKod)
     // The commands write the header through their services, not by a post of the view: the
     // warning a post would give comes here, once the change has committed.
     if (invoiceKod != 0 && currentInvoice() == invoiceKod)
-        m_dm->warnCashLimit();
+        CashLimit::warn(*m_dm);
 }
 
 void InvoiceHeaderPanel::recalculate()
