@@ -171,7 +171,7 @@ void StartUp::wireDataModule()
     m_choices->setParent(m_mainForm.get());
     m_dataModule->setMessages(m_messages.get());
     m_dataModule->setChoices(m_choices.get());
-    m_dataModule->setCurrentWarehouse(m_catalogue->tag());
+    m_dataModule->workSession().setWarehouse(m_catalogue->tag());
     sales::installInvoiceDeleteRules(*m_dataModule);
     stock::installReceiptDeleteRules(*m_dataModule);
     sales::CashLimit::install(*m_dataModule);

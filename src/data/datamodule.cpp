@@ -1,7 +1,17 @@
 #include "datamodule.h"
 
+#include "calcfields.h"
+#include "datamodulemessages.h"
+#include "deleterules.h"
+#include "documentjournal.h"
+#include "lookupfields.h"
 #include "options.h"
+#include "refreshchains.h"
+#include "rowdefaults.h"
+#include "rowstates.h"
 #include "schemaupgrades.h"
+#include "sellernumbering.h"
+#include "viewfilters.h"
 
 #include "engine/datasource.h"
 #include "engine/session.h"
@@ -26,17 +36,31 @@ QStringList databaseParams(const QString &dir)
 
 DataModule::DataModule(QObject *parent)
     : QObject(parent)
+    , m_lookups(std::make_unique<LookupFields>(*this))
+    , m_calcFields(std::make_unique<CalcFields>(*this))
+    , m_defaults(std::make_unique<RowDefaults>(*this))
+    , m_refreshes(std::make_unique<RefreshChains>(*this))
+    , m_sellerNumbering(std::make_unique<SellerNumbering>(*this))
+    , m_deleteRules(std::make_unique<DeleteRules>(*this))
+    , m_journal(std::make_unique<DocumentJournal>(*this))
+    , m_filters(std::make_unique<ViewFilters>(*this))
+    , m_rowStates(std::make_unique<RowStates>(*this))
 {
     setObjectName(QStringLiteral("DM_DB"));
     createViews();
+    m_session = WorkSession(table(QStringLiteral("User")));
     // Calculated and lookup fields must exist before a view opens.
-    installLookups();
-    installCalcFields();
-    installDefaults();
-    installRefreshChains();
-    installJournal();
-    installFilters();
-    installRowStates();
+    m_lookups->install();
+    m_calcFields->install();
+    m_defaults->install();
+    // The seller's link goes before the refreshes of its posts, the texts of the delete rules
+    // after those of their deletes.
+    m_refreshes->install();
+    m_sellerNumbering->install();
+    m_deleteRules->install();
+    m_journal->install();
+    m_filters->install();
+    m_rowStates->install();
 }
 
 DataModule::~DataModule()
@@ -115,7 +139,7 @@ Status DataModule::upgradeStores()
 
 void DataModule::openAll(OpenProgress *progress, int catalogueKod)
 {
-    m_catalogueKod = catalogueKod;
+    m_session.setCatalogueKod(catalogueKod);
     for (const ViewDef &v : dataModuleViews()) {
         if (v.component == kTempChartTable)
             continue;
@@ -162,39 +186,7 @@ void DataModule::journalOpenFailure(const QString &text)
 {
     journalSingle(
         text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
-        QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>');
-}
-
-bool DataModule::journalSingle(const QString &infoOld)
-{
-    engine::Table *journal = m_tables.value(QStringLiteral("Gurnal"));
-    if (!journal || !journal->isActive())
-        return false;
-    if (!journal->append())
-        return false;
-    // The field holds 255 characters; a long directory must not cost the whole entry.
-    if (!journal->fieldByName(QStringLiteral("InfoOld")).setValue(infoOld.left(255)) ||
-        !journal->post()) {
-        journal->cancel();
-        return false;
-    }
-    return true;
-}
-
-QVariant DataModule::currentUserKod() const
-{
-    engine::Table *user = m_tables.value(QStringLiteral("User"));
-    if (!user || !user->isActive() || user->isEmpty())
-        return {};
-    return user->fieldByName(QStringLiteral("Kod")).value();
-}
-
-QString DataModule::currentUserName() const
-{
-    engine::Table *user = m_tables.value(QStringLiteral("User"));
-    if (!user || !user->isActive() || user->isEmpty())
-        return {};
-    return user->fieldByName(QStringLiteral("Name")).asString();
+        QStringLiteral("}[") + m_session.userName() + QStringLiteral("]<") + m_workingDir + u'>');
 }
 
 bool DataModule::certificatesByLot(int catalogueKod)
@@ -247,6 +239,72 @@ engine::DataSource *DataModule::source(const QString &dataSourceName) const
 engine::DataSource *DataModule::sourceOf(const QString &component) const
 {
     return m_sources.value(component);
+}
+
+void DataModule::tell(const QString &text)
+{
+    if (m_messages)
+        m_messages->message(text);
+}
+
+QStringList DataModule::ruledDeleteViews()
+{
+    return DeleteRules::ruledViews();
+}
+
+void DataModule::setDeleteRule(const QString &view, DeleteRule rule)
+{
+    m_deleteRules->set(view, std::move(rule));
+}
+
+void DataModule::setPostWarning(const QString &view, std::function<void(engine::Table &)> warning)
+{
+    m_refreshes->setPostWarning(view, std::move(warning));
+}
+
+QStringList DataModule::warnedPostViews()
+{
+    return RefreshChains::warnedPostViews();
+}
+
+FilterState &DataModule::filterState()
+{
+    return m_filters->state();
+}
+
+Status DataModule::applyFilter(const QString &view)
+{
+    return m_filters->apply(view);
+}
+
+Result<QList<QVariantMap>> DataModule::praisRows()
+{
+    return m_filters->praisRows();
+}
+
+void DataModule::setJournalTag(const QString &view, int tag)
+{
+    m_journal->setTag(view, tag);
+}
+
+int DataModule::journalTag(const QString &view) const
+{
+    return m_journal->tag(view);
+}
+
+bool DataModule::journalEnabled() const
+{
+    return m_journal->enabled();
+}
+
+bool DataModule::journalSingle(const QString &infoOld)
+{
+    return m_journal->single(infoOld);
+}
+
+RowState *DataModule::rowState(const QString &dataSource) const
+{
+    return m_rowStates->of(dataSource);
 }
 
 } // namespace kestrel::data

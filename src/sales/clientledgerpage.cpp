@@ -347,7 +347,7 @@ void ClientLedgerPage::payCurrentInCash()
     if (!ui::succeeded(this, Status::from(c)))
         return;
     auto paid = PaymentLedger(**c, PaymentBook::invoices())
-                    .payInCash(kod, m_dm->currentUserKod().toLongLong());
+                    .payInCash(kod, m_dm->workSession().userKod().toLongLong());
     // An invoice already paid or not paid in cash is left alone without a word.
     (void)ui::succeeded(this, Status::from(paid));
     refreshAfterPayment();
@@ -380,7 +380,7 @@ void ClientLedgerPage::payAllInCash()
     for (const QVariantList &r : *rows)
         kods << r.value(0).toLongLong();
     auto paid = PaymentLedger(**c, PaymentBook::invoices())
-                    .payAllInCash(kods, m_dm->currentUserKod().toLongLong());
+                    .payAllInCash(kods, m_dm->workSession().userKod().toLongLong());
     // A refusal is shown; the views are re-read either way, to show what was stored.
     (void)ui::succeeded(this, Status::from(paid));
     refreshAfterPayment();

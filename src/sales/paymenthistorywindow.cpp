@@ -136,7 +136,8 @@ void PaymentHistoryWindow::removeCurrent()
     if (!ui::succeeded(this, Status::from(working)))
         return;
     const qint64 kod = m_payments->fieldByName(QStringLiteral("KOD")).asInteger();
-    auto mine = PaymentLedger(**working, m_book).mayDelete(kod, m_dm.currentUserKod().toLongLong());
+    auto mine =
+        PaymentLedger(**working, m_book).mayDelete(kod, m_dm.workSession().userKod().toLongLong());
     if (!ui::succeeded(this, Status::from(mine)))
         return;
     if (!*mine) {

@@ -258,9 +258,9 @@ ReceiptRules ReceiptWindow::rules() const
     r.lastSalePrice = o.checked(QStringLiteral("CheckBoxCenaProdagi"));
     r.supplierTotals = o.checked(QStringLiteral("CheckBoxDokSumKlient"));
     r.currentWarehouse = m_catalogueKod; // the open database's catalogue row is the warehouse
-    r.operatorKod = m_dm.currentUserKod().toInt();
+    r.operatorKod = m_dm.workSession().userKod().toInt();
     r.journal = m_dm.journalEnabled();
-    r.userName = m_dm.currentUserName();
+    r.userName = m_dm.workSession().userName();
     return ReceiptRules(*connection(), r);
 }
 
@@ -1130,7 +1130,7 @@ void ReceiptWindow::updateStates()
     }
     m_method->setCurrentIndex(shown);
     m_method->setEnabled(dok && d->fieldByName(QStringLiteral("Operator")).asInteger() ==
-                                    m_dm.currentUserKod().toInt());
+                                    m_dm.workSession().userKod().toInt());
     if (auto *b = findChild<QPushButton *>(QStringLiteral("ButtonNewDok")))
         b->setEnabled(currentSupplier() != 0);
     for (const char *name :
@@ -1393,7 +1393,8 @@ void ReceiptWindow::newLine()
     if (!dok)
         return;
     engine::Table *d = view("Dok");
-    if (d->fieldByName(QStringLiteral("Operator")).asInteger() != m_dm.currentUserKod().toInt()) {
+    if (d->fieldByName(QStringLiteral("Operator")).asInteger() !=
+        m_dm.workSession().userKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
     }
@@ -1501,7 +1502,7 @@ void ReceiptWindow::changeSupplier()
     if (!dok || !m_hooks.pickSupplier)
         return;
     if (view("Dok")->fieldByName(QStringLiteral("Operator")).asInteger() !=
-        m_dm.currentUserKod().toInt()) {
+        m_dm.workSession().userKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
     }
@@ -1616,7 +1617,7 @@ void ReceiptWindow::documentDateClicked(bool createDate)
     if (!dok || !m_hooks.askDate)
         return;
     if (view("Dok")->fieldByName(QStringLiteral("Operator")).asInteger() !=
-        m_dm.currentUserKod().toInt()) {
+        m_dm.workSession().userKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
     }

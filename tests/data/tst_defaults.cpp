@@ -70,7 +70,7 @@ void TestDefaults::stampsOfNewRows()
     for (const QString &tm : times)
         QVERIFY2(t.fieldByName(tm).asTime() >= before, qPrintable(tm));
     for (const QString &u : users)
-        QCOMPARE(t.fieldByName(u).asInteger(), f.dm().currentUserKod().toLongLong());
+        QCOMPARE(t.fieldByName(u).asInteger(), f.dm().workSession().userKod().toLongLong());
     t.cancel();
 }
 
@@ -82,7 +82,7 @@ void TestDefaults::cashOrderSellerAndCashier()
     QVERIFY(t.append());
     QCOMPARE(t.fieldByName("Data").asDate(), QDate::currentDate());
     QCOMPARE(t.fieldByName("Kod_Prodavca").asFloat(), 1.0);
-    QCOMPARE(t.fieldByName("Kod_Kassira").asInteger(), f.dm().currentUserKod().toLongLong());
+    QCOMPARE(t.fieldByName("Kod_Kassira").asInteger(), f.dm().workSession().userKod().toLongLong());
     t.cancel();
 }
 

@@ -95,7 +95,7 @@ void TestRowStates::receiptDocument()
     test::DmFixture f;
     QVERIFY(f.isValid());
     data::RowState *s = f.dm().rowState("DSDok");
-    const double me = f.dm().currentUserKod().toDouble();
+    const double me = f.dm().workSession().userKod().toDouble();
     f.add("Dok", {{"KodPoruch", 4}, {"Kod_Prodavca", 2}});
     QCOMPARE(s->lockText, QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [4]"));
     QVERIFY(s->operatorIsUser);

@@ -426,7 +426,8 @@ bool InvoiceHeaderPanel::mayChange()
     const double lock = t->fieldByName(QStringLiteral("KodPoruch")).asFloat();
     if (lock > 0)
         return done(sales::SalesMessages::locked(lock));
-    if (t->fieldByName(QStringLiteral("Operator")).asFloat() != m_dm->currentUserKod().toDouble())
+    if (t->fieldByName(QStringLiteral("Operator")).asFloat() !=
+        m_dm->workSession().userKod().toDouble())
         return done(sales::SalesMessages::otherOperator());
     return true;
 }
@@ -560,7 +561,7 @@ void InvoiceHeaderPanel::chooseClient()
         return;
     // With the invoice's client as its argument the directory is a choice standing on it.
     const ui::WindowResult r = m_windows->open(
-        {QStringLiteral("TFKlient"), this, m_dm, m_dm->catalogueKod(),
+        {QStringLiteral("TFKlient"), this, m_dm, m_dm->workSession().catalogueKod(),
          m_dm->table(kNaklad)->fieldByName(QStringLiteral("Kod_Klienta")).asFloat()});
     // Cancelled: nothing changes, not even the client's total.
     if (!r.accepted || r.text.isEmpty())
@@ -580,8 +581,8 @@ void InvoiceHeaderPanel::changeDate()
         ui::confirm(this, QStringLiteral("Смена даты расхода [Да] - Смена даты создания [Нет]?"));
     const QString field = data ? QStringLiteral("Data") : QStringLiteral("CreateDate");
     const QDate current = m_dm->table(kNaklad)->fieldByName(field).value().toDate();
-    const ui::WindowResult r =
-        m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
+    const ui::WindowResult r = m_windows->open(
+        {QStringLiteral("TFKalendar"), this, m_dm, m_dm->workSession().catalogueKod(), current});
     if (!r.accepted)
         return;
     const QDate picked = QDate::fromString(r.text, Qt::ISODate);
@@ -600,8 +601,8 @@ void InvoiceHeaderPanel::realizationDate()
         return;
     const QDate current =
         m_dm->table(kNaklad)->fieldByName(QStringLiteral("DateReal")).value().toDate();
-    const ui::WindowResult r =
-        m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
+    const ui::WindowResult r = m_windows->open(
+        {QStringLiteral("TFKalendar"), this, m_dm, m_dm->workSession().catalogueKod(), current});
     if (!r.accepted)
         return;
     const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
@@ -646,7 +647,8 @@ void InvoiceHeaderPanel::sellers()
         if (!done(s ? QString() : s.error()))
             return;
     }
-    m_windows->open({QStringLiteral("TFRekvizit"), this, m_dm, m_dm->catalogueKod(), {}});
+    m_windows->open(
+        {QStringLiteral("TFRekvizit"), this, m_dm, m_dm->workSession().catalogueKod(), {}});
     fillLookups();
     refreshViews(kod);
 }
@@ -655,7 +657,8 @@ void InvoiceHeaderPanel::numbering()
 {
     if (!m_dm)
         return;
-    m_windows->open({QStringLiteral("TFormSystem"), this, m_dm, m_dm->catalogueKod(), {}});
+    m_windows->open(
+        {QStringLiteral("TFormSystem"), this, m_dm, m_dm->workSession().catalogueKod(), {}});
     refreshViews(currentInvoice());
 }
 
@@ -690,7 +693,7 @@ void InvoiceHeaderPanel::enterNumberBox(const QString &field)
     if (t->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0)
         return;
     auto n = sales::DocumentNumbers(sales::SalesContext::of(*m_dm))
-                 .draw(kod, numberOf(field), currentSeller(), m_dm->operationLabel());
+                 .draw(kod, numberOf(field), currentSeller(), m_dm->workSession().operationLabel());
     if (n && n->has_value())
         refreshViews(kod);
     done(n ? QString() : n.error());

@@ -2,6 +2,8 @@
 // view, its definition and how its value follows from the view's current record (and, for a
 // few, from the current row of another view). A value that is "set only when" a condition
 // holds is empty otherwise.
+#include "calcfields.h"
+
 #include "datamodule.h"
 
 #include "guarantee.h"
@@ -321,13 +323,13 @@ QList<CalcDef> calcDefs()
 
 } // namespace
 
-void DataModule::installCalcFields()
+void CalcFields::install()
 {
     QHash<QString, QList<CalcDef>> byView;
     for (const CalcDef &d : calcDefs())
         byView[d.view].append(d);
     for (auto it = byView.cbegin(); it != byView.cend(); ++it) {
-        Table *t = table(it.key());
+        Table *t = m_dm.table(it.key());
         if (!t)
             continue;
         for (const CalcDef &d : it.value()) {
@@ -336,11 +338,11 @@ void DataModule::installCalcFields()
             t->addCalculatedField(d.field);
         }
         const QList<CalcDef> defs = it.value();
-        t->onCalcFields = [this, defs](Table &view) {
+        t->onCalcFields = [&dm = m_dm, defs](Table &view) {
             // A value that does not fit its field leaves the calculated field empty, which the
             // grid shows as a blank cell; there is no caller to tell during a row's read.
             for (const CalcDef &d : defs)
-                (void)view.fieldByName(d.field.name).setValue(d.value(view, *this));
+                (void)view.fieldByName(d.field.name).setValue(d.value(view, dm));
         };
     }
 }

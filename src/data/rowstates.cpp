@@ -1,7 +1,8 @@
 // The states of the data sources whose current row steers windows: emptiness, locks, the
 // current user's ownership and the keys other views follow.
-#include "datamodule.h"
+#include "rowstates.h"
 
+#include "datamodule.h"
 #include "rowstate.h"
 
 #include "engine/connection.h"
@@ -20,10 +21,10 @@ QString number(double v)
 
 } // namespace
 
-void DataModule::installRowStates()
+void RowStates::install()
 {
     const auto byUser = [this](Table &t) {
-        const QVariant user = currentUserKod();
+        const QVariant user = m_dm.workSession().userKod();
         const engine::Field op = t.fieldByName(QStringLiteral("Operator"));
         return user.isValid() && !op.isNull() && op.asFloat() == user.toDouble();
     };
@@ -58,7 +59,7 @@ void DataModule::installRowStates()
          }},
         {"DSRashod",
          [this](RowState &s, Table &) {
-             Table *naklad = table(QStringLiteral("Naklad"));
+             Table *naklad = m_dm.table(QStringLiteral("Naklad"));
              s.locked = naklad && naklad->isActive() && !naklad->isEmpty() &&
                         naklad->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0;
              s.editable = !s.empty && !s.locked;
@@ -89,7 +90,7 @@ void DataModule::installRowStates()
         {"DSKMinus", nothingMore},
         {"DSKartaOborot",
          [this](RowState &s, Table &t) {
-             if (!s.empty && m_controls.remaindersPerCard)
+             if (!s.empty && m_dm.controlState().remaindersPerCard)
                  s.followKey = t.fieldByName(QStringLiteral("Kod_Kategorii")).value();
          }},
         {"DSKateg", follow("KOD")},
@@ -108,7 +109,7 @@ void DataModule::installRowStates()
         {"DSDokKassa",
          [this](RowState &s, Table &t) {
              s.locked = !s.empty && t.fieldByName(QStringLiteral("Chistovik")).asBool();
-             s.editable = !s.empty && !s.locked && m_controls.cashOrderEditing;
+             s.editable = !s.empty && !s.locked && m_dm.controlState().cashOrderEditing;
          }},
         {"DSProdCust", nothingMore},
         {"DSZAKAZCAR",
@@ -116,7 +117,7 @@ void DataModule::installRowStates()
              if (s.empty)
                  return;
              s.operatorIsUser = byUser(t);
-             Table *users = table(QStringLiteral("UserAvto"));
+             Table *users = m_dm.table(QStringLiteral("UserAvto"));
              const engine::Field op = t.fieldByName(QStringLiteral("Operator"));
              if (users && users->connection() && !op.isNull()) {
                  auto name = users->connection()->scalar(
@@ -130,12 +131,12 @@ void DataModule::installRowStates()
         {"DSSCarTip", follow("Kod")},
     };
     for (const auto &[name, compute] : states) {
-        engine::DataSource *ds = source(name);
+        engine::DataSource *ds = m_dm.source(name);
         if (!ds)
             continue;
-        auto *state = new RowState(ds, compute, this);
+        auto *state = new RowState(ds, compute, &m_dm);
         state->setObjectName(name);
-        m_rowStates.insert(name, state);
+        m_states.insert(name, state);
     }
 }
 

@@ -1,6 +1,8 @@
 // The journal of document changes: an entry is opened with the document's text before a
 // journalled edit of an invoice or a receipt document and closed with the text about to be
 // stored; it is kept only when the text changed.
+#include "documentjournal.h"
+
 #include "datamodule.h"
 
 #include "options.h"
@@ -48,7 +50,7 @@ Status setFields(Table &t, const QList<QPair<QString, QVariant>> &values)
 
 } // namespace
 
-QString DataModule::invoiceJournalText(Table &t)
+QString DocumentJournal::invoiceText(Table &t)
 {
     return QStringLiteral("Код док.расх.=") + num(t, "Kod") + QStringLiteral(" * №с/ф=") +
            num(t, "N_SHET") + QStringLiteral(" * №накл=") + num(t, "N_nakladnoi") +
@@ -63,7 +65,7 @@ QString DataModule::invoiceJournalText(Table &t)
            QStringLiteral(" * ТипОпл=") + num(t, "Met");
 }
 
-QString DataModule::receiptJournalText(Table &t)
+QString DocumentJournal::receiptText(Table &t)
 {
     return QStringLiteral("Код док.приход.=") + num(t, "Kod") + QStringLiteral(" * №с/ф=") +
            num(t, "N_nakladnoi") + QStringLiteral(" * ДАТА=") + day(t, "Data") +
@@ -73,16 +75,16 @@ QString DataModule::receiptJournalText(Table &t)
            QStringLiteral(" * ТипОпл=") + num(t, "Met");
 }
 
-bool DataModule::journalEnabled() const
+bool DocumentJournal::enabled() const
 {
-    return Options(m_catalogueKod).checked(QStringLiteral("CheckBoxGurnal"));
+    return Options(m_dm.workSession().catalogueKod()).checked(QStringLiteral("CheckBoxGurnal"));
 }
 
-void DataModule::journalOpen(int kind, const QString &text)
+void DocumentJournal::open(int kind, const QString &text)
 {
-    if (!journalEnabled())
+    if (!enabled())
         return;
-    Table *journal = table(QStringLiteral("Gurnal"));
+    Table *journal = m_dm.table(QStringLiteral("Gurnal"));
     if (!journal || !journal->isActive())
         return;
     // An entry left open by an edit that was never posted is dropped, not stored half-done.
@@ -97,37 +99,37 @@ void DataModule::journalOpen(int kind, const QString &text)
          {QStringLiteral("TipOper"), kind},
          {QStringLiteral("KodSystem"), 1},
          {QStringLiteral("KodOperator"), 1},
-         {QStringLiteral("NumSklad"), m_currentWarehouse},
+         {QStringLiteral("NumSklad"), m_dm.workSession().warehouse()},
          {QStringLiteral("InfoOld"),
-          QString(m_operationLabel + QStringLiteral(" * ") + text).left(kJournalLength)}});
+          QString(m_dm.workSession().operationLabel() + QStringLiteral(" * ") + text).left(kJournalLength)}});
     // An entry that cannot be filled is dropped rather than stored half-done.
     if (!filled) {
         journal->cancel();
         return;
     }
-    m_journalEntryOpen = true;
+    m_entryOpen = true;
 }
 
-void DataModule::journalClose(const QString &text)
+void DocumentJournal::close(const QString &text)
 {
-    Table *journal = table(QStringLiteral("Gurnal"));
-    if (!m_journalEntryOpen || !journal || !journal->isActive())
+    Table *journal = m_dm.table(QStringLiteral("Gurnal"));
+    if (!m_entryOpen || !journal || !journal->isActive())
         return;
-    m_journalEntryOpen = false;
-    if (!journalEnabled()) {
+    m_entryOpen = false;
+    if (!enabled()) {
         journal->cancel();
         return;
     }
     if (!journal->edit())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString core = m_operationLabel + QStringLiteral(" * ") + text;
+    const QString core = m_dm.workSession().operationLabel() + QStringLiteral(" * ") + text;
     const Status filled = setFields(
         *journal,
         {{QStringLiteral("DateTimeClose"), now.date()},
          {QStringLiteral("TimeClose"), now.time()},
          {QStringLiteral("InfoNew"),
-          QString(core + QStringLiteral(" [") + currentUserName() + u']').left(kJournalLength)}});
+          QString(core + QStringLiteral(" [") + m_dm.workSession().userName() + u']').left(kJournalLength)}});
     // The user's name is always appended, so the document text alone tells a change.
     const QString old = journal->fieldByName(QStringLiteral("InfoOld")).asString();
     if (filled && core.left(kJournalLength) != old) {
@@ -138,7 +140,7 @@ void DataModule::journalClose(const QString &text)
     }
 }
 
-void DataModule::installJournal()
+void DocumentJournal::install()
 {
     const struct
     {
@@ -146,19 +148,19 @@ void DataModule::installJournal()
         int kind;
         QString (*text)(Table &);
     } documents[] = {
-        {"Naklad", 1, &DataModule::invoiceJournalText},
-        {"Dok", 2, &DataModule::receiptJournalText},
+        {"Naklad", 1, &DocumentJournal::invoiceText},
+        {"Dok", 2, &DocumentJournal::receiptText},
     };
     for (const auto &d : documents) {
-        Table *t = table(QLatin1String(d.view));
+        Table *t = m_dm.table(QLatin1String(d.view));
         if (!t)
             continue;
         const QString view = QLatin1String(d.view);
         const int kind = d.kind;
         const auto text = d.text;
         t->beforeEdit = [this, view, kind, text](Table &row) -> Status {
-            if (journalTag(view) == 1)
-                journalOpen(kind, text(row));
+            if (tag(view) == 1)
+                open(kind, text(row));
             return {};
         };
         auto before = std::move(t->beforePost);
@@ -167,11 +169,27 @@ void DataModule::installJournal()
                 if (Status s = before(row); !s)
                     return s;
             }
-            if (journalTag(view) == 1 && row.state() == Table::State::Edit)
-                journalClose(text(row));
+            if (tag(view) == 1 && row.state() == Table::State::Edit)
+                close(text(row));
             return {};
         };
     }
+}
+
+bool DocumentJournal::single(const QString &infoOld)
+{
+    Table *journal = m_dm.table(QStringLiteral("Gurnal"));
+    if (!journal || !journal->isActive())
+        return false;
+    if (!journal->append())
+        return false;
+    // The field holds 255 characters; a long directory must not cost the whole entry.
+    if (!journal->fieldByName(QStringLiteral("InfoOld")).setValue(infoOld.left(255)) ||
+        !journal->post()) {
+        journal->cancel();
+        return false;
+    }
+    return true;
 }
 
 } // namespace kestrel::data

@@ -1,5 +1,7 @@
 // Defaults of new rows, the rows posted as soon as they are begun and the numbering row of a
 // new seller.
+#include "rowdefaults.h"
+
 #include "datamodule.h"
 
 #include "datamodulechoices.h"
@@ -27,7 +29,7 @@ void applyDefault(Table &row, const QString &field, const QVariant &value)
 
 } // namespace
 
-void DataModule::installDefaults()
+void RowDefaults::install()
 {
     struct Stamp
     {
@@ -52,7 +54,7 @@ void DataModule::installDefaults()
         {"Dogovor", {{"Data", "DataOpen", "DataClose"}, {}, {}}},
     };
     for (const auto &[view, stamp] : stamps) {
-        Table *t = table(view);
+        Table *t = m_dm.table(view);
         if (!t)
             continue;
         const QString name = view;
@@ -63,7 +65,7 @@ void DataModule::installDefaults()
             for (const QString &f : stamp.times)
                 applyDefault(row, f, now.time());
             for (const QString &f : stamp.users)
-                applyDefault(row, f, currentUserKod());
+                applyDefault(row, f, m_dm.workSession().userKod());
             if (name == QLatin1String("DokKassa"))
                 applyDefault(row, QStringLiteral("Kod_Prodavca"), 1);
         };
@@ -71,11 +73,11 @@ void DataModule::installDefaults()
 
     // Revaluations of the current card, posted at once.
     for (const char *view : {"Kplus", "KMinus"}) {
-        Table *t = table(QLatin1String(view));
+        Table *t = m_dm.table(QLatin1String(view));
         if (!t)
             continue;
         t->onNewRecord = [this](Table &row) {
-            Table *karta = table(QStringLiteral("Karta"));
+            Table *karta = m_dm.table(QStringLiteral("Karta"));
             const QDateTime now = QDateTime::currentDateTime();
             applyDefault(row, QStringLiteral("Data"), now.date());
             applyDefault(row, QStringLiteral("Time"), now.time());
@@ -84,11 +86,11 @@ void DataModule::installDefaults()
             applyDefault(row, QStringLiteral("CenaNew"), currentValue(karta, "Cena_Prodag"));
             applyDefault(row, QStringLiteral("Kol"), currentValue(karta, "Kol"));
             if (Status p = row.post(); !p)
-                tell(p.error());
+                m_dm.tell(p.error());
         };
     }
 
-    if (Table *t = table(QStringLiteral("Zakaz"))) {
+    if (Table *t = m_dm.table(QStringLiteral("Zakaz"))) {
         t->onNewRecord = [this](Table &row) {
             const QDate today = QDate::currentDate();
             double last = 0;
@@ -102,79 +104,55 @@ void DataModule::installDefaults()
             }
             applyDefault(row, QStringLiteral("N_SHET"), last + 1);
             applyDefault(row, QStringLiteral("Kod_Klienta"),
-                         currentValue(table(QStringLiteral("Klient_")), "Kod"));
+                         currentValue(m_dm.table(QStringLiteral("Klient_")), "Kod"));
             applyDefault(row, QStringLiteral("Data"), today);
             applyDefault(row, QStringLiteral("DateReal"), today);
             if (Status p = row.post(); !p)
-                tell(p.error());
+                m_dm.tell(p.error());
         };
     }
 
-    if (Table *t = table(QStringLiteral("PokupSh"))) {
+    if (Table *t = m_dm.table(QStringLiteral("PokupSh"))) {
         t->onNewRecord = [this](Table &row) {
             const QDateTime now = QDateTime::currentDateTime();
             applyDefault(row, QStringLiteral("Data"), now.date());
             applyDefault(row, QStringLiteral("Time"), now.time());
             applyDefault(row, QStringLiteral("DateReal"), now.date());
             if (Status p = row.post(); !p)
-                tell(p.error());
+                m_dm.tell(p.error());
         };
     }
 
-    // A new seller gets its numbering row at once. The seller has no key until it is stored,
-    // so the row is linked to it when the seller is posted; a seller abandoned before that
-    // leaves its row to the next new seller rather than one more empty row.
-    if (Table *t = table(QStringLiteral("REKVIZ"))) {
-        t->onNewRecord = [this](Table &) {
-            Table *sys = table(QStringLiteral("TableSys"));
-            if (!sys || !sys->isActive())
-                return;
-            if (m_pendingSellerSystem != 0 &&
-                sys->locate(QStringLiteral("System"), m_pendingSellerSystem) &&
-                sys->fieldByName(QStringLiteral("KOdProdavca")).isNull())
-                return;
-            m_pendingSellerSystem = 0;
-            if (!sys->append())
-                return;
-            // A new row's field is empty already; clearing it only marks the row as changed.
-            (void)sys->fieldByName(QStringLiteral("KOdProdavca")).clear();
-            if (sys->post())
-                m_pendingSellerSystem = sys->fieldByName(QStringLiteral("System")).asInteger();
-            else
-                sys->cancel();
-        };
-    }
-
-    if (Table *t = table(QStringLiteral("Sertif_Detail"))) {
+    if (Table *t = m_dm.table(QStringLiteral("Sertif_Detail"))) {
         t->onNewRecord = [this](Table &row) {
-            const QVariant goods = m_controls.certificateFromCard
-                                       ? currentValue(table(QStringLiteral("Karta")), "Kod_Tovar")
-                                       : currentValue(table(QStringLiteral("Detail")), "Kod_Tovar");
+            const QVariant goods = m_dm.controlState().certificateFromCard
+                                       ? currentValue(m_dm.table(QStringLiteral("Karta")), "Kod_Tovar")
+                                       : currentValue(m_dm.table(QStringLiteral("Detail")), "Kod_Tovar");
             applyDefault(row, QStringLiteral("Kod_Tovar"), goods);
         };
     }
 
-    if (Table *t = table(QStringLiteral("Atom"))) {
+    if (Table *t = m_dm.table(QStringLiteral("Atom"))) {
         t->onNewRecord = [this](Table &row) {
-            Table *tovar = table(QStringLiteral("Tovar"));
-            if (!m_choices || !tovar || !m_choices->chooseGoods() || tovar->isEmpty())
+            Table *tovar = m_dm.table(QStringLiteral("Tovar"));
+            if (!m_dm.choices() || !tovar || !m_dm.choices()->chooseGoods() || tovar->isEmpty())
                 return;
             if (Status c = copyFields(
                     row, *tovar,
                     {{"KodTovara", "Kod"}, {"Name", "Name"}, {"KodKategorii", "Kateg_Tovara"}});
                 !c) {
-                tell(c.error());
+                m_dm.tell(c.error());
                 return;
             }
             if (Status p = row.post(); !p)
-                tell(p.error());
+                m_dm.tell(p.error());
         };
     }
 
-    if (Table *t = table(QStringLiteral("Produkt"))) {
+    if (Table *t = m_dm.table(QStringLiteral("Produkt"))) {
         t->onNewRecord = [this](Table &row) {
-            Table *tovar = table(QStringLiteral("Tovar"));
-            if (!m_choices || !tovar || !m_choices->chooseGoods() || tovar->isEmpty())
+            Table *tovar = m_dm.table(QStringLiteral("Tovar"));
+            if (!m_dm.choices() || !tovar || !m_dm.choices()->chooseGoods() || tovar->isEmpty())
                 return;
             if (Status c = copyFields(row, *tovar,
                                       {{"Kod_Tovar", "Kod"},
@@ -184,18 +162,18 @@ void DataModule::installDefaults()
                                        {"Ci", "Ed_Izm"},
                                        {"Orig_pak", "In_Pack"}});
                 !c) {
-                tell(c.error());
+                m_dm.tell(c.error());
                 return;
             }
             if (Status p = row.post(); !p)
-                tell(p.error());
+                m_dm.tell(p.error());
         };
     }
 
-    if (Table *t = table(QStringLiteral("ZDetail"))) {
+    if (Table *t = m_dm.table(QStringLiteral("ZDetail"))) {
         t->onNewRecord = [this](Table &row) {
-            Table *tovar = table(QStringLiteral("Tovar"));
-            if (!m_choices || !tovar || !m_choices->chooseGoods() || tovar->isEmpty()) {
+            Table *tovar = m_dm.table(QStringLiteral("Tovar"));
+            if (!m_dm.choices() || !tovar || !m_dm.choices()->chooseGoods() || tovar->isEmpty()) {
                 row.cancel();
                 return;
             }
@@ -210,7 +188,7 @@ void DataModule::installDefaults()
                                        {"Ci", "Ed_Izm"},
                                        {"Orig_Pak", "In_Pack"}});
                 !c)
-                tell(c.error());
+                m_dm.tell(c.error());
         };
     }
 }

@@ -1,5 +1,7 @@
 // Lookup fields: a value shown through another view. The row of the lookup view whose key
 // equals the view's key field gives the shown field; a code that points nowhere shows nothing.
+#include "lookupfields.h"
+
 #include "datamodule.h"
 
 #include "engine/table.h"
@@ -65,11 +67,11 @@ QList<LookupDef> lookupDefs()
 
 } // namespace
 
-void DataModule::installLookups()
+void LookupFields::install()
 {
     for (const LookupDef &d : lookupDefs()) {
-        engine::Table *t = table(d.view);
-        engine::Table *lookup = table(d.lookupView);
+        engine::Table *t = m_dm.table(d.view);
+        engine::Table *lookup = m_dm.table(d.lookupView);
         if (!t || !lookup)
             continue;
         Q_ASSERT(t->fieldIndex(d.field.name) < 0);
