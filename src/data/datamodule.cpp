@@ -5,14 +5,15 @@
 #include "deleterules.h"
 #include "documentjournal.h"
 #include "lookupfields.h"
+#include "newsellernumbering.h"
 #include "options.h"
 #include "refreshchains.h"
 #include "rowdefaults.h"
 #include "rowstates.h"
 #include "schemaupgrades.h"
-#include "sellernumbering.h"
 #include "viewfilters.h"
 
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -40,7 +41,7 @@ DataModule::DataModule(QObject *parent)
     , m_calcFields(std::make_unique<CalcFields>(*this))
     , m_defaults(std::make_unique<RowDefaults>(*this))
     , m_refreshes(std::make_unique<RefreshChains>(*this))
-    , m_sellerNumbering(std::make_unique<SellerNumbering>(*this))
+    , m_sellerNumbering(std::make_unique<NewSellerNumbering>(*this))
     , m_deleteRules(std::make_unique<DeleteRules>(*this))
     , m_journal(std::make_unique<DocumentJournal>(*this))
     , m_filters(std::make_unique<ViewFilters>(*this))
@@ -48,7 +49,7 @@ DataModule::DataModule(QObject *parent)
 {
     setObjectName(QStringLiteral("DM_DB"));
     createViews();
-    m_session = WorkSession(table(QStringLiteral("User")));
+    m_session = WorkSession(table(names::view::User));
     // Calculated and lookup fields must exist before a view opens.
     m_lookups->install();
     m_calcFields->install();

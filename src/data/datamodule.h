@@ -34,7 +34,7 @@ class RefreshChains;
 class RowDefaults;
 class RowState;
 class RowStates;
-class SellerNumbering;
+class NewSellerNumbering;
 class ViewFilters;
 
 /// Receives what the data module reports while it opens its views: the splash label, one
@@ -59,7 +59,7 @@ public:
 /// Besides holding the views it keeps derived values in step, each through an installer of its
 /// own that it owns and runs once the views exist: `LookupFields` and `CalcFields` (added
 /// before the views open), `RowDefaults` of new rows, `RefreshChains` after posts and deletes,
-/// `SellerNumbering`, `DeleteRules`, `DocumentJournal`, `ViewFilters` (driven by
+/// `NewSellerNumbering`, `DeleteRules`, `DocumentJournal`, `ViewFilters` (driven by
 /// `filterState()`) and `RowStates` of the sources that steer windows. The run's user,
 /// warehouse, catalogue and operation are its `workSession()`.
 class DataModule : public QObject
@@ -188,7 +188,7 @@ private:
     std::unique_ptr<CalcFields> m_calcFields;
     std::unique_ptr<RowDefaults> m_defaults;
     std::unique_ptr<RefreshChains> m_refreshes;
-    std::unique_ptr<SellerNumbering> m_sellerNumbering;
+    std::unique_ptr<NewSellerNumbering> m_sellerNumbering;
     std::unique_ptr<DeleteRules> m_deleteRules;
     std::unique_ptr<DocumentJournal> m_journal;
     std::unique_ptr<ViewFilters> m_filters;

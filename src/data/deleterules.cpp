@@ -3,6 +3,7 @@
 #include "datamodule.h"
 #include "hookchain.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 #include <utility>
@@ -13,8 +14,8 @@ using engine::Table;
 
 QStringList DeleteRules::ruledViews()
 {
-    return {QStringLiteral("HistoryP"), QStringLiteral("HistoryP_Naklad"),
-            QStringLiteral("History"), QStringLiteral("Zakaz"), QStringLiteral("PokupSh")};
+    return {names::view::HistoryP, names::view::HistoryP_Naklad, names::view::History,
+            names::view::Zakaz, names::view::PokupSh};
 }
 
 void DeleteRules::install()

@@ -7,6 +7,7 @@
 
 #include "options.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 #include <QDateTime>
@@ -19,23 +20,23 @@ namespace {
 
 constexpr int kJournalLength = 255;
 
-QString num(Table &t, const char *field)
+QString num(Table &t, const QString &field)
 {
-    const engine::Field f = t.fieldByName(QLatin1String(field));
+    const engine::Field f = t.fieldByName(field);
     if (f.isNull())
         return {};
     return QString::number(f.asFloat(), 'g', 15).replace(u'.', u',');
 }
 
-QString day(Table &t, const char *field)
+QString day(Table &t, const QString &field)
 {
-    const QDate d = t.fieldByName(QLatin1String(field)).asDate();
+    const QDate d = t.fieldByName(field).asDate();
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-bool flag(Table &t, const char *field)
+bool flag(Table &t, const QString &field)
 {
-    return t.fieldByName(QLatin1String(field)).asBool();
+    return t.fieldByName(field).asBool();
 }
 
 // Sets the fields of the entry being written; the first that does not take its value stops it.
@@ -52,27 +53,35 @@ Status setFields(Table &t, const QList<QPair<QString, QVariant>> &values)
 
 QString DocumentJournal::invoiceText(Table &t)
 {
-    return QStringLiteral("Код док.расх.=") + num(t, "Kod") + QStringLiteral(" * №с/ф=") +
-           num(t, "N_SHET") + QStringLiteral(" * №накл=") + num(t, "N_nakladnoi") +
-           QStringLiteral(" * ДАТА=") + day(t, "Data") + QStringLiteral(" * СУММА=") +
-           num(t, "SumSkid") + QStringLiteral(" * СУММАЗАКУП=") + num(t, "SUM_Pokupki") +
-           QStringLiteral(" * Клиент=") + num(t, "Kod_Klienta") + QStringLiteral(" * Фирма=") +
-           num(t, "Kod_Prodavca") + QStringLiteral(" * ДатаРеал=") + day(t, "DateReal") +
-           QStringLiteral(" * №счета=") + num(t, "N_Zakaz") + QStringLiteral(" * Статус=") +
-           (flag(t, "Legal") ? QStringLiteral("ВНЕШ") : QStringLiteral("ВНУТР")) +
+    return QStringLiteral("Код док.расх.=") + num(t, names::field::Naklad::Kod) +
+           QStringLiteral(" * №с/ф=") + num(t, names::field::Naklad::N_SHET) +
+           QStringLiteral(" * №накл=") + num(t, names::field::Naklad::N_nakladnoi) +
+           QStringLiteral(" * ДАТА=") + day(t, names::field::Naklad::Data) +
+           QStringLiteral(" * СУММА=") + num(t, names::field::Naklad::SumSkid) +
+           QStringLiteral(" * СУММАЗАКУП=") + num(t, names::field::Naklad::SUM_Pokupki) +
+           QStringLiteral(" * Клиент=") + num(t, names::field::Naklad::Kod_Klienta) +
+           QStringLiteral(" * Фирма=") + num(t, names::field::Naklad::Kod_Prodavca) +
+           QStringLiteral(" * ДатаРеал=") + day(t, names::field::Naklad::DateReal) +
+           QStringLiteral(" * №счета=") + num(t, names::field::Naklad::N_Zakaz) +
+           QStringLiteral(" * Статус=") +
+           (flag(t, names::field::Naklad::Legal) ? QStringLiteral("ВНЕШ")
+                                                 : QStringLiteral("ВНУТР")) +
            QStringLiteral(" * НСП+/в=") +
-           (flag(t, "Oplata") ? QStringLiteral("+НСП") : QStringLiteral("в.т.ч.НСП")) +
-           QStringLiteral(" * ТипОпл=") + num(t, "Met");
+           (flag(t, names::field::Naklad::Oplata) ? QStringLiteral("+НСП")
+                                                  : QStringLiteral("в.т.ч.НСП")) +
+           QStringLiteral(" * ТипОпл=") + num(t, names::field::Naklad::Met);
 }
 
 QString DocumentJournal::receiptText(Table &t)
 {
-    return QStringLiteral("Код док.приход.=") + num(t, "Kod") + QStringLiteral(" * №с/ф=") +
-           num(t, "N_nakladnoi") + QStringLiteral(" * ДАТА=") + day(t, "Data") +
-           QStringLiteral(" * СУММАЗАКУП=") + num(t, "SUM_Sertifikat") +
-           QStringLiteral(" * СУММАПРАЙС=") + num(t, "Sum_Prodagi") + QStringLiteral(" * Клиент=") +
-           num(t, "Kod_Klienta") + QStringLiteral(" * Фирма=") + num(t, "Firm") +
-           QStringLiteral(" * ТипОпл=") + num(t, "Met");
+    return QStringLiteral("Код док.приход.=") + num(t, names::field::Dok::Kod) +
+           QStringLiteral(" * №с/ф=") + num(t, names::field::Dok::N_nakladnoi) +
+           QStringLiteral(" * ДАТА=") + day(t, names::field::Dok::Data) +
+           QStringLiteral(" * СУММАЗАКУП=") + num(t, names::field::Dok::SUM_Sertifikat) +
+           QStringLiteral(" * СУММАПРАЙС=") + num(t, names::field::Dok::Sum_Prodagi) +
+           QStringLiteral(" * Клиент=") + num(t, names::field::Dok::Kod_Klienta) +
+           QStringLiteral(" * Фирма=") + num(t, names::field::Dok::Firm) +
+           QStringLiteral(" * ТипОпл=") + num(t, names::field::Dok::Met);
 }
 
 bool DocumentJournal::enabled() const
@@ -84,7 +93,7 @@ void DocumentJournal::open(int kind, const QString &text)
 {
     if (!enabled())
         return;
-    Table *journal = m_dm.table(QStringLiteral("Gurnal"));
+    Table *journal = m_dm.table(names::view::Gurnal);
     if (!journal || !journal->isActive())
         return;
     // An entry left open by an edit that was never posted is dropped, not stored half-done.
@@ -93,15 +102,15 @@ void DocumentJournal::open(int kind, const QString &text)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     const Status filled = setFields(
-        *journal,
-        {{QStringLiteral("DateTimeOpen"), now.date()},
-         {QStringLiteral("TimeOpen"), now.time()},
-         {QStringLiteral("TipOper"), kind},
-         {QStringLiteral("KodSystem"), 1},
-         {QStringLiteral("KodOperator"), 1},
-         {QStringLiteral("NumSklad"), m_dm.workSession().warehouse()},
-         {QStringLiteral("InfoOld"),
-          QString(m_dm.workSession().operationLabel() + QStringLiteral(" * ") + text).left(kJournalLength)}});
+        *journal, {{names::field::Gurnal::DateTimeOpen, now.date()},
+                   {names::field::Gurnal::TimeOpen, now.time()},
+                   {names::field::Gurnal::TipOper, kind},
+                   {names::field::Gurnal::KodSystem, 1},
+                   {names::field::Gurnal::KodOperator, 1},
+                   {names::field::Gurnal::NumSklad, m_dm.workSession().warehouse()},
+                   {names::field::Gurnal::InfoOld,
+                    QString(m_dm.workSession().operationLabel() + QStringLiteral(" * ") + text)
+                        .left(kJournalLength)}});
     // An entry that cannot be filled is dropped rather than stored half-done.
     if (!filled) {
         journal->cancel();
@@ -112,7 +121,7 @@ void DocumentJournal::open(int kind, const QString &text)
 
 void DocumentJournal::close(const QString &text)
 {
-    Table *journal = m_dm.table(QStringLiteral("Gurnal"));
+    Table *journal = m_dm.table(names::view::Gurnal);
     if (!m_entryOpen || !journal || !journal->isActive())
         return;
     m_entryOpen = false;
@@ -125,13 +134,13 @@ void DocumentJournal::close(const QString &text)
     const QDateTime now = QDateTime::currentDateTime();
     const QString core = m_dm.workSession().operationLabel() + QStringLiteral(" * ") + text;
     const Status filled = setFields(
-        *journal,
-        {{QStringLiteral("DateTimeClose"), now.date()},
-         {QStringLiteral("TimeClose"), now.time()},
-         {QStringLiteral("InfoNew"),
-          QString(core + QStringLiteral(" [") + m_dm.workSession().userName() + u']').left(kJournalLength)}});
+        *journal, {{names::field::Gurnal::DateTimeClose, now.date()},
+                   {names::field::Gurnal::TimeClose, now.time()},
+                   {names::field::Gurnal::InfoNew,
+                    QString(core + QStringLiteral(" [") + m_dm.workSession().userName() + u']')
+                        .left(kJournalLength)}});
     // The user's name is always appended, so the document text alone tells a change.
-    const QString old = journal->fieldByName(QStringLiteral("InfoOld")).asString();
+    const QString old = journal->fieldByName(names::field::Gurnal::InfoOld).asString();
     if (filled && core.left(kJournalLength) != old) {
         if (!journal->post())
             journal->cancel();
@@ -178,13 +187,13 @@ void DocumentJournal::install()
 
 bool DocumentJournal::single(const QString &infoOld)
 {
-    Table *journal = m_dm.table(QStringLiteral("Gurnal"));
+    Table *journal = m_dm.table(names::view::Gurnal);
     if (!journal || !journal->isActive())
         return false;
     if (!journal->append())
         return false;
     // The field holds 255 characters; a long directory must not cost the whole entry.
-    if (!journal->fieldByName(QStringLiteral("InfoOld")).setValue(infoOld.left(255)) ||
+    if (!journal->fieldByName(names::field::Gurnal::InfoOld).setValue(infoOld.left(255)) ||
         !journal->post()) {
         journal->cancel();
         return false;

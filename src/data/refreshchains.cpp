@@ -6,6 +6,7 @@
 #include "datamodule.h"
 #include "hookchain.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 #include <utility>
@@ -27,19 +28,20 @@ void RefreshChains::install()
 {
     // Views that show the same rows again after a post or a delete.
     const QList<QPair<QString, QStringList>> refreshes = {
-        {"Naklad", {"Naklad_", "Naklad_K"}},
-        {"Rashod", {"RASHOD_K"}},
-        {"Karta", {"KartaOborot"}},
-        {"REKVIZ", {"REKVIZ_ZAKAZ", "REKVIZ_"}},
-        {"Box", {"Box_S", "BoxSklad"}},
-        {"TableSys", {"system"}},
-        {"_S_Tip",
-         {"PKS_Tip", "KS_S_Tip", "KN_S_Tip", "KK_S_Tip", "APK_S_Tip", "HK_S_Tip", "KRO_S_Tip",
-          "KZ_S_Tip"}},
-        {"History", {"HistoryKlient_"}},
-        {"HistoryP", {"HistorypKlient_"}},
-        {"Sklad_R", {"Box_R"}},
-        {"BoxSklad_R", {"Box_R"}},
+        {names::view::Naklad, {names::view::Naklad_, names::view::Naklad_K}},
+        {names::view::Rashod, {names::view::RASHOD_K}},
+        {names::view::Karta, {names::view::KartaOborot}},
+        {names::view::REKVIZ, {names::view::REKVIZ_ZAKAZ, names::view::REKVIZ_}},
+        {names::view::Box, {names::view::Box_S, names::view::BoxSklad}},
+        {names::view::TableSys, {names::view::system}},
+        {names::view::_S_Tip,
+         {names::view::PKS_Tip, names::view::KS_S_Tip, names::view::KN_S_Tip, names::view::KK_S_Tip,
+          names::view::APK_S_Tip, names::view::HK_S_Tip, names::view::KRO_S_Tip,
+          names::view::KZ_S_Tip}},
+        {names::view::History, {names::view::HistoryKlient_}},
+        {names::view::HistoryP, {names::view::HistorypKlient_}},
+        {names::view::Sklad_R, {names::view::Box_R}},
+        {names::view::BoxSklad_R, {names::view::Box_R}},
     };
     for (const auto &[view, followers] : refreshes) {
         Table *t = m_dm.table(view);
@@ -59,23 +61,26 @@ void RefreshChains::install()
         if (!t)
             continue;
         // The warning comes first, as the operator posts; the refreshes follow it.
-        auto refreshes = std::move(t->afterPost);
-        t->afterPost = [this, view, refreshes](Table &row) {
+        auto refreshAfter = std::move(t->afterPost);
+        t->afterPost = [this, view, refreshAfter](Table &row) {
             if (const auto warning = m_postWarnings.value(view))
                 warning(row);
-            if (refreshes)
-                refreshes(row);
+            if (refreshAfter)
+                refreshAfter(row);
         };
     }
 
     // Deletes that change other rows run the rule of the subsystem that owns them; the views
     // showing those rows follow.
     const QList<QPair<QString, QStringList>> afterRuledDeletes = {
-        {"HistoryP", {"HistoryP_Naklad", "Naklad_K", "Naklad"}},
-        {"HistoryP_Naklad", {"HistoryP", "HistorypKlient_", "Naklad_K", "Naklad"}},
-        {"History", {"Dok"}},
-        {"Zakaz", {"DetZakaz"}},
-        {"PokupSh", {"ZDetail"}},
+        {names::view::HistoryP,
+         {names::view::HistoryP_Naklad, names::view::Naklad_K, names::view::Naklad}},
+        {names::view::HistoryP_Naklad,
+         {names::view::HistoryP, names::view::HistorypKlient_, names::view::Naklad_K,
+          names::view::Naklad}},
+        {names::view::History, {names::view::Dok}},
+        {names::view::Zakaz, {names::view::DetZakaz}},
+        {names::view::PokupSh, {names::view::ZDetail}},
     };
     for (const auto &[view, followers] : afterRuledDeletes) {
         Table *t = m_dm.table(view);
@@ -91,7 +96,7 @@ void RefreshChains::install()
 
 QStringList RefreshChains::warnedPostViews()
 {
-    return {QStringLiteral("Naklad")};
+    return {names::view::Naklad};
 }
 
 void RefreshChains::setPostWarning(const QString &view, std::function<void(Table &)> warning)

@@ -7,6 +7,7 @@
 #include "datamodulechoices.h"
 #include "rowcopy.h"
 
+#include "data/names.h"
 #include "engine/query.h"
 #include "engine/table.h"
 
@@ -37,21 +38,22 @@ void RowDefaults::install()
     };
     // Stamps of "now" and of the current user.
     const QList<QPair<QString, Stamp>> stamps = {
-        {"Naklad", {{"CreateDate"}, {}, {"Operator"}}},
-        {"Rashod", {{"CreateDate"}, {"Time_"}, {"Operator"}}},
-        {"Dok", {{"CreateDate"}, {"Time_"}, {"Operator"}}},
-        {"Detail", {{"CreateDate"}, {}, {"Operator"}}},
-        {"Sklad", {{"Data"}, {"Time_"}, {}}},
-        {"Karta", {{}, {"Time_"}, {}}},
-        {"History", {{}, {}, {"Operator"}}},
-        {"HistoryP", {{}, {}, {"Operator"}}},
-        {"DokKassa", {{"Data"}, {"Time_"}, {"Kod_Kassira"}}},
-        {"ZAKAZCAR",
+        {names::view::Naklad, {{"CreateDate"}, {}, {"Operator"}}},
+        {names::view::Rashod, {{"CreateDate"}, {"Time_"}, {"Operator"}}},
+        {names::view::Dok, {{"CreateDate"}, {"Time_"}, {"Operator"}}},
+        {names::view::Detail, {{"CreateDate"}, {}, {"Operator"}}},
+        {names::view::Sklad, {{"Data"}, {"Time_"}, {}}},
+        {names::view::Karta, {{}, {"Time_"}, {}}},
+        {names::view::History, {{}, {}, {"Operator"}}},
+        {names::view::HistoryP, {{}, {}, {"Operator"}}},
+        {names::view::DokKassa, {{"Data"}, {"Time_"}, {"Kod_Kassira"}}},
+        {names::view::ZAKAZCAR,
          {{"DateCreate", "DateStart", "DateStop"},
           {"TimeCreate", "TimeStart", "TimeStop"},
           {"Operator"}}},
-        {"DataCar", {{"DataBegin", "DataEnd", "Date"}, {"TimeBegin", "TimeEnd", "Time"}, {}}},
-        {"Dogovor", {{"Data", "DataOpen", "DataClose"}, {}, {}}},
+        {names::view::DataCar,
+         {{"DataBegin", "DataEnd", "Date"}, {"TimeBegin", "TimeEnd", "Time"}, {}}},
+        {names::view::Dogovor, {{"Data", "DataOpen", "DataClose"}, {}, {}}},
     };
     for (const auto &[view, stamp] : stamps) {
         Table *t = m_dm.table(view);
@@ -72,12 +74,12 @@ void RowDefaults::install()
     }
 
     // Revaluations of the current card, posted at once.
-    for (const char *view : {"Kplus", "KMinus"}) {
-        Table *t = m_dm.table(QLatin1String(view));
+    for (const QString &view : {names::view::Kplus, names::view::KMinus}) {
+        Table *t = m_dm.table(view);
         if (!t)
             continue;
         t->onNewRecord = [this](Table &row) {
-            Table *karta = m_dm.table(QStringLiteral("Karta"));
+            Table *karta = m_dm.table(names::view::Karta);
             const QDateTime now = QDateTime::currentDateTime();
             applyDefault(row, QStringLiteral("Data"), now.date());
             applyDefault(row, QStringLiteral("Time"), now.time());
@@ -90,7 +92,7 @@ void RowDefaults::install()
         };
     }
 
-    if (Table *t = m_dm.table(QStringLiteral("Zakaz"))) {
+    if (Table *t = m_dm.table(names::view::Zakaz)) {
         t->onNewRecord = [this](Table &row) {
             const QDate today = QDate::currentDate();
             double last = 0;
@@ -104,7 +106,7 @@ void RowDefaults::install()
             }
             applyDefault(row, QStringLiteral("N_SHET"), last + 1);
             applyDefault(row, QStringLiteral("Kod_Klienta"),
-                         currentValue(m_dm.table(QStringLiteral("Klient_")), "Kod"));
+                         currentValue(m_dm.table(names::view::Klient_), "Kod"));
             applyDefault(row, QStringLiteral("Data"), today);
             applyDefault(row, QStringLiteral("DateReal"), today);
             if (Status p = row.post(); !p)
@@ -112,7 +114,7 @@ void RowDefaults::install()
         };
     }
 
-    if (Table *t = m_dm.table(QStringLiteral("PokupSh"))) {
+    if (Table *t = m_dm.table(names::view::PokupSh)) {
         t->onNewRecord = [this](Table &row) {
             const QDateTime now = QDateTime::currentDateTime();
             applyDefault(row, QStringLiteral("Data"), now.date());
@@ -123,18 +125,18 @@ void RowDefaults::install()
         };
     }
 
-    if (Table *t = m_dm.table(QStringLiteral("Sertif_Detail"))) {
+    if (Table *t = m_dm.table(names::view::Sertif_Detail)) {
         t->onNewRecord = [this](Table &row) {
             const QVariant goods = m_dm.controlState().certificateFromCard
-                                       ? currentValue(m_dm.table(QStringLiteral("Karta")), "Kod_Tovar")
-                                       : currentValue(m_dm.table(QStringLiteral("Detail")), "Kod_Tovar");
+                                       ? currentValue(m_dm.table(names::view::Karta), "Kod_Tovar")
+                                       : currentValue(m_dm.table(names::view::Detail), "Kod_Tovar");
             applyDefault(row, QStringLiteral("Kod_Tovar"), goods);
         };
     }
 
-    if (Table *t = m_dm.table(QStringLiteral("Atom"))) {
+    if (Table *t = m_dm.table(names::view::Atom)) {
         t->onNewRecord = [this](Table &row) {
-            Table *tovar = m_dm.table(QStringLiteral("Tovar"));
+            Table *tovar = m_dm.table(names::view::Tovar);
             if (!m_dm.choices() || !tovar || !m_dm.choices()->chooseGoods() || tovar->isEmpty())
                 return;
             if (Status c = copyFields(
@@ -149,9 +151,9 @@ void RowDefaults::install()
         };
     }
 
-    if (Table *t = m_dm.table(QStringLiteral("Produkt"))) {
+    if (Table *t = m_dm.table(names::view::Produkt)) {
         t->onNewRecord = [this](Table &row) {
-            Table *tovar = m_dm.table(QStringLiteral("Tovar"));
+            Table *tovar = m_dm.table(names::view::Tovar);
             if (!m_dm.choices() || !tovar || !m_dm.choices()->chooseGoods() || tovar->isEmpty())
                 return;
             if (Status c = copyFields(row, *tovar,
@@ -170,9 +172,9 @@ void RowDefaults::install()
         };
     }
 
-    if (Table *t = m_dm.table(QStringLiteral("ZDetail"))) {
+    if (Table *t = m_dm.table(names::view::ZDetail)) {
         t->onNewRecord = [this](Table &row) {
-            Table *tovar = m_dm.table(QStringLiteral("Tovar"));
+            Table *tovar = m_dm.table(names::view::Tovar);
             if (!m_dm.choices() || !tovar || !m_dm.choices()->chooseGoods() || tovar->isEmpty()) {
                 row.cancel();
                 return;

@@ -5,6 +5,7 @@
 #include "datamodule.h"
 #include "rowstate.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/table.h"
 
@@ -59,7 +60,7 @@ void RowStates::install()
          }},
         {"DSRashod",
          [this](RowState &s, Table &) {
-             Table *naklad = m_dm.table(QStringLiteral("Naklad"));
+             Table *naklad = m_dm.table(names::view::Naklad);
              s.locked = naklad && naklad->isActive() && !naklad->isEmpty() &&
                         naklad->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0;
              s.editable = !s.empty && !s.locked;
@@ -117,7 +118,7 @@ void RowStates::install()
              if (s.empty)
                  return;
              s.operatorIsUser = byUser(t);
-             Table *users = m_dm.table(QStringLiteral("UserAvto"));
+             Table *users = m_dm.table(names::view::UserAvto);
              const engine::Field op = t.fieldByName(QStringLiteral("Operator"));
              if (users && users->connection() && !op.isNull()) {
                  auto name = users->connection()->scalar(

@@ -5,6 +5,7 @@
 
 #include "datamodule.h"
 
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -38,19 +39,19 @@ const QString kBadSearch = QStringLiteral("Неправильное значен
 void ViewFilters::install()
 {
     // The cards to choose from never show an empty card.
-    if (Table *t = m_dm.table(QStringLiteral("KartaOborot"))) {
+    if (Table *t = m_dm.table(names::view::KartaOborot)) {
         t->setSqlFilter(QStringLiteral("(COALESCE(\"Ostatok_Kol_SkladN1\", 0) + "
                                        "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0"),
                         {});
         (void)t->setFiltered(true); // not open yet: this only sets the flag for the open
     }
     // The invoice lines of a production order follow its current component.
-    if (engine::DataSource *ds = m_dm.sourceOf(QStringLiteral("Molekula"))) {
+    if (engine::DataSource *ds = m_dm.sourceOf(names::view::Molekula)) {
         QObject::connect(ds, &engine::DataSource::rowChanged, &m_dm, [this] {
-            Table *rashod = m_dm.table(QStringLiteral("Rashod"));
+            Table *rashod = m_dm.table(names::view::Rashod);
             if (!rashod || !rashod->isFiltered())
                 return;
-            if (Status s = apply(QStringLiteral("Rashod")); !s)
+            if (Status s = apply(names::view::Rashod); !s)
                 m_dm.tell(s.error());
         });
     }
@@ -147,7 +148,7 @@ Status ViewFilters::apply(const QString &view)
     }
     if (view == QLatin1String("Rashod")) {
         if (f.notesButtonTag == 0 && f.addGoodsButtonTag == 0) {
-            Table *molekula = m_dm.table(QStringLiteral("Molekula"));
+            Table *molekula = m_dm.table(names::view::Molekula);
             const QVariant component =
                 molekula && molekula->isActive() && !molekula->isEmpty()
                     ? molekula->fieldByName(QStringLiteral("KodTovara")).value()

@@ -1,16 +1,17 @@
-#include "sellernumbering.h"
+#include "newsellernumbering.h"
 
 #include "datamodule.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 namespace kestrel::data {
 
 using engine::Table;
 
-void SellerNumbering::install()
+void NewSellerNumbering::install()
 {
-    Table *rekviz = m_dm.table(QStringLiteral("REKVIZ"));
+    Table *rekviz = m_dm.table(names::view::REKVIZ);
     if (!rekviz)
         return;
     rekviz->onNewRecord = [this](Table &) { beginRow(); };
@@ -20,11 +21,11 @@ void SellerNumbering::install()
     };
     auto refreshes = std::move(rekviz->afterPost);
     rekviz->afterPost = [this, refreshes](Table &t) {
-        Table *sys = m_dm.table(QStringLiteral("TableSys"));
+        Table *sys = m_dm.table(names::view::TableSys);
         if (m_sellerInserting && m_pendingSystem != 0 && sys && sys->isActive() &&
-            sys->locate(QStringLiteral("System"), m_pendingSystem) && sys->edit()) {
-            if (sys->fieldByName(QStringLiteral("KOdProdavca"))
-                    .setValue(t.fieldByName(QStringLiteral("KOD")).value()) &&
+            sys->locate(names::field::system::System, m_pendingSystem) && sys->edit()) {
+            if (sys->fieldByName(names::field::system::KOdProdavca)
+                    .setValue(t.fieldByName(names::field::REKVIZ::KOD).value()) &&
                 sys->post())
                 m_pendingSystem = 0;
             else
@@ -36,21 +37,21 @@ void SellerNumbering::install()
     };
 }
 
-void SellerNumbering::beginRow()
+void NewSellerNumbering::beginRow()
 {
-    Table *sys = m_dm.table(QStringLiteral("TableSys"));
+    Table *sys = m_dm.table(names::view::TableSys);
     if (!sys || !sys->isActive())
         return;
-    if (m_pendingSystem != 0 && sys->locate(QStringLiteral("System"), m_pendingSystem) &&
-        sys->fieldByName(QStringLiteral("KOdProdavca")).isNull())
+    if (m_pendingSystem != 0 && sys->locate(names::field::system::System, m_pendingSystem) &&
+        sys->fieldByName(names::field::system::KOdProdavca).isNull())
         return;
     m_pendingSystem = 0;
     if (!sys->append())
         return;
     // A new row's field is empty already; clearing it only marks the row as changed.
-    (void)sys->fieldByName(QStringLiteral("KOdProdavca")).clear();
+    (void)sys->fieldByName(names::field::system::KOdProdavca).clear();
     if (sys->post())
-        m_pendingSystem = sys->fieldByName(QStringLiteral("System")).asInteger();
+        m_pendingSystem = sys->fieldByName(names::field::system::System).asInteger();
     else
         sys->cancel();
 }

@@ -9,10 +9,10 @@ class DataModule;
 /// The numbering row (`TableSys`) a new seller (`REKVIZ`) gets at once. The seller has no key
 /// until it is stored, so the row is linked to it when the seller is posted; a seller abandoned
 /// before that leaves its row to the next new seller rather than one more empty row.
-class SellerNumbering
+class NewSellerNumbering
 {
 public:
-    explicit SellerNumbering(DataModule &dm)
+    explicit NewSellerNumbering(DataModule &dm)
         : m_dm(dm)
     {}
     /// Sets the hooks of `REKVIZ`; its refreshes must be in place already, the link going
