@@ -39,9 +39,20 @@ QString text(Table &t, const char *field)
     return t.fieldByName(QLatin1String(field)).asString();
 }
 
-QDate date(Table &t, const char *field)
+// The same by a checked name (names::field::…).
+double num(Table &t, const QString &field)
 {
-    return t.fieldByName(QLatin1String(field)).asDate();
+    return t.fieldByName(field).asFloat();
+}
+
+QString text(Table &t, const QString &field)
+{
+    return t.fieldByName(field).asString();
+}
+
+QDate date(Table &t, const QString &field)
+{
+    return t.fieldByName(field).asDate();
 }
 
 FieldDef money(const char *name)
@@ -81,8 +92,8 @@ QVariant percentOf(double sum, double list)
 /// Where a receipt lot is: "[склад]" once sent to its warehouse, "[приход]" before.
 QVariant lotInfo(Table &t, const DataModule &)
 {
-    return t.fieldByName(QStringLiteral("Move_")).asBool() ? QStringLiteral("[склад]")
-                                                           : QStringLiteral("[приход]");
+    return t.fieldByName(names::field::Sklad::Move_).asBool() ? QStringLiteral("[склад]")
+                                                              : QStringLiteral("[приход]");
 }
 
 /// The lot's markup over the current receipt line's purchase price, in percent; both lot views
@@ -92,7 +103,7 @@ QVariant lotMarkup(Table &t, const DataModule &dm)
     Table *detail = dm.table(names::view::Detail);
     if (!detail || !detail->isActive() || detail->isEmpty())
         return {};
-    const double purchase = detail->fieldByName(QStringLiteral("Rashod_Sum_SkladN1")).asFloat();
+    const double purchase = detail->fieldByName(names::field::Detail::Rashod_Sum_SkladN1).asFloat();
     if (purchase == 0)
         return {};
     return (num(t, "CenaProdag") / purchase - 1) * 100;
@@ -114,7 +125,7 @@ LineTaxInput invoiceLine(Table &rashod, const DataModule &dm)
     in.method = num(rashod, "Met");
     Table *naklad = dm.table(names::view::Naklad);
     in.taxOnTop = naklad && naklad->isActive() && !naklad->isEmpty()
-                      ? naklad->fieldByName(QStringLiteral("Oplata")).asBool()
+                      ? naklad->fieldByName(names::field::Naklad::Oplata).asBool()
                       : false;
     return in;
 }
@@ -158,14 +169,16 @@ QList<CalcDef> calcDefs()
     return {
         {names::view::Klient_, money("Balans"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "OstOpen") + num(t, "Prihod") - num(t, "Rashod");
+             return num(t, names::field::Klient_::OstOpen) + num(t, names::field::Klient_::Prihod) -
+                    num(t, names::field::Klient_::Rashod);
          }},
         {names::view::Klient_, string("StrTip", 210), kindFromLookup("t")},
         {names::view::Klient_Nakl, string("StrTip", 210), kindFromLookup("T")},
         {names::view::GruzPNakl, string("Str_Tip", 210), kindFromLookup("T")},
         {names::view::Klient_Poruch, string("StrTip", 255),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "T").trimmed() + u' ' + text(t, "NAME").trimmed());
+             return QString(text(t, "T").trimmed() + u' ' +
+                            text(t, names::field::Klient_::NAME).trimmed());
          }},
         {names::view::KLIENT_PolZ, string("StrTip", 100), kindNameAddress("STip", "S_TIP_ZPol")},
         {names::view::KLient_OutZ, string("StrTip", 100), kindNameAddress("Stip", "S_TIP_ZOut")},
@@ -176,9 +189,10 @@ QList<CalcDef> calcDefs()
         {names::view::Naklad, money("SumFab"), factorySum},
         {names::view::Naklad_K, money("Skid"),
          [](Table &t, const DataModule &) -> QVariant {
-             if (num(t, "SumSkid") == 0)
+             if (num(t, names::field::Naklad::SumSkid) == 0)
                  return {};
-             return num(t, "Sum_Prodagi") - num(t, "SumSkid");
+             return num(t, names::field::Naklad::Sum_Prodagi) -
+                    num(t, names::field::Naklad::SumSkid);
          }},
         {names::view::Naklad_K, money("Balans"), balanceOfInvoice},
         {names::view::Naklad_K, money("SumFab"), factorySum},
@@ -187,16 +201,17 @@ QList<CalcDef> calcDefs()
 
         {names::view::Dok, money("Balans"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "SUM_Sertifikat") - num(t, "Payment");
+             return num(t, names::field::Dok::SUM_Sertifikat) - num(t, names::field::Dok::Payment);
          }},
         {names::view::Dok, money("Dohod"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "Sum_Prodagi") - num(t, "SUM_Sertifikat");
+             return num(t, names::field::Dok::Sum_Prodagi) -
+                    num(t, names::field::Dok::SUM_Sertifikat);
          }},
         {names::view::Detail, string("Info", 8),
          [](Table &t, const DataModule &) -> QVariant {
-             return t.fieldByName(QStringLiteral("Old")).asBool() ? QStringLiteral("<СКЛАД>")
-                                                                  : QStringLiteral("<ПРИХОД>");
+             return t.fieldByName(names::field::Detail::Old).asBool() ? QStringLiteral("<СКЛАД>")
+                                                                      : QStringLiteral("<ПРИХОД>");
          }},
         {names::view::Sklad, string("Info", 8), lotInfo},
         {names::view::Sklad, money("proc"), lotMarkup},
@@ -207,7 +222,7 @@ QList<CalcDef> calcDefs()
         {names::view::KartaOborot, floating("Kol"), cardRemainder},
         {names::view::KartaOborot, money("Pak"),
          [](Table &t, const DataModule &dm) -> QVariant {
-             const double pak = num(t, "Orig_pak");
+             const double pak = num(t, names::field::Karta::Orig_pak);
              if (!(pak > 0))
                  return {};
              return cardRemainder(t, dm).toDouble() / pak;
@@ -215,38 +230,41 @@ QList<CalcDef> calcDefs()
         // The card's stored `Sum` takes the name "sum", so the package price is `SumPak`.
         {names::view::KartaOborot, money("SumPak"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "Orig_pak") * num(t, "Cena_Prodag");
+             return num(t, names::field::Karta::Orig_pak) *
+                    num(t, names::field::Karta::Cena_Prodag);
          }},
         {names::view::KartaOborot, string("NameAll", 100),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "NAME") + u' ' + text(t, "Artikul") + u' ' + text(t, "KodTD"));
+             return QString(text(t, names::field::Karta::NAME) + u' ' +
+                            text(t, names::field::Karta::Artikul) + u' ' +
+                            text(t, names::field::Karta::KodTD));
          }},
         {names::view::KartaOborot, string("MetColor", 8),
          [](Table &t, const DataModule &) -> QVariant {
              // An empty best-before date gives no days to count down.
              const QDate today = QDate::currentDate();
-             const QDate min = date(t, "Data_Min");
-             const QDate max = date(t, "Data_Max");
+             const QDate min = date(t, names::field::Karta::Data_Min);
+             const QDate max = date(t, names::field::Karta::Data_Max);
              if (!max.isValid() || max == min || (min.isValid() && today < min))
                  return {};
              return QString::number(today.daysTo(max));
          }},
         {names::view::KartaOborot, string("Sos", 25),
          [](Table &t, const DataModule &) -> QVariant {
-             const double order = num(t, "N_Zakaz");
+             const double order = num(t, names::field::Karta::N_Zakaz);
              if (!(order > 0))
                  return {};
              return QString::number(order, 'g', 15);
          }},
         {names::view::KartaOborot, string("SosCena", 6),
          [](Table &t, const DataModule &) -> QVariant {
-             if (num(t, "Cena") >= num(t, "Cena_Prodag"))
+             if (num(t, names::field::Karta::Cena) >= num(t, names::field::Karta::Cena_Prodag))
                  return QStringLiteral("цз>=цп");
              return {};
          }},
         {names::view::KartaOborot, string("DDMMYYYY", 10),
          [](Table &t, const DataModule &) -> QVariant {
-             const QDate max = date(t, "Data_Max");
+             const QDate max = date(t, names::field::Karta::Data_Max);
              if (!max.isValid() || max == QDate(1899, 12, 30) || max == QDate(1999, 12, 30))
                  return {};
              return max.toString(QStringLiteral("dd.MM.yyyy"));
@@ -254,22 +272,26 @@ QList<CalcDef> calcDefs()
 
         {names::view::Tovar, string("Skid", 3),
          [](Table &t, const DataModule &) -> QVariant {
-             return t.fieldByName(QStringLiteral("Check")).asBool() ? QStringLiteral("Да")
-                                                                    : QStringLiteral("Нет");
+             return t.fieldByName(names::field::Tovar::Check).asBool() ? QStringLiteral("Да")
+                                                                       : QStringLiteral("Нет");
          }},
         {names::view::SprCivil, string("FIO", 100),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) +
-                            QStringLiteral(". ") + firstLetter(text(t, "Patronymic_Otch")) + u'.');
+             return QString(text(t, names::field::SprCivil::Surname_Fam) + u' ' +
+                            firstLetter(text(t, names::field::SprCivil::Name)) +
+                            QStringLiteral(". ") +
+                            firstLetter(text(t, names::field::SprCivil::Patronymic_Otch)) + u'.');
          }},
         {names::view::SprCivilZakaz, string("fio1", 100),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) + u'.' +
-                            firstLetter(text(t, "Patronymic_Otch")) + u'.');
+             return QString(text(t, names::field::SprCivil::Surname_Fam) + u' ' +
+                            firstLetter(text(t, names::field::SprCivil::Name)) + u'.' +
+                            firstLetter(text(t, names::field::SprCivil::Patronymic_Otch)) + u'.');
          }},
         {names::view::ProdCust, money("PlusMinus"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "Kol_All") - num(t, "N_Zakaz");
+             return num(t, names::field::ProdCust::Kol_All) -
+                    num(t, names::field::ProdCust::N_Zakaz);
          }},
 
         {names::view::Rashod, money("CenaNoNds"),
@@ -290,27 +312,28 @@ QList<CalcDef> calcDefs()
          }},
         {names::view::Rashod, floating("Proc_nac"),
          [](Table &t, const DataModule &) -> QVariant {
-             const double kol = num(t, "Kol");
-             const double cena = num(t, "Cena");
-             const double sum = num(t, "SumSkid");
+             const double kol = num(t, names::field::Rashod::Kol);
+             const double cena = num(t, names::field::Rashod::Cena);
+             const double sum = num(t, names::field::Rashod::SumSkid);
              if (kol * cena - sum != 0 && sum != 0 && cena != 0 && kol != 0)
                  return (sum / (kol * cena) - 1) * 100;
              return {};
          }},
         {names::view::Rashod, string("NameArtikul", 255),
          [](Table &t, const DataModule &) -> QVariant {
-             const QString artikul = text(t, "Artikul").trimmed();
+             const QString artikul = text(t, names::field::Rashod::Artikul).trimmed();
              if (artikul.isEmpty())
                  return {};
-             return QString(text(t, "Name").trimmed() + u' ' + artikul);
+             return QString(text(t, names::field::Rashod::Name).trimmed() + u' ' + artikul);
          }},
         {names::view::Rashod, string("garant", 25),
          [](Table &t, const DataModule &dm) -> QVariant {
              Table *naklad = dm.table(names::view::Naklad);
-             const QDate invoiceDate = naklad && naklad->isActive() && !naklad->isEmpty()
-                                           ? naklad->fieldByName(QStringLiteral("Data")).asDate()
-                                           : QDate();
-             return guaranteeText(invoiceDate, date(t, "Data_Max"));
+             const QDate invoiceDate =
+                 naklad && naklad->isActive() && !naklad->isEmpty()
+                     ? naklad->fieldByName(names::field::Naklad::Data).asDate()
+                     : QDate();
+             return guaranteeText(invoiceDate, date(t, names::field::Rashod::Data_Max));
          }},
 
         {names::view::DetZakaz, money("CenaNoNds"),

@@ -104,11 +104,11 @@ void RowDefaults::install()
                 if (q.open() && q.recordCount() > 0)
                     last = q.asFloat(QStringLiteral("MAX_"));
             }
-            applyDefault(row, QStringLiteral("N_SHET"), last + 1);
-            applyDefault(row, QStringLiteral("Kod_Klienta"),
+            applyDefault(row, names::field::Zakaz::N_SHET, last + 1);
+            applyDefault(row, names::field::Zakaz::Kod_Klienta,
                          currentValue(m_dm.table(names::view::Klient_), "Kod"));
-            applyDefault(row, QStringLiteral("Data"), today);
-            applyDefault(row, QStringLiteral("DateReal"), today);
+            applyDefault(row, names::field::Zakaz::Data, today);
+            applyDefault(row, names::field::Zakaz::DateReal, today);
             if (Status p = row.post(); !p)
                 m_dm.tell(p.error());
         };
@@ -117,9 +117,9 @@ void RowDefaults::install()
     if (Table *t = m_dm.table(names::view::PokupSh)) {
         t->onNewRecord = [this](Table &row) {
             const QDateTime now = QDateTime::currentDateTime();
-            applyDefault(row, QStringLiteral("Data"), now.date());
-            applyDefault(row, QStringLiteral("Time"), now.time());
-            applyDefault(row, QStringLiteral("DateReal"), now.date());
+            applyDefault(row, names::field::PokupSh::Data, now.date());
+            applyDefault(row, names::field::PokupSh::Time, now.time());
+            applyDefault(row, names::field::PokupSh::DateReal, now.date());
             if (Status p = row.post(); !p)
                 m_dm.tell(p.error());
         };
@@ -130,7 +130,7 @@ void RowDefaults::install()
             const QVariant goods = m_dm.controlState().certificateFromCard
                                        ? currentValue(m_dm.table(names::view::Karta), "Kod_Tovar")
                                        : currentValue(m_dm.table(names::view::Detail), "Kod_Tovar");
-            applyDefault(row, QStringLiteral("Kod_Tovar"), goods);
+            applyDefault(row, names::field::Sertif::Kod_Tovar, goods);
         };
     }
 
@@ -180,8 +180,8 @@ void RowDefaults::install()
                 return;
             }
             const QDateTime now = QDateTime::currentDateTime();
-            applyDefault(row, QStringLiteral("DateOtvet"), now.date());
-            applyDefault(row, QStringLiteral("Time_"), now.time());
+            applyDefault(row, names::field::ZDetail::DateOtvet, now.date());
+            applyDefault(row, names::field::ZDetail::Time_, now.time());
             if (Status c = copyFields(row, *tovar,
                                       {{"NAME", "Name"},
                                        {"Kod_Tovar1", "Kod"},

@@ -41,7 +41,7 @@ void RowStates::install()
             s.monitorText = QStringLiteral("НЕТ Товара для распределения между складами!");
             return;
         }
-        const bool old = t.fieldByName(QStringLiteral("Old")).asBool();
+        const bool old = t.fieldByName(names::field::Detail::Old).asBool();
         s.monitorText = old ? QStringLiteral("Товар распределен между складами!")
                             : QStringLiteral("Распределите товар между складами!!!");
         s.monitorWarning = !old;
@@ -51,7 +51,7 @@ void RowStates::install()
     const QList<QPair<QString, RowState::Compute>> states = {
         {"DSNaklad",
          [](RowState &s, Table &t) {
-             const double poruch = t.fieldByName(QStringLiteral("KodPoruch")).asFloat();
+             const double poruch = t.fieldByName(names::field::Naklad::KodPoruch).asFloat();
              if (!s.empty && poruch > 0) {
                  s.locked = true;
                  s.lockText = QStringLiteral("Код поручения [") + number(poruch) + u']';
@@ -62,7 +62,7 @@ void RowStates::install()
          [this](RowState &s, Table &) {
              Table *naklad = m_dm.table(names::view::Naklad);
              s.locked = naklad && naklad->isActive() && !naklad->isEmpty() &&
-                        naklad->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0;
+                        naklad->fieldByName(names::field::Naklad::KodPoruch).asFloat() > 0;
              s.editable = !s.empty && !s.locked;
          }},
         {"DSNaklad_K",
@@ -73,7 +73,7 @@ void RowStates::install()
          [byUser](RowState &s, Table &t) {
              if (s.empty)
                  return;
-             const double poruch = t.fieldByName(QStringLiteral("KodPoruch")).asFloat();
+             const double poruch = t.fieldByName(names::field::Dok::KodPoruch).asFloat();
              if (poruch > 0) {
                  s.locked = true;
                  s.lockText = QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [") +
@@ -81,7 +81,7 @@ void RowStates::install()
              }
              s.operatorIsUser = byUser(t);
              // The header panel stays open until the document has its seller.
-             s.editable = !(t.fieldByName(QStringLiteral("Kod_Prodavca")).asFloat() > 0);
+             s.editable = !(t.fieldByName(names::field::Dok::Kod_Prodavca).asFloat() > 0);
          }},
         {"DSDetail", receiptLines},
         {"DSTableDetail", receiptLines},
@@ -92,7 +92,7 @@ void RowStates::install()
         {"DSKartaOborot",
          [this](RowState &s, Table &t) {
              if (!s.empty && m_dm.controlState().remaindersPerCard)
-                 s.followKey = t.fieldByName(QStringLiteral("Kod_Kategorii")).value();
+                 s.followKey = t.fieldByName(names::field::Karta::Kod_Kategorii).value();
          }},
         {"DSKateg", follow("KOD")},
         {"DSKategTovar", follow("KOD")},
@@ -109,7 +109,7 @@ void RowStates::install()
         {"DSKlient_", nothingMore},
         {"DSDokKassa",
          [this](RowState &s, Table &t) {
-             s.locked = !s.empty && t.fieldByName(QStringLiteral("Chistovik")).asBool();
+             s.locked = !s.empty && t.fieldByName(names::field::DokKassa::Chistovik).asBool();
              s.editable = !s.empty && !s.locked && m_dm.controlState().cashOrderEditing;
          }},
         {"DSProdCust", nothingMore},
@@ -119,7 +119,7 @@ void RowStates::install()
                  return;
              s.operatorIsUser = byUser(t);
              Table *users = m_dm.table(names::view::UserAvto);
-             const engine::Field op = t.fieldByName(QStringLiteral("Operator"));
+             const engine::Field op = t.fieldByName(names::field::ZAKAZCAR::Operator);
              if (users && users->connection() && !op.isNull()) {
                  auto name = users->connection()->scalar(
                      QStringLiteral("SELECT \"Name\" FROM \"User\" WHERE \"Kod\" = ?"),

@@ -65,7 +65,7 @@ Status ViewFilters::apply(const QString &view)
     const FilterState &f = m_state;
     const QDate today = QDate::currentDate();
 
-    if (view == QLatin1String("Naklad")) {
+    if (view == names::view::Naklad) {
         QStringList parts;
         QVariantList params;
         if (f.legalOnly) {
@@ -84,7 +84,7 @@ Status ViewFilters::apply(const QString &view)
         t->setSqlFilter(parts.join(QStringLiteral(" AND ")), params);
         return t->setFiltered(f.nakladFilterOn);
     }
-    if (view == QLatin1String("KartaOborot")) {
+    if (view == names::view::KartaOborot) {
         QString sql = QStringLiteral("(COALESCE(\"Ostatok_Kol_SkladN1\", 0) + "
                                      "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0");
         QVariantList params;
@@ -95,7 +95,7 @@ Status ViewFilters::apply(const QString &view)
         t->setSqlFilter(sql, params);
         return t->setFiltered(true);
     }
-    if (view == QLatin1String("Klient_")) {
+    if (view == names::view::Klient_) {
         if (!f.clientSearchOn) {
             t->setSqlFilter(QString(), {});
             return t->setFiltered(false);
@@ -141,17 +141,17 @@ Status ViewFilters::apply(const QString &view)
         t->setSqlFilter(f.*(s.on) ? contains(s.column) : QString(), {f.*(s.text)});
         return t->setFiltered(f.*(s.on));
     }
-    if (view == QLatin1String("Gurnal")) {
+    if (view == names::view::Gurnal) {
         const QString text = f.journalSearchText.trimmed();
         t->setSqlFilter(text.isEmpty() ? QString() : contains("InfoOld"), {text});
         return t->setFiltered(!text.isEmpty());
     }
-    if (view == QLatin1String("Rashod")) {
+    if (view == names::view::Rashod) {
         if (f.notesButtonTag == 0 && f.addGoodsButtonTag == 0) {
             Table *molekula = m_dm.table(names::view::Molekula);
             const QVariant component =
                 molekula && molekula->isActive() && !molekula->isEmpty()
-                    ? molekula->fieldByName(QStringLiteral("KodTovara")).value()
+                    ? molekula->fieldByName(names::field::Molekula::KodTovara).value()
                     : QVariant();
             t->setSqlFilter(QStringLiteral("\"Kod_Tovar1\" = ?"), {component});
         } else {
@@ -159,11 +159,11 @@ Status ViewFilters::apply(const QString &view)
         }
         return {};
     }
-    if (view == QLatin1String("Poruch")) {
+    if (view == names::view::Poruch) {
         t->setSqlFilter(QStringLiteral("\"Data\" = ?"), {storedDate(today)});
         return {};
     }
-    if (view == QLatin1String("OstatDay")) {
+    if (view == names::view::OstatDay) {
         t->setSqlFilter(QStringLiteral("\"Date\" = ?"), {storedDate(today)});
         return {};
     }
