@@ -203,10 +203,10 @@ void DataModule::linkCertificates(int catalogueKod)
         QString view, indexFields, masterFields, masterSource;
     };
     const Link links[] = {
-        byLot ? Link{"Sertif_Detail", "Kod_Prihod", "Kod", "DSTableDetail"}
-              : Link{"Sertif_Detail", "Kod_Tovar", "Kod_Tovar", "DSDetail"},
-        byLot ? Link{"Sertif_Rashod", "Kod_Prihod", "Kod", "DSTableDetailR"}
-              : Link{"Sertif_Rashod", "Kod_Tovar", "Kod_Tovar1", "DSRashod"},
+        byLot ? Link{names::view::Sertif_Detail, "Kod_Prihod", "Kod", "DSTableDetail"}
+              : Link{names::view::Sertif_Detail, "Kod_Tovar", "Kod_Tovar", "DSDetail"},
+        byLot ? Link{names::view::Sertif_Rashod, "Kod_Prihod", "Kod", "DSTableDetailR"}
+              : Link{names::view::Sertif_Rashod, "Kod_Tovar", "Kod_Tovar1", "DSRashod"},
     };
     for (const Link &l : links) {
         engine::Table *t = m_tables.value(l.view);
