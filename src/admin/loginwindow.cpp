@@ -142,7 +142,7 @@ void LoginWindow::ok()
 {
     engine::Table *user = m_dm.table(names::view::User);
     const QDateTime now = m_clock();
-    const QString who = m_dm.currentUserName();
+    const QString who = m_dm.workSession().userName();
     // Every attempt is journalled, also one that comes before its pause is over; that one
     // is not even checked.
     if (const int wait = m_throttle.secondsToWait(who, now); wait > 0) {

@@ -11,7 +11,7 @@ namespace kestrel::app {
 bool ChoiceWindows::chooseGoods()
 {
     stock::GoodsPick pick;
-    pick.catalogueKod = m_dm.catalogueKod();
+    pick.catalogueKod = m_dm.workSession().catalogueKod();
     return stock::pickGoods(m_dm, m_parent, nullptr, pick);
 }
 

@@ -159,7 +159,8 @@ bool StartUp::run()
 }
 
 // The data module reaches the operator through message boxes and choice windows over the main
-// window, and deletes that change other rows through the document services of sales and stock.
+// window, and deletes that change other rows, the cash-limit warning and the production order
+// through the document services of sales and stock.
 void StartUp::wireDataModule()
 {
     m_messages = std::make_unique<OperatorMessages>();
@@ -168,9 +169,11 @@ void StartUp::wireDataModule()
     m_choices->setParent(m_mainForm.get());
     m_dataModule->setMessages(m_messages.get());
     m_dataModule->setChoices(m_choices.get());
-    m_dataModule->setCurrentWarehouse(m_catalogue->tag());
+    m_dataModule->workSession().setWarehouse(m_catalogue->tag());
     sales::installInvoiceDeleteRules(*m_dataModule);
     stock::installReceiptDeleteRules(*m_dataModule);
+    sales::CashLimit::install(*m_dataModule);
+    stock::ProductionOrder::install(*m_dataModule);
 }
 
 bool StartUp::chooseDatabase()

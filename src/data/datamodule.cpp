@@ -1,10 +1,20 @@
 #include "datamodule.h"
 
+#include "calcfields.h"
+#include "datamodulemessages.h"
+#include "deleterules.h"
+#include "documentjournal.h"
+#include "lookupfields.h"
+#include "newsellernumbering.h"
 #include "options.h"
+#include "refreshchains.h"
+#include "rowdefaults.h"
+#include "rowstates.h"
 #include "schemaupgrades.h"
+#include "viewfilters.h"
 
+#include "data/names.h"
 #include "engine/datasource.h"
-#include "engine/query.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/settingsstore.h"
@@ -27,17 +37,31 @@ QStringList databaseParams(const QString &dir)
 
 DataModule::DataModule(QObject *parent)
     : QObject(parent)
+    , m_lookups(std::make_unique<LookupFields>(*this))
+    , m_calcFields(std::make_unique<CalcFields>(*this))
+    , m_defaults(std::make_unique<RowDefaults>(*this))
+    , m_refreshes(std::make_unique<RefreshChains>(*this))
+    , m_sellerNumbering(std::make_unique<NewSellerNumbering>(*this))
+    , m_deleteRules(std::make_unique<DeleteRules>(*this))
+    , m_journal(std::make_unique<DocumentJournal>(*this))
+    , m_filters(std::make_unique<ViewFilters>(*this))
+    , m_rowStates(std::make_unique<RowStates>(*this))
 {
     setObjectName(QStringLiteral("DM_DB"));
     createViews();
+    m_session = WorkSession(table(names::view::User));
     // Calculated and lookup fields must exist before a view opens.
-    installLookups();
-    installCalcFields();
-    installDefaults();
-    installRefreshChains();
-    installJournal();
-    installFilters();
-    installRowStates();
+    m_lookups->install();
+    m_calcFields->install();
+    m_defaults->install();
+    // The seller's link goes before the refreshes of its posts, the texts of the delete rules
+    // after those of their deletes.
+    m_refreshes->install();
+    m_sellerNumbering->install();
+    m_deleteRules->install();
+    m_journal->install();
+    m_filters->install();
+    m_rowStates->install();
 }
 
 DataModule::~DataModule()
@@ -116,7 +140,7 @@ Status DataModule::upgradeStores()
 
 void DataModule::openAll(OpenProgress *progress, int catalogueKod)
 {
-    m_catalogueKod = catalogueKod;
+    m_session.setCatalogueKod(catalogueKod);
     for (const ViewDef &v : dataModuleViews()) {
         if (v.component == kTempChartTable)
             continue;
@@ -163,90 +187,7 @@ void DataModule::journalOpenFailure(const QString &text)
 {
     journalSingle(
         text + u'{' + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
-        QStringLiteral("}[") + currentUserName() + QStringLiteral("]<") + m_workingDir + u'>');
-}
-
-bool DataModule::journalSingle(const QString &infoOld)
-{
-    engine::Table *journal = m_tables.value(QStringLiteral("Gurnal"));
-    if (!journal || !journal->isActive())
-        return false;
-    if (!journal->append())
-        return false;
-    // The field holds 255 characters; a long directory must not cost the whole entry.
-    if (!journal->fieldByName(QStringLiteral("InfoOld")).setValue(infoOld.left(255)) ||
-        !journal->post()) {
-        journal->cancel();
-        return false;
-    }
-    return true;
-}
-
-QVariant DataModule::currentUserKod() const
-{
-    engine::Table *user = m_tables.value(QStringLiteral("User"));
-    if (!user || !user->isActive() || user->isEmpty())
-        return {};
-    return user->fieldByName(QStringLiteral("Kod")).value();
-}
-
-Result<QList<TaxInvoiceLine>> DataModule::taxInvoiceLines()
-{
-    engine::Table *naklad = m_tables.value(QStringLiteral("Naklad"));
-    if (!naklad || !naklad->isActive() || naklad->isEmpty())
-        return QList<TaxInvoiceLine>();
-    engine::Table *sys = m_tables.value(QStringLiteral("system"));
-    const bool fromSum = sys && sys->isActive() && !sys->isEmpty() &&
-                         sys->fieldByName(QStringLiteral("Installations")).asBool();
-    return queryRashod(int(naklad->fieldByName(QStringLiteral("Kod")).asInteger()),
-                       naklad->fieldByName(QStringLiteral("Oplata")).asBool(), fromSum);
-}
-
-Result<double> DataModule::goodsRemainder(double goodsKod)
-{
-    const QueryDef *def = findQuery(QStringLiteral("QueryOk"));
-    if (!def)
-        return Result<double>::failure(QStringLiteral("Нет запроса QueryOk"));
-    engine::Query q(dbName(def->db));
-    q.setSql(def->sql);
-    q.setParam(QStringLiteral("K"), goodsKod);
-    if (Status s = q.open(); !s)
-        return Result<double>::failure(s.error());
-    q.first();
-    return q.eof() ? 0.0 : q.asFloat(QStringLiteral("KartaOstatok_Kol"));
-}
-
-Result<QList<QVariantMap>> DataModule::componentStock(double orderKod)
-{
-    const QueryDef *def = findQuery(QStringLiteral("QueryAtom"));
-    if (!def)
-        return Result<QList<QVariantMap>>::failure(QStringLiteral("Нет запроса QueryAtom"));
-    engine::Query q(dbName(def->db));
-    q.setSql(def->sql);
-    q.setParam(QStringLiteral("K"), orderKod);
-    if (Status s = q.open(); !s)
-        return Result<QList<QVariantMap>>::failure(s.error());
-    QList<QVariantMap> rows;
-    for (q.first(); !q.eof(); q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            row.insert(q.fieldName(i), q.value(i));
-        rows.append(row);
-    }
-    return rows;
-}
-
-Result<QList<TaxInvoiceLine>> DataModule::agentLines(qint64 kodPoruch)
-{
-    return queryPoruch(kodPoruch);
-}
-
-QString DataModule::currentUserName() const
-{
-    engine::Table *user = m_tables.value(QStringLiteral("User"));
-    if (!user || !user->isActive() || user->isEmpty())
-        return {};
-    return user->fieldByName(QStringLiteral("Name")).asString();
+        QStringLiteral("}[") + m_session.userName() + QStringLiteral("]<") + m_workingDir + u'>');
 }
 
 bool DataModule::certificatesByLot(int catalogueKod)
@@ -262,10 +203,10 @@ void DataModule::linkCertificates(int catalogueKod)
         QString view, indexFields, masterFields, masterSource;
     };
     const Link links[] = {
-        byLot ? Link{"Sertif_Detail", "Kod_Prihod", "Kod", "DSTableDetail"}
-              : Link{"Sertif_Detail", "Kod_Tovar", "Kod_Tovar", "DSDetail"},
-        byLot ? Link{"Sertif_Rashod", "Kod_Prihod", "Kod", "DSTableDetailR"}
-              : Link{"Sertif_Rashod", "Kod_Tovar", "Kod_Tovar1", "DSRashod"},
+        byLot ? Link{names::view::Sertif_Detail, "Kod_Prihod", "Kod", "DSTableDetail"}
+              : Link{names::view::Sertif_Detail, "Kod_Tovar", "Kod_Tovar", "DSDetail"},
+        byLot ? Link{names::view::Sertif_Rashod, "Kod_Prihod", "Kod", "DSTableDetailR"}
+              : Link{names::view::Sertif_Rashod, "Kod_Tovar", "Kod_Tovar1", "DSRashod"},
     };
     for (const Link &l : links) {
         engine::Table *t = m_tables.value(l.view);
@@ -299,6 +240,72 @@ engine::DataSource *DataModule::source(const QString &dataSourceName) const
 engine::DataSource *DataModule::sourceOf(const QString &component) const
 {
     return m_sources.value(component);
+}
+
+void DataModule::tell(const QString &text)
+{
+    if (m_messages)
+        m_messages->message(text);
+}
+
+QStringList DataModule::ruledDeleteViews()
+{
+    return DeleteRules::ruledViews();
+}
+
+void DataModule::setDeleteRule(const QString &view, DeleteRule rule)
+{
+    m_deleteRules->set(view, std::move(rule));
+}
+
+void DataModule::setPostWarning(const QString &view, std::function<void(engine::Table &)> warning)
+{
+    m_refreshes->setPostWarning(view, std::move(warning));
+}
+
+QStringList DataModule::warnedPostViews()
+{
+    return RefreshChains::warnedPostViews();
+}
+
+FilterState &DataModule::filterState()
+{
+    return m_filters->state();
+}
+
+Status DataModule::applyFilter(const QString &view)
+{
+    return m_filters->apply(view);
+}
+
+Result<QList<QVariantMap>> DataModule::praisRows()
+{
+    return m_filters->praisRows();
+}
+
+void DataModule::setJournalTag(const QString &view, int tag)
+{
+    m_journal->setTag(view, tag);
+}
+
+int DataModule::journalTag(const QString &view) const
+{
+    return m_journal->tag(view);
+}
+
+bool DataModule::journalEnabled() const
+{
+    return m_journal->enabled();
+}
+
+bool DataModule::journalSingle(const QString &infoOld)
+{
+    return m_journal->single(infoOld);
+}
+
+RowState *DataModule::rowState(const QString &dataSource) const
+{
+    return m_rowStates->of(dataSource);
 }
 
 } // namespace kestrel::data

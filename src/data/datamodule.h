@@ -4,30 +4,38 @@
 #include "data/controlstate.h"
 #include "data/deleterule.h"
 #include "data/filterstate.h"
-#include "data/linetaxes.h"
 #include "data/views.h"
+#include "data/worksession.h"
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace kestrel::engine {
 class Connection;
 class DataSource;
 class Table;
-struct Bookmark;
 } // namespace kestrel::engine
 
 namespace kestrel::data {
 
+class CalcFields;
 class DataModuleChoices;
 class DataModuleMessages;
+class DeleteRules;
+class DocumentJournal;
+class LookupFields;
+class RefreshChains;
+class RowDefaults;
 class RowState;
+class RowStates;
+class NewSellerNumbering;
+class ViewFilters;
 
 /// Receives what the data module reports while it opens its views: the splash label, one
 /// gauge step per table and the failures, which the caller shows to the operator.
@@ -48,10 +56,12 @@ public:
 /// `table()` and `source()`. The module knows no widgets: messages reach the operator through
 /// an `OpenProgress`, a `DataModuleMessages` and a `DataModuleChoices`.
 ///
-/// Besides holding the views it keeps derived values in step: calculated and lookup fields
-/// (added before the views open), defaults of new rows, refreshes after posts and deletes, the
-/// filters of the searchable views (driven by `filterState()`), the journal of document
-/// changes and the `RowState` of the sources that steer windows.
+/// Besides holding the views it keeps derived values in step, each through an installer of its
+/// own that it owns and runs once the views exist: `LookupFields` and `CalcFields` (added
+/// before the views open), `RowDefaults` of new rows, `RefreshChains` after posts and deletes,
+/// `NewSellerNumbering`, `DeleteRules`, `DocumentJournal`, `ViewFilters` (driven by
+/// `filterState()`) and `RowStates` of the sources that steer windows. The run's user,
+/// warehouse, catalogue and operation are its `workSession()`.
 class DataModule : public QObject
 {
     Q_OBJECT
@@ -67,7 +77,7 @@ public:
     /// Opens every view in declaration order, reporting each through `progress` (may be
     /// null). A view that cannot be opened is reported, journalled when the journal is open,
     /// and left closed. Then the certificate views are linked by the option of the catalogue
-    /// database `catalogueKod`.
+    /// database `catalogueKod`, which becomes the work session's.
     void openAll(OpenProgress *progress, int catalogueKod);
 
     /// Brings every store of the run (Vespera, Vado, BuhBRD, Account) to the program's schema
@@ -102,35 +112,23 @@ public:
     /// Component names of every view in declaration order.
     QStringList components() const { return m_order; }
 
-    /// Appends a single journal row whose `InfoOld` is the text (cut to the field's 255
-    /// characters) and posts it; false when the journal is closed or the post failed.
-    bool journalSingle(const QString &infoOld);
-    /// `Name` of the current row of `User`, empty before login.
-    QString currentUserName() const;
-
     /// The file name a view is opened from ("Klient_.DB").
     static QString fileNameOf(const ViewDef &view);
+
+    /// The user, warehouse, catalogue and operation of the run.
+    WorkSession &workSession() { return m_session; }
+    const WorkSession &workSession() const { return m_session; }
 
     // ---- the operator's side ------------------------------------------------------------------
     void setMessages(DataModuleMessages *messages) { m_messages = messages; }
     void setChoices(DataModuleChoices *choices) { m_choices = choices; }
+    /// The operator's side as set, or nullptr; the subsystems' routines tell and ask through it.
+    DataModuleMessages *messages() const { return m_messages; }
+    DataModuleChoices *choices() const { return m_choices; }
+    /// Shows `text` through the messages, when they are set.
+    void tell(const QString &text);
 
-    /// The catalogue `Kod` of the working database whose options the module reads; set by
-    /// `openAll`.
-    int catalogueKod() const { return m_catalogueKod; }
-    void setCatalogueKod(int kod) { m_catalogueKod = kod; }
-
-    /// `Kod` of the current row of `User`; invalid before login.
-    QVariant currentUserKod() const;
-
-    /// The operation in progress, written before " * " in journal entries.
-    void setOperationLabel(const QString &text) { m_operationLabel = text; }
-    QString operationLabel() const { return m_operationLabel; }
-    /// The catalogue `Kod` of the open warehouse.
-    void setCurrentWarehouse(int kod) { m_currentWarehouse = kod; }
-    int currentWarehouse() const { return m_currentWarehouse; }
-
-    // ---- deletes that change other rows ------------------------------------------------------
+    // ---- what the subsystems set ----------------------------------------------------------------
     /// Views whose rows change other rows when deleted (payments and the paid sum of their
     /// document, accounts and requests with their lines). Their plain delete is refused until
     /// the subsystem that owns them has set its rule, so no caller can leave a paid sum or a
@@ -139,10 +137,14 @@ public:
     /// Sets the rule that deletes rows of `view` (any view, not only those of
     /// `ruledDeleteViews()`); an empty rule removes it.
     void setDeleteRule(const QString &view, DeleteRule rule);
-    bool hasDeleteRule(const QString &view) const { return m_deleteRules.contains(view); }
+    /// Sets the warning the subsystem that owns `view` gives after each of its posts, before the
+    /// views that follow it are refreshed (the cash limit of `Naklad`); an empty one removes it.
+    /// Only the views of `warnedPostViews()` run one.
+    void setPostWarning(const QString &view, std::function<void(engine::Table &)> warning);
+    static QStringList warnedPostViews();
 
     // ---- filters --------------------------------------------------------------------------------
-    FilterState &filterState() { return m_filters; }
+    FilterState &filterState();
     ControlState &controlState() { return m_controls; }
     /// Applies the filter of `view` ("Naklad", "KartaOborot", "Klient_", "Tovar", "Produkt",
     /// "ZDetail", "Rashod", "Poruch", "OstatDay", "Gurnal") from the filter state. A search text
@@ -155,64 +157,21 @@ public:
     // ---- journal --------------------------------------------------------------------------------
     /// The tag a window sets on `Naklad` or `Dok` (1) before an edit it wants journalled and
     /// clears after posting.
-    void setJournalTag(const QString &view, int tag) { m_journalTags[view] = tag; }
-    int journalTag(const QString &view) const { return m_journalTags.value(view); }
+    void setJournalTag(const QString &view, int tag);
+    int journalTag(const QString &view) const;
     /// "Журнализация событий" of the settings, read afresh.
     bool journalEnabled() const;
-    /// The journal texts of the current rows ("Код док.расх.=..." and "Код док.приход.=...").
-    static QString invoiceJournalText(engine::Table &naklad);
-    static QString receiptJournalText(engine::Table &dok);
+    /// Appends a single journal row whose `InfoOld` is the text (cut to the field's 255
+    /// characters) and posts it; false when the journal is closed or the post failed.
+    bool journalSingle(const QString &infoOld);
 
     // ---- current-row states ---------------------------------------------------------------------
     /// The state of a data source of the current-row table ("DSNaklad"), or nullptr.
-    RowState *rowState(const QString &dataSource) const { return m_rowStates.value(dataSource); }
-    QStringList rowStateSources() const { return m_rowStates.keys(); }
-
-    // ---- routines -------------------------------------------------------------------------------
-    /// The cash-limit warning of the current invoice: "Вы превысили лимит кассы по сумме!" when
-    /// its rounded `Sum_Prodagi` exceeds its seller's `Sum_Kontrol`. A post of `Naklad` runs it
-    /// itself; a header command, which writes through a service, calls it once it has
-    /// committed and the view has been refreshed.
-    void warnCashLimit();
-    /// Appends an order line (`DetZakaz`) for the current goods of `Tovar` and posts it.
-    Status addGoodsToOrder();
-    /// Adds one order line for every bookmarked row of `Tovar`.
-    Status addGoodsSelectionToOrder(const QList<engine::Bookmark> &rows);
-    /// Fills the production order just begun in `ProdCust` from a chosen sample and its
-    /// components; called when a `ProdCust` row is begun.
-    Status fillProductionOrder();
-    /// The tax-invoice lines of the current invoice (`QueryRashod`), with its `Oplata` and the
-    /// "Настройка" option of the seller's numbering row.
-    Result<QList<TaxInvoiceLine>> taxInvoiceLines();
-    /// `QueryOk`: the summed remainder of every card of goods `goodsKod`.
-    Result<double> goodsRemainder(double goodsKod);
-    /// `QueryAtom`: for production order `orderKod` the remainders of its batch components on
-    /// the cards (`NameMolekula`, `NAME_Karta`, `KartaOstatok_Kol`), only those with stock.
-    Result<QList<QVariantMap>> componentStock(double orderKod);
-    /// `QueryPoruch`: the agent lines of commission `kodPoruch` with their taxes.
-    Result<QList<TaxInvoiceLine>> agentLines(qint64 kodPoruch);
+    RowState *rowState(const QString &dataSource) const;
 
 private:
-    void warnCashLimit(engine::Table &naklad);
     void createViews();
     void journalOpenFailure(const QString &text);
-
-    void installCalcFields();
-    void installLookups();
-    void installDefaults();
-    void installRefreshChains();
-    void installFilters();
-    void installJournal();
-    void installRowStates();
-
-    void refreshView(const QString &component);
-    void tell(const QString &text);
-    void installDeleteRule(const QString &view);
-    Status runDeleteRule(const QString &view, engine::Table &t);
-    void journalOpen(int kind, const QString &text);
-    void journalClose(const QString &text);
-    void goodsDefaults(engine::Table &t);
-    Status setDefault(engine::Table &t, const QString &field, const QVariant &value);
 
     QHash<QString, engine::Table *> m_tables;
     QHash<QString, engine::DataSource *> m_sources;
@@ -222,20 +181,18 @@ private:
 
     DataModuleMessages *m_messages = nullptr;
     DataModuleChoices *m_choices = nullptr;
-    int m_catalogueKod = 0;
-    QString m_operationLabel;
-    int m_currentWarehouse = 0;
-    FilterState m_filters;
+    WorkSession m_session;
     ControlState m_controls;
-    QHash<QString, int> m_journalTags;
-    QHash<QString, RowState *> m_rowStates;
-    QHash<QString, DeleteRule> m_deleteRules;
-    QSet<QString> m_deleteTellers; ///< views whose delete tells the rule's text afterwards
-    QString m_deleteMessage;       ///< the text of the delete just stored
-    qint64 m_pendingSellerSystem =
-        0; ///< `System` of the numbering row made for a seller being entered
-    bool m_sellerInserting = false;
-    bool m_journalEntryOpen = false;
+
+    std::unique_ptr<LookupFields> m_lookups;
+    std::unique_ptr<CalcFields> m_calcFields;
+    std::unique_ptr<RowDefaults> m_defaults;
+    std::unique_ptr<RefreshChains> m_refreshes;
+    std::unique_ptr<NewSellerNumbering> m_sellerNumbering;
+    std::unique_ptr<DeleteRules> m_deleteRules;
+    std::unique_ptr<DocumentJournal> m_journal;
+    std::unique_ptr<ViewFilters> m_filters;
+    std::unique_ptr<RowStates> m_rowStates;
 };
 
 } // namespace kestrel::data

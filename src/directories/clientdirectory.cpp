@@ -161,7 +161,7 @@ void ClientDirectory::toggleFilter()
         m_state.clientSearchOn = false;
     }
     m_state.clientSearchLabel = m_switch->text();
-    (void)applyClientFilter();
+    (void)applyClientFilter(); // a failure has been shown; the clients re-read either way
     ui::succeeded(this, m_clients->refresh());
 }
 

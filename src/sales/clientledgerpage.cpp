@@ -332,7 +332,7 @@ void ClientLedgerPage::refreshAfterPayment()
         return;
     for (const char *view : {"Naklad_K", "HistoryP", "HistorypKlient_"})
         if (engine::Table *t = m_dm->table(QLatin1String(view)); t && t->isActive())
-            (void)ui::succeeded(this, t->refresh());
+            (void)ui::succeeded(this, t->refresh()); // shown; the view keeps its old rows
     followPayments();
 }
 
@@ -345,7 +345,7 @@ void ClientLedgerPage::payCurrentInCash()
     if (!ui::succeeded(this, Status::from(c)))
         return;
     auto paid = PaymentLedger(**c, PaymentBook::invoices())
-                    .payInCash(kod, m_dm->currentUserKod().toLongLong());
+                    .payInCash(kod, m_dm->workSession().userKod().toLongLong());
     // An invoice already paid or not paid in cash is left alone without a word.
     (void)ui::succeeded(this, Status::from(paid));
     refreshAfterPayment();
@@ -372,7 +372,8 @@ void ClientLedgerPage::payAllInCash()
     if (!ui::succeeded(this, Status::from(kods)))
         return;
     auto paid = PaymentLedger(**c, PaymentBook::invoices())
-                    .payAllInCash(*kods, m_dm->currentUserKod().toLongLong());
+                    .payAllInCash(*kods, m_dm->workSession().userKod().toLongLong());
+    // A refusal is shown; the views are re-read either way, to show what was stored.
     (void)ui::succeeded(this, Status::from(paid));
     refreshAfterPayment();
 }
@@ -423,6 +424,8 @@ void ClientLedgerPage::switchDirection()
         m_invoiceView->setMasterSource(clients);
         m_direction->setText(QStringLiteral("от клиента>>"));
     }
+    // Each failure is shown; the links are switched all the same, and the views re-read so
+    // that both show the direction now in force.
     (void)ui::succeeded(this, s);
     (void)ui::succeeded(this, m_invoiceView->refresh());
     (void)ui::succeeded(this, m_clients->refresh());
@@ -433,6 +436,7 @@ void ClientLedgerPage::applyDateFilter(bool on)
 {
     if (!m_invoiceView)
         return;
+    // A failure is shown; the invoices keep the rows read last.
     (void)ui::succeeded(
         this, ClientLedger::filterByPeriod(*m_invoiceView, on, m_from->date(), m_to->date()));
     (void)ui::succeeded(this, m_invoiceView->refresh());
@@ -447,6 +451,7 @@ void ClientLedgerPage::showPaymentInvoice()
     const qint64 invoice = payments->fieldByName(QStringLiteral("KOD_SHETA")).asInteger();
     m_dateFilter->setChecked(false);
     applyDateFilter(false);
+    // An invoice that is gone leaves the list on its current row.
     (void)m_invoiceView->locate(QStringLiteral("Kod"), double(invoice));
     m_pages->setCurrentWidget(m_invoicePages);
 }
@@ -483,7 +488,7 @@ void ClientLedgerPage::search(const QString &text)
         ui::showError(this, moved.error());
         return;
     }
-    (void)ui::succeeded(this, m_clients->refresh());
+    (void)ui::succeeded(this, m_clients->refresh()); // shown; the found row stays current
 }
 
 void ClientLedgerPage::toggleWordFilter()
@@ -498,7 +503,7 @@ void ClientLedgerPage::toggleWordFilter()
     if (Status s = m_dm->applyFilter(QStringLiteral("Klient_"));
         !s && s.error() != ClientSearch::badValueMessage())
         ui::showError(this, s.error());
-    (void)ui::succeeded(this, m_clients->refresh());
+    (void)ui::succeeded(this, m_clients->refresh()); // shown; the clients keep their old rows
 }
 
 } // namespace kestrel::sales

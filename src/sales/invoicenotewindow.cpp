@@ -198,7 +198,7 @@ bool InvoiceNoteWindow::mayChange()
     if (lock > 0)
         refusal = SalesMessages::locked(lock);
     else if (t->fieldByName(names::field::Naklad::Operator).asFloat() !=
-             m_dm.currentUserKod().toDouble())
+             m_dm.workSession().userKod().toDouble())
         refusal = SalesMessages::otherOperator();
     if (refusal.isEmpty())
         return true;
@@ -243,8 +243,8 @@ void InvoiceNoteWindow::chooseParty(bool consignee)
         consignee ? names::field::Naklad::Kod_GruzPol : names::field::Naklad::Kod_GruzOut;
     const double current = m_dm.table(names::view::Naklad)->fieldByName(field).asFloat();
     // With the current party as its argument the directory is a choice standing on it.
-    const ui::WindowResult r =
-        m_windows->open({QStringLiteral("TFKlient"), this, &m_dm, m_dm.catalogueKod(), current});
+    const ui::WindowResult r = m_windows->open(
+        {QStringLiteral("TFKlient"), this, &m_dm, m_dm.workSession().catalogueKod(), current});
     if (!r.accepted || r.text.isEmpty())
         return;
     InvoiceHeaderCommands commands(SalesContext::of(m_dm));
@@ -266,7 +266,8 @@ void InvoiceNoteWindow::orderLink()
     if (!m_windows || !mayChange())
         return;
     // The order link answers nothing the window needs: it writes the numbers itself.
-    (void)m_windows->open({QStringLiteral("TFZakaz"), this, &m_dm, m_dm.catalogueKod(), {}});
+    (void)m_windows->open(
+        {QStringLiteral("TFZakaz"), this, &m_dm, m_dm.workSession().catalogueKod(), {}});
     if (!invoiceviews::refresh(m_dm, this, m_invoice))
         return;
 }

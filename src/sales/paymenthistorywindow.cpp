@@ -124,6 +124,7 @@ void PaymentHistoryWindow::showDetails()
         return;
     PaymentWindow window(m_dm, m_book, *draft, this);
     window.exec();
+    // A failed re-read is shown; the list keeps the rows it had and follows its current one.
     (void)ui::succeeded(this, m_payments->refresh());
     followRow();
 }
@@ -136,7 +137,7 @@ void PaymentHistoryWindow::removeCurrent()
     if (!ui::succeeded(this, Status::from(working)))
         return;
     const qint64 kod = m_payments->fieldByName(field::HistoryP::KOD).asInteger();
-    auto mine = PaymentLedger(**working, m_book).mayDelete(kod, m_dm.currentUserKod().toLongLong());
+    auto mine = PaymentLedger(**working, m_book).mayDelete(kod, m_dm.workSession().userKod().toLongLong());
     if (!ui::succeeded(this, Status::from(mine)))
         return;
     if (!*mine) {
@@ -147,6 +148,7 @@ void PaymentHistoryWindow::removeCurrent()
         return;
     // The data module's delete rule deletes, recomputes the paid sum and tells what it deleted
     // once that is stored.
+    // A refused delete is shown and leaves the payment where it was.
     (void)ui::succeeded(this, m_payments->remove());
     followRow();
 }

@@ -252,7 +252,7 @@ void PaymentWindow::postAndClose()
     auto c = store("Vespera");
     if (!ui::succeeded(this, Status::from(c)))
         return;
-    const qint64 user = m_dm.currentUserKod().toLongLong();
+    const qint64 user = m_dm.workSession().userKod().toLongLong();
     auto posted = PaymentLedger(**c, m_book).post(m_draft, user);
     if (!ui::succeeded(this, Status::from(posted)))
         return;

@@ -215,8 +215,8 @@ void MainWindow::attach(data::DataModule &dm, CatalogueLink *catalogue)
     m_dm = &dm;
     m_catalogue = catalogue;
     // The journal names the open warehouse and the operation of this window.
-    m_dm->setCurrentWarehouse(m_tag);
-    m_dm->setOperationLabel(m_operationLabel);
+    m_dm->workSession().setWarehouse(m_tag);
+    m_dm->workSession().setOperationLabel(m_operationLabel);
     m_menus->refresh();
     bindPages();
 }
@@ -246,7 +246,7 @@ void MainWindow::setOperationLabel(const QString &text)
 {
     m_operationLabel = text;
     if (m_dm)
-        m_dm->setOperationLabel(text);
+        m_dm->workSession().setOperationLabel(text);
 }
 
 Status MainWindow::changeInvoice(const QString &label,
@@ -381,7 +381,7 @@ bool MainWindow::closeRequest()
         return true;
     auto exitEntry = [this] {
         journal(QStringLiteral("Выход из системы:{") + now() + QStringLiteral("}[") +
-                m_dm->currentUserName() + u']');
+                m_dm->workSession().userName() + u']');
     };
     if (ui::confirm(this, QStringLiteral("Закрыть приложение?"), QStringLiteral("Подтверждение"))) {
         const data::Options options(m_tag);
@@ -408,7 +408,7 @@ void MainWindow::closing()
     for (const QString &name :
          {QStringLiteral("Naklad"), QStringLiteral("Rashod"), QStringLiteral("Naklad_K")}) {
         if (engine::Table *t = m_dm->table(name); t && t->isActive())
-            (void)t->refresh();
+            (void)t->refresh(); // a view that cannot re-read keeps its rows until the next one
     }
 }
 
@@ -470,9 +470,9 @@ void MainWindow::changeDatabase()
     }
     const QString caption = m_catalogue->caption().trimmed();
     journal(QStringLiteral("Переход в БД:<") + caption + QStringLiteral(">{") + now() +
-            QStringLiteral("}[") + m_dm->currentUserName() + u']');
+            QStringLiteral("}[") + m_dm->workSession().userName() + u']');
     m_tag = m_catalogue->tag();
-    m_dm->setCurrentWarehouse(m_tag);
+    m_dm->workSession().setWarehouse(m_tag);
 
     class Progress : public data::OpenProgress
     {
@@ -737,7 +737,7 @@ QString MainWindow::databaseCaption() const
 
 void MainWindow::setOperatorText()
 {
-    m_operator->setText(u'[' + m_dm->currentUserName() + u']');
+    m_operator->setText(u'[' + m_dm->workSession().userName() + u']');
     // The page tabs size their corner only when they are laid out: a longer name must have
     // the corner measured and placed again, or it stays cut to the placeholder's width.
     if (QLayout *corner = m_operator->parentWidget()->layout()) {

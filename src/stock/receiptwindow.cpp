@@ -211,9 +211,9 @@ ReceiptRules ReceiptWindow::rules() const
     r.lastSalePrice = o.checked(QStringLiteral("CheckBoxCenaProdagi"));
     r.supplierTotals = o.checked(QStringLiteral("CheckBoxDokSumKlient"));
     r.currentWarehouse = m_catalogueKod; // the open database's catalogue row is the warehouse
-    r.operatorKod = m_dm.currentUserKod().toInt();
+    r.operatorKod = m_dm.workSession().userKod().toInt();
     r.journal = m_dm.journalEnabled();
-    r.userName = m_dm.currentUserName();
+    r.userName = m_dm.workSession().userName();
     return ReceiptRules(*connection(), r);
 }
 

@@ -4,6 +4,7 @@
 // goods off cards and gives them back). Plain classes over the store, no widgets: the library
 // kestrel_stock_rules.
 
+#include "stock/rules/productionorder.h"
 #include "stock/rules/receiptdeleterules.h"
 #include "stock/rules/receiptrules.h"
 #include "stock/rules/stockcards.h"

@@ -436,7 +436,7 @@ void TestLogin::changeOfUserKeepsThePreviousUserOnFailure()
     QCOMPARE(tag, kods[0]);
     QCOMPARE(typed, QStringLiteral("55"));
     QCOMPARE(user->fieldByName(QStringLiteral("Kod")).asInteger(), kods[0]);
-    QCOMPARE(f.dm().currentUserName(), QStringLiteral("Петров"));
+    QCOMPARE(f.dm().workSession().userName(), QStringLiteral("Петров"));
     QCOMPARE(f.journal().size(), 1);
     QVERIFY(f.journal().first().endsWith(QStringLiteral("}[Сидоров]")));
 }
@@ -459,7 +459,7 @@ void TestLogin::changeOfUserMovesToTheNewUser()
     QString typed;
     QVERIFY(admin::runLogin(f.dm(), nullptr, admin::LoginMode::ChangeUser, &typed));
     QCOMPARE(typed, QStringLiteral("77"));
-    QCOMPARE(f.dm().currentUserName(), QStringLiteral("Сидоров"));
+    QCOMPARE(f.dm().workSession().userName(), QStringLiteral("Сидоров"));
 }
 
 void TestLogin::closingCheckRepeatsTheConditions()

@@ -248,7 +248,7 @@ void TestSupervisor::renamingAUserNeedsThePassword()
     Answers answers({password, name});
     // A double-click in the users list.
     emit page.findChild<ui::DBGrid *>(QStringLiteral("DBGridUser"))->rowActivated();
-    QTEST(f.dm().currentUserName(), "after");
+    QTEST(f.dm().workSession().userName(), "after");
     QCOMPARE(answers.asked[0].title, QStringLiteral("Контроль"));
     if (password == QStringLiteral("Boss")) {
         QCOMPARE(answers.asked[1].title, QStringLiteral("Редактирование имени оператора"));

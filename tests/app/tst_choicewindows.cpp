@@ -5,6 +5,7 @@
 #include "app/rowchoicewindow.h"
 #include "engine/connection.h"
 #include "engine/table.h"
+#include "stock/rules/productionorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,7 +56,12 @@ struct Shop : test::DmFixture
     app::ChoiceWindows windows{dm()};
     std::shared_ptr<engine::Connection> working = store(data::Db::Vespera);
 
-    Shop() { dm().setChoices(&windows); }
+    // As the program wires its data module: the production order is the stock rules'.
+    Shop()
+    {
+        dm().setChoices(&windows);
+        stock::ProductionOrder::install(dm());
+    }
 
     qint64 sampleWithComponents()
     {

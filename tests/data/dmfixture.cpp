@@ -71,7 +71,7 @@ DmFixture::DmFixture()
         }
     }
     add(QStringLiteral("User"), {{"Name", QStringLiteral("Оператор")}});
-    m_ok = m_dm->currentUserKod().isValid();
+    m_ok = m_dm->workSession().userKod().isValid();
 }
 
 DmFixture::~DmFixture()

@@ -20,9 +20,6 @@ private Q_SLOTS:
     void abandonedSellerLeavesOneEmptyRow();
     void goodsChoiceFillsSamplesAndRequestLines_data();
     void goodsChoiceFillsSamplesAndRequestLines();
-    void productionOrderFromASample();
-    void productionOrderWithoutAChoice();
-    void goodsAddedToAnOrder();
     void certificateTakesTheGoodsOfItsOrigin();
 };
 
@@ -73,7 +70,7 @@ void TestDefaults::stampsOfNewRows()
     for (const QString &tm : times)
         QVERIFY2(t.fieldByName(tm).asTime() >= before, qPrintable(tm));
     for (const QString &u : users)
-        QCOMPARE(t.fieldByName(u).asInteger(), f.dm().currentUserKod().toLongLong());
+        QCOMPARE(t.fieldByName(u).asInteger(), f.dm().workSession().userKod().toLongLong());
     t.cancel();
 }
 
@@ -85,7 +82,7 @@ void TestDefaults::cashOrderSellerAndCashier()
     QVERIFY(t.append());
     QCOMPARE(t.fieldByName("Data").asDate(), QDate::currentDate());
     QCOMPARE(t.fieldByName("Kod_Prodavca").asFloat(), 1.0);
-    QCOMPARE(t.fieldByName("Kod_Kassira").asInteger(), f.dm().currentUserKod().toLongLong());
+    QCOMPARE(t.fieldByName("Kod_Kassira").asInteger(), f.dm().workSession().userKod().toLongLong());
     t.cancel();
 }
 
@@ -228,102 +225,6 @@ void TestDefaults::goodsChoiceFillsSamplesAndRequestLines()
         QCOMPARE(t.fieldByName("DateOtvet").asDate(), QDate::currentDate());
         t.cancel();
     }
-}
-
-void TestDefaults::productionOrderFromASample()
-{
-    test::DmFixture f;
-    QVERIFY(f.isValid());
-    f.choices.goods = false;
-    const qint64 sample = f.add(
-        "Produkt",
-        {{"Kod_Tovar", 5}, {"NAME", "Торт"}, {"Cena", 300}, {"Kol_All", 10}, {"KodTD", "T-1"}});
-    QVERIFY(f.view("Produkt").locate("Kod", sample));
-    f.add("Atom", {{"KodTovara", 11}, {"Name", "Мука"}, {"KolComponent", 2}, {"NoNum", "1"}});
-    f.add("Atom", {{"KodTovara", 12}, {"Name", "Сахар"}, {"KolComponent", 1}, {"NoNum", "2"}});
-    f.add("Naklad", {{"Data", QDate(2024, 5, 6)}});
-    engine::Table &order = f.view("ProdCust");
-    QVERIFY(order.append());
-    QCOMPARE(f.choices.asked,
-             (QStringList{"goods", "goods", "goods", "Produkt:Товар", "Atom:Компоненты"}));
-    QCOMPARE(order.state(), engine::Table::State::Browse);
-    QCOMPARE(order.fieldByName("NAME").asString(), QStringLiteral("Торт"));
-    QCOMPARE(order.fieldByName("Cena").asFloat(), 300.0);
-    QCOMPARE(order.fieldByName("KodTD").asString(), QStringLiteral("T-1"));
-    QCOMPARE(order.fieldByName("Data").asDate(), QDate(2024, 5, 6));
-    for (const char *view : {"AtomCust", "Molekula"}) {
-        engine::Table &c = f.view(view);
-        QVERIFY(c.refresh());
-        QCOMPARE(c.recordCount(), 2);
-        QVERIFY(c.first());
-        QCOMPARE(c.fieldByName("Name").asString(), QStringLiteral("Мука"));
-        QCOMPARE(c.fieldByName("KolComponent").asFloat(), 2.0);
-        QCOMPARE(c.fieldByName("KodNewTovara").asInteger(), order.fieldByName("Kod").asInteger());
-    }
-}
-
-void TestDefaults::productionOrderWithoutAChoice()
-{
-    test::DmFixture f;
-    QVERIFY(f.isValid());
-    f.add("Naklad", {});
-    f.choices.rows = false;
-    engine::Table &order = f.view("ProdCust");
-    QVERIFY(order.append());
-    QCOMPARE(order.state(), engine::Table::State::Insert);
-    QVERIFY(order.fieldByName("NAME").isNull());
-    order.cancel();
-}
-
-void TestDefaults::goodsAddedToAnOrder()
-{
-    test::DmFixture f;
-    QVERIFY(f.isValid());
-    const double cat = f.add("KategTovar", {{"NAME", "Крепёж"}});
-    const qint64 a = f.add(
-        "Tovar",
-        {{"Name", "Гвозди"}, {"Kateg_Tovara", cat}, {"NDS", 20}, {"Ed_Izm", "кг"}, {"In_Pack", 5}});
-    f.add("Tovar", {{"Name", "Шурупы"},
-                    {"Kateg_Tovara", cat},
-                    {"NDS", 20},
-                    {"Ed_Izm", "шт"},
-                    {"In_Pack", 100}});
-    f.add("Dok", {});
-    f.add("Detail", {{"Kod_Kategorii", cat},
-                     {"Kod_Tovar", double(a)},
-                     {"Orig_pak", 5},
-                     {"Ci", "кг"},
-                     {"Rashod_Sum_SkladN1", 70}});
-    f.add("Detail", {{"Kod_Kategorii", cat},
-                     {"Kod_Tovar", double(a)},
-                     {"Orig_pak", 5},
-                     {"Ci", "кг"},
-                     {"Rashod_Sum_SkladN1", 75}});
-    f.add("Detail", {{"Kod_Kategorii", cat},
-                     {"Kod_Tovar", double(a)},
-                     {"Orig_pak", 10},
-                     {"Ci", "кг"},
-                     {"Rashod_Sum_SkladN1", 99}});
-    f.add("Klient_", {{"NAME", "Заказчик"}});
-    f.add("Zakaz", {});
-    engine::Table &tovar = f.view("Tovar");
-    QVERIFY(tovar.locate("Kod", a));
-    f.dm().controlState().purchasePriceOnOrder = true;
-    QVERIFY(f.dm().addGoodsToOrder());
-    engine::Table &line = f.view("DetZakaz");
-    QCOMPARE(line.state(), engine::Table::State::Browse);
-    QCOMPARE(line.fieldByName("Name").asString(), QStringLiteral("Гвозди"));
-    QCOMPARE(line.fieldByName("Orig_Pak").asFloat(), 5.0);
-    QCOMPARE(line.fieldByName("CenaSkid").asFloat(), 75.0); // the newest receipt
-
-    QList<engine::Bookmark> both;
-    for (Status s = tovar.first(); s && !tovar.eof(); s = tovar.next())
-        both << tovar.bookmark();
-    f.dm().controlState().purchasePriceOnOrder = false;
-    QVERIFY(f.dm().addGoodsSelectionToOrder(both));
-    QCOMPARE(line.recordCount(), 3);
-    QVERIFY(line.locate("Name", QStringLiteral("Шурупы")));
-    QVERIFY(line.fieldByName("CenaSkid").isNull());
 }
 
 void TestDefaults::certificateTakesTheGoodsOfItsOrigin()

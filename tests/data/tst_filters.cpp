@@ -162,7 +162,7 @@ void TestFilters::invoiceFilter()
     QFETCH(bool, byOperator);
     test::DmFixture f;
     QVERIFY(f.isValid());
-    const double me = f.dm().currentUserKod().toDouble();
+    const double me = f.dm().workSession().userKod().toDouble();
     const QDate now = QDate::currentDate();
     const QDate old = now.addDays(-10);
     const QList<std::tuple<int, bool, QDate, double>> rows = {{1, true, now, me},

@@ -64,8 +64,8 @@ void TestJournal::theEntryHoldsBothTexts()
     test::DmFixture f;
     QVERIFY(f.isValid());
     f.setOption("CheckBoxGurnal", true);
-    f.dm().setOperationLabel("Изменение накладной");
-    f.dm().setCurrentWarehouse(3);
+    f.dm().workSession().setOperationLabel("Изменение накладной");
+    f.dm().workSession().setWarehouse(3);
     const qint64 kod = f.add("Naklad", {{"N_SHET", 7},
                                         {"N_nakladnoi", 12},
                                         {"Data", QDate(2003, 1, 2)},

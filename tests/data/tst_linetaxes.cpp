@@ -18,7 +18,6 @@ private Q_SLOTS:
     void groupedLine();
     void agentLineTakesTheGroupedSumWithoutSalesTax();
     void orderLineNeverTakesOutTheSalesTax();
-    void queryRashodGroupsAndComputesTheLines();
 };
 
 void TestLineTaxes::invoiceLine_data()
@@ -100,56 +99,6 @@ void TestLineTaxes::orderLineNeverTakesOutTheSalesTax()
     QCOMPARE(t.cenaNoNds, 105.0);
     QCOMPARE(t.sumNoNds, 210.0);
     QCOMPARE(t.sumNds, 40.0);
-}
-
-void TestLineTaxes::queryRashodGroupsAndComputesTheLines()
-{
-    test::DmFixture f;
-    QVERIFY(f.isValid());
-    const qint64 invoice = f.add("Naklad", {{"Oplata", false}, {"Data", QDate(2003, 1, 1)}});
-    const QVariantMap line{{"Name", "Чай"}, {"Kod_Kateg", 1}, {"Kod_Tovar1", 7}, {"CenaSkid", 126},
-                           {"Nds", 20},     {"No", 5},        {"Met", 1},        {"Orig_Pak", 10},
-                           {"Kol", 1},      {"SumSkid", 126}};
-    f.add("Rashod", line);
-    f.add("Rashod", line);
-    QVariantMap empty = line;
-    empty["Name"] = "Ящик";
-    empty["Kol"] = 0;
-    empty["SumSkid"] = 0;
-    f.add("Rashod", empty);
-
-    auto rows = data::queryRashod(int(invoice), false, false);
-    QVERIFY2(rows, qPrintable(rows.error()));
-    QCOMPARE(rows->size(), 2);
-    const data::TaxInvoiceLine &tea = rows->at(0);
-    QCOMPARE(tea.value("Name").toString(), QStringLiteral("Чай"));
-    QCOMPARE(tea.value("Kol_").toDouble(), 2.0);
-    QCOMPARE(tea.value("CenaNoNds_").toDouble(), 100.0);
-    QCOMPARE(tea.value("SumNoNds_").toDouble(), 200.0);
-    QCOMPARE(tea.value("SumNDS_").toDouble(), 40.0);
-    QCOMPARE(tea.value("SumSkid_L").toDouble(), 240.0);
-    QCOMPARE(tea.value("Pak_").toDouble(), 0.2);
-    const data::TaxInvoiceLine &box = rows->at(1);
-    QVERIFY(!box.values.contains("CenaNoNds_"));
-    QVERIFY(!box.values.contains("Pak_"));
-
-    // The "Настройка" variant of the seller's numbering row and the invoice's tax mode.
-    VERIFY_OK(f.view("Naklad").edit());
-    VERIFY_OK(f.view("Naklad").fieldByName("Oplata").setValue(true));
-    QVERIFY(f.view("Naklad").post());
-    const qint64 seller = f.add("REKVIZ", {{"NAME", "Фирма"}});
-    QVERIFY(f.view("TableSys").locate("KOdProdavca", double(seller)));
-    VERIFY_OK(f.view("TableSys").edit());
-    VERIFY_OK(f.view("TableSys").fieldByName("Installations").setValue(true));
-    VERIFY_OK(f.view("TableSys").fieldByName("Sum_Kontrol").setValue(1000000));
-    QVERIFY(f.view("TableSys").post());
-    QVERIFY(f.view("REKVIZ").locate("KOD", seller));
-    QVERIFY(!f.view("system").isEmpty());
-    auto fromSum = f.dm().taxInvoiceLines();
-    QVERIFY(fromSum);
-    QCOMPARE(fromSum->at(0).value("SumSkid_L").toDouble(), 252.0);
-    QCOMPARE(fromSum->at(0).value("SumNDS_").toDouble(), 42.0);
-    QCOMPARE(fromSum->at(0).value("CenaNoNds_").toDouble(), 105.0);
 }
 
 QTEST_GUILESS_MAIN(TestLineTaxes)

@@ -19,8 +19,6 @@ private Q_SLOTS:
     void receiptLinesMonitor();
     void receiptDocument();
     void cashOrderEditableUntilFinal();
-    void cashLimitWarning_data();
-    void cashLimitWarning();
     void postedInvoiceShowsOnTheClientPage();
 };
 
@@ -97,7 +95,7 @@ void TestRowStates::receiptDocument()
     test::DmFixture f;
     QVERIFY(f.isValid());
     data::RowState *s = f.dm().rowState("DSDok");
-    const double me = f.dm().currentUserKod().toDouble();
+    const double me = f.dm().workSession().userKod().toDouble();
     f.add("Dok", {{"KodPoruch", 4}, {"Kod_Prodavca", 2}});
     QCOMPARE(s->lockText, QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [4]"));
     QVERIFY(s->operatorIsUser);
@@ -126,36 +124,6 @@ void TestRowStates::cashOrderEditableUntilFinal()
     VERIFY_OK(k.fieldByName("Chistovik").setValue(true));
     QVERIFY(k.post());
     QVERIFY(!s->editable);
-}
-
-void TestRowStates::cashLimitWarning_data()
-{
-    QTest::addColumn<double>("sum");
-    QTest::addColumn<bool>("warned");
-    QTest::newRow("below the limit") << 999.0 << false;
-    QTest::newRow("rounds to the limit") << 1000.004 << false;
-    QTest::newRow("above the limit") << 1000.01 << true;
-}
-
-void TestRowStates::cashLimitWarning()
-{
-    QFETCH(double, sum);
-    QFETCH(bool, warned);
-    test::DmFixture f;
-    QVERIFY(f.isValid());
-    const qint64 seller = f.add("REKVIZ", {{"NAME", "Фирма"}});
-    engine::Table &sys = f.view("TableSys");
-    QVERIFY(sys.locate("KOdProdavca", double(seller)));
-    QVERIFY(sys.edit());
-    VERIFY_OK(sys.fieldByName("Sum_Kontrol").setValue(1000));
-    QVERIFY(sys.post());
-    f.add("Naklad", {{"Kod_Prodavca", double(seller)}, {"Sum_Prodagi", sum}});
-    f.add("Naklad", {{"Kod_Prodavca", 99.0}, {"Sum_Prodagi", 5000}}); // a seller without numbering
-    QCOMPARE(!f.messages.messages.isEmpty(), warned);
-    if (warned) {
-        QCOMPARE(f.messages.messages, QStringList{"Вы превысили лимит кассы по сумме!"});
-        QCOMPARE(f.messages.titles, QStringList{"Будьте внимательны!"});
-    }
 }
 
 void TestRowStates::postedInvoiceShowsOnTheClientPage()

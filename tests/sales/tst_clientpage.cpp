@@ -195,7 +195,7 @@ void TestClientPage::newPaymentThroughTheChooser()
     QCOMPARE(row->first().value(2).toString(), QStringLiteral("касса"));
     QCOMPARE(row->first().value(3).toDouble(), 1.0);
     QCOMPARE(row->first().value(4).toDouble(), 1.0);
-    QCOMPARE(row->first().value(5).toLongLong(), p.dm().currentUserKod().toLongLong());
+    QCOMPARE(row->first().value(5).toLongLong(), p.dm().workSession().userKod().toLongLong());
     // A sum that is not a number is refused and the window stays.
     sales::PaymentWindow bad(p.dm(), PaymentBook::invoices(),
                              sales::PaymentWindow::newDraft(p.cash, p.client));
@@ -249,7 +249,7 @@ void TestClientPage::deleteFromTheHistory()
 {
     Page p;
     QVERIFY(p.isValid());
-    const qint64 mine = p.dm().currentUserKod().toLongLong();
+    const qint64 mine = p.dm().workSession().userKod().toLongLong();
     (void)p.work->exec("INSERT INTO HistoryP (KOD_SHETA, KOD_PLAT, DATA, SUM, Operator) VALUES "
                        "(?, ?, '2026-03-14', 100, ?), (?, ?, '2026-03-14', 30, ?)",
                        {p.cash, double(p.client), mine + 1, p.cash, double(p.client), mine});

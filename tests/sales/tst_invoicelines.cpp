@@ -419,7 +419,7 @@ void TestInvoiceLines::linesOnTheShopPage()
                                    sales::SalesMessages::otherOperator()}));
     QCOMPARE(windows.m_shownDialogs.size(), dialogs);
     VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET Operator = ? WHERE Kod = ?"),
-                      {fx.dm().currentUserKod(), kod}));
+                      {fx.dm().workSession().userKod(), kod}));
     VERIFY_OK(fx.exec(
         QStringLiteral("INSERT INTO ProdCust (Nakladnaj, Met_Raznoski) VALUES (?, 1)"), {kod}));
     VERIFY_OK(naklad->refresh());

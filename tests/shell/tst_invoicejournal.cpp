@@ -24,7 +24,7 @@ struct Journalled
     explicit Journalled(bool journalOn)
     {
         auto key = platform::SettingsStore::instance().openKey(
-            data::Options::keyFor(fx.dm().catalogueKod()), true);
+            data::Options::keyFor(fx.dm().workSession().catalogueKod()), true);
         (void)key.writeBool(QStringLiteral("CheckBoxGurnalChecked"), journalOn);
         form.setTag(3);
         form.attach(fx.dm(), &fx.catalogue());
@@ -82,7 +82,7 @@ void TestInvoiceJournal::aHeaderChangeIsJournalledWithWarehouseAndLabel()
     const QString prefix = QStringLiteral("Смена № с/ф * Код док.расх.=%1 * №с/ф=").arg(kod);
     QCOMPARE(rows.first().value(2).toString().left(prefix.size() + 2), prefix + "4 ");
     QVERIFY(rows.first().value(3).toString().startsWith(prefix + "15 "));
-    QCOMPARE(j.fx.dm().operationLabel(), QStringLiteral("Смена № с/ф"));
+    QCOMPARE(j.fx.dm().workSession().operationLabel(), QStringLiteral("Смена № с/ф"));
     QCOMPARE(j.form.operationLabel(), QStringLiteral("Смена № с/ф"));
     QCOMPARE(j.fx.dm().journalTag(QStringLiteral("Naklad")), 0);
     QCOMPARE(j.working->scalar("SELECT N_SHET FROM Naklad WHERE Kod = ?", {kod})->toInt(), 15);

@@ -761,7 +761,7 @@ void TestMainForm::settingsRights()
     if (refused)
         QCOMPARE(m_shown[0].text,
                  QStringLiteral("У Вас отсутствуют права доступа к этому модулю!"));
-    QCOMPARE(fx.dm().currentUserName(), QStringLiteral("Сидоров"));
+    QCOMPARE(fx.dm().workSession().userName(), QStringLiteral("Сидоров"));
 }
 
 void TestMainForm::timerCaption_data()
@@ -990,7 +990,7 @@ void TestMainForm::changeUser()
     });
     action(form.get(), QStringLiteral("NChangeUser"))->trigger();
     QCOMPARE(asked, admin::LoginMode::ChangeUser);
-    QCOMPARE(fx.dm().currentUserName(), current);
+    QCOMPARE(fx.dm().workSession().userName(), current);
     QCOMPARE(form->findChild<QLabel *>(QStringLiteral("LabelOperator"))->text(),
              loginOk ? QStringLiteral("[Петров]") : QStringLiteral("[Оператор]"));
 }

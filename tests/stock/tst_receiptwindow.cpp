@@ -572,9 +572,9 @@ void TestReceiptWindow::openedWindowsAndPapers()
             .contains(
                 m_vado->scalar("SELECT NAME FROM Klient_ WHERE Kod = ?", {supplier})->toString()));
     if (number("SELECT Operator FROM Dok WHERE Kod = ?", {dok}) ==
-        m_dm->currentUserKod().toDouble())
+        m_dm->workSession().userKod().toDouble())
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("DBTextUser"))->text(),
-                 m_dm->currentUserName());
+                 m_dm->workSession().userName());
     click(w, "ButtonKlientInfo");
     click(w, "ButtonNewPay");
     QCOMPARE(opened.size(), 2);

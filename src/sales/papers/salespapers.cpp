@@ -79,7 +79,7 @@ const reports::FormRegistry &SalesPapers::registry()
         }
         return true;
     }();
-    (void)added;
+    (void)added; // the forms are added once, on the first call; the flag itself is not read
     return r;
 }
 

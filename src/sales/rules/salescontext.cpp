@@ -7,10 +7,10 @@ namespace kestrel::sales {
 SalesContext SalesContext::of(const data::DataModule &dm)
 {
     SalesContext c;
-    c.user = dm.currentUserKod().toLongLong();
-    c.userName = dm.currentUserName();
-    c.catalogueKod = dm.catalogueKod();
-    c.warehouse = dm.currentWarehouse();
+    c.user = dm.workSession().userKod().toLongLong();
+    c.userName = dm.workSession().userName();
+    c.catalogueKod = dm.workSession().catalogueKod();
+    c.warehouse = dm.workSession().warehouse();
     return c;
 }
 

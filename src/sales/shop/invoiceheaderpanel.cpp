@@ -6,6 +6,7 @@
 #include "data/datamodule.h"
 #include "engine/table.h"
 #include "sales/informationwindow.h"
+#include "sales/rules/cashlimit.h"
 #include "sales/rules/documentnumbers.h"
 #include "sales/rules/invoiceheadercommands.h"
 #include "sales/rules/invoicelock.h"
@@ -433,7 +434,8 @@ bool InvoiceHeaderPanel::mayChange()
     const double lock = t->fieldByName(QStringLiteral("KodPoruch")).asFloat();
     if (lock > 0)
         return done(sales::SalesMessages::locked(lock));
-    if (t->fieldByName(QStringLiteral("Operator")).asFloat() != m_dm->currentUserKod().toDouble())
+    if (t->fieldByName(QStringLiteral("Operator")).asFloat() !=
+        m_dm->workSession().userKod().toDouble())
         return done(sales::SalesMessages::otherOperator());
     return true;
 }
@@ -459,7 +461,7 @@ void InvoiceHeaderPanel::refreshViews(qint64 invoiceKod)
     // The commands write the header through their services, not by a post of the view: the
     // warning a post would give comes here, once the change has committed.
     if (invoiceKod != 0 && currentInvoice() == invoiceKod)
-        m_dm->warnCashLimit();
+        CashLimit::warn(*m_dm);
 }
 
 void InvoiceHeaderPanel::recalculate()
@@ -567,7 +569,7 @@ void InvoiceHeaderPanel::chooseClient()
         return;
     // With the invoice's client as its argument the directory is a choice standing on it.
     const ui::WindowResult r = m_windows->open(
-        {QStringLiteral("TFKlient"), this, m_dm, m_dm->catalogueKod(),
+        {QStringLiteral("TFKlient"), this, m_dm, m_dm->workSession().catalogueKod(),
          m_dm->table(kNaklad)->fieldByName(QStringLiteral("Kod_Klienta")).asFloat()});
     // Cancelled: nothing changes, not even the client's total.
     if (!r.accepted || r.text.isEmpty())
@@ -587,8 +589,8 @@ void InvoiceHeaderPanel::changeDate()
         ui::confirm(this, QStringLiteral("Смена даты расхода [Да] - Смена даты создания [Нет]?"));
     const QString field = saleDateChosen ? QStringLiteral("Data") : QStringLiteral("CreateDate");
     const QDate current = m_dm->table(kNaklad)->fieldByName(field).value().toDate();
-    const ui::WindowResult r =
-        m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
+    const ui::WindowResult r = m_windows->open(
+        {QStringLiteral("TFKalendar"), this, m_dm, m_dm->workSession().catalogueKod(), current});
     if (!r.accepted)
         return;
     const QDate picked = QDate::fromString(r.text, Qt::ISODate);
@@ -608,8 +610,8 @@ void InvoiceHeaderPanel::realizationDate()
         return;
     const QDate current =
         m_dm->table(kNaklad)->fieldByName(QStringLiteral("DateReal")).value().toDate();
-    const ui::WindowResult r =
-        m_windows->open({QStringLiteral("TFKalendar"), this, m_dm, m_dm->catalogueKod(), current});
+    const ui::WindowResult r = m_windows->open(
+        {QStringLiteral("TFKalendar"), this, m_dm, m_dm->workSession().catalogueKod(), current});
     if (!r.accepted)
         return;
     const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
@@ -654,7 +656,8 @@ void InvoiceHeaderPanel::sellers()
         if (!done(s ? QString() : s.error()))
             return;
     }
-    m_windows->open({QStringLiteral("TFRekvizit"), this, m_dm, m_dm->catalogueKod(), {}});
+    m_windows->open(
+        {QStringLiteral("TFRekvizit"), this, m_dm, m_dm->workSession().catalogueKod(), {}});
     fillLookups();
     refreshViews(kod);
 }
@@ -663,7 +666,8 @@ void InvoiceHeaderPanel::numbering()
 {
     if (!m_dm)
         return;
-    m_windows->open({QStringLiteral("TFormSystem"), this, m_dm, m_dm->catalogueKod(), {}});
+    m_windows->open(
+        {QStringLiteral("TFormSystem"), this, m_dm, m_dm->workSession().catalogueKod(), {}});
     refreshViews(currentInvoice());
 }
 
@@ -698,7 +702,7 @@ void InvoiceHeaderPanel::enterNumberBox(const QString &field)
     if (InvoiceLock::isLocked(*t))
         return;
     auto n = sales::DocumentNumbers(sales::SalesContext::of(*m_dm))
-                 .draw(kod, numberOf(field), currentSeller(), m_dm->operationLabel());
+                 .draw(kod, numberOf(field), currentSeller(), m_dm->workSession().operationLabel());
     if (n && n->has_value())
         refreshViews(kod);
     done(n ? QString() : n.error());

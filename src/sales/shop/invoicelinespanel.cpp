@@ -400,7 +400,7 @@ bool InvoiceLinesPanel::writeOff(bool wholeCard, bool focusAfter)
     if (!refuse(Status::from(store)))
         return false;
     sales::InvoicePosting posting(**store, sales::SalesContext::of(*m_dm),
-                                  writeOffOptions(m_dm->catalogueKod()));
+                                  writeOffOptions(m_dm->workSession().catalogueKod()));
     if (!refuse(posting.mayWriteOff(invoice)))
         return false;
     engine::Table *cards = m_dm->table(kCards);
@@ -417,8 +417,9 @@ bool InvoiceLinesPanel::writeOff(bool wholeCard, bool focusAfter)
     } else {
         const double pack = cards->fieldByName(QStringLiteral("Orig_pak")).asFloat();
         // Packages are asked only of a card that says how many units a package holds.
-        const bool inPackages =
-            data::Options(m_dm->catalogueKod()).checked(QStringLiteral("CheckBoxPak")) && pack > 0;
+        const bool inPackages = data::Options(m_dm->workSession().catalogueKod())
+                                    .checked(QStringLiteral("CheckBoxPak")) &&
+                                pack > 0;
         stock::StockCards reader(**store);
         stock::QuantityDialog dialog(
             cards->fieldByName(QStringLiteral("NAME")).asString(),
@@ -505,7 +506,7 @@ InvoiceLinesPanel::LineReturn InvoiceLinesPanel::returnCurrentLine()
     if (!refuse(Status::from(store)))
         return LineReturn::Refused;
     sales::InvoicePosting posting(**store, sales::SalesContext::of(*m_dm),
-                                  writeOffOptions(m_dm->catalogueKod()));
+                                  writeOffOptions(m_dm->workSession().catalogueKod()));
     if (!refuse(posting.mayReturn(invoice)))
         return LineReturn::Refused;
     if (!ui::confirm(this, QStringLiteral("Вернуть товар на склад?"),
@@ -652,7 +653,8 @@ void InvoiceLinesPanel::runManufacturing()
     engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr;
     if (!t || currentInvoice() == 0)
         return;
-    if (t->fieldByName(QStringLiteral("Operator")).asFloat() != m_dm->currentUserKod().toDouble()) {
+    if (t->fieldByName(QStringLiteral("Operator")).asFloat() !=
+        m_dm->workSession().userKod().toDouble()) {
         ui::showError(this, sales::SalesMessages::otherOperator());
         return;
     }

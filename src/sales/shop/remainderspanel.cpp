@@ -555,7 +555,7 @@ void RemaindersPanel::addGoods()
     // operator is asked here too, so that nobody types a quantity for nothing.
     engine::Table *naklad = m_dm->table(QStringLiteral("Naklad"));
     if (naklad->fieldByName(QStringLiteral("Operator")).asFloat() !=
-        m_dm->currentUserKod().toDouble()) {
+        m_dm->workSession().userKod().toDouble()) {
         error(QStringLiteral("Документ введен другим оператором!"));
         return;
     }

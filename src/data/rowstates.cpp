@@ -1,9 +1,11 @@
 // The states of the data sources whose current row steers windows: emptiness, locks, the
 // current user's ownership and the keys other views follow.
-#include "datamodule.h"
+#include "rowstates.h"
 
+#include "datamodule.h"
 #include "rowstate.h"
 
+#include "data/names.h"
 #include "engine/connection.h"
 #include "engine/table.h"
 
@@ -20,10 +22,10 @@ QString number(double v)
 
 } // namespace
 
-void DataModule::installRowStates()
+void RowStates::install()
 {
     const auto byUser = [this](Table &t) {
-        const QVariant user = currentUserKod();
+        const QVariant user = m_dm.workSession().userKod();
         const engine::Field op = t.fieldByName(QStringLiteral("Operator"));
         return user.isValid() && !op.isNull() && op.asFloat() == user.toDouble();
     };
@@ -39,7 +41,7 @@ void DataModule::installRowStates()
             s.monitorText = QStringLiteral("НЕТ Товара для распределения между складами!");
             return;
         }
-        const bool old = t.fieldByName(QStringLiteral("Old")).asBool();
+        const bool old = t.fieldByName(names::field::Detail::Old).asBool();
         s.monitorText = old ? QStringLiteral("Товар распределен между складами!")
                             : QStringLiteral("Распределите товар между складами!!!");
         s.monitorWarning = !old;
@@ -49,7 +51,7 @@ void DataModule::installRowStates()
     const QList<QPair<QString, RowState::Compute>> states = {
         {"DSNaklad",
          [](RowState &s, Table &t) {
-             const double poruch = t.fieldByName(QStringLiteral("KodPoruch")).asFloat();
+             const double poruch = t.fieldByName(names::field::Naklad::KodPoruch).asFloat();
              if (!s.empty && poruch > 0) {
                  s.locked = true;
                  s.lockText = QStringLiteral("Код поручения [") + number(poruch) + u']';
@@ -58,9 +60,9 @@ void DataModule::installRowStates()
          }},
         {"DSRashod",
          [this](RowState &s, Table &) {
-             Table *naklad = table(QStringLiteral("Naklad"));
+             Table *naklad = m_dm.table(names::view::Naklad);
              s.locked = naklad && naklad->isActive() && !naklad->isEmpty() &&
-                        naklad->fieldByName(QStringLiteral("KodPoruch")).asFloat() > 0;
+                        naklad->fieldByName(names::field::Naklad::KodPoruch).asFloat() > 0;
              s.editable = !s.empty && !s.locked;
          }},
         {"DSNaklad_K",
@@ -71,7 +73,7 @@ void DataModule::installRowStates()
          [byUser](RowState &s, Table &t) {
              if (s.empty)
                  return;
-             const double poruch = t.fieldByName(QStringLiteral("KodPoruch")).asFloat();
+             const double poruch = t.fieldByName(names::field::Dok::KodPoruch).asFloat();
              if (poruch > 0) {
                  s.locked = true;
                  s.lockText = QStringLiteral("ВНИМАНИЕ - Документ разнесен в поручение [") +
@@ -79,7 +81,7 @@ void DataModule::installRowStates()
              }
              s.operatorIsUser = byUser(t);
              // The header panel stays open until the document has its seller.
-             s.editable = !(t.fieldByName(QStringLiteral("Kod_Prodavca")).asFloat() > 0);
+             s.editable = !(t.fieldByName(names::field::Dok::Kod_Prodavca).asFloat() > 0);
          }},
         {"DSDetail", receiptLines},
         {"DSTableDetail", receiptLines},
@@ -89,8 +91,8 @@ void DataModule::installRowStates()
         {"DSKMinus", nothingMore},
         {"DSKartaOborot",
          [this](RowState &s, Table &t) {
-             if (!s.empty && m_controls.remaindersPerCard)
-                 s.followKey = t.fieldByName(QStringLiteral("Kod_Kategorii")).value();
+             if (!s.empty && m_dm.controlState().remaindersPerCard)
+                 s.followKey = t.fieldByName(names::field::Karta::Kod_Kategorii).value();
          }},
         {"DSKateg", follow("KOD")},
         {"DSKategTovar", follow("KOD")},
@@ -107,8 +109,8 @@ void DataModule::installRowStates()
         {"DSKlient_", nothingMore},
         {"DSDokKassa",
          [this](RowState &s, Table &t) {
-             s.locked = !s.empty && t.fieldByName(QStringLiteral("Chistovik")).asBool();
-             s.editable = !s.empty && !s.locked && m_controls.cashOrderEditing;
+             s.locked = !s.empty && t.fieldByName(names::field::DokKassa::Chistovik).asBool();
+             s.editable = !s.empty && !s.locked && m_dm.controlState().cashOrderEditing;
          }},
         {"DSProdCust", nothingMore},
         {"DSZAKAZCAR",
@@ -116,8 +118,8 @@ void DataModule::installRowStates()
              if (s.empty)
                  return;
              s.operatorIsUser = byUser(t);
-             Table *users = table(QStringLiteral("UserAvto"));
-             const engine::Field op = t.fieldByName(QStringLiteral("Operator"));
+             Table *users = m_dm.table(names::view::UserAvto);
+             const engine::Field op = t.fieldByName(names::field::ZAKAZCAR::Operator);
              if (users && users->connection() && !op.isNull()) {
                  auto name = users->connection()->scalar(
                      QStringLiteral("SELECT \"Name\" FROM \"User\" WHERE \"Kod\" = ?"),
@@ -130,12 +132,12 @@ void DataModule::installRowStates()
         {"DSSCarTip", follow("Kod")},
     };
     for (const auto &[name, compute] : states) {
-        engine::DataSource *ds = source(name);
+        engine::DataSource *ds = m_dm.source(name);
         if (!ds)
             continue;
-        auto *state = new RowState(ds, compute, this);
+        auto *state = new RowState(ds, compute, &m_dm);
         state->setObjectName(name);
-        m_rowStates.insert(name, state);
+        m_states.insert(name, state);
     }
 }
 

@@ -2,11 +2,14 @@
 // view, its definition and how its value follows from the view's current record (and, for a
 // few, from the current row of another view). A value that is "set only when" a condition
 // holds is empty otherwise.
+#include "calcfields.h"
+
 #include "datamodule.h"
 
 #include "guarantee.h"
 #include "linetaxes.h"
 
+#include "data/names.h"
 #include "engine/table.h"
 
 #include <QDate>
@@ -36,9 +39,20 @@ QString text(Table &t, const char *field)
     return t.fieldByName(QLatin1String(field)).asString();
 }
 
-QDate date(Table &t, const char *field)
+// The same by a checked name (names::field::…).
+double num(Table &t, const QString &field)
 {
-    return t.fieldByName(QLatin1String(field)).asDate();
+    return t.fieldByName(field).asFloat();
+}
+
+QString text(Table &t, const QString &field)
+{
+    return t.fieldByName(field).asString();
+}
+
+QDate date(Table &t, const QString &field)
+{
+    return t.fieldByName(field).asDate();
 }
 
 FieldDef money(const char *name)
@@ -78,18 +92,18 @@ QVariant percentOf(double sum, double list)
 /// Where a receipt lot is: "[склад]" once sent to its warehouse, "[приход]" before.
 QVariant lotInfo(Table &t, const DataModule &)
 {
-    return t.fieldByName(QStringLiteral("Move_")).asBool() ? QStringLiteral("[склад]")
-                                                           : QStringLiteral("[приход]");
+    return t.fieldByName(names::field::Sklad::Move_).asBool() ? QStringLiteral("[склад]")
+                                                              : QStringLiteral("[приход]");
 }
 
 /// The lot's markup over the current receipt line's purchase price, in percent; both lot views
 /// follow `Detail`, so its current row is the lot's line.
 QVariant lotMarkup(Table &t, const DataModule &dm)
 {
-    Table *detail = dm.table(QStringLiteral("Detail"));
+    Table *detail = dm.table(names::view::Detail);
     if (!detail || !detail->isActive() || detail->isEmpty())
         return {};
-    const double purchase = detail->fieldByName(QStringLiteral("Rashod_Sum_SkladN1")).asFloat();
+    const double purchase = detail->fieldByName(names::field::Detail::Rashod_Sum_SkladN1).asFloat();
     if (purchase == 0)
         return {};
     return (num(t, "CenaProdag") / purchase - 1) * 100;
@@ -109,9 +123,9 @@ LineTaxInput invoiceLine(Table &rashod, const DataModule &dm)
     in.vat = num(rashod, "Nds");
     in.salesTax = num(rashod, "No");
     in.method = num(rashod, "Met");
-    Table *naklad = dm.table(QStringLiteral("Naklad"));
+    Table *naklad = dm.table(names::view::Naklad);
     in.taxOnTop = naklad && naklad->isActive() && !naklad->isEmpty()
-                      ? naklad->fieldByName(QStringLiteral("Oplata")).asBool()
+                      ? naklad->fieldByName(names::field::Naklad::Oplata).asBool()
                       : false;
     return in;
 }
@@ -153,181 +167,193 @@ QList<CalcDef> calcDefs()
     };
 
     return {
-        {"Klient_", money("Balans"),
+        {names::view::Klient_, money("Balans"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "OstOpen") + num(t, "Prihod") - num(t, "Rashod");
+             return num(t, names::field::Klient_::OstOpen) + num(t, names::field::Klient_::Prihod) -
+                    num(t, names::field::Klient_::Rashod);
          }},
-        {"Klient_", string("StrTip", 210), kindFromLookup("t")},
-        {"Klient_Nakl", string("StrTip", 210), kindFromLookup("T")},
-        {"GruzPNakl", string("Str_Tip", 210), kindFromLookup("T")},
-        {"Klient_Poruch", string("StrTip", 255),
+        {names::view::Klient_, string("StrTip", 210), kindFromLookup("t")},
+        {names::view::Klient_Nakl, string("StrTip", 210), kindFromLookup("T")},
+        {names::view::GruzPNakl, string("Str_Tip", 210), kindFromLookup("T")},
+        {names::view::Klient_Poruch, string("StrTip", 255),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "T").trimmed() + u' ' + text(t, "NAME").trimmed());
+             return QString(text(t, "T").trimmed() + u' ' +
+                            text(t, names::field::Klient_::NAME).trimmed());
          }},
-        {"KLIENT_PolZ", string("StrTip", 100), kindNameAddress("STip", "S_TIP_ZPol")},
-        {"KLient_OutZ", string("StrTip", 100), kindNameAddress("Stip", "S_TIP_ZOut")},
+        {names::view::KLIENT_PolZ, string("StrTip", 100), kindNameAddress("STip", "S_TIP_ZPol")},
+        {names::view::KLient_OutZ, string("StrTip", 100), kindNameAddress("Stip", "S_TIP_ZOut")},
 
-        {"Naklad", money("Skid"), discount},
-        {"Naklad", money("Balans"), balanceOfInvoice},
-        {"Naklad", money("Procent"), percent},
-        {"Naklad", money("SumFab"), factorySum},
-        {"Naklad_K", money("Skid"),
+        {names::view::Naklad, money("Skid"), discount},
+        {names::view::Naklad, money("Balans"), balanceOfInvoice},
+        {names::view::Naklad, money("Procent"), percent},
+        {names::view::Naklad, money("SumFab"), factorySum},
+        {names::view::Naklad_K, money("Skid"),
          [](Table &t, const DataModule &) -> QVariant {
-             if (num(t, "SumSkid") == 0)
+             if (num(t, names::field::Naklad::SumSkid) == 0)
                  return {};
-             return num(t, "Sum_Prodagi") - num(t, "SumSkid");
+             return num(t, names::field::Naklad::Sum_Prodagi) -
+                    num(t, names::field::Naklad::SumSkid);
          }},
-        {"Naklad_K", money("Balans"), balanceOfInvoice},
-        {"Naklad_K", money("SumFab"), factorySum},
-        {"Zakaz", money("Skid"), discount},
-        {"Zakaz", money("Procent"), percent},
+        {names::view::Naklad_K, money("Balans"), balanceOfInvoice},
+        {names::view::Naklad_K, money("SumFab"), factorySum},
+        {names::view::Zakaz, money("Skid"), discount},
+        {names::view::Zakaz, money("Procent"), percent},
 
-        {"Dok", money("Balans"),
+        {names::view::Dok, money("Balans"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "SUM_Sertifikat") - num(t, "Payment");
+             return num(t, names::field::Dok::SUM_Sertifikat) - num(t, names::field::Dok::Payment);
          }},
-        {"Dok", money("Dohod"),
+        {names::view::Dok, money("Dohod"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "Sum_Prodagi") - num(t, "SUM_Sertifikat");
+             return num(t, names::field::Dok::Sum_Prodagi) -
+                    num(t, names::field::Dok::SUM_Sertifikat);
          }},
-        {"Detail", string("Info", 8),
+        {names::view::Detail, string("Info", 8),
          [](Table &t, const DataModule &) -> QVariant {
-             return t.fieldByName(QStringLiteral("Old")).asBool() ? QStringLiteral("<СКЛАД>")
-                                                                  : QStringLiteral("<ПРИХОД>");
+             return t.fieldByName(names::field::Detail::Old).asBool() ? QStringLiteral("<СКЛАД>")
+                                                                      : QStringLiteral("<ПРИХОД>");
          }},
-        {"Sklad", string("Info", 8), lotInfo},
-        {"Sklad", money("proc"), lotMarkup},
-        {"TableSklad", string("Info", 8), lotInfo},
-        {"TableSklad", money("proc"), lotMarkup},
+        {names::view::Sklad, string("Info", 8), lotInfo},
+        {names::view::Sklad, money("proc"), lotMarkup},
+        {names::view::TableSklad, string("Info", 8), lotInfo},
+        {names::view::TableSklad, money("proc"), lotMarkup},
 
-        {"Karta", floating("Kol"), cardRemainder},
-        {"KartaOborot", floating("Kol"), cardRemainder},
-        {"KartaOborot", money("Pak"),
+        {names::view::Karta, floating("Kol"), cardRemainder},
+        {names::view::KartaOborot, floating("Kol"), cardRemainder},
+        {names::view::KartaOborot, money("Pak"),
          [](Table &t, const DataModule &dm) -> QVariant {
-             const double pak = num(t, "Orig_pak");
+             const double pak = num(t, names::field::Karta::Orig_pak);
              if (!(pak > 0))
                  return {};
              return cardRemainder(t, dm).toDouble() / pak;
          }},
         // The card's stored `Sum` takes the name "sum", so the package price is `SumPak`.
-        {"KartaOborot", money("SumPak"),
+        {names::view::KartaOborot, money("SumPak"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "Orig_pak") * num(t, "Cena_Prodag");
+             return num(t, names::field::Karta::Orig_pak) *
+                    num(t, names::field::Karta::Cena_Prodag);
          }},
-        {"KartaOborot", string("NameAll", 100),
+        {names::view::KartaOborot, string("NameAll", 100),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "NAME") + u' ' + text(t, "Artikul") + u' ' + text(t, "KodTD"));
+             return QString(text(t, names::field::Karta::NAME) + u' ' +
+                            text(t, names::field::Karta::Artikul) + u' ' +
+                            text(t, names::field::Karta::KodTD));
          }},
-        {"KartaOborot", string("MetColor", 8),
+        {names::view::KartaOborot, string("MetColor", 8),
          [](Table &t, const DataModule &) -> QVariant {
              // An empty best-before date gives no days to count down.
              const QDate today = QDate::currentDate();
-             const QDate min = date(t, "Data_Min");
-             const QDate max = date(t, "Data_Max");
+             const QDate min = date(t, names::field::Karta::Data_Min);
+             const QDate max = date(t, names::field::Karta::Data_Max);
              if (!max.isValid() || max == min || (min.isValid() && today < min))
                  return {};
              return QString::number(today.daysTo(max));
          }},
-        {"KartaOborot", string("Sos", 25),
+        {names::view::KartaOborot, string("Sos", 25),
          [](Table &t, const DataModule &) -> QVariant {
-             const double order = num(t, "N_Zakaz");
+             const double order = num(t, names::field::Karta::N_Zakaz);
              if (!(order > 0))
                  return {};
              return QString::number(order, 'g', 15);
          }},
-        {"KartaOborot", string("SosCena", 6),
+        {names::view::KartaOborot, string("SosCena", 6),
          [](Table &t, const DataModule &) -> QVariant {
-             if (num(t, "Cena") >= num(t, "Cena_Prodag"))
+             if (num(t, names::field::Karta::Cena) >= num(t, names::field::Karta::Cena_Prodag))
                  return QStringLiteral("цз>=цп");
              return {};
          }},
-        {"KartaOborot", string("DDMMYYYY", 10),
+        {names::view::KartaOborot, string("DDMMYYYY", 10),
          [](Table &t, const DataModule &) -> QVariant {
-             const QDate max = date(t, "Data_Max");
+             const QDate max = date(t, names::field::Karta::Data_Max);
              if (!max.isValid() || max == QDate(1899, 12, 30) || max == QDate(1999, 12, 30))
                  return {};
              return max.toString(QStringLiteral("dd.MM.yyyy"));
          }},
 
-        {"Tovar", string("Skid", 3),
+        {names::view::Tovar, string("Skid", 3),
          [](Table &t, const DataModule &) -> QVariant {
-             return t.fieldByName(QStringLiteral("Check")).asBool() ? QStringLiteral("Да")
-                                                                    : QStringLiteral("Нет");
+             return t.fieldByName(names::field::Tovar::Check).asBool() ? QStringLiteral("Да")
+                                                                       : QStringLiteral("Нет");
          }},
-        {"SprCivil", string("FIO", 100),
+        {names::view::SprCivil, string("FIO", 100),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) +
-                            QStringLiteral(". ") + firstLetter(text(t, "Patronymic_Otch")) + u'.');
+             return QString(text(t, names::field::SprCivil::Surname_Fam) + u' ' +
+                            firstLetter(text(t, names::field::SprCivil::Name)) +
+                            QStringLiteral(". ") +
+                            firstLetter(text(t, names::field::SprCivil::Patronymic_Otch)) + u'.');
          }},
-        {"SprCivilZakaz", string("fio1", 100),
+        {names::view::SprCivilZakaz, string("fio1", 100),
          [](Table &t, const DataModule &) -> QVariant {
-             return QString(text(t, "Surname_Fam") + u' ' + firstLetter(text(t, "Name")) + u'.' +
-                            firstLetter(text(t, "Patronymic_Otch")) + u'.');
+             return QString(text(t, names::field::SprCivil::Surname_Fam) + u' ' +
+                            firstLetter(text(t, names::field::SprCivil::Name)) + u'.' +
+                            firstLetter(text(t, names::field::SprCivil::Patronymic_Otch)) + u'.');
          }},
-        {"ProdCust", money("PlusMinus"),
+        {names::view::ProdCust, money("PlusMinus"),
          [](Table &t, const DataModule &) -> QVariant {
-             return num(t, "Kol_All") - num(t, "N_Zakaz");
+             return num(t, names::field::ProdCust::Kol_All) -
+                    num(t, names::field::ProdCust::N_Zakaz);
          }},
 
-        {"Rashod", money("CenaNoNds"),
+        {names::view::Rashod, money("CenaNoNds"),
          [](Table &t, const DataModule &dm) -> QVariant {
              return lineTaxes(invoiceLine(t, dm)).cenaNoNds;
          }},
-        {"Rashod", money("SumNoNds"),
+        {names::view::Rashod, money("SumNoNds"),
          [](Table &t, const DataModule &dm) -> QVariant {
              return lineTaxes(invoiceLine(t, dm)).sumNoNds;
          }},
-        {"Rashod", money("SumNds"),
+        {names::view::Rashod, money("SumNds"),
          [](Table &t, const DataModule &dm) -> QVariant {
              return lineTaxes(invoiceLine(t, dm)).sumNds;
          }},
-        {"Rashod", floating("DNds"),
+        {names::view::Rashod, floating("DNds"),
          [](Table &t, const DataModule &dm) -> QVariant {
              return lineTaxes(invoiceLine(t, dm)).dNds;
          }},
-        {"Rashod", floating("Proc_nac"),
+        {names::view::Rashod, floating("Proc_nac"),
          [](Table &t, const DataModule &) -> QVariant {
-             const double kol = num(t, "Kol");
-             const double cena = num(t, "Cena");
-             const double sum = num(t, "SumSkid");
+             const double kol = num(t, names::field::Rashod::Kol);
+             const double cena = num(t, names::field::Rashod::Cena);
+             const double sum = num(t, names::field::Rashod::SumSkid);
              if (kol * cena - sum != 0 && sum != 0 && cena != 0 && kol != 0)
                  return (sum / (kol * cena) - 1) * 100;
              return {};
          }},
-        {"Rashod", string("NameArtikul", 255),
+        {names::view::Rashod, string("NameArtikul", 255),
          [](Table &t, const DataModule &) -> QVariant {
-             const QString artikul = text(t, "Artikul").trimmed();
+             const QString artikul = text(t, names::field::Rashod::Artikul).trimmed();
              if (artikul.isEmpty())
                  return {};
-             return QString(text(t, "Name").trimmed() + u' ' + artikul);
+             return QString(text(t, names::field::Rashod::Name).trimmed() + u' ' + artikul);
          }},
-        {"Rashod", string("garant", 25),
+        {names::view::Rashod, string("garant", 25),
          [](Table &t, const DataModule &dm) -> QVariant {
-             Table *naklad = dm.table(QStringLiteral("Naklad"));
-             const QDate invoiceDate = naklad && naklad->isActive() && !naklad->isEmpty()
-                                           ? naklad->fieldByName(QStringLiteral("Data")).asDate()
-                                           : QDate();
-             return guaranteeText(invoiceDate, date(t, "Data_Max"));
+             Table *naklad = dm.table(names::view::Naklad);
+             const QDate invoiceDate =
+                 naklad && naklad->isActive() && !naklad->isEmpty()
+                     ? naklad->fieldByName(names::field::Naklad::Data).asDate()
+                     : QDate();
+             return guaranteeText(invoiceDate, date(t, names::field::Rashod::Data_Max));
          }},
 
-        {"DetZakaz", money("CenaNoNds"),
+        {names::view::DetZakaz, money("CenaNoNds"),
          [](Table &t, const DataModule &) -> QVariant { return orderLine(t).cenaNoNds; }},
-        {"DetZakaz", money("SumNoNds"),
+        {names::view::DetZakaz, money("SumNoNds"),
          [](Table &t, const DataModule &) -> QVariant { return orderLine(t).sumNoNds; }},
-        {"DetZakaz", money("SumNds"),
+        {names::view::DetZakaz, money("SumNds"),
          [](Table &t, const DataModule &) -> QVariant { return orderLine(t).sumNds; }},
     };
 }
 
 } // namespace
 
-void DataModule::installCalcFields()
+void CalcFields::install()
 {
     QHash<QString, QList<CalcDef>> byView;
     for (const CalcDef &d : calcDefs())
         byView[d.view].append(d);
     for (auto it = byView.cbegin(); it != byView.cend(); ++it) {
-        Table *t = table(it.key());
+        Table *t = m_dm.table(it.key());
         if (!t)
             continue;
         for (const CalcDef &d : it.value()) {
@@ -336,11 +362,11 @@ void DataModule::installCalcFields()
             t->addCalculatedField(d.field);
         }
         const QList<CalcDef> defs = it.value();
-        t->onCalcFields = [this, defs](Table &view) {
+        t->onCalcFields = [&dm = m_dm, defs](Table &view) {
             // A value that does not fit its field leaves the calculated field empty, which the
             // grid shows as a blank cell; there is no caller to tell during a row's read.
             for (const CalcDef &d : defs)
-                (void)view.fieldByName(d.field.name).setValue(d.value(view, *this));
+                (void)view.fieldByName(d.field.name).setValue(d.value(view, dm));
         };
     }
 }

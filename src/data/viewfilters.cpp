@@ -1,10 +1,11 @@
 // Filters of the searchable views. Each is said in SQL with bound values, so the store does the
 // work and a search text is only ever matched literally: upper-cased containment through
 // instr(), never LIKE, whose "%" and "_" would be wildcards.
+#include "viewfilters.h"
+
 #include "datamodule.h"
 
-#include "datamodulemessages.h"
-
+#include "data/names.h"
 #include "engine/datasource.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -35,36 +36,36 @@ const QString kBadSearch = QStringLiteral("Неправильное значен
 
 } // namespace
 
-void DataModule::installFilters()
+void ViewFilters::install()
 {
     // The cards to choose from never show an empty card.
-    if (Table *t = table(QStringLiteral("KartaOborot"))) {
+    if (Table *t = m_dm.table(names::view::KartaOborot)) {
         t->setSqlFilter(QStringLiteral("(COALESCE(\"Ostatok_Kol_SkladN1\", 0) + "
                                        "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0"),
                         {});
         (void)t->setFiltered(true); // not open yet: this only sets the flag for the open
     }
     // The invoice lines of a production order follow its current component.
-    if (engine::DataSource *ds = sourceOf(QStringLiteral("Molekula"))) {
-        connect(ds, &engine::DataSource::rowChanged, this, [this] {
-            Table *rashod = table(QStringLiteral("Rashod"));
+    if (engine::DataSource *ds = m_dm.sourceOf(names::view::Molekula)) {
+        QObject::connect(ds, &engine::DataSource::rowChanged, &m_dm, [this] {
+            Table *rashod = m_dm.table(names::view::Rashod);
             if (!rashod || !rashod->isFiltered())
                 return;
-            if (Status s = applyFilter(QStringLiteral("Rashod")); !s)
-                tell(s.error());
+            if (Status s = apply(names::view::Rashod); !s)
+                m_dm.tell(s.error());
         });
     }
 }
 
-Status DataModule::applyFilter(const QString &view)
+Status ViewFilters::apply(const QString &view)
 {
-    Table *t = table(view);
+    Table *t = m_dm.table(view);
     if (!t)
         return Status::failure(QStringLiteral("Нет таблицы ") + view);
-    const FilterState &f = m_filters;
+    const FilterState &f = m_state;
     const QDate today = QDate::currentDate();
 
-    if (view == QLatin1String("Naklad")) {
+    if (view == names::view::Naklad) {
         QStringList parts;
         QVariantList params;
         if (f.legalOnly) {
@@ -78,12 +79,12 @@ Status DataModule::applyFilter(const QString &view)
         // The operator filter narrows only one of the other two.
         if (f.operatorOnly && !parts.isEmpty()) {
             parts << QStringLiteral("\"Operator\" = ?");
-            params << currentUserKod();
+            params << m_dm.workSession().userKod();
         }
         t->setSqlFilter(parts.join(QStringLiteral(" AND ")), params);
         return t->setFiltered(f.nakladFilterOn);
     }
-    if (view == QLatin1String("KartaOborot")) {
+    if (view == names::view::KartaOborot) {
         QString sql = QStringLiteral("(COALESCE(\"Ostatok_Kol_SkladN1\", 0) + "
                                      "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0");
         QVariantList params;
@@ -94,7 +95,7 @@ Status DataModule::applyFilter(const QString &view)
         t->setSqlFilter(sql, params);
         return t->setFiltered(true);
     }
-    if (view == QLatin1String("Klient_")) {
+    if (view == names::view::Klient_) {
         if (!f.clientSearchOn) {
             t->setSqlFilter(QString(), {});
             return t->setFiltered(false);
@@ -110,14 +111,14 @@ Status DataModule::applyFilter(const QString &view)
             const QString digits = text.trimmed();
             for (const QChar c : digits) {
                 if (!c.isDigit() || c.unicode() > 127) {
-                    tell(kBadSearch);
+                    m_dm.tell(kBadSearch);
                     return Status::failure(kBadSearch);
                 }
             }
             t->setSqlFilter(QStringLiteral("instr(CAST(\"Kod\" AS TEXT), ?) > 0"), {digits});
             return t->setFiltered(true);
         } else {
-            tell(kBadSearch);
+            m_dm.tell(kBadSearch);
             return Status::failure(kBadSearch);
         }
         t->setSqlFilter(sql, {text});
@@ -140,17 +141,17 @@ Status DataModule::applyFilter(const QString &view)
         t->setSqlFilter(f.*(s.on) ? contains(s.column) : QString(), {f.*(s.text)});
         return t->setFiltered(f.*(s.on));
     }
-    if (view == QLatin1String("Gurnal")) {
+    if (view == names::view::Gurnal) {
         const QString text = f.journalSearchText.trimmed();
         t->setSqlFilter(text.isEmpty() ? QString() : contains("InfoOld"), {text});
         return t->setFiltered(!text.isEmpty());
     }
-    if (view == QLatin1String("Rashod")) {
+    if (view == names::view::Rashod) {
         if (f.notesButtonTag == 0 && f.addGoodsButtonTag == 0) {
-            Table *molekula = table(QStringLiteral("Molekula"));
+            Table *molekula = m_dm.table(names::view::Molekula);
             const QVariant component =
                 molekula && molekula->isActive() && !molekula->isEmpty()
-                    ? molekula->fieldByName(QStringLiteral("KodTovara")).value()
+                    ? molekula->fieldByName(names::field::Molekula::KodTovara).value()
                     : QVariant();
             t->setSqlFilter(QStringLiteral("\"Kod_Tovar1\" = ?"), {component});
         } else {
@@ -158,31 +159,31 @@ Status DataModule::applyFilter(const QString &view)
         }
         return {};
     }
-    if (view == QLatin1String("Poruch")) {
+    if (view == names::view::Poruch) {
         t->setSqlFilter(QStringLiteral("\"Data\" = ?"), {storedDate(today)});
         return {};
     }
-    if (view == QLatin1String("OstatDay")) {
+    if (view == names::view::OstatDay) {
         t->setSqlFilter(QStringLiteral("\"Date\" = ?"), {storedDate(today)});
         return {};
     }
     return Status::failure(QStringLiteral("У таблицы %1 нет фильтра").arg(view));
 }
 
-Result<QList<QVariantMap>> DataModule::praisRows()
+Result<QList<QVariantMap>> ViewFilters::praisRows()
 {
     const QueryDef *def = findQuery(QStringLiteral("Prais"));
     if (!def)
         return Result<QList<QVariantMap>>::failure(QStringLiteral("Нет запроса Prais"));
     QString sql = def->sql;
-    const bool byName = m_filters.nameFilterOn && m_filters.remaindersPerGoods;
+    const bool byName = m_state.nameFilterOn && m_state.remaindersPerGoods;
     if (byName)
         sql.replace(QStringLiteral(" GROUP BY"),
                     QStringLiteral(" AND instr(upper(NAME), upper(:NameText)) > 0 GROUP BY"));
     engine::Query q(dbName(def->db));
     q.setSql(sql);
     if (byName)
-        q.setParam(QStringLiteral("NameText"), m_filters.nameText);
+        q.setParam(QStringLiteral("NameText"), m_state.nameText);
     if (Status s = q.open(); !s)
         return Result<QList<QVariantMap>>::failure(s.error());
     QList<QVariantMap> rows;
