@@ -137,7 +137,8 @@ void PaymentHistoryWindow::removeCurrent()
     if (!ui::succeeded(this, Status::from(working)))
         return;
     const qint64 kod = m_payments->fieldByName(field::HistoryP::KOD).asInteger();
-    auto mine = PaymentLedger(**working, m_book).mayDelete(kod, m_dm.workSession().userKod().toLongLong());
+    auto mine =
+        PaymentLedger(**working, m_book).mayDelete(kod, m_dm.workSession().userKod().toLongLong());
     if (!ui::succeeded(this, Status::from(mine)))
         return;
     if (!*mine) {

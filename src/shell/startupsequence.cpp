@@ -28,13 +28,14 @@ bool StartUpSequence::run()
     w.m_menus->refresh();
     if (!w.m_lastLoginOk) {
         w.journal(QStringLiteral("Попытка входа в систему:{") + w.now() + QStringLiteral("}[") +
-                  w.m_dm->currentUserName() + QStringLiteral("]<") + w.databaseCaption() + u'>');
+                  w.m_dm->workSession().userName() + QStringLiteral("]<") + w.databaseCaption() +
+                  u'>');
         w.m_closeWithoutQuestion = true;
         w.close();
         return false;
     }
     w.journal(QStringLiteral("Вход в систему:{") + w.now() + QStringLiteral("}[") +
-              w.m_dm->currentUserName() + QStringLiteral("]<") + w.databaseCaption() + u'>');
+              w.m_dm->workSession().userName() + QStringLiteral("]<") + w.databaseCaption() + u'>');
     w.setOperatorText();
     if (w.m_catalogue && w.m_catalogue->reportsMode())
         w.open(QStringLiteral("TQR"));

@@ -483,7 +483,7 @@ ReceiptState ReceiptWindow::currentState() const
     ReceiptDocumentFacts dok;
     dok.supplier = currentSupplier();
     dok.kod = currentDocument();
-    dok.currentUser = m_dm.currentUserKod().toInt();
+    dok.currentUser = m_dm.workSession().userKod().toInt();
     if (dok.kod) {
         engine::Table *d = view(views::Dok);
         dok.operatorKod = int(d->fieldByName(dk::Operator).asInteger());

@@ -185,7 +185,8 @@ void ReceiptWindow::newLine()
     if (!dok)
         return;
     engine::Table *d = view(views::Dok);
-    if (d->fieldByName(names::field::Dok::Operator).asInteger() != m_dm.currentUserKod().toInt()) {
+    if (d->fieldByName(names::field::Dok::Operator).asInteger() !=
+        m_dm.workSession().userKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
     }
@@ -292,7 +293,7 @@ void ReceiptWindow::changeSupplier()
     if (!dok || !m_hooks.pickSupplier)
         return;
     if (view(views::Dok)->fieldByName(names::field::Dok::Operator).asInteger() !=
-        m_dm.currentUserKod().toInt()) {
+        m_dm.workSession().userKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
     }
@@ -408,7 +409,7 @@ void ReceiptWindow::documentDateClicked(bool createDate)
     if (!dok || !m_hooks.askDate)
         return;
     if (view(views::Dok)->fieldByName(names::field::Dok::Operator).asInteger() !=
-        m_dm.currentUserKod().toInt()) {
+        m_dm.workSession().userKod().toInt()) {
         report(Status::failure(ReceiptRules::otherOperatorError()));
         return;
     }
