@@ -79,10 +79,10 @@ bool addTareMoves(test::SalesFixture &fx)
     }
     const QList<std::tuple<int, int, double>> details = {
         {801, 9001, 10}, {802, 9001, 4}, {803, 9001, 100}, {804, 9001, 50}, {801, 9004, 1}};
-    for (const auto &[doc, goods, kol] : details) {
+    for (const auto &[doc, item, kol] : details) {
         if (!c.exec(QStringLiteral(
                         "INSERT INTO Detail (Nakladnaj, Kod_Tovar, Kol_All) VALUES (?, ?, ?)"),
-                    {doc, goods, kol})
+                    {doc, item, kol})
                  .ok())
             return false;
     }
@@ -93,10 +93,10 @@ bool addTareMoves(test::SalesFixture &fx)
         return false;
     const QList<std::tuple<int, int, double>> lines = {
         {902, 9001, 3}, {902, 9003, 5}, {901, 9001, 2}, {901, 9002, 6}};
-    for (const auto &[invoice, goods, kol] : lines) {
+    for (const auto &[invoice, item, kol] : lines) {
         if (!c.exec(QStringLiteral(
                         "INSERT INTO Rashod (Kod_Nakladnoi, Kod_Tovar1, Kol) VALUES (?, ?, ?)"),
-                    {invoice, goods, kol})
+                    {invoice, item, kol})
                  .ok())
             return false;
     }
