@@ -78,7 +78,7 @@ for failed in "$out"/*.failed; do
     [[ -e "$failed" ]] || continue
     log=${failed%.failed}
     if ! grep -qE '^[^ :]+:[0-9]+:[0-9]+: (warning|error):' "$log"; then
-        echo "check-tidy: clang-tidy failed on $(cat "$failed"):"
+        echo "check-tidy: clang-tidy failed on $(cat "$failed" || true) (${log##*/}):"
         cat "$log"
         status=1
     fi

@@ -27,10 +27,9 @@ if ((${#tests[@]} == 0)); then
 fi
 cmake --build "$build" --parallel "$(nproc)" --target "${tests[@]}"
 
-# halt_on_error: the first report ends the program, so its test fails there. The leak
-# suppressions name the leaks of the libraries we link, with the reason for each.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:print_summary=1"
+# halt_on_error: the first report ends the program, so its test fails there. Leaks are
+# reported too (none is suppressed: the tests leak nothing, Qt's included).
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 regex="^($(IFS='|' && echo "${tests[*]}"))(_pg)?\$"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -R "$regex" "$@"

@@ -950,7 +950,6 @@ QString PgConnection::serverType(const FieldDef &f)
         return QStringLiteral("smallint");
     // Whole numbers are 64-bit, as in the other store.
     case FieldType::Integer:
-        return QStringLiteral("bigint");
     case FieldType::AutoInc:
         return QStringLiteral("bigint");
     case FieldType::Float:
