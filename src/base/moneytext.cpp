@@ -154,9 +154,9 @@ QString wordsOfRounded(const std::string &text)
     QString out;
     bool higherWrote = false;
     for (int g = 0; g < 4; ++g) {
-        const int h = padded[static_cast<std::size_t>(g * 3)] - '0';
-        const int t = padded[static_cast<std::size_t>(g * 3 + 1)] - '0';
-        const int u = padded[static_cast<std::size_t>(g * 3 + 2)] - '0';
+        const int h = padded[static_cast<std::size_t>(g) * 3] - '0';
+        const int t = padded[static_cast<std::size_t>(g) * 3 + 1] - '0';
+        const int u = padded[static_cast<std::size_t>(g) * 3 + 2] - '0';
         const bool rubleGroup = g == 3;
         if (h == 0 && t == 0 && u == 0) {
             if (rubleGroup && higherWrote)

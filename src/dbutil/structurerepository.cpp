@@ -402,11 +402,11 @@ Result<TableDef> StructureRepository::storedDefinition(qint64 tableKod) const
         if (fd.name.isEmpty())
             return R::failure(QStringLiteral("Таблица %1: у поля № %2 нет имени")
                                   .arg(def.name, f.value(QStringLiteral("FieldNo")).toString()));
-        auto type = fieldTypeFromRepository(f.value(QStringLiteral("Type")).toString());
-        if (!type)
-            return R::failure(
-                QStringLiteral("Таблица %1, поле %2: %3").arg(def.name, fd.name, type.error()));
-        fd.type = *type;
+        auto fieldType = fieldTypeFromRepository(f.value(QStringLiteral("Type")).toString());
+        if (!fieldType)
+            return R::failure(QStringLiteral("Таблица %1, поле %2: %3")
+                                  .arg(def.name, fd.name, fieldType.error()));
+        fd.type = *fieldType;
         fd.required = f.value(QStringLiteral("Default")).toBool();
         const double size = f.value(QStringLiteral("Size")).toDouble();
         if (fd.type == FieldType::String || fd.type == FieldType::Bcd)

@@ -43,7 +43,8 @@ QString DbfWriter::fromCp1251(const QByteArray &bytes)
     out.reserve(bytes.size());
     for (char b : bytes) {
         const unsigned char c = static_cast<unsigned char>(b);
-        if (c < 0x80)
+        // ASCII, and the guillemets and the no-break space, which keep their code in Unicode.
+        if (c < 0x80 || c == 0xAB || c == 0xBB || c == 0xA0)
             out += QChar(c);
         else if (c >= 0xC0)
             out += QChar(char16_t(0x0410 + (c - 0xC0)));
@@ -53,8 +54,6 @@ QString DbfWriter::fromCp1251(const QByteArray &bytes)
             out += QChar(char16_t(0x0451));
         else if (c == 0xB9)
             out += QChar(char16_t(0x2116));
-        else if (c == 0xAB || c == 0xBB || c == 0xA0)
-            out += QChar(c);
         else if (c == 0x97)
             out += QChar(char16_t(0x2014));
         else if (c == 0x96)

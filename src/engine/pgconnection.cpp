@@ -777,7 +777,7 @@ pg_result *PgConnection::executePrepared(const QByteArray &text, const std::vect
     }
     QByteArray key = text;
     key.append('\0').append(reinterpret_cast<const char *>(types.data()),
-                            qsizetype(types.size() * sizeof(Oid)));
+                            qsizetype(types.size()) * qsizetype(sizeof(Oid)));
     auto it = m_prepared.find(key);
     if (it == m_prepared.end()) {
         if (m_prepared.size() >= 4 * Cap || !isPreparable(text))
@@ -950,7 +950,6 @@ QString PgConnection::serverType(const FieldDef &f)
         return QStringLiteral("smallint");
     // Whole numbers are 64-bit, as in the other store.
     case FieldType::Integer:
-        return QStringLiteral("bigint");
     case FieldType::AutoInc:
         return QStringLiteral("bigint");
     case FieldType::Float:

@@ -27,7 +27,6 @@ QString sqlTypeName(const FieldDef &f)
     case FieldType::SmallInt:
         return QStringLiteral("SMALLINT");
     case FieldType::Integer:
-        return QStringLiteral("INTEGER");
     case FieldType::AutoInc:
         return QStringLiteral("INTEGER");
     case FieldType::Float:

@@ -250,9 +250,9 @@ QVariant fromStored(const QVariant &v, FieldType t)
     case FieldType::Time:
         return isoTime(v.toString(), 0);
     case FieldType::DateTime: {
-        const QString t = v.toString();
-        const QDate d = isoDate(t);
-        return t.size() > 11 ? QDateTime(d, isoTime(t, 11)) : d.startOfDay();
+        const QString text = v.toString();
+        const QDate d = isoDate(text);
+        return text.size() > 11 ? QDateTime(d, isoTime(text, 11)) : d.startOfDay();
     }
     case FieldType::Graphic:
     case FieldType::Blob:

@@ -298,8 +298,8 @@ struct ReportLayout::Impl
         }
         summary = compile(report.summary(), 0, true, source);
         pageFooter = compile(report.pageFooter(), pageLevel, false, source);
-        sums.assign(sumFields.size(), std::vector<double>(static_cast<std::size_t>(pageLevel + 1)));
-        counts.assign(static_cast<std::size_t>(pageLevel + 1), 0);
+        sums.assign(sumFields.size(), std::vector<double>(static_cast<std::size_t>(pageLevel) + 1));
+        counts.assign(static_cast<std::size_t>(pageLevel) + 1, 0);
         snapshot.assign(fields.size(), QVariant());
     }
 
@@ -722,7 +722,7 @@ struct ReportLayout::Impl
     {
         const double detailHeight = detail->band->isActive() ? detail->band->layoutHeight() : 0.0;
         for (int g = from; g < groupCount; ++g) {
-            const auto level = static_cast<std::size_t>(g + 1);
+            const auto level = static_cast<std::size_t>(g) + 1;
             for (auto &acc : sums)
                 acc[level] = 0.0;
             counts[level] = 0;

@@ -137,9 +137,10 @@ void registerCommands(ui::CommandRegistry &r)
                       .menu = QStringLiteral("MenuVPrihode"),
                       .order = order,
                       .caption = QString::fromUtf8(caption),
-                      .run = [fill](const ui::CommandContext &c) {
+                      // A copy by name: clang (the tidy pass) cannot capture a structured binding.
+                      .run = [print = fill](const ui::CommandContext &c) {
                           ReceiptPrintout p;
-                          if (c.dm && ui::succeeded(c.parent, fill(p, c)))
+                          if (c.dm && ui::succeeded(c.parent, print(p, c)))
                               reports::ReportViewer::show(p.layout(), c.parent);
                       }});
     }
