@@ -17,7 +17,6 @@
 #include <memory>
 
 namespace kestrel::engine {
-class Connection;
 class DataSource;
 class Table;
 } // namespace kestrel::engine

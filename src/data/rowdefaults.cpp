@@ -60,13 +60,14 @@ void RowDefaults::install()
         if (!t)
             continue;
         const QString name = view;
-        t->onNewRecord = [this, stamp, name](Table &row) {
+        // Init-captured under another name: a structured binding cannot be captured in C++20.
+        t->onNewRecord = [this, fields = stamp, name](Table &row) {
             const QDateTime now = QDateTime::currentDateTime();
-            for (const QString &f : stamp.dates)
+            for (const QString &f : fields.dates)
                 applyDefault(row, f, now.date());
-            for (const QString &f : stamp.times)
+            for (const QString &f : fields.times)
                 applyDefault(row, f, now.time());
-            for (const QString &f : stamp.users)
+            for (const QString &f : fields.users)
                 applyDefault(row, f, m_dm.workSession().userKod());
             if (name == QLatin1String("DokKassa"))
                 applyDefault(row, QStringLiteral("Kod_Prodavca"), 1);

@@ -138,7 +138,7 @@ Status Table::prior()
         return {};
     }
     m_ahead.push_front(m_current);
-    if (m_ahead.size() > size_t(ReadAhead * 4))
+    if (m_ahead.size() > size_t(ReadAhead) * 4)
         m_ahead.resize(ReadAhead * 4), m_aheadComplete = false;
     setCurrent(rows.first());
     m_bof = false;

@@ -243,7 +243,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
             e->setText(QStringLiteral("0"));
         const QString f = QLatin1String(field);
         connect(e, &QLineEdit::textEdited, this,
-                [this, f, whole](const QString &text) { search(f, text, whole); });
+                [this, f, exact = whole](const QString &text) { search(f, text, exact); });
         m_listButtons.append(e);
         m_searchBoxes.insert(QLatin1String(name), e);
         (f == u"N_ScetFact" || f == u"SUM_Sertifikat" ? certificateRow : searchRow)->addWidget(e);

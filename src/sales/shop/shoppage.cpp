@@ -319,7 +319,8 @@ QLayout *ShopPage::buildPrintPanel(QWidget *parent)
         QPushButton *b = pagewidgets::button(text, name, parent, printing.contains(name));
         m_printButtons.insert(name, b);
         if (printing.contains(name))
-            connect(b, &QPushButton::clicked, this, [this, b, name] { printPaper(b, name); });
+            connect(b, &QPushButton::clicked, this,
+                    [this, b, paper = name] { printPaper(b, paper); });
         buttons->addWidget(b, i / 2, i % 2);
         ++i;
     }
@@ -517,14 +518,12 @@ void ShopPage::focusNextInChain(QObject *from)
     QWidget *next = nullptr;
     if (from == m_editKod)
         next = m_editName;
-    else if (from == m_editName)
+    else if (from == m_editName || from == m_gridLines)
         next = remaindersView();
     else if (from == m_cards || from == m_gridOst)
         next = m_gridKateg;
     else if (from == m_gridKateg)
         next = m_gridLines;
-    else if (from == m_gridLines)
-        next = remaindersView();
     if (next)
         next->setFocus();
 }
