@@ -46,7 +46,7 @@ bool StartUpSequence::run()
     w.applyOptionsAtLogin();
     if (engine::Table *naklad = w.m_dm->table(QStringLiteral("Naklad"));
         naklad && naklad->isActive())
-        (void)naklad->refresh();
+        (void)naklad->refresh(); // the login stands; a failed re-read shows the rows read before
     return true;
 }
 

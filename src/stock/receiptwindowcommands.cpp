@@ -65,6 +65,7 @@ bool locateBy(engine::Table *t, const QString &caption, const QString &text,
         return true;
     }
     const QString field = caption == kByInn ? names::field::Klient_::INN : nameField;
+    // A text that matches no row leaves the row where it was, as for a code.
     (void)t->locate(field, typed, engine::Table::CaseInsensitive | engine::Table::PartialKey);
     return true;
 }

@@ -472,6 +472,7 @@ void ShopPage::showInvoiceOfLot(double lot)
     engine::Table *naklad = m_dm->table(QStringLiteral("Naklad"));
     engine::Table *rashod = m_dm->table(QStringLiteral("Rashod"));
     if (naklad && naklad->isActive()) {
+        // A failed re-read leaves the filtered rows; the locate below reads again.
         (void)naklad->setFiltered(false);
         naklad->locate(QStringLiteral("Kod"), *invoice);
     }
