@@ -9,6 +9,7 @@
 #include "sales/papers/salesprinting.h"
 #include "sales/paymenthistorywindow.h"
 #include "sales/paymentwindow.h"
+#include "sales/shop/shoppage.h"
 #include "simplediscountwindow.h"
 
 #include "directories/directoriesapi.h"
@@ -40,7 +41,7 @@ void paper(ui::CommandRegistry &r, const char *id, const char *menu, int order, 
                           return;
                       const Status s =
                           SalesPrinting(*ctx.dm, ctx.catalogueKod)
-                              .run(command, SalesPrinting::panelState(ctx.parent), ctx.parent);
+                              .run(command, ShopPage::printPanelStateOf(ctx.parent), ctx.parent);
                       if (!s.ok())
                           ui::showError(ctx.parent, s.error());
                   }});

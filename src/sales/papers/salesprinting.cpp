@@ -14,9 +14,6 @@
 #include "sales/rules/invoicetotals.h"
 #include "sales/rules/tareturnover.h"
 
-#include <QCheckBox>
-#include <QSpinBox>
-
 namespace kestrel::sales {
 
 namespace {
@@ -78,20 +75,6 @@ QStringList SalesPrinting::commands()
     for (const PrintCommand &c : kCommands)
         ids << QString::fromLatin1(c.id);
     return ids + paperCommandIds();
-}
-
-PrintPanelState SalesPrinting::panelState(const QWidget *window)
-{
-    PrintPanelState state;
-    if (!window)
-        return state;
-    if (auto *b = window->findChild<QCheckBox *>(QStringLiteral("CheckBox1")))
-        state.preview = b->isChecked();
-    if (auto *b = window->findChild<QCheckBox *>(QStringLiteral("CheckBox2")))
-        state.removeTop = b->isChecked();
-    if (auto *s = window->findChild<QSpinBox *>(QStringLiteral("SpinEdit1")))
-        state.copies = s->value();
-    return state;
 }
 
 PaperOptions SalesPrinting::options(const PrintPanelState &state) const

@@ -43,10 +43,6 @@ public:
     /// Runs one of commands(); a failure carries the message for the user.
     Status run(const QString &command, const PrintPanelState &state, QWidget *parent);
 
-    /// The print panel's controls as the window `window` holds them (`CheckBox1`,
-    /// `CheckBox2`, `SpinEdit1`); the defaults when it has none.
-    static PrintPanelState panelState(const QWidget *window);
-
     /// The settings of the papers as the settings window keeps them.
     PaperOptions options(const PrintPanelState &state) const;
 

@@ -16,6 +16,7 @@
 #include "sales/reserveremaindersreport.h"
 #include "sales/rules/cardinformation.h"
 #include "sales/rules/invoiceposting.h"
+#include "sales/shop/shoppage.h"
 #include "ui/dblabel.h"
 #include "ui/dbnavigator.h"
 #include "ui/messages.h"
@@ -505,7 +506,7 @@ void RemaindersPanel::printReserve()
     if (!ui::confirm(this, QStringLiteral("Сформировать отчет по счет-заказу?"),
                      QStringLiteral("Подтверждение")))
         return;
-    const sales::PrintPanelState state = sales::SalesPrinting::panelState(window());
+    const sales::PrintPanelState state = ShopPage::printPanelStateOf(this);
     sales::ReserveRemaindersReport report;
     report.report().setPrintDateTime(QDateTime::currentDateTime());
     if (Status s =

@@ -350,7 +350,8 @@ QLayout *ShopPage::buildPrintPanel(QWidget *parent)
     buttons->addWidget(removeTop, (i + 1) / 2, 1);
     auto *copiesLabel = new QLabel(QStringLiteral("кол-во накладных"), parent);
     buttons->addWidget(copiesLabel, (i + 3) / 2, 0);
-    auto *copies = new QSpinBox(parent);
+    m_copies = new QSpinBox(parent);
+    QSpinBox *copies = m_copies;
     copies->setObjectName(QStringLiteral("SpinEdit1"));
     copies->setToolTip(QStringLiteral("кол-во накладных"));
     copies->setRange(1, 10);
@@ -497,8 +498,8 @@ void ShopPage::printPaper(QAbstractButton *button, const QString &command)
         return;
     // The button is disabled while the paper is made and enabled again whether it was or not.
     button->setEnabled(false);
-    const Status s = SalesPrinting(*m_dm, m_catalogueKod())
-                         .run(command, SalesPrinting::panelState(this), window());
+    const Status s =
+        SalesPrinting(*m_dm, m_catalogueKod()).run(command, printPanelState(), window());
     button->setEnabled(true);
     if (!s.ok())
         ui::showError(window(), s.error());
@@ -507,6 +508,29 @@ void ShopPage::printPaper(QAbstractButton *button, const QString &command)
 void ShopPage::error(const QString &text)
 {
     ui::showError(window(), text);
+}
+
+PrintPanelState ShopPage::printPanelState() const
+{
+    PrintPanelState state;
+    if (m_preview)
+        state.preview = m_preview->isChecked();
+    if (m_removeTop)
+        state.removeTop = m_removeTop->isChecked();
+    if (m_copies)
+        state.copies = m_copies->value();
+    return state;
+}
+
+PrintPanelState ShopPage::printPanelStateOf(const QWidget *w)
+{
+    for (const QWidget *p = w; p; p = p->parentWidget()) {
+        if (auto *page = qobject_cast<const ShopPage *>(p))
+            return page->printPanelState();
+    }
+    if (const auto *page = w ? w->findChild<const ShopPage *>() : nullptr)
+        return page->printPanelState();
+    return {};
 }
 
 QWidget *ShopPage::remaindersView() const

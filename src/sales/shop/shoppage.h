@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sales/papers/salesprinting.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -12,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QToolButton;
@@ -52,6 +55,12 @@ public:
     void attach(data::DataModule &dm, ui::WindowOpener &windows, const QString &databaseName);
     /// Unbinds what follows the shared views, which outlive the page.
     void detach();
+
+    /// What the print panel says for the next print: preview, "Убрать верх", copies.
+    PrintPanelState printPanelState() const;
+    /// The print panel of the shop page that holds `w` or that `w` holds (the main window);
+    /// the defaults when there is none.
+    static PrintPanelState printPanelStateOf(const QWidget *w);
 
     /// The page's grids that show a data module view as they are, with the view's name.
     const QHash<ui::DBGrid *, QString> &gridSources() const { return m_gridSources; }
@@ -127,6 +136,7 @@ private:
     QHash<QString, QPushButton *> m_printButtons;
     QCheckBox *m_preview = nullptr;
     QCheckBox *m_removeTop = nullptr;
+    QSpinBox *m_copies = nullptr;
     QHash<ui::DBGrid *, QString> m_gridSources;
 };
 
