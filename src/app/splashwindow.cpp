@@ -36,19 +36,22 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_progress->setTextVisible(true);
     m_progress->setGeometry(24, 360, FormWidth - 48, 18);
 
-    // The timer only repaints, so the picture stays whole while start-up keeps the loop busy.
+    // The timer only repaints (with the latest count), so the picture stays whole while
+    // start-up keeps the loop busy.
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(500);
-    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::repaint));
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        showGauge();
+        repaint();
+    });
     m_timer->start();
 }
 
 void SplashWindow::setInfo(const QString &text)
 {
     m_info->setText(text);
-    if (isVisible())
-        m_info->repaint();
+    repaintProgress();
 }
 
 QString SplashWindow::info() const
@@ -59,9 +62,28 @@ QString SplashWindow::info() const
 void SplashWindow::setGauge(int value)
 {
     m_gauge = value;
-    m_progress->setValue(qBound(0, value, m_progress->maximum()));
-    if (isVisible())
-        m_progress->repaint();
+    repaintProgress();
+}
+
+void SplashWindow::showGauge()
+{
+    // The bar repaints itself whenever its percentage changes, so it is given the count only
+    // when it is to be painted.
+    m_progress->setValue(qBound(0, m_gauge, m_progress->maximum()));
+}
+
+void SplashWindow::repaintProgress()
+{
+    if (!isVisible()) {
+        showGauge();
+        return;
+    }
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintEveryMs)
+        return; // the timer or a later change paints what is left
+    showGauge();
+    m_info->repaint();
+    m_progress->repaint();
+    m_sinceRepaint.start();
 }
 
 void SplashWindow::showEvent(QShowEvent *event)

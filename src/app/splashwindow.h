@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -22,7 +23,8 @@ public:
 
     void setInfo(const QString &text);
     QString info() const;
-    /// The gauge's count; the bar shows it up to its maximum of 100.
+    /// The gauge's count; the bar shows it up to its maximum of 100 (while the splash is shown,
+    /// from its next repaint on).
     void setGauge(int value);
     int gauge() const { return m_gauge; }
     void advance() { setGauge(m_gauge + 1); }
@@ -34,6 +36,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// Start-up keeps the event loop busy, so the line and the gauge are painted at once, but
+    /// no more often than every `RepaintEveryMs`: opening a view takes well under that, and
+    /// painting after each one cost more than opening it.
+    static constexpr int RepaintEveryMs = 40;
+    void repaintProgress();
+    void showGauge();
+
+    QElapsedTimer m_sinceRepaint;
     QLabel *m_image;
     QLabel *m_info;
     QProgressBar *m_progress;

@@ -137,7 +137,7 @@ void MainWindow::buildPages()
     m_shop = new sales::ShopPage(*m_menus, [this] { return m_tag; });
     connect(m_shop, &sales::ShopPage::popupShowing, this, [this] { m_pages->setCurrentIndex(1); });
     attachPopup(m_menus->menu(QStringLiteral("PopupMenuShop")), m_shop);
-    m_gridSources.insert(m_shop->gridSources());
+    m_pageGrids.insert(m_shop, m_shop->gridSources());
     m_pages->addTab(m_shop, QStringLiteral("&Магазин"));
 
     m_clientPage = new sales::ClientAccountsPage;
@@ -149,7 +149,7 @@ void MainWindow::buildPages()
     connect(m_clientPage->ledger(), &sales::ClientLedgerPage::invoiceOpened, this,
             &MainWindow::openInvoiceOnShop);
     attachPopup(m_menus->menu(QStringLiteral("PopupMenuZakaz")), m_clientPage->accountTab());
-    m_gridSources.insert(m_clientPage->gridSources());
+    m_pageGrids.insert(m_clientPage, m_clientPage->gridSources());
     m_pages->addTab(m_clientPage, QStringLiteral("Рас&ход - Счета - Заказы"));
 
     m_chart = new sales::SalesCategoryChartPage;
@@ -164,16 +164,17 @@ void MainWindow::buildPages()
 
     m_pages->addTab(new SchemePage, QStringLiteral("Схема"));
     auto *agents = new sales::AgentCommissionPage;
-    m_gridSources.insert(agents->gridSources());
+    m_pageGrids.insert(agents, agents->gridSources());
     m_pages->addTab(agents, QStringLiteral("АГЕНТ"));
     auto *requests = new sales::PurchaseRequestPage;
-    m_gridSources.insert(requests->gridSources());
+    m_pageGrids.insert(requests, requests->gridSources());
     m_pages->addTab(requests, QStringLiteral("Запрос/Закупка"));
 
     for (int i = 0; i < m_pages->count(); ++i)
         m_pages->widget(i)->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
     setCentralWidget(m_pages);
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        bindPage(m_pages->widget(index));
         if (index == 1)
             applyQuantityFormat();
         if (index != 3)
@@ -223,15 +224,43 @@ void MainWindow::attach(data::DataModule &dm, CatalogueLink *catalogue)
 
 void MainWindow::bindPages()
 {
-    for (auto it = m_gridSources.cbegin(); it != m_gridSources.cend(); ++it) {
+    m_waitingPages.clear();
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_waitingPages.insert(m_pages->widget(i));
+    // The shop is the page the operator works on first, and the chart page's check box holds
+    // the quantity format the shop reads; the other pages wait until they are shown or the
+    // event loop is idle, so that the main window comes up without binding them.
+    bindPage(m_shop);
+    bindPage(m_chart);
+    bindPage(m_logoPage);
+    bindPage(m_pages->currentWidget());
+    QTimer::singleShot(0, this, &MainWindow::bindWaitingPages);
+}
+
+void MainWindow::bindPage(QWidget *page)
+{
+    if (!m_dm || !m_waitingPages.remove(page))
+        return;
+    const QHash<ui::DBGrid *, QString> grids = m_pageGrids.value(page);
+    for (auto it = grids.cbegin(); it != grids.cend(); ++it) {
         it.key()->setDataSource(m_dm->source(it.value()));
         if (!m_boundGrids.contains(it.key()))
             m_boundGrids.append(it.key());
     }
-    m_shop->attach(*m_dm, windows(), m_catalogue ? m_catalogue->currentName() : QString());
-    m_clientPage->ledger()->attach(*m_dm);
-    m_chart->attach(*m_dm);
-    showLogo();
+    if (page == m_shop)
+        m_shop->attach(*m_dm, windows(), m_catalogue ? m_catalogue->currentName() : QString());
+    else if (page == m_clientPage)
+        m_clientPage->ledger()->attach(*m_dm);
+    else if (page == m_chart)
+        m_chart->attach(*m_dm);
+    else if (page == m_logoPage)
+        showLogo();
+}
+
+void MainWindow::bindWaitingPages()
+{
+    for (int i = 0; i < m_pages->count(); ++i)
+        bindPage(m_pages->widget(i));
 }
 
 void MainWindow::showLogo()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -181,6 +182,9 @@ private:
     void registerCommands();
     void buildMenu();
     void bindPages();
+    /// Binds `page` to the data module if it has waited for that since the last `bindPages`.
+    void bindPage(QWidget *page);
+    void bindWaitingPages();
 
     /// Opens the window an area registered as `window` over the window's context.
     ui::WindowResult open(const QString &window, const QVariant &argument = {});
@@ -228,7 +232,11 @@ private:
     ui::ClickLabel *m_keyboard = nullptr;
 
     QList<ui::DBGrid *> m_boundGrids;
-    QHash<ui::DBGrid *, QString> m_gridSources;
+    /// The grids of each page and the view each shows.
+    QHash<QWidget *, QHash<ui::DBGrid *, QString>> m_pageGrids;
+    /// Pages not yet bound to the data module opened last: each is bound when it is first
+    /// shown, or once the event loop is idle, whichever comes first.
+    QSet<QWidget *> m_waitingPages;
 };
 
 } // namespace kestrel::shell

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void archiveAction_data();
     void archiveAction();
     void changeDatabase();
+    void pagesBoundWhenShown_data();
+    void pagesBoundWhenShown();
     void changeUser_data();
     void changeUser();
     void invoiceListSwitch();
@@ -962,6 +964,75 @@ void TestMainForm::changeDatabase()
     action(form.get(), QStringLiteral("NChangeDb"))->trigger();
     QCOMPARE(fx.journal().size(), journal.size());
     QVERIFY(form->timer()->isActive());
+}
+
+namespace {
+
+// The grids of each page, by page and name, with the view each shows ("" when none).
+QMap<QString, QString> gridBindings(const QTabWidget &pages)
+{
+    QMap<QString, QString> bound;
+    for (int i = 0; i < pages.count(); ++i) {
+        const QList<ui::DBGrid *> grids = pages.widget(i)->findChildren<ui::DBGrid *>();
+        for (const ui::DBGrid *g : grids)
+            bound.insert(QString::number(i) + u'/' + g->objectName(),
+                         g->dataSource() ? g->dataSource()->objectName() : QString());
+    }
+    return bound;
+}
+
+} // namespace
+
+void TestMainForm::pagesBoundWhenShown_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("switched");
+    QTest::addColumn<bool>("idle");
+    for (int page : {2, 5, 6}) {
+        QTest::addRow("page %d shown", page) << page << false << false;
+        QTest::addRow("page %d, idle loop", page) << page << false << true;
+        QTest::addRow("page %d shown after a switch", page) << page << true << false;
+    }
+}
+
+// A page binds its grids when it is first shown, or once the event loop is idle, exactly as
+// if it had been bound with the shop page; a switch of database binds it again.
+void TestMainForm::pagesBoundWhenShown()
+{
+    QFETCH(int, page);
+    QFETCH(bool, switched);
+    QFETCH(bool, idle);
+    test::SalesFixture fx;
+    QMap<QString, QString> expected;
+    {
+        auto whole = makeForm(fx);
+        for (int i = 0; i < whole->pages()->count(); ++i)
+            whole->pages()->setCurrentIndex(i);
+        expected = gridBindings(*whole->pages());
+    }
+    const QString prefix = QString::number(page) + u'/';
+    int boundOnPage = 0;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (it.key().startsWith(prefix) && !it.value().isEmpty())
+            ++boundOnPage;
+    QVERIFY(boundOnPage > 0);
+
+    auto form = makeForm(fx);
+    QCOMPARE(form->pages()->currentIndex(), 0);
+    if (switched) {
+        form->pages()->setCurrentIndex(page);
+        form->pages()->setCurrentIndex(1);
+        action(form.get(), QStringLiteral("NChangeDb"))->trigger();
+        QCOMPARE(fx.catalogue().m_switches, 1);
+    }
+    if (idle)
+        QCoreApplication::processEvents();
+    else
+        form->pages()->setCurrentIndex(page);
+    const QMap<QString, QString> bound = gridBindings(*form->pages());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (it.key().startsWith(prefix) || it.key().startsWith(u"1/"))
+            QCOMPARE(bound.value(it.key()), it.value());
 }
 
 void TestMainForm::changeUser_data()
