@@ -133,6 +133,32 @@ void BM_ChoiceToMainWindowLarge(benchmark::State &state)
 }
 BENCHMARK(BM_ChoiceToMainWindowLarge)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The parts of the above on their own: the main window created, and the splash driven through
+// as many views as the data module opens.
+void BM_MainWindowCreated(benchmark::State &state)
+{
+    for (auto _ : state) {
+        shell::MainWindow form;
+        benchmark::DoNotOptimize(&form);
+    }
+}
+BENCHMARK(BM_MainWindowCreated)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SplashThroughTheViews(benchmark::State &state)
+{
+    for (auto _ : state) {
+        app::SplashWindow splash;
+        splash.show();
+        SplashProgress progress(splash);
+        for (const data::ViewDef &v : data::dataModuleViews()) {
+            progress.setLabel(QStringLiteral("Открывается таблица ") + v.component);
+            progress.advance();
+        }
+        splash.hide();
+    }
+}
+BENCHMARK(BM_SplashThroughTheViews)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The bare probe: the first 50 rows of each view of the data module, read from the stores
 // with SQLite alone, and an empty main window.
 void BM_BareProbeLarge(benchmark::State &state)
