@@ -14,6 +14,7 @@
 #include "splashwindow.h"
 #include "startupui.h"
 #include "stock/stockrules.h"
+#include "storecontents.h"
 #include "tablemaintenancepass.h"
 
 #include <QCoreApplication>
@@ -248,9 +249,11 @@ bool StartUp::checkDirectories()
 bool StartUp::checkStores()
 {
     engine::Session &session = engine::Session::instance();
-    QStringList dirs{m_catalogue->workingDirectory().trimmed(),
-                     m_catalogue->referencePath().trimmed()};
-    for (const QString &alias : {QStringLiteral("BuhBRD"), QStringLiteral("Account")}) {
+    QList<QPair<QString, data::Db>> dirs{
+        {m_catalogue->workingDirectory().trimmed(), data::Db::Vespera},
+        {m_catalogue->referencePath().trimmed(), data::Db::Vado}};
+    for (const auto &[alias, db] : {std::pair{QStringLiteral("BuhBRD"), data::Db::BuhBRD},
+                                    std::pair{QStringLiteral("Account"), data::Db::Account}}) {
         if (!session.isAliasDefined(alias))
             continue; // the maintenance pass and the data module say so themselves
         const QString dir = session.aliasParams(alias).value(0).mid(5).left(255).trimmed();
@@ -259,10 +262,10 @@ bool StartUp::checkStores()
                     QStringLiteral("\" не найден. Работа программы завершается."));
             return false;
         }
-        dirs.append(dir);
+        dirs.append({dir, db});
     }
     const bool check = m_catalogue->regenerateIndexes();
-    for (const QString &dir : std::as_const(dirs)) {
+    for (const auto &[dir, db] : std::as_const(dirs)) {
         // A server that is down or refuses the login says so here, once.
         auto c = session.connection(mappedLocation(dir));
         Status s = c ? (*c)->verify() : Status::failure(c.error());
@@ -270,6 +273,8 @@ bool StartUp::checkStores()
             if (Status l = engine::TableLock::prepareDirectory((*c)->directory()); !l)
                 s = Status::failure(engine::Connection::storeFailure((*c)->storePath(), l.error()));
         }
+        if (s)
+            s = StoreContents::check(**c, db);
         if (s && check)
             s = (*c)->quickCheck();
         if (!s) {

@@ -5,6 +5,7 @@
 #include "platform/lockholder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -102,6 +103,55 @@ bool isBusy(int rc)
 // Past this the wait is long enough to say whom it is for.
 constexpr qint64 NameHolderAfterMs = 2000;
 constexpr qint64 NoticeEveryMs = 100;
+
+// The super-journal a rollback journal names in its last record (name, length, checksum and
+// the journal magic, as SQLite writes it), or an empty text when it names none.
+QByteArray superJournalOf(const QString &journal)
+{
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16 || !f.seek(f.size() - 16))
+        return {};
+    const QByteArray tail = f.read(16);
+    if (tail.size() != 16 || tail.mid(8) != magic)
+        return {};
+    const auto *b = reinterpret_cast<const unsigned char *>(tail.constData());
+    const qint64 length = (qint64(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+    if (length <= 0 || length > f.size() - 16 || !f.seek(f.size() - 16 - length))
+        return {};
+    QByteArray name = f.read(length);
+    if (const qsizetype nul = name.indexOf('\0'); nul >= 0)
+        name.truncate(nul);
+    return name;
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// A super-journal is still needed while the rollback journal of any store it lists names it:
+// that store's recovery reads it, and without it would keep a half-written transaction.
+// One that cannot be read is kept too.
+bool superJournalIsReferenced(const QString &superJournal)
+{
+    QFile f(superJournal);
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray content = f.readAll();
+    for (const QByteArray &store : content.split('\0')) {
+        if (store.isEmpty())
+            continue;
+        const QString journal = QString::fromUtf8(store) + QStringLiteral("-journal");
+        if (!QFileInfo::exists(journal))
+            continue;
+        const QByteArray named = superJournalOf(journal);
+        if (named.isEmpty() || samePath(QString::fromUtf8(named), superJournal))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -209,7 +259,33 @@ Result<std::shared_ptr<Connection>> SqliteConnection::open(const QString &direct
     // better here, once, than in every table that would open on it later.
     if (Status s = c->verify(); !s)
         return R::failure(s.error());
+    c->removeStaleSuperJournals();
     return R(std::shared_ptr<Connection>(c));
+}
+
+// A process killed while committing across attached stores can leave its super-journal
+// ("kestrel.sqlite-mj…") behind once the journals it guarded are gone. verify() has already
+// run SQLite's own recovery of this store's hot journal; the left-overs are removed only under
+// an exclusive lock taken without waiting, so that no other connection is mid-commit with one,
+// and only those no journal still names.
+void SqliteConnection::removeStaleSuperJournals()
+{
+    const QString prefix = QString::fromLatin1(StoreFileName) + QStringLiteral("-mj");
+    const QStringList found = QDir(m_dir).entryList({prefix + u'*'}, QDir::Files | QDir::Hidden);
+    if (found.isEmpty())
+        return;
+    sqlite3_busy_handler(m_db, nullptr, nullptr);
+    const bool locked =
+        sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_busy_handler(m_db, &SqliteConnection::busyWait, this);
+    if (!locked)
+        return; // someone else has the store: they or a later opening clear it
+    for (const QString &name : found) {
+        const QString path = QDir(m_dir).filePath(name);
+        if (!superJournalIsReferenced(path))
+            QFile::remove(path);
+    }
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 Status SqliteConnection::verify()

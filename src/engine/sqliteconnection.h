@@ -68,6 +68,7 @@ private:
     Status step(sqlite3_stmt *st, bool *hasRow);
     QString lastError() const;
     Status beginImmediate();
+    void removeStaleSuperJournals();
     Status settled(Status s);
     static int busyWait(void *self, int count);
     bool mayWaitMore() const;

@@ -183,51 +183,61 @@ Status Installer::run()
     return {};
 }
 
+namespace {
+
+// Where a database's location keeps it: the server database without its schema, or an empty
+// text for a folder under the data root.
+QString placeOf(const QString &location)
+{
+    if (!Connection::isServerLocation(location))
+        return {};
+    const QString trimmed = location.trimmed();
+    const qsizetype q = trimmed.indexOf(u'?');
+    if (q < 0)
+        return trimmed;
+    QStringList kept;
+    for (const QString &part : trimmed.mid(q + 1).split(u'&', Qt::SkipEmptyParts)) {
+        if (!part.startsWith(u"schema="_s))
+            kept << part;
+    }
+    return trimmed.left(q) + (kept.isEmpty() ? QString() : u'?' + kept.join(u'&'));
+}
+
+QString describePlace(const QString &place)
+{
+    return place.isEmpty() ? u"каталоги в каталоге данных"_s : u"сервер "_s + place;
+}
+
+} // namespace
+
+// The locations are settled and the four stores made before the catalogue, the registry and
+// the aliases name them: a store that cannot be made leaves nothing pointing at it.
 Status Installer::prepareDatabases()
 {
     Databases &d = *m_db;
-    auto cat = openDirectory(catalogueDir());
-    if (!cat)
-        return Status::failure(cat.error());
-    d.catalogue = *cat;
-    if (Status s = createTables(*d.catalogue, int(Db::Catalogue), catalogueDir()); !s)
-        return s;
-
-    // The first warehouse; an existing catalogue keeps its rows and names the working directory.
-    if (isEmpty(*d.catalogue, u"BOX"_s)) {
-        RowInserter box(*d.catalogue, *data::findTable(Db::Catalogue, u"BOX"_s));
-        box.set(names::field::BOX::Name, u"Основной склад"_s);
-        box.set(names::field::BOX::Dir, located(workingDir(), u"vespera_1"_s));
-        box.set(names::field::BOX::Adres, u"Склад и магазин"_s);
-        if (auto r = box.insert(); !r)
-            return Status::failure(r.error());
-    }
-    auto first = d.catalogue->scalar(u"SELECT Dir FROM BOX ORDER BY Kod LIMIT 1"_s);
-    d.workingDir = first && !first->toString().trimmed().isEmpty()
-                       ? first->toString().trimmed()
-                       : located(workingDir(), u"vespera_1"_s);
-
-    auto formBd = SettingsStore::instance().openKey(kCatalogueKey, true);
-    if (!formBd.isValid())
-        return Status::failure(u"Не удается открыть раздел реестра "_s + kCatalogueKey);
-    if (formBd.valueExists(u"Edit1"_s) && !formBd.readString(u"Edit1"_s).trimmed().isEmpty()) {
-        d.referenceDir = formBd.readString(u"Edit1"_s).trimmed();
-    } else {
-        d.referenceDir = located(referenceDir(), u"vado"_s);
-        if (!formBd.writeString(u"Edit1"_s, d.referenceDir))
-            return Status::failure(u"Не удается записать значение реестра Edit1"_s);
-    }
-
     engine::Session &session = engine::Session::instance();
-    const QList<QPair<QString, QString>> aliases{
-        {u"BuhBRD"_s, located(cashDir(), u"buhbrd"_s)},
-        {u"Account"_s, located(accountsDir(), u"account"_s)}};
-    for (const auto &[alias, dir] : aliases) {
-        if (!session.isAliasDefined(alias)) {
-            if (Status s = session.defineConfigAlias(alias, {u"PATH="_s + dir}); !s)
-                return s;
-        }
+    const QString catalogueStore =
+        QDir(Paths::map(catalogueDir())).filePath(QString::fromLatin1(Connection::StoreFileName));
+    const bool catalogueExists = QFileInfo::exists(catalogueStore);
+    if (catalogueExists) {
+        auto cat = openDirectory(catalogueDir());
+        if (!cat)
+            return Status::failure(cat.error());
+        d.catalogue = *cat;
     }
+
+    // What an earlier installation named is kept; the rest is this run's.
+    QString existingWorking;
+    if (d.catalogue && d.catalogue->tableExists(u"BOX"_s)) {
+        auto first = d.catalogue->scalar(u"SELECT Dir FROM BOX ORDER BY Kod LIMIT 1"_s);
+        if (first)
+            existingWorking = first->toString().trimmed();
+    }
+    const auto existingFormBd = SettingsStore::instance().openKey(kCatalogueKey, false);
+    const QString existingReference =
+        existingFormBd.isValid() && existingFormBd.valueExists(u"Edit1"_s)
+            ? existingFormBd.readString(u"Edit1"_s).trimmed()
+            : QString();
     const auto aliasDir = [&](const QString &alias) {
         for (const QString &p : session.aliasParams(alias)) {
             if (p.startsWith(u"PATH="_s, Qt::CaseInsensitive))
@@ -235,8 +245,27 @@ Status Installer::prepareDatabases()
         }
         return QString();
     };
-    d.cashDir = aliasDir(u"BuhBRD"_s);
-    d.accountsDir = aliasDir(u"Account"_s);
+    const bool cashDefined = session.isAliasDefined(u"BuhBRD"_s);
+    const bool accountsDefined = session.isAliasDefined(u"Account"_s);
+    d.workingDir =
+        existingWorking.isEmpty() ? located(workingDir(), u"vespera_1"_s) : existingWorking;
+    d.referenceDir =
+        existingReference.isEmpty() ? located(referenceDir(), u"vado"_s) : existingReference;
+    d.cashDir = cashDefined ? aliasDir(u"BuhBRD"_s) : located(cashDir(), u"buhbrd"_s);
+    d.accountsDir = accountsDefined ? aliasDir(u"Account"_s) : located(accountsDir(), u"account"_s);
+
+    // --force completes an installation where it is; moving it is --copy-to's work.
+    const QString wanted = placeOf(located(workingDir(), u"vespera_1"_s));
+    for (const QString &dir : {d.workingDir, d.referenceDir, d.cashDir, d.accountsDir}) {
+        if (!dir.isEmpty() && placeOf(dir) != wanted) {
+            return Status::failure(
+                QStringLiteral("Существующая установка хранит БД в другом месте (%1: %2), а не "
+                               "там, где задано (%3).\nНичего не изменено. --force только "
+                               "дополняет установку на ее месте; чтобы перенести БД на сервер, "
+                               "запустите с --copy-to.")
+                    .arg(describePlace(placeOf(dir)), dir, describePlace(wanted)));
+        }
+    }
 
     const struct
     {
@@ -257,6 +286,39 @@ Status Installer::prepareDatabases()
         *r.conn = *c;
         if (Status s = createTables(**c, int(r.db), r.dir); !s)
             return s;
+    }
+
+    // Only now the catalogue, the registry and the aliases point at them.
+    if (!d.catalogue) {
+        auto cat = openDirectory(catalogueDir());
+        if (!cat)
+            return Status::failure(cat.error());
+        d.catalogue = *cat;
+    }
+    if (Status s = createTables(*d.catalogue, int(Db::Catalogue), catalogueDir()); !s)
+        return s;
+    if (isEmpty(*d.catalogue, u"BOX"_s)) {
+        RowInserter box(*d.catalogue, *data::findTable(Db::Catalogue, u"BOX"_s));
+        box.set(names::field::BOX::Name, u"Основной склад"_s);
+        box.set(names::field::BOX::Dir, d.workingDir);
+        box.set(names::field::BOX::Adres, u"Склад и магазин"_s);
+        if (auto r = box.insert(); !r)
+            return Status::failure(r.error());
+    }
+    if (existingReference.isEmpty()) {
+        auto formBd = SettingsStore::instance().openKey(kCatalogueKey, true);
+        if (!formBd.isValid())
+            return Status::failure(u"Не удается открыть раздел реестра "_s + kCatalogueKey);
+        if (!formBd.writeString(u"Edit1"_s, d.referenceDir))
+            return Status::failure(u"Не удается записать значение реестра Edit1"_s);
+    }
+    const QList<QPair<QString, QString>> aliases{{u"BuhBRD"_s, d.cashDir},
+                                                 {u"Account"_s, d.accountsDir}};
+    for (const auto &[alias, dir] : aliases) {
+        if (!session.isAliasDefined(alias)) {
+            if (Status s = session.defineConfigAlias(alias, {u"PATH="_s + dir}); !s)
+                return s;
+        }
     }
     return {};
 }

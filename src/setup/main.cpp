@@ -2,6 +2,7 @@
 // sample firm or the large database of a busy shop.
 #include "platform/filemodes.h"
 #include "setup/installer.h"
+#include "setup/passwordinput.h"
 #include "setup/shippedresources.h"
 #include "setup/storecopy.h"
 #include "version.h"
@@ -47,16 +48,37 @@ int main(int argc, char *argv[])
     const QCommandLineOption adminPassword(
         QStringLiteral("admin-password"),
         QStringLiteral("Числовой пароль администратора без ведущих нулей (по умолчанию "
-                       "придумывается и выводится)."),
+                       "придумывается и выводится). Виден всем в списке процессов (ps): "
+                       "лучше --admin-password-file."),
         QStringLiteral("N"));
     const QCommandLineOption cataloguePassword(
         QStringLiteral("catalogue-password"),
-        QStringLiteral("Пароль администратора каталога (по умолчанию придумывается и выводится)."),
+        QStringLiteral("Пароль администратора каталога (по умолчанию придумывается и выводится). "
+                       "Виден всем в списке процессов (ps): лучше --catalogue-password-file."),
         QStringLiteral("P"));
     const QCommandLineOption supervisorPassword(
         QStringLiteral("supervisor-password"),
-        QStringLiteral("Пароль супервизора (по умолчанию придумывается и выводится)."),
+        QStringLiteral("Пароль супервизора (по умолчанию придумывается и выводится). Виден всем "
+                       "в списке процессов (ps): лучше --supervisor-password-file."),
         QStringLiteral("N"));
+    // A password on the command line is seen by every local user through `ps`; the file forms
+    // keep it off it ("-": standard input, asked without echo on a terminal).
+    const QString fileHelp = QStringLiteral(
+        "Прочитать %1 из первой строки файла FILE (\"-\": из стандартного ввода, с терминала "
+        "без эха). В отличие от %2, не виден другим пользователям в списке процессов (ps).");
+    const QCommandLineOption adminPasswordFile(
+        QStringLiteral("admin-password-file"),
+        fileHelp.arg(QStringLiteral("пароль администратора"), QStringLiteral("--admin-password")),
+        QStringLiteral("FILE"));
+    const QCommandLineOption cataloguePasswordFile(
+        QStringLiteral("catalogue-password-file"),
+        fileHelp.arg(QStringLiteral("пароль администратора каталога"),
+                     QStringLiteral("--catalogue-password")),
+        QStringLiteral("FILE"));
+    const QCommandLineOption supervisorPasswordFile(
+        QStringLiteral("supervisor-password-file"),
+        fileHelp.arg(QStringLiteral("пароль супервизора"), QStringLiteral("--supervisor-password")),
+        QStringLiteral("FILE"));
     const QCommandLineOption store(
         QStringLiteral("store"),
         QStringLiteral("Хранить БД на сервере PostgreSQL: postgresql://сервер/база (каждая БД "
@@ -71,8 +93,9 @@ int main(int argc, char *argv[])
     QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Доля большого размера."),
                              QStringLiteral("F"), QStringLiteral("1"));
     scale.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({config, force, demo, size, adminPassword, cataloguePassword,
-                       supervisorPassword, store, copyTo, scale});
+    parser.addOptions({config, force, demo, size, adminPassword, adminPasswordFile,
+                       cataloguePassword, cataloguePasswordFile, supervisorPassword,
+                       supervisorPasswordFile, store, copyTo, scale});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -81,9 +104,40 @@ int main(int argc, char *argv[])
     options.configFile = parser.value(config);
     options.force = parser.isSet(force);
     options.demo = parser.isSet(demo);
-    options.adminPassword = parser.value(adminPassword);
-    options.cataloguePassword = parser.value(cataloguePassword);
-    options.supervisorPassword = parser.value(supervisorPassword);
+    // Each password from its option or its file, in this order when several come from stdin.
+    const struct
+    {
+        const QCommandLineOption &text, &file;
+        QString prompt;
+        QString *into;
+    } passwords[] = {{adminPassword, adminPasswordFile, QStringLiteral("Пароль администратора"),
+                      &options.adminPassword},
+                     {cataloguePassword, cataloguePasswordFile,
+                      QStringLiteral("Пароль администратора каталога"), &options.cataloguePassword},
+                     {supervisorPassword, supervisorPasswordFile,
+                      QStringLiteral("Пароль супервизора"), &options.supervisorPassword}};
+    for (const auto &p : passwords) {
+        if (parser.isSet(p.text) && parser.isSet(p.file)) {
+            err << QStringLiteral("Задайте только одно из --%1 и --%2")
+                       .arg(p.text.names().constFirst(), p.file.names().constFirst())
+                << Qt::endl;
+            return 2;
+        }
+        if (!parser.isSet(p.file)) {
+            *p.into = parser.value(p.text);
+            continue;
+        }
+        auto read = kestrel::setup::PasswordInput::read(parser.value(p.file), p.prompt);
+        if (!read) {
+            err << read.error() << Qt::endl;
+            return 2;
+        }
+        if (read->isEmpty()) {
+            err << p.prompt << QStringLiteral(" не задан") << Qt::endl;
+            return 2;
+        }
+        *p.into = *read;
+    }
     options.store = parser.value(store);
     const QString sizeText = parser.value(size).toLower();
     if (sizeText == QStringLiteral("large")) {

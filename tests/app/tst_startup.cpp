@@ -552,6 +552,20 @@ void TestStartUp::unusableStoreEndsWithOneMessage_data()
         << test::Installation::accountDir() << "missing" << false << "нет базы";
     QTest::newRow("store is a directory") << w << "directory" << false << "Не удается открыть";
     QTest::newRow("damage found by the check") << w << "pages" << true << "поврежден";
+    // Damage the data module would otherwise meet once per view.
+    QTest::newRow("working store of 0 bytes") << w << "empty" << false << "файл пуст";
+    QTest::newRow("reference store of 0 bytes") << r << "empty" << false << "файл пуст";
+    QTest::newRow("cash store of 0 bytes")
+        << test::Installation::buhDir() << "empty" << false << "файл пуст";
+    QTest::newRow("accounts store of 0 bytes")
+        << test::Installation::accountDir() << "empty" << false << "файл пуст";
+    QTest::newRow("working store with a damaged header") << w << "header" << false << "поврежден";
+    QTest::newRow("working store damaged in pages 2-13")
+        << w << "first pages" << false << "поврежден";
+    QTest::newRow("reference store damaged in pages 2-13")
+        << r << "first pages" << false << "поврежден";
+    QTest::newRow("reference store is a directory")
+        << r << "directory" << false << "Не удается открыть";
 }
 
 void TestStartUp::unusableStoreEndsWithOneMessage()
@@ -570,6 +584,16 @@ void TestStartUp::unusableStoreEndsWithOneMessage()
         f.write(QByteArray(4096, 'x'));
     } else if (damage == "truncated") {
         QVERIFY(QFile::resize(store, 3000));
+    } else if (damage == "empty") {
+        QVERIFY(QFile::resize(store, 0));
+    } else if (damage == "header" || damage == "first pages") {
+        // The header is the first 100 bytes of page 1; pages 2-13 hold the first tables.
+        QFile f(store);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 page = 4096;
+        QVERIFY(f.size() > 13 * page);
+        QVERIFY(f.seek(damage == "header" ? 0 : page));
+        f.write(damage == "header" ? QByteArray(100, '\x5a') : QByteArray(12 * page, '\x5a'));
     } else if (damage == "missing") {
         QVERIFY(QFile::remove(store));
     } else if (damage == "directory") {

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void attachNeverCreates();
     void unreachableServerGivesOneMessage_data();
     void unreachableServerGivesOneMessage();
+    void staleSuperJournalsAreRemoved_data();
+    void staleSuperJournalsAreRemoved();
 };
 
 namespace {
@@ -178,6 +180,90 @@ void TestStore::quickCheckFindsDamage()
     const Status s = (*c)->quickCheck();
     QVERIFY(!s.ok());
     QVERIFY2(s.error().contains(store) && s.error().contains("поврежден"), qPrintable(s.error()));
+}
+
+namespace {
+// A rollback journal whose last record names `superJournal`, as SQLite writes it in a
+// transaction over attached stores.
+QByteArray journalNaming(const QByteArray &superJournal)
+{
+    QByteArray j(512, '\0');
+    j += QByteArray("\xff\xff\xff\xff", 4); // the record's page number
+    j += superJournal;
+    quint32 sum = 0;
+    for (const char ch : superJournal)
+        sum += quint8(ch);
+    for (const quint32 v : {quint32(superJournal.size()), sum}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            j += char((v >> shift) & 0xff);
+    }
+    j += QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    return j;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+} // namespace
+
+void TestStore::staleSuperJournalsAreRemoved_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("no journal names it") << "none" << false << false;
+    QTest::newRow("the journal of a store it lists names another") << "another" << false << false;
+    QTest::newRow("the journal of a store it lists names it") << "it" << false << true;
+    QTest::newRow("another connection holds the store") << "none" << true << true;
+}
+
+// A process killed while committing over attached stores leaves "kestrel.sqlite-mj…" behind;
+// the next opening removes it unless a journal still needs it or someone else has the store.
+void TestStore::staleSuperJournalsAreRemoved()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, held);
+    QFETCH(bool, kept);
+    QTemporaryDir root;
+    const QString dir = root.path() + "/db";
+    const QString otherDir = root.path() + "/other";
+    {
+        auto c = Session::instance().createStore(dir);
+        QVERIFY(c.ok());
+        QVERIFY((*c)->createTable(EngineFixture::goodsDef()).ok());
+        QVERIFY((*c)->exec("INSERT INTO Tovar (Name) VALUES ('Гвозди')").ok());
+        QVERIFY(Session::instance().createStore(otherDir).ok());
+    }
+    Session::instance().closeUnused();
+    const QString superJournal = dir + "/kestrel.sqlite-mj1A2B3C9D4";
+    const QString otherStore = otherDir + "/kestrel.sqlite";
+    QVERIFY(writeFile(superJournal,
+                      otherStore.toUtf8() + '\0' + (dir + "/kestrel.sqlite").toUtf8() + '\0'));
+    if (other != u"none") {
+        const QString named = other == u"it" ? superJournal : dir + "/kestrel.sqlite-mjFFFFFF9FF";
+        QVERIFY(writeFile(otherStore + "-journal", journalNaming(named.toUtf8())));
+    }
+    sqlite3 *holder = nullptr;
+    if (held) {
+        QCOMPARE(sqlite3_open(QFile::encodeName(dir + "/kestrel.sqlite").constData(), &holder),
+                 SQLITE_OK);
+        // A reader's transaction: the store's own text functions are not needed for it.
+        QVERIFY2(sqlite3_exec(holder, "BEGIN; SELECT COUNT(*) FROM sqlite_master;", nullptr,
+                              nullptr, nullptr) == SQLITE_OK,
+                 sqlite3_errmsg(holder));
+    }
+    auto c = Session::instance().connection(dir);
+    if (holder) {
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+    }
+    QVERIFY2(c.ok(), qPrintable(c.error()));
+    QCOMPARE(QFileInfo::exists(superJournal), kept);
+    auto n = (*c)->scalar("SELECT COUNT(*) FROM Tovar");
+    QVERIFY(n.ok());
+    QCOMPARE(n->toInt(), 1);
 }
 
 void TestStore::attachNeverCreates()

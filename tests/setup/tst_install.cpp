@@ -104,11 +104,15 @@ private slots:
     void secondInstallRefusesAndChangesNothing();
     void forceOnlyAddsWhatIsMissing();
     void forceRefusesAStoreOfANewerProgram();
+    void aStoreThatCannotBeMadeIsNamedNowhere();
+    void forceRefusesToMoveTheStores();
     void referenceLists();
     void demoFirm();
     void demoIsConsistent();
     void largeAtTinyScaleIsConsistent();
     void commandLine();
+    void passwordsOffTheCommandLine_data();
+    void passwordsOffTheCommandLine();
 
 private:
     Status install(InstallOptions options, Installer **keep = nullptr);
@@ -530,6 +534,66 @@ void TestInstall::forceRefusesAStoreOfANewerProgram()
     QCOMPARE(scalar(Db::Vado, QStringLiteral("PRAGMA user_version")).toInt(), newer);
 }
 
+namespace {
+// A server location nothing listens on: opening it fails at once.
+const QString kUnreachableStore = QStringLiteral("postgresql://127.0.0.1:1/firm");
+
+QString aliasPath(const QString &alias)
+{
+    return Session::instance().aliasParams(alias).value(0);
+}
+} // namespace
+
+void TestInstall::aStoreThatCannotBeMadeIsNamedNowhere()
+{
+    InstallOptions a;
+    a.store = kUnreachableStore;
+    QVERIFY(!install(a));
+    QVERIFY(!m_output.contains(u"Установка завершена."_s));
+    m_installer.reset();
+    Session::instance().closeUnused();
+    const QString catalogue = QDir(Paths::map(Installer::catalogueDir()))
+                                  .filePath(QString::fromLatin1(Connection::StoreFileName));
+    QVERIFY(!QFileInfo::exists(catalogue));
+    QVERIFY(!SettingsStore::instance().openKey(kCatalogueKey, false).valueExists(u"Edit1"_s));
+    QVERIFY(!Session::instance().isAliasDefined(u"BuhBRD"_s));
+    QVERIFY(!Session::instance().isAliasDefined(u"Account"_s));
+
+    // The run that follows, forced or not, points everything at its own store.
+    m_output.clear();
+    InstallOptions b;
+    b.force = true;
+    QVERIFY(install(b));
+    QVERIFY(m_output.contains(u"Установка завершена."_s));
+    QCOMPARE(scalar(Db::Catalogue, u"SELECT Dir FROM BOX"_s).toString(), Installer::workingDir());
+    QCOMPARE(SettingsStore::instance().openKey(kCatalogueKey, false).readString(u"Edit1"_s),
+             Installer::referenceDir());
+    QCOMPARE(aliasPath(u"BuhBRD"_s), u"PATH="_s + Installer::cashDir());
+    QCOMPARE(aliasPath(u"Account"_s), u"PATH="_s + Installer::accountsDir());
+    QCOMPARE(scalar(Db::Account, QStringLiteral("SELECT COUNT(*) FROM \"User\"")).toInt(), 1);
+}
+
+void TestInstall::forceRefusesToMoveTheStores()
+{
+    QVERIFY(install({}));
+    m_installer.reset();
+    Session::instance().closeUnused();
+    const auto before = snapshot();
+    m_output.clear();
+    InstallOptions elsewhere;
+    elsewhere.force = true;
+    elsewhere.store = kUnreachableStore;
+    const Status s = install(elsewhere);
+    QVERIFY(!s);
+    QVERIFY2(s.error().contains(u"в другом месте"_s) && s.error().contains(u"--copy-to"_s),
+             qPrintable(s.error()));
+    QVERIFY(!m_output.contains(u"Установка завершена."_s));
+    m_installer.reset();
+    Session::instance().closeUnused();
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(scalar(Db::Catalogue, u"SELECT Dir FROM BOX"_s).toString(), Installer::workingDir());
+}
+
 void TestInstall::referenceLists()
 {
     QVERIFY(install({}));
@@ -755,6 +819,73 @@ void TestInstall::commandLine()
                {QStringLiteral("--size"), QStringLiteral("huge")});
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitCode(), 2);
+}
+
+void TestInstall::passwordsOffTheCommandLine_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("command line") << QStringLiteral("text");
+    QTest::newRow("files") << QStringLiteral("file");
+    QTest::newRow("standard input") << QStringLiteral("stdin");
+    QTest::newRow("one file, two on the command line") << QStringLiteral("mixed");
+}
+
+// The same three passwords given on the command line, in files, or on standard input end in
+// hashes that verify them alike.
+void TestInstall::passwordsOffTheCommandLine()
+{
+    QFETCH(QString, form);
+    const QString admin = QStringLiteral("4711");
+    const QString catalogue = QStringLiteral("Kat-77");
+    const QString supervisor = QStringLiteral("Шеф1");
+    const struct
+    {
+        QString option, password;
+    } given[] = {{QStringLiteral("admin-password"), admin},
+                 {QStringLiteral("catalogue-password"), catalogue},
+                 {QStringLiteral("supervisor-password"), supervisor}};
+    QStringList args;
+    QByteArray input;
+    for (const auto &[option, password] : given) {
+        const bool inFile = form == u"file" || (form == u"mixed" && option.startsWith(u"cat"));
+        if (form == u"text" || (form == u"mixed" && !inFile)) {
+            args << u"--"_s + option << password;
+        } else if (inFile) {
+            const QString path = m_root->filePath(option + u".txt"_s);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(password.toUtf8() + "\n");
+            f.close();
+            args << u"--"_s + option + u"-file"_s << path;
+        } else {
+            args << u"--"_s + option + u"-file"_s << u"-"_s;
+            input += password.toUtf8() + "\n";
+        }
+    }
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KESTREL_ROOT"), m_root->path());
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(KESTREL_SETUP_TOOL), args);
+    QVERIFY(tool.waitForStarted());
+    tool.write(input);
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    QVERIFY2(!out.contains(u"пароль:"_s) && !out.contains(u"Пароль супервизора"_s),
+             qPrintable(out)); // none was made up
+
+    QVERIFY(PasswordHash::verify(
+        admin,
+        scalar(Db::Account, QStringLiteral("SELECT KodModuleHash FROM \"User\"")).toString()));
+    QVERIFY(PasswordHash::verify(catalogue, SettingsStore::instance()
+                                                .openKey(kInstallKey, false)
+                                                .readString(QStringLiteral("CatalogueAdminHash"))));
+    auto rows = db(Db::Vado)->select(QStringLiteral("SELECT ParolHash FROM \"system\""));
+    QVERIFY(rows && !rows->isEmpty());
+    for (const auto &r : *rows)
+        QVERIFY(PasswordHash::verify(supervisor, r.value(0).toString()));
 }
 
 QTEST_GUILESS_MAIN(TestInstall)
