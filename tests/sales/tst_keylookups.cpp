@@ -7,7 +7,9 @@
 
 #include "support/verifyok.h"
 
+#include "data/schemaupgrades.h"
 #include "engine/connection.h"
+#include "engine/schemaversion.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -23,8 +25,8 @@ namespace {
 constexpr int kRows = 3000;
 
 // The tables the fixture fills; a whole-table read of any of them fails a case.
-const QStringList kFilled = {QStringLiteral("naklad"), QStringLiteral("rashod"),
-                             QStringLiteral("karta"),  QStringLiteral("historyp"),
+const QStringList kFilled = {QStringLiteral("naklad"),  QStringLiteral("rashod"),
+                             QStringLiteral("karta"),   QStringLiteral("historyp"),
                              QStringLiteral("sklad_r"), QStringLiteral("klient_")};
 
 } // namespace
@@ -38,6 +40,7 @@ private slots:
     void cleanupTestCase();
     void seeksAlongAnIndex_data();
     void seeksAlongAnIndex();
+    void anUpgradedStoreSeeksAlongItsKey();
 
 private:
     // The plan's lines that read a whole filled table; empty when there are none.
@@ -79,9 +82,9 @@ void TestKeyLookups::initTestCase()
     VERIFY_OK(tx.commit());
     // The planner weighs an index against reading the table by the table's statistics, which
     // a store of this many rows has from its own autovacuum: here they are gathered at once.
-    for (const QString &t : {QStringLiteral("Naklad"), QStringLiteral("Rashod"),
-                             QStringLiteral("Karta"), QStringLiteral("HistoryP"),
-                             QStringLiteral("Sklad_R"), QStringLiteral("Vado.Klient_")})
+    for (const QString &t :
+         {QStringLiteral("Naklad"), QStringLiteral("Rashod"), QStringLiteral("Karta"),
+          QStringLiteral("HistoryP"), QStringLiteral("Sklad_R"), QStringLiteral("Vado.Klient_")})
         VERIFY_OK(c.exec(QStringLiteral("ANALYZE ") + t));
 }
 
@@ -94,9 +97,9 @@ QStringList TestKeyLookups::wholeTableReads(const QString &sql, const QVariantLi
 {
     engine::Connection &c = m_fx->store();
     const bool server = c.kind() == engine::Connection::Kind::Postgres;
-    auto plan = c.select((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
-                             sql,
-                         params);
+    auto plan = c.select(
+        (server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql,
+        params);
     if (!plan)
         return {QStringLiteral("EXPLAIN failed: ") + plan.error()};
     // The server names a whole-table read "Seq Scan on naklad"; SQLite "SCAN Naklad" (a scan
@@ -160,8 +163,8 @@ void TestKeyLookups::seeksAlongAnIndex_data()
     add("invoice sum read", "SELECT Sum_Prodagi FROM Naklad WHERE Kod = ?", {invoice});
     add("invoice lines re-marked", "UPDATE Rashod SET Met = ? WHERE Kod_Nakladnoi = ?",
         {2.0, invoice});
-    add("invoice lines of a field", "SELECT Kod FROM Rashod WHERE Kod_Nakladnoi = ? AND Kod_Tovar = ?",
-        {invoice, qint64(5)});
+    add("invoice lines of a field",
+        "SELECT Kod FROM Rashod WHERE Kod_Nakladnoi = ? AND Kod_Tovar = ?", {invoice, qint64(5)});
     add("invoice payment cleared", "UPDATE Naklad SET Payment = 0 WHERE Kod = ?", {invoice});
     // A payment received and taken back (Payments).
     add("payment read", "SELECT KOD_SHETA, SUM FROM HistoryP WHERE KOD = ?", {invoice});
@@ -180,6 +183,32 @@ void TestKeyLookups::seeksAlongAnIndex()
     QFETCH(QVariantList, params);
     const QStringList reads = wholeTableReads(sql, params);
     QVERIFY2(reads.isEmpty(), qPrintable(reads.join(u'\n')));
+}
+
+void TestKeyLookups::anUpgradedStoreSeeksAlongItsKey()
+{
+    // A server store made before the key indexes: the upgrade of version 5 gives them back;
+    // on a file store the same step changes nothing and the key is sought along as before.
+    engine::Connection &c = m_fx->store();
+    const QString lookup = QStringLiteral("SELECT * FROM Naklad WHERE Kod = ?");
+    const QString ofLine = QStringLiteral(
+        "SELECT 1 FROM Naklad WHERE Kod = (SELECT Kod_Nakladnoi FROM Rashod WHERE Kod = ?)");
+    if (c.kind() == engine::Connection::Kind::Postgres) {
+        for (const char *index :
+             {"naklad.primary", "naklad.primary_float", "rashod.primary", "rashod.primary_float"})
+            VERIFY_OK(c.exec(QStringLiteral("DROP INDEX \"%1\"").arg(QLatin1String(index))));
+        QVERIFY(!wholeTableReads(lookup, {qint64(5)}).isEmpty());
+    }
+    VERIFY_OK(engine::setStoredSchemaVersion(c, 4));
+    VERIFY_OK(data::upgradeStore(c, data::Db::Vespera));
+    QCOMPARE(*engine::storedSchemaVersion(c), data::kSchemaVersion);
+    QVERIFY2(wholeTableReads(lookup, {qint64(5)}).isEmpty(),
+             qPrintable(wholeTableReads(lookup, {qint64(5)}).join(u'\n')));
+    QVERIFY2(wholeTableReads(ofLine, {qint64(5)}).isEmpty(),
+             qPrintable(wholeTableReads(ofLine, {qint64(5)}).join(u'\n')));
+    // A second run of the step finds the indexes there and leaves them.
+    VERIFY_OK(engine::setStoredSchemaVersion(c, 4));
+    VERIFY_OK(data::upgradeStore(c, data::Db::Vespera));
 }
 
 QTEST_GUILESS_MAIN(TestKeyLookups)
