@@ -8,16 +8,26 @@
 #include "pagefrommiddle.h"
 
 #include "data/datamodule.h"
+#include "data/options.h"
+#include "data/tables.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "platform/settingsstore.h"
+#include "sales/rules/invoiceposting.h"
+#include "sales/rules/invoicetotals.h"
 #include "setup/installer.h"
 #include "setup/storecopy.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
 
 using namespace kestrel;
 using namespace kestrel::engine;
@@ -216,6 +226,186 @@ void BM_OpenDataModuleLargeServer(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenDataModuleLargeServer)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- a write-off over a history of lines ------------------------------------------------
+// `InvoicePosting::writeOff` (the header's lock and checks, the card, the line, the header and
+// the client total in one transaction) on a working and a reference schema of their own,
+// 500 cards and a history of N lines in N / 10 invoices, against the same transaction sent
+// through libpq with prepared statements. Every look-up is by key, so the time should not
+// follow the history's length. The two schemas are generated once per size.
+constexpr int kWriteOffCards = 500;
+
+struct ServerShop
+{
+    QString work, ref;
+    qint64 invoices = 0;
+    QTemporaryDir root;
+
+    explicit ServerShop(qint64 lines)
+    {
+        work = QStringLiteral("bench_wo_%1").arg(lines);
+        ref = QStringLiteral("bench_wo_ref_%1").arg(lines);
+        invoices = std::max<qint64>(1, lines / 10);
+        for (const QString &schema : {work, ref})
+            BENCH_OK(Session::instance().createStore(at(schema)));
+        activate();
+        auto vespera = *Session::instance().connection(QStringLiteral("Vespera"));
+        if (vespera->tableExists("Rashod"))
+            return;
+        auto vado = *Session::instance().connection(QStringLiteral("Vado"));
+        for (const auto &[db, c] :
+             {std::pair{data::Db::Vado, vado}, std::pair{data::Db::Vespera, vespera}}) {
+            for (const TableDef &t : data::tablesOf(db))
+                BENCH_OK(c->createTable(t, true));
+        }
+        // The history, written set-based: generating it row by row would take longer than
+        // the measurement.
+        RawPg raw(work);
+        const QByteArray n = QByteArray::number(lines), inv = QByteArray::number(invoices),
+                         cards = QByteArray::number(kWriteOffCards);
+        const QList<QByteArray> fill = {
+            "INSERT INTO " + ref.toUtf8() +
+                ".met (kod, name, m) VALUES (1, 'Наличные', 'T'), "
+                "(2, 'Безналичные', 'F')",
+            "INSERT INTO " + ref.toUtf8() +
+                ".klient_ (kod, name, rashod) SELECT g, 'Клиент', 0 FROM generate_series(1, 100) g",
+            "INSERT INTO karta (kod, kod_tovar, kod_kategorii, name, cena, cena_pokup, "
+            "cena_prodag, nds, no, kol_all, kol_skladn1, sum_skladn1, kol_skladn2, sum_skladn2, "
+            "rashod_kol_skladn1, rashod_sum_skladn1, rashod_kol_skladn2, rashod_sum_skladn2, "
+            "ostatok_kol_skladn1, ostatok_sum_skladn1, ostatok_kol_skladn2, ostatok_sum_skladn2, "
+            "old) SELECT g, g, 1, 'Товар', 10 + g % 90, 7, 10 + g % 90, 20, 0, 1e9, 0, 0, 1e9, "
+            "7e9, 0, 0, 0, 0, 0, 0, 1e9, 7e9, 0 FROM generate_series(1, " +
+                cards + ") g",
+            "INSERT INTO naklad (kod, kod_klienta, met, oplata, operator, data, kodporuch, "
+            "sum_pokupki, sum_prodagi, sumskid, dohod, np3bazasum, np3sum, np5bazasum, np5sum, "
+            "nds10, sumn10nds, nds20, sumn20nds, sum0nds) SELECT g, 1 + g % 100, 1 + g % 2, 0, "
+            "1, DATE '2026-12-01', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM "
+            "generate_series(1, " +
+                inv + ") g",
+            "INSERT INTO rashod (kod, kod_nakladnoi, kod_tovar, kod_tovar1, kol, cena, sum, name, "
+            "met, oplata, operator) SELECT g, 1 + g % " +
+                inv + ", 1 + g % " + cards + ", 1 + g % " + cards +
+                ", 1, 10, 10, 'Товар', 1, 0, 1 FROM generate_series(1, " + n + ") g",
+            "SELECT setval('rashod_numbering', " + n + ")",
+            "SELECT setval('naklad_numbering', " + inv + ")",
+            "SELECT setval('karta_numbering', " + cards + ")",
+            "ANALYZE"};
+        for (const QByteArray &sql : fill) {
+            PGresult *r = PQexec(raw.pg, sql.constData());
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+                std::fprintf(stderr, "%s\n", PQresultErrorMessage(r));
+                std::abort();
+            }
+            PQclear(r);
+        }
+    }
+
+    void activate()
+    {
+        qputenv("KESTREL_ROOT", root.path().toUtf8());
+        Session &s = Session::instance();
+        s.defineAlias(QStringLiteral("Vespera"), {QStringLiteral("PATH=") + at(work)});
+        s.defineAlias(QStringLiteral("Vado"), {QStringLiteral("PATH=") + at(ref)});
+        auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+        if (!key.writeBool(QStringLiteral("CheckBoxNakladSumKlientChecked"), true) ||
+            !key.writeBool(QStringLiteral("CheckBoxGurnalChecked"), false))
+            std::fprintf(stderr, "the sales options could not be set\n");
+    }
+
+    // Invoices and cards taken in turn, spread over the whole history.
+    qint64 invoice(qint64 i) const { return 1 + (i * 7919) % invoices; }
+    static qint64 card(qint64 i) { return 1 + i % kWriteOffCards; }
+};
+
+ServerShop &serverShop(const benchmark::State &state)
+{
+    static std::map<qint64, std::unique_ptr<ServerShop>> shops;
+    auto &s = shops[state.range(0)];
+    if (!s)
+        s = std::make_unique<ServerShop>(state.range(0));
+    s->activate();
+    return *s;
+}
+
+void BM_WriteOffServer(benchmark::State &state)
+{
+    ServerShop &shop = serverShop(state);
+    auto store = *sales::InvoiceTotals::openStore();
+    const sales::SalesContext context{1, QStringLiteral("Оператор"), 1, 1};
+    qint64 i = 0;
+    for (auto _ : state) {
+        ++i;
+        sales::InvoicePosting posting(*store, context);
+        if (auto s = posting.writeOff(shop.invoice(i), ServerShop::card(i), 1); !s) {
+            state.SkipWithError(qPrintable(s.error()));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_WriteOffServer)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(1000000);
+
+// The same transaction through libpq: the header locked and read, the manufacturing mark
+// counted, the card locked and read, the line inserted, the card, the header and the client
+// total written.
+void BM_WriteOffRawLibpq(benchmark::State &state)
+{
+    ServerShop &shop = serverShop(state);
+    RawPg raw(shop.work);
+    const QByteArray vado = shop.ref.toUtf8();
+    const QList<std::pair<const char *, QByteArray>> statements = {
+        {"head", "SELECT operator, kodporuch, kod_klienta, met FROM naklad WHERE kod = $1 FOR "
+                 "UPDATE"},
+        {"busy", "SELECT count(*) FROM prodcust WHERE nakladnaj = $1 AND coalesce(met_raznoski, "
+                 "0) <> 0"},
+        {"card", "SELECT cena, cena_pokup, cena_prodag, nds, kod_tovar, kod_kategorii, name, "
+                 "kol_skladn2, rashod_kol_skladn2 FROM karta WHERE kod = $1 FOR UPDATE"},
+        {"line", "INSERT INTO rashod (kod_nakladnoi, kol, cena, sum, kod_kateg, kod_tovar, "
+                 "kod_tovar1, name, nds, cena_pokup, sum_pokup, cena_prodagi, sum_prodag, met, "
+                 "oplata, operator) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, "
+                 "$13, $14, 0, 1) RETURNING kod"},
+        {"upcard", "UPDATE karta SET rashod_kol_skladn2 = $1, ostatok_kol_skladn2 = $2 WHERE kod "
+                   "= $3"},
+        {"uphead", "UPDATE naklad SET sum_pokupki = sum_pokupki + $1, sum_prodagi = sum_prodagi "
+                   "+ $2, sumskid = sumskid + $2 WHERE kod = $3"},
+        {"upclient", "UPDATE " + vado + ".klient_ SET rashod = rashod + $1 WHERE kod = $2"}};
+    for (const auto &[name, sql] : statements)
+        PQclear(PQprepare(raw.pg, name, sql.constData(), 0, nullptr));
+    const auto run = [&](const char *name, QList<QByteArray> args) {
+        std::vector<const char *> values;
+        for (const QByteArray &a : args)
+            values.push_back(a.constData());
+        return PQexecPrepared(raw.pg, name, int(values.size()), values.data(), nullptr, nullptr, 0);
+    };
+    qint64 i = 1000000;
+    for (auto _ : state) {
+        ++i;
+        const QByteArray inv = QByteArray::number(shop.invoice(i)),
+                         card = QByteArray::number(ServerShop::card(i));
+        PQclear(PQexec(raw.pg, "BEGIN"));
+        PGresult *h = run("head", {inv});
+        const QByteArray client = PQgetvalue(h, 0, 2), method = PQgetvalue(h, 0, 3);
+        PQclear(h);
+        PQclear(run("busy", {inv}));
+        PGresult *c = run("card", {card});
+        const double cena = std::atof(PQgetvalue(c, 0, 0)), cost = std::atof(PQgetvalue(c, 0, 1)),
+                     price = std::atof(PQgetvalue(c, 0, 2)), kol = std::atof(PQgetvalue(c, 0, 7)),
+                     out = std::atof(PQgetvalue(c, 0, 8)) + 1;
+        const QByteArray line[] = {PQgetvalue(c, 0, 4), PQgetvalue(c, 0, 5), PQgetvalue(c, 0, 6),
+                                   PQgetvalue(c, 0, 3)};
+        PQclear(c);
+        const auto num = [](double v) { return QByteArray::number(v, 'g', 17); };
+        PQclear(run("line", {inv, "1", num(cena), num(cena), line[1], card, line[0], line[2],
+                             line[3], num(cost), num(cost), num(price), num(price), method}));
+        PQclear(run("upcard", {num(out), num(kol - out), card}));
+        PQclear(run("uphead", {num(cost), num(price), inv}));
+        PQclear(run("upclient", {num(price), client}));
+        PGresult *r = PQexec(raw.pg, "COMMIT");
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            state.SkipWithError(PQresultErrorMessage(r));
+        PQclear(r);
+    }
+}
+BENCHMARK(BM_WriteOffRawLibpq)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(1000000);
 
 } // namespace
 

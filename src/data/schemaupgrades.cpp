@@ -68,7 +68,20 @@ QList<engine::SchemaStep> schemaSteps(Db db)
                  return s;
              return addIndexOnce(c, db, QStringLiteral("HistoryP"), QStringLiteral("PlatData"));
          }},
-        // A new version goes here: {5, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 5: the key index of every table on a server store, where the row's identity
+        // is a copy of the key that `WHERE Kod = ?` cannot seek along; a file store's key is
+        // the table's own, so the step leaves it as it is.
+        {5, QStringLiteral("индексы ключа таблиц на сервере"),
+         [db](engine::Connection &c) -> Status {
+             for (const engine::TableDef &def : tablesOf(db)) {
+                 if (!c.tableExists(def.name))
+                     continue;
+                 if (Status s = c.addKeyIndex(def.name); !s)
+                     return s;
+             }
+             return {};
+         }},
+        // A new version goes here: {6, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }

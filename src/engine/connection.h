@@ -150,6 +150,14 @@ public:
     Status createTable(const TableDef &def, bool replace = false);
     virtual Status dropTable(const QString &table) = 0;
     virtual Status createIndex(const QString &table, const IndexDef &index) = 0;
+    /// Gives an existing table the index its key look-ups (`WHERE Kod = ?`) need, where the
+    /// store does not have it from the table's own key: a server table made before the store
+    /// indexed its key gets it here. A file store's key is the table's own; nothing to do.
+    virtual Status addKeyIndex(const QString &table)
+    {
+        Q_UNUSED(table);
+        return {};
+    }
     /// The table's real name as stored (matching is case-insensitive).
     virtual QString storedName(const QString &table) = 0;
 

@@ -1015,21 +1015,64 @@ Status PgConnection::createBareTable(const TableDef &def)
             !si)
             return si;
     }
-    // A declared key other than the auto-increment number stays unique, empty values allowed
-    // as in the other store.
-    if (!def.primaryKey.isEmpty() &&
-        !(def.primaryKey.size() == 1 && def.primaryKey.first().toLower() == autoinc)) {
-        QStringList pk;
-        for (const QString &k : def.primaryKey)
-            pk.append(quoted(k.toLower()));
-        if (Status si = exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                                 .arg(quoted(key + QStringLiteral(".primary")), qualified(def.name),
-                                      pk.join(u',')));
-            !si)
-            return si;
-    }
+    if (Status si = createKeyIndex(def, false); !si)
+        return si;
     forgetStructure();
     return {};
+}
+
+Status PgConnection::createKeyIndex(const TableDef &def, bool ifMissing)
+{
+    QString autoinc;
+    for (const FieldDef &f : def.fields) {
+        if (f.type == FieldType::AutoInc) {
+            autoinc = f.name.toLower();
+            break;
+        }
+    }
+    // The row's identity (`rowid`) is a generated copy of the auto-increment number, and the
+    // statements above the store look rows up by the number itself: without an index of its
+    // own every `WHERE Kod = ?` reads the whole table. A declared key stays unique, empty
+    // values allowed as in the other store.
+    QStringList key = def.primaryKey;
+    if (key.isEmpty() && !autoinc.isEmpty())
+        key = {autoinc};
+    if (key.isEmpty())
+        return {};
+    const QString name = def.name.toLower();
+    QStringList cols;
+    for (const QString &k : key)
+        cols.append(quoted(k.toLower()));
+    const QString create = ifMissing
+                               ? QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                               : QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)");
+    if (Status s = exec(create.arg(quoted(name + QStringLiteral(".primary")), qualified(def.name),
+                                   cols.join(u',')));
+        !s)
+        return s;
+    // Codes of other tables are kept in floating fields (Rashod.Kod_Nakladnoi, Kod_Tovar), and
+    // the server compares the whole number with one of them as a fraction: `Kod = (SELECT
+    // Kod_Nakladnoi ...)` and `Kod IN (SELECT Kod_Tovar ...)` seek along the number taken as
+    // a fraction.
+    if (key.size() == 1 && key.first().toLower() == autoinc) {
+        const QString asFraction =
+            ifMissing ? QStringLiteral(
+                            "CREATE INDEX IF NOT EXISTS %1 ON %2 ((CAST(%3 AS double precision)))")
+                      : QStringLiteral("CREATE INDEX %1 ON %2 ((CAST(%3 AS double precision)))");
+        if (Status s = exec(asFraction.arg(quoted(name + QStringLiteral(".primary_float")),
+                                           qualified(def.name), cols.first()));
+            !s)
+            return s;
+    }
+    return {};
+}
+
+Status PgConnection::addKeyIndex(const QString &table)
+{
+    auto def = tableDef(table);
+    if (!def)
+        return Status::failure(def.error());
+    return createKeyIndex(*def, true);
 }
 
 Status PgConnection::createNumbering(const QString &table, const QString &column)

@@ -55,6 +55,7 @@ public:
     Result<TableDef> tableDef(const QString &table) override;
     Status dropTable(const QString &table) override;
     Status createIndex(const QString &table, const IndexDef &index) override;
+    Status addKeyIndex(const QString &table) override;
     QString storedName(const QString &table) override;
     Status attach(const QString &schema, const QString &location) override;
     void invalidateSchema() override;
@@ -91,6 +92,9 @@ private:
     Outcome run(const QString &sql, const QVariantList &params, bool translated = false);
     Status ensureCatalogue();
     Status createNumbering(const QString &table, const QString &column);
+    /// The unique index of the table's key (its declared key, or the auto-increment number
+    /// that is its key): see `createBareTable`. `ifMissing` leaves one already there.
+    Status createKeyIndex(const TableDef &def, bool ifMissing);
     /// Opens the session again after the server went away, with its settings.
     void reconnect();
     /// The result of a statement the program runs again and again, prepared once in this
