@@ -14,7 +14,8 @@ Status StoreContents::check(Connection &c, data::Db db)
     const QString path = c.storePath();
     // SQLite takes a file of no bytes for a new, empty store; here it is a lost one.
     if (const QFileInfo file(path); file.isFile() && file.size() == 0)
-        return Status::failure(Connection::storeFailure(path, QStringLiteral("файл пуст (0 байт)")));
+        return Status::failure(
+            Connection::storeFailure(path, QStringLiteral("файл пуст (0 байт)")));
     const QList<engine::TableDef> &defs = data::tablesOf(db);
     int present = 0;
     for (const engine::TableDef &def : defs) {
@@ -35,7 +36,8 @@ Status StoreContents::check(Connection &c, data::Db db)
                       [](const QVariantList &) { return false; });
         if (!s)
             return Status::failure(Connection::storeFailure(
-                path, QStringLiteral("таблица %1: %2").arg(def.name, s.error().section(u'\n', 0, 0))));
+                path,
+                QStringLiteral("таблица %1: %2").arg(def.name, s.error().section(u'\n', 0, 0))));
     }
     if (present == 0 && !defs.isEmpty())
         return Status::failure(
