@@ -200,7 +200,7 @@ void TestPayments::serviceDeletesAPaymentWithoutAView()
     const Invoice inv = invoiceWithPayments(f, {70, 30});
     auto c = f.store(data::Db::Vespera);
     const qint64 kod = c->scalar("SELECT KOD FROM HistoryP WHERE SUM = 70")->toLongLong();
-    auto gone = sales::Payments(*c).deletePayment(kod);
+    auto gone = sales::Payments(*c).deletePayment(kod, 1);
     QVERIFY2(gone, qPrintable(gone.error()));
     QCOMPARE(gone->invoice, inv.kod);
     QCOMPARE(gone->sum, 70.0);
