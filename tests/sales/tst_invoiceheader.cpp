@@ -79,6 +79,8 @@ private slots:
     void draws_data();
     void draws();
     void drawRefusals();
+    void drawRefusesAnotherOperatorsInvoice_data();
+    void drawRefusesAnotherOperatorsInvoice();
     void newInvoice_data();
     void newInvoice();
     void deleteInvoice_data();
@@ -178,6 +180,36 @@ void TestInvoiceHeader::drawRefusals()
     QCOMPARE(refused.error(), SalesMessages::locked(4));
     QCOMPARE(fx.snapshot(), numbered);
     QCOMPARE(fx.number(QStringLiteral("SELECT N_po FROM Vado.system")), 10.0);
+}
+
+void TestInvoiceHeader::drawRefusesAnotherOperatorsInvoice_data()
+{
+    QTest::addColumn<DocumentNumber>("kind");
+    QTest::newRow("receipt order") << DocumentNumber::ReceiptOrder;
+    QTest::newRow("certificate order") << DocumentNumber::CertificateOrder;
+    QTest::newRow("tax invoice") << DocumentNumber::TaxInvoice;
+}
+
+// Operator 2 draws no number on operator 1's invoice, whatever window asks: the counter, the
+// invoice and the journal stay as they were; operator 1 then draws it.
+void TestInvoiceHeader::drawRefusesAnotherOperatorsInvoice()
+{
+    QFETCH(DocumentNumber, kind);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    addNumbering(fx);
+    const qint64 inv = fx.addInvoice(0, 1, false, {{"Legal", 1}});
+    SalesContext other = fx.context();
+    other.user = 2;
+    const QString before = fx.snapshot();
+    auto refused = DocumentNumbers(other).draw(inv, kind, kSeller, QStringLiteral("Смена № ПО"));
+    QVERIFY(!refused);
+    QCOMPARE(refused.error(), SalesMessages::otherOperator());
+    QCOMPARE(refused.error(), QStringLiteral("Документ введен другим оператором!"));
+    QCOMPARE(fx.snapshot(), before);
+    auto own = DocumentNumbers(fx.context()).draw(inv, kind, kSeller, QStringLiteral("Смена № ПО"));
+    QVERIFY2(own, qPrintable(own.error()));
+    QVERIFY(own->has_value());
 }
 
 void TestInvoiceHeader::newInvoice_data()

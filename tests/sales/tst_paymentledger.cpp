@@ -5,6 +5,7 @@
 #include "sales/rules/clientbalance.h"
 #include "sales/rules/paymentledger.h"
 #include "sales/rules/payments.h"
+#include "sales/rules/salesmessages.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -72,6 +73,13 @@ struct Ledger
     PaymentLedger receipts() { return PaymentLedger(*c, PaymentBook::receipts()); }
 };
 
+/// A payment the window has read and edited, or why it could not be read.
+struct PaymentDraftOrError
+{
+    sales::PaymentDraft draft;
+    QString error;
+};
+
 /// A second workstation: opens the working store and presses "Оплачено" on one invoice.
 int runPeer(const QString &dir, qint64 invoice)
 {
@@ -108,6 +116,8 @@ private Q_SLOTS:
     void mayDelete_data();
     void mayDelete();
     void deletingTheOnlyPaymentLeavesZero();
+    void anotherOperatorsDocumentIsRefused_data();
+    void anotherOperatorsDocumentIsRefused();
     void balance_data();
     void balance();
     void balanceText();
@@ -412,13 +422,120 @@ void TestPaymentLedger::deletingTheOnlyPaymentLeavesZero()
     QVERIFY(*l.invoices().payInCash(inv, Me));
     const qint64 kod = qint64(l.number("SELECT KOD FROM HistoryP"));
     QVERIFY(*l.invoices().mayDelete(kod, Me));
-    auto gone = sales::Payments(*l.c).deletePayment(kod);
+    auto gone = sales::Payments(*l.c).deletePayment(kod, Me);
     QVERIFY2(gone, qPrintable(gone.error()));
     QCOMPARE(gone->paid, 0.0);
     QCOMPARE(l.paid(inv), 0.0);
     QCOMPARE(l.payments(inv), 0);
     // Paid no more, it may be paid in cash again.
     QVERIFY(*l.invoices().payInCash(inv, Me));
+}
+
+void TestPaymentLedger::anotherOperatorsDocumentIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *c :
+         {"pay in cash", "pay all in cash", "new payment", "payment edited", "payment moved away",
+          "payment moved in", "payment deleted", "new receipt payment", "receipt payment edited"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+// Operator 2 changes no payment of operator 1's invoice or receipt, through whichever window
+// it calls the ledger: nothing changes, and operator 1 then does the same.
+void TestPaymentLedger::anotherOperatorsDocumentIsRefused()
+{
+    QFETCH(QString, command);
+    Ledger l;
+    QVERIFY(l.f.isValid());
+    const auto enteredBy = [&](const char *table, qint64 kod, qint64 op) {
+        return bool(l.c->exec(
+            QStringLiteral("UPDATE %1 SET Operator = ? WHERE Kod = ?").arg(QLatin1String(table)),
+            {op, kod}));
+    };
+    // Operator 1's unpaid cash invoice, his invoice and receipt with a payment each; operator
+    // 2's own unpaid cash invoice and an invoice with his payment.
+    const qint64 cash = l.invoice(300, 1);
+    const qint64 inv = l.invoice(500, 2);
+    const qint64 rec = l.receipt(200);
+    const qint64 othersCash = l.invoice(100, 1);
+    const qint64 othersInv = l.invoice(50, 2);
+    QVERIFY(enteredBy("Naklad", cash, Me) && enteredBy("Naklad", inv, Me) &&
+            enteredBy("Dok", rec, Me) && enteredBy("Naklad", othersCash, Other) &&
+            enteredBy("Naklad", othersInv, Other));
+    const qint64 invPay = l.payment("HistoryP", inv, 100);
+    const qint64 recPay = l.payment("History", rec, 50);
+    const qint64 othersPay = l.payment("HistoryP", othersInv, 10, Other);
+    const auto state = [&] {
+        QStringList out;
+        for (const char *sql :
+             {"SELECT KOD, KOD_SHETA, SUM, PS, Operator FROM HistoryP ORDER BY KOD",
+              "SELECT KOD, KOD_SHETA, SUM, PS, Operator FROM History ORDER BY KOD",
+              "SELECT Kod, Payment FROM Naklad ORDER BY Kod",
+              "SELECT Kod, Payment FROM Dok ORDER BY Kod"}) {
+            auto rows = l.c->select(QString::fromLatin1(sql));
+            if (!rows)
+                return QStringList{rows.error()};
+            for (const QVariantList &r : *rows) {
+                QStringList cells;
+                for (const QVariant &v : r)
+                    cells << v.toString();
+                out << cells.join(u'|');
+            }
+        }
+        return out;
+    };
+    const auto edited = [&](PaymentLedger ledger, qint64 kod) {
+        auto d = ledger.stored(kod);
+        PaymentDraftOrError out{d ? *d : sales::PaymentDraft(), d ? QString() : d.error()};
+        out.draft.sum += 1;
+        out.draft.note = QStringLiteral("исправлено");
+        return out;
+    };
+    const auto run = [&](qint64 user) -> Status {
+        if (command == u"pay in cash")
+            return Status::from(l.invoices().payInCash(cash, user));
+        if (command == u"pay all in cash")
+            return Status::from(l.invoices().payAllInCash({othersCash, cash}, user));
+        if (command == u"new payment" || command == u"new receipt payment") {
+            const bool receipt = command == u"new receipt payment";
+            sales::PaymentDraft d;
+            d.document = receipt ? rec : inv;
+            d.payer = Client;
+            d.date = QDate(2026, 3, 15);
+            d.sum = 40;
+            return Status::from((receipt ? l.receipts() : l.invoices()).post(d, user));
+        }
+        if (command == u"payment edited" || command == u"receipt payment edited") {
+            const bool receipt = command == u"receipt payment edited";
+            auto e = edited(receipt ? l.receipts() : l.invoices(), receipt ? recPay : invPay);
+            if (!e.error.isEmpty())
+                return Status::failure(e.error);
+            return Status::from((receipt ? l.receipts() : l.invoices()).post(e.draft, user));
+        }
+        if (command == u"payment moved away" || command == u"payment moved in") {
+            // Away: operator 1's payment onto operator 2's invoice; in: the other way round.
+            const bool away = command == u"payment moved away";
+            auto e = edited(l.invoices(), away ? invPay : othersPay);
+            if (!e.error.isEmpty())
+                return Status::failure(e.error);
+            e.draft.document = away ? othersInv : inv;
+            return Status::from(l.invoices().post(e.draft, user));
+        }
+        return Status::from(sales::Payments(*l.c).deletePayment(invPay, user));
+    };
+    const QStringList before = state();
+    const Status refused = run(Other);
+    QVERIFY(!refused);
+    QCOMPARE(refused.error(), sales::SalesMessages::otherOperator());
+    QCOMPARE(refused.error(), QStringLiteral("Документ введен другим оператором!"));
+    QCOMPARE(state(), before);
+    QVERIFY(!l.c->inTransaction());
+    if (command == u"pay all in cash" || command == u"payment moved away" ||
+        command == u"payment moved in")
+        return; // they touch a document of each operator: no one may run them
+    const Status own = run(Me);
+    QVERIFY2(own, qPrintable(own.error()));
+    QVERIFY(state() != before);
 }
 
 void TestPaymentLedger::balance_data()

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void aFailedCascadeKeepsTheLines();
     void serviceDeletesAPaymentWithoutAView();
     void aPaymentDeletedElsewhereIsReported();
+    void theViewDeletesOnlyTheOperatorsPayments();
     void invoiceDeletion_data();
     void invoiceDeletion();
     void invoiceViewDeleteFollowsTheRule();
@@ -200,7 +201,7 @@ void TestPayments::serviceDeletesAPaymentWithoutAView()
     const Invoice inv = invoiceWithPayments(f, {70, 30});
     auto c = f.store(data::Db::Vespera);
     const qint64 kod = c->scalar("SELECT KOD FROM HistoryP WHERE SUM = 70")->toLongLong();
-    auto gone = sales::Payments(*c).deletePayment(kod);
+    auto gone = sales::Payments(*c).deletePayment(kod, 1);
     QVERIFY2(gone, qPrintable(gone.error()));
     QCOMPARE(gone->invoice, inv.kod);
     QCOMPARE(gone->sum, 70.0);
@@ -232,6 +233,28 @@ void TestPayments::aPaymentDeletedElsewhereIsReported()
     QVERIFY(!hp.remove());
     QVERIFY(f.messages.messages.isEmpty());
     QCOMPARE(storedPayment(f, "Naklad", inv.kod), 100.0);
+}
+
+// The delete rule passes the operator at work: a payment of another operator's invoice stays,
+// with the refusal, until the invoice is the operator's own.
+void TestPayments::theViewDeletesOnlyTheOperatorsPayments()
+{
+    SalesFixture f;
+    QVERIFY(f.isValid());
+    const Invoice inv = invoiceWithPayments(f, {70, 30});
+    auto c = f.store(data::Db::Vespera);
+    const qint64 me = f.dm().workSession().userKod().toLongLong();
+    QVERIFY(c->exec("UPDATE Naklad SET Operator = ? WHERE Kod = ?", {me + 1, inv.kod}));
+    engine::Table &hp = f.view("HistoryP");
+    QVERIFY(hp.locate("SUM", 70.0));
+    QVERIFY(!hp.remove());
+    QCOMPARE(c->scalar("SELECT COUNT(*) FROM HistoryP")->toInt(), 2);
+    QCOMPARE(storedPayment(f, "Naklad", inv.kod), 100.0);
+    QVERIFY(c->exec("UPDATE Naklad SET Operator = ? WHERE Kod = ?", {me, inv.kod}));
+    QVERIFY(hp.locate("SUM", 70.0));
+    QVERIFY(hp.remove());
+    QCOMPARE(c->scalar("SELECT COUNT(*) FROM HistoryP")->toInt(), 1);
+    QCOMPARE(storedPayment(f, "Naklad", inv.kod), 30.0);
 }
 
 void TestPayments::invoiceDeletion_data()

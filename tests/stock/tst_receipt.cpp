@@ -3,6 +3,7 @@
 #include "engine/connection.h"
 #include "stock/rules/receiptrules.h"
 #include "stock/rules/stockcards.h"
+#include "stock/rules/supplierpayments.h"
 
 #include <QSet>
 #include <QtTest>
@@ -571,8 +572,30 @@ void TestReceipt::deleteDocument()
 void TestReceipt::otherOperatorIsRefused_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char *c : {"insertDetail", "deleteLine", "lotReturn", "setDate", "setNumber",
-                          "changeSupplier", "deleteDocument", "returnDocument"})
+    for (const char *c : {"insertDetail",
+                          "deleteLine",
+                          "lotReturn",
+                          "setDate",
+                          "setNumber",
+                          "changeSupplier",
+                          "deleteDocument",
+                          "returnDocument",
+                          "setCreateDate",
+                          "setPaymentMethod",
+                          "recalculateDocument",
+                          "addPayment",
+                          "deletePayment",
+                          "supplierPayments.deletePayment",
+                          "setLineDetails",
+                          "recalculateLine",
+                          "setPurchasePrice",
+                          "checkDistribution",
+                          "undistribute",
+                          "setNote",
+                          "lineToNote",
+                          "lotSend",
+                          "sendLine",
+                          "sendDocument"})
         QTest::newRow(c) << QString::fromLatin1(c);
 }
 
@@ -584,12 +607,58 @@ void TestReceipt::otherOperatorIsRefused()
     ReadyLine r = readyLine(f);
     ReceiptRules own(f.vespera(), options(true));
     QVERIFY(own.lotSend(r.lot));
+    auto payment = own.addPayment(r.dok, QDate(2024, 3, 2), 10, QStringLiteral("аванс"));
+    QVERIFY2(payment, qPrintable(payment.error()));
+    // A second line, distributed and not sent, for the commands that send.
+    const qint64 unsent = f.insert(
+        f.vespera(),
+        "INSERT INTO Detail (Sklad, Nakladnaj, Kod_Postavshika, Data, NAME, Kod_Tovar, "
+        "Kod_Kategorii, Ci, Orig_pak, Begin_kol, Kol_All, Rashod_Sum_SkladN1, Sum_SkladN2, "
+        "Cena_Prodag, Sum_SkladN1, Cena_Pokup, Sum_All, Old, Nds) VALUES (1, ?, ?, '2024-03-01', "
+        "'Клей', ?, 1, 'шт', 1, 1, 1, 3, 3, 5, 5, 3, 3, 1, 20)",
+        {double(r.dok), double(f.supplier), double(f.goodsGlue)});
+    const qint64 unsentLot = f.insert(
+        f.vespera(),
+        "INSERT INTO Sklad (KodPrihoda, Sklad, Kol, CenaProdag, Move_) VALUES (?, 1, 1, 5, 0)",
+        {double(unsent)});
     ReceiptOptions o = options(true);
     o.operatorKod = 2;
     ReceiptRules rules(f.vespera(), o);
     const QStringList before = f.snapshot();
     Status s;
-    if (command == u"insertDetail")
+    if (command == u"setCreateDate")
+        s = rules.setCreateDate(r.dok, QDate(2024, 5, 2));
+    else if (command == u"setPaymentMethod")
+        s = rules.setPaymentMethod(r.dok, 2);
+    else if (command == u"recalculateDocument")
+        s = rules.recalculateDocument(r.dok);
+    else if (command == u"addPayment")
+        s = Status::from(rules.addPayment(r.dok, QDate(2024, 3, 3), 5, QStringLiteral("ещё")));
+    else if (command == u"deletePayment")
+        s = rules.deletePayment(*payment);
+    else if (command == u"supplierPayments.deletePayment")
+        s = Status::from(stock::SupplierPayments(f.vespera()).deletePayment(*payment, 2));
+    else if (command == u"setLineDetails")
+        s = rules.setLineDetails(r.line, {{QStringLiteral("Country"), QStringLiteral("Китай")}});
+    else if (command == u"recalculateLine")
+        s = Status::from(rules.recalculateLine(r.line, {10, 2, 3, 0, 5, 0, 3}));
+    else if (command == u"setPurchasePrice")
+        s = Status::from(rules.setPurchasePrice(unsent, 4));
+    else if (command == u"checkDistribution")
+        s = Status::from(rules.checkDistribution(unsent));
+    else if (command == u"undistribute")
+        s = rules.undistribute(r.line);
+    else if (command == u"setNote")
+        s = rules.setNote(r.dok, QStringLiteral("чужая заметка"));
+    else if (command == u"lineToNote")
+        s = rules.lineToNote(r.line, {});
+    else if (command == u"lotSend")
+        s = Status::from(rules.lotSend(unsentLot));
+    else if (command == u"sendLine")
+        s = rules.sendLine(unsent);
+    else if (command == u"sendDocument")
+        s = rules.sendDocument(r.dok);
+    else if (command == u"insertDetail")
         s = Status::from(rules.insertDetail(r.dok, f.goodsGlue, false));
     else if (command == u"deleteLine")
         s = rules.deleteLine(r.line);

@@ -64,7 +64,7 @@ void TestReceiptDeletion::aFailureLeavesPaymentAndDocumentAsTheyWere()
     const qint64 pay =
         *c->insert("INSERT INTO History (KOD_SHETA, SUM) VALUES (?, ?)", {dok, 30.0});
     QVERIFY(test::refuseChanges(*c, "BEFORE UPDATE", "Dok"));
-    QVERIFY(!stock::SupplierPayments(*c).deletePayment(pay));
+    QVERIFY(!stock::SupplierPayments(*c).deletePayment(pay, 1));
     QCOMPARE(c->scalar("SELECT COUNT(*) FROM History")->toInt(), 1);
     QCOMPARE(storedPayment(f, dok), 30.0);
     QVERIFY(!c->inTransaction());

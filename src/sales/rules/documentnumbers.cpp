@@ -64,8 +64,9 @@ Result<std::optional<double>> DocumentNumbers::drawIn(InvoiceTotals &totals, qin
     auto invoice = totals.readInvoice(invoiceKod);
     if (!invoice)
         return R::failure(invoice.error());
-    if (invoice->commission > 0)
-        return R::failure(SalesMessages::locked(invoice->commission));
+    // A locked invoice and one another operator entered keep their numbers.
+    if (Status s = totals.checkEditable(*invoice); !s)
+        return R::failure(s.error());
     const bool external = invoice->row.value(names::field::Naklad::Legal).toDouble() != 0;
     if (kind != DocumentNumber::TaxInvoice && !external)
         return std::optional<double>{};

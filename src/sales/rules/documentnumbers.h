@@ -33,7 +33,8 @@ public:
     /// Draws the next number of `kind` for the invoice from the numbering record of `seller`
     /// (`KOdProdavca`) and journals the change under `label` ("Смена № с/ф" for the tax
     /// invoice whatever is given). An internal invoice draws no receipt-order number: the
-    /// answer is then empty and nothing is written. A locked invoice is refused.
+    /// answer is then empty and nothing is written. A locked invoice and one another
+    /// operator than the context's user entered are refused.
     Result<std::optional<double>> draw(qint64 invoiceKod, DocumentNumber kind, double seller,
                                        const QString &label = {});
 

@@ -46,7 +46,7 @@ void installInvoiceDeleteRules(data::DataModule &dm)
             if (!conn)
                 return notOpen(t);
             auto gone = Payments(*conn).deletePayment(
-                t.fieldByName(names::field::HistoryP::KOD).asInteger());
+                t.fieldByName(names::field::HistoryP::KOD).asInteger(), SalesContext::of(dm).user);
             if (!gone)
                 return Result<QString>::failure(gone.error());
             if (!tell)

@@ -1,5 +1,7 @@
 #include "paymentledger.h"
 
+#include "salesmessages.h"
+
 #include "data/documentsql.h"
 #include "data/names.h"
 #include "engine/retriedtransaction.h"
@@ -40,10 +42,27 @@ Status PaymentLedger::lockDocument(qint64 kod)
                            QStringLiteral("\"Kod\" = ?"), {kod});
 }
 
+Status PaymentLedger::checkOperator(qint64 kod, qint64 user)
+{
+    auto op = m_conn.select(
+        QStringLiteral("SELECT \"Operator\" FROM \"%1\" WHERE \"Kod\" = ?").arg(m_book.header),
+        {kod});
+    if (!op)
+        return Status::failure(op.error());
+    // A document gone is told by the command itself (nothing to pay, or the insert's own error);
+    // one without an operator is nobody's, as a payment without one is for `mayDelete`.
+    if (!op->isEmpty() && !op->first().value(0).isNull() &&
+        op->first().value(0).toLongLong() != user)
+        return Status::failure(SalesMessages::otherOperator());
+    return {};
+}
+
 Result<bool> PaymentLedger::payOne(qint64 kod, qint64 user)
 {
     using R = Result<bool>;
     if (Status s = lockDocument(kod); !s)
+        return R::failure(s.error());
+    if (Status s = checkOperator(kod, user); !s)
         return R::failure(s.error());
     // Read inside the caller's write transaction: a document another workstation has just paid
     // is seen here with its payment, so it is not paid twice.
@@ -110,6 +129,23 @@ Result<PostedPayment> PaymentLedger::store(const PaymentDraft &draft, qint64 use
     // The document first: two payments of it posted at once each count the other's.
     if (Status s = lockDocument(draft.document); !s)
         return R::failure(s.error());
+    if (Status s = checkOperator(draft.document, user); !s)
+        return R::failure(s.error());
+    if (draft.kod != 0) {
+        // A payment moved from another document changes that one too.
+        auto from =
+            m_conn.scalar(QStringLiteral("SELECT \"KOD_SHETA\" FROM \"%1\" WHERE \"KOD\" = ?")
+                              .arg(m_book.payments),
+                          {draft.kod});
+        if (!from)
+            return R::failure(from.error());
+        if (from->isValid() && from->toLongLong() != draft.document) {
+            if (Status s = lockDocument(from->toLongLong()); !s)
+                return R::failure(s.error());
+            if (Status s = checkOperator(from->toLongLong(), user); !s)
+                return R::failure(s.error());
+        }
+    }
     PostedPayment out;
     const QVariantList values{draft.document, draft.payer, storedDate(draft.date),
                               draft.sum,      draft.note,  draft.type,

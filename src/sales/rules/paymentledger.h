@@ -56,7 +56,8 @@ public:
 
     /// "Оплачено": pays document `kod` in cash, in full, dated like the document, when it has
     /// no payment yet and its `Met` is 1. True when a payment was stored; false (nothing changed)
-    /// for a document already paid, paid otherwise or gone.
+    /// for a document already paid, paid otherwise or gone. A document another operator entered
+    /// is refused (SalesMessages::otherOperator).
     Result<bool> payInCash(qint64 kod, qint64 user);
     /// "В С Е": `payInCash` on every listed document in one transaction, all or none; returns
     /// how many were paid.
@@ -65,6 +66,8 @@ public:
     /// Stores the payment the window filled in (a new one is inserted with `Operator` := `user`
     /// and `TIME` now, an existing one updated) and sets the document's `Payment` to the sum of
     /// its payments. A new payment of 0 is never stored: nothing changes and `kod` comes back 0.
+    /// A document another operator entered is refused (SalesMessages::otherOperator), the one
+    /// an existing payment is moved from included.
     Result<PostedPayment> post(const PaymentDraft &draft, qint64 user);
 
     /// "$": sets document `kod`'s `Payment` to the sum of its payments and returns it.
@@ -85,6 +88,9 @@ private:
     /// Locks document `kod` until the transaction ends: every command of the ledger takes this
     /// lock before it reads the document or its payments (Connection::lockRows).
     Status lockDocument(qint64 kod);
+    /// Refuses document `kod` when another operator entered it (SalesMessages::otherOperator);
+    /// read after the document's lock, inside the command's transaction.
+    Status checkOperator(qint64 kod, qint64 user);
     /// "Оплачено" on one document inside the caller's transaction.
     Result<bool> payOne(qint64 kod, qint64 user);
     /// The insert or update of `post` inside the caller's transaction.

@@ -1,5 +1,7 @@
 #include "payments.h"
 
+#include "salesmessages.h"
+
 #include "data/documentsql.h"
 
 #include "engine/connection.h"
@@ -13,9 +15,9 @@ Payments::Payments(Connection &working)
     : m_conn(working)
 {}
 
-Result<DeletedPayment> Payments::deletePayment(qint64 kod)
+Result<DeletedPayment> Payments::deletePayment(qint64 kod, qint64 user)
 {
-    return engine::rowLockedTransaction(m_conn, [&] { return deleteOne(kod); });
+    return engine::rowLockedTransaction(m_conn, [&] { return deleteOne(kod, user); });
 }
 
 Status Payments::lockInvoice(const QString &where, qint64 kod)
@@ -23,7 +25,7 @@ Status Payments::lockInvoice(const QString &where, qint64 kod)
     return m_conn.lockRows(QStringLiteral("\"Naklad\""), where, {kod});
 }
 
-Result<DeletedPayment> Payments::deleteOne(qint64 kod)
+Result<DeletedPayment> Payments::deleteOne(qint64 kod, qint64 user)
 {
     // The invoice first: another delete of the same payment then finds it gone.
     if (Status s = lockInvoice(
@@ -32,12 +34,18 @@ Result<DeletedPayment> Payments::deleteOne(qint64 kod)
         !s)
         return Result<DeletedPayment>::failure(s.error());
     auto row = m_conn.select(
-        QStringLiteral("SELECT \"KOD_SHETA\", \"SUM\" FROM \"HistoryP\" WHERE \"KOD\" = ?"), {kod});
+        QStringLiteral("SELECT p.\"KOD_SHETA\", p.\"SUM\", n.\"Operator\" FROM \"HistoryP\" p "
+                       "LEFT JOIN \"Naklad\" n ON n.\"Kod\" = p.\"KOD_SHETA\" WHERE p.\"KOD\" = ?"),
+        {kod});
     if (!row)
         return Result<DeletedPayment>::failure(row.error());
     if (row->isEmpty())
         return Result<DeletedPayment>::failure(
             QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
+    // A payment whose invoice is gone belongs to no operator's document: it may be cleared.
+    const QVariant owner = row->first().value(2);
+    if (!owner.isNull() && owner.toLongLong() != user)
+        return Result<DeletedPayment>::failure(SalesMessages::otherOperator());
     DeletedPayment gone;
     gone.invoice = row->first().value(0).toLongLong();
     gone.sum = row->first().value(1).toDouble();

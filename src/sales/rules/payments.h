@@ -31,8 +31,9 @@ public:
     explicit Payments(engine::Connection &working);
 
     /// Deletes payment `kod` and sets its invoice's `Payment` to the sum of the payments left
-    /// (0 when none is left). A failure leaves the payment and the invoice as they were.
-    Result<DeletedPayment> deletePayment(qint64 kod);
+    /// (0 when none is left). A failure leaves the payment and the invoice as they were; an
+    /// invoice another operator than `user` entered is refused (SalesMessages::otherOperator).
+    Result<DeletedPayment> deletePayment(qint64 kod, qint64 user);
     /// Sets `Payment` of invoice `invoice` to the sum of its payments and returns it.
     Result<double> recomputePaid(qint64 invoice);
 
@@ -44,7 +45,7 @@ private:
     /// here takes this lock before it reads the invoice's payments (Connection::lockRows).
     Status lockInvoice(const QString &where, qint64 kod);
     /// The delete inside the caller's transaction.
-    Result<DeletedPayment> deleteOne(qint64 kod);
+    Result<DeletedPayment> deleteOne(qint64 kod, qint64 user);
 
     engine::Connection &m_conn;
 };

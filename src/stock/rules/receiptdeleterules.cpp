@@ -25,12 +25,13 @@ Result<QString> notOpen(const Table &t)
 
 void installReceiptDeleteRules(data::DataModule &dm)
 {
-    dm.setDeleteRule(names::view::History, [](Table &t) -> Result<QString> {
+    dm.setDeleteRule(names::view::History, [&dm](Table &t) -> Result<QString> {
         auto conn = t.connection();
         if (!conn)
             return notOpen(t);
         auto gone = SupplierPayments(*conn).deletePayment(
-            t.fieldByName(names::field::History::KOD).asInteger());
+            t.fieldByName(names::field::History::KOD).asInteger(),
+            dm.workSession().userKod().toLongLong());
         if (!gone)
             return Result<QString>::failure(gone.error());
         return QString();

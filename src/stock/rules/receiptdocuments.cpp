@@ -181,6 +181,8 @@ Status ReceiptRules::recalculateDocument(qint64 dok)
             return Status::failure(d.error());
         if (d->isEmpty())
             return Status::failure(QStringLiteral("Документ не найден!"));
+        if (Status s = checkOperator(dok); !s)
+            return s;
         const Result<QString> before = journalText(dok);
         if (Status s = sql::exec(
                 m_conn,
@@ -212,6 +214,8 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
     if (sum == 0)
         return fail<qint64>(QStringLiteral("Сумма оплаты не введена!"));
     return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
+        if (Status s = checkOperator(dok); !s)
+            return fail<qint64>(s);
         auto supplier = supplierOf(dok);
         if (!supplier)
             return fail<qint64>(supplier.error());
@@ -240,7 +244,7 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
 Status ReceiptRules::deletePayment(qint64 payment)
 {
     // The payment service deletes the row and recomputes the document's paid sum.
-    return Status::from(SupplierPayments(m_conn).deletePayment(payment));
+    return Status::from(SupplierPayments(m_conn).deletePayment(payment, m_options.operatorKod));
 }
 
 } // namespace kestrel::stock

@@ -24,7 +24,11 @@ Status ReceiptRules::setLineDetails(qint64 line, const QVariantMap &fields)
         if (!editable.contains(it.key()))
             return Status::failure(QStringLiteral("Поле %1 здесь не меняется").arg(it.key()));
     }
-    return sql::update(m_conn, QStringLiteral("Detail"), line, fields);
+    return engine::retriedTransaction(m_conn, [&]() -> Status {
+        if (Status s = checkLineOperator(line); !s)
+            return s;
+        return sql::update(m_conn, QStringLiteral("Detail"), line, fields);
+    });
 }
 
 Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWarehouses)
@@ -139,6 +143,8 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
             return fail<LineNumbers>(QStringLiteral("Строка документа не найдена!"));
         const QVariantMap &old = *r;
         const qint64 dok = qint64(num(old, names::field::Detail::Nakladnaj));
+        if (Status s = checkOperator(dok); !s)
+            return fail<LineNumbers>(s);
         const Result<QString> before = journalText(dok);
         auto supplier = supplierOf(dok);
         if (!supplier)
@@ -279,6 +285,8 @@ Result<Distribution> ReceiptRules::checkDistribution(qint64 line)
     if (Status s = prepare(m_conn); !s)
         return fail<Distribution>(s);
     return engine::retriedTransaction(m_conn, [&]() -> Result<Distribution> {
+        if (Status s = checkLineOperator(line); !s)
+            return fail<Distribution>(s);
         auto r =
             sql::row(m_conn,
                      QStringLiteral("SELECT d.Kol_All, (SELECT COALESCE(SUM(Kol), 0) FROM Sklad s "
@@ -319,6 +327,8 @@ Result<Distribution> ReceiptRules::checkDistribution(qint64 line)
 Status ReceiptRules::undistribute(qint64 line)
 {
     return engine::retriedTransaction(m_conn, [&]() -> Status {
+        if (Status s = checkLineOperator(line); !s)
+            return s;
         auto r = sql::row(m_conn,
                           QStringLiteral("SELECT COUNT(*) AS Lots, COALESCE(SUM(Move_), 0) AS Sent "
                                          "FROM Sklad WHERE KodPrihoda = ?"),
@@ -350,7 +360,7 @@ Result<QString> ReceiptRules::note(qint64 dok)
 
 Status ReceiptRules::setNote(qint64 dok, const QString &text)
 {
-    return engine::retriedTransaction(m_conn, [&]() -> Status {
+    return byOperator(dok, [&]() -> Status {
         auto n = m_conn.write(QStringLiteral("UPDATE PSDok SET Ps = ? WHERE Kod_Shet = ?"),
                               {text, double(dok)});
         if (!n)
@@ -395,6 +405,8 @@ Status ReceiptRules::lineToNote(qint64 line, const NoteParts &parts)
                                       num(*r, names::field::Detail::Rashod_Sum_SkladN1),
                                       num(*r, names::field::Detail::Sum_SkladN2), parts);
         const QVariant dok = r->value(names::field::Detail::Nakladnaj);
+        if (Status s = checkOperator(dok.toLongLong()); !s)
+            return s;
         auto note =
             sql::row(m_conn, QStringLiteral("SELECT Kod FROM PSDok WHERE Kod_Shet = ?"), {dok});
         if (!note)

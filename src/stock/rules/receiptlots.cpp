@@ -86,6 +86,9 @@ Result<qint64> ReceiptRules::lotSend(qint64 lot)
         if (!problems.isEmpty())
             return fail<qint64>(QStringLiteral("Ошибка параметров товара:\n") +
                                 problems.join(u'\n'));
+        // After the lot's own problems: a line without a document is told as such above.
+        if (Status s = checkOperator(qint64(num(*r, names::field::Detail::Nakladnaj))); !s)
+            return fail<qint64>(s);
         StockCards cards(m_conn);
         auto card = cards.createCard(lot);
         if (!card)

@@ -38,6 +38,16 @@ Status ReceiptRules::checkOperator(qint64 dok)
     return {};
 }
 
+Status ReceiptRules::checkLineOperator(qint64 line)
+{
+    auto r = sql::row(m_conn, QStringLiteral("SELECT Nakladnaj FROM Detail WHERE Kod = ?"), {line});
+    if (!r)
+        return Status::failure(r.error());
+    if (r->isEmpty())
+        return Status::failure(QStringLiteral("Строка документа не найдена!"));
+    return checkOperator(qint64(num(*r, names::field::Detail::Nakladnaj)));
+}
+
 Result<qint64> ReceiptRules::supplierOf(qint64 dok)
 {
     auto r = sql::row(m_conn, QStringLiteral("SELECT Kod_Klienta FROM Dok WHERE Kod = ?"), {dok});

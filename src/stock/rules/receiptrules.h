@@ -201,6 +201,8 @@ public:
 
 private:
     Status checkOperator(qint64 dok);
+    /// `checkOperator` on the document of line `line` ("Строка документа не найдена!" when gone).
+    Status checkLineOperator(qint64 line);
     /// Runs `step` on every `Kod` that `query` lists for `key`, in one transaction: one refusal
     /// leaves none of them done.
     Status eachCode(const QString &query, qint64 key, const std::function<Status(qint64)> &step);

@@ -1,5 +1,7 @@
 #include "supplierpayments.h"
 
+#include "receiptrules.h"
+
 #include "data/documentsql.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
@@ -12,16 +14,23 @@ SupplierPayments::SupplierPayments(engine::Connection &working)
     : m_conn(working)
 {}
 
-Result<qint64> SupplierPayments::deletePayment(qint64 kod)
+Result<qint64> SupplierPayments::deletePayment(qint64 kod, qint64 user)
 {
     return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
         auto dok = m_conn.select(
-            QStringLiteral("SELECT \"KOD_SHETA\" FROM \"History\" WHERE \"KOD\" = ?"), {kod});
+            QStringLiteral(
+                "SELECT h.\"KOD_SHETA\", d.\"Operator\" FROM \"History\" h "
+                "LEFT JOIN \"Dok\" d ON d.\"Kod\" = h.\"KOD_SHETA\" WHERE h.\"KOD\" = ?"),
+            {kod});
         if (!dok)
             return Result<qint64>::failure(dok.error());
         if (dok->isEmpty())
             return Result<qint64>::failure(
                 QStringLiteral("Оплата %1 уже удалена другим пользователем").arg(kod));
+        // A payment whose document is gone belongs to no operator's document: it may be cleared.
+        const QVariant owner = dok->first().value(1);
+        if (!owner.isNull() && owner.toLongLong() != user)
+            return Result<qint64>::failure(ReceiptRules::otherOperatorError());
         const qint64 document = dok->first().value(0).toLongLong();
         if (Status s = sql::write(
                 m_conn, QStringLiteral("DELETE FROM \"History\" WHERE \"KOD\" = ?"), {kod});

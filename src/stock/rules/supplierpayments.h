@@ -17,8 +17,9 @@ public:
     explicit SupplierPayments(engine::Connection &working);
 
     /// Deletes payment `kod` and sets its document's `Payment` to the sum of the payments
-    /// left; returns the document's code. A failure leaves both as they were.
-    Result<qint64> deletePayment(qint64 kod);
+    /// left; returns the document's code. A failure leaves both as they were; a document
+    /// another operator than `user` entered is refused (ReceiptRules::otherOperatorError).
+    Result<qint64> deletePayment(qint64 kod, qint64 user);
     /// Sets `Payment` of document `dok` to the sum of its payments and returns it.
     Result<double> recomputePaid(qint64 dok);
 
