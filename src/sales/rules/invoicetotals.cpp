@@ -369,12 +369,25 @@ Status InvoiceTotals::forEachLineOfBatch(
     qint64 after, qint64 last,
     const std::function<void(qint64, const LineMoney &, const QVariant &)> &f)
 {
+    // Only what recomputing a line's sums and its priced share needs: every column read costs
+    // a value per line, over millions of lines. The purchase and list sums, the goods and the
+    // category are left 0.
     return m_store.forEach(
-        QStringLiteral("SELECT %1, Data FROM Rashod WHERE Kod_Nakladnoi > ? AND Kod_Nakladnoi <= ? "
-                       "ORDER BY Kod_Nakladnoi, Kod")
-            .arg(kLineColumns),
+        QStringLiteral("SELECT Kod, Kol, Cena, CenaSkid, SumSkid, No, SumNo, Nds, Met, "
+                       "Kod_Nakladnoi, Data FROM Rashod WHERE Kod_Nakladnoi > ? AND "
+                       "Kod_Nakladnoi <= ? ORDER BY Kod_Nakladnoi, Kod"),
         {after, last}, [&f](const QVariantList &r) {
-            f(r.value(14).toLongLong(), lineFrom(r), r.value(15));
+            LineMoney l;
+            l.kod = r.value(0).toLongLong();
+            l.quantity = r.value(1).toDouble();
+            l.cost = r.value(2).toDouble();
+            l.price = r.value(3).toDouble();
+            l.sum = r.value(4).toDouble();
+            l.salesTax = r.value(5).toDouble();
+            l.salesTaxSum = r.value(6).toDouble();
+            l.vat = r.value(7).toDouble();
+            l.method = r.value(8).toDouble();
+            f(r.value(9).toLongLong(), l, r.value(10));
             return true;
         });
 }

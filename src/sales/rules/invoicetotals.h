@@ -166,7 +166,8 @@ public:
     /// invoices reads the whole row of the few it changes.
     Result<QList<InvoiceHeader>> readInvoiceBatch(qint64 after, int count);
     /// The lines of the invoices with codes in (`after`, `last`], in invoice and line order,
-    /// each with its invoice's code and its own `Data`.
+    /// each with its invoice's code and its own `Data`; only the fields that recomputing the
+    /// sums and the priced share read are filled (`replacePriced` ignores the rest).
     Status forEachLineOfBatch(
         qint64 after, qint64 last,
         const std::function<void(qint64 invoiceKod, const LineMoney &, const QVariant &date)> &f);
