@@ -526,6 +526,76 @@ void BM_RecalculateAll(benchmark::State &state)
 }
 BENCHMARK(BM_RecalculateAll)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
 
+// "Пересчет расхода" as set-based SQL on raw SQLite, in one transaction: the invoices it may
+// change (the operator's, not locked, not in production) with their sales-tax mode, every
+// line of them recomputed, the lines whose sums moved by a kopeck written, their invoices'
+// totals and their clients' totals moved by the difference, and every line's `Data` set to
+// its invoice's.
+bool rawSetRecalcAll(const Shop &s)
+{
+    RawDb raw(s);
+    const QByteArray user = QByteArray::number(s.context.user);
+    const QByteArray sql =
+        "BEGIN IMMEDIATE;"
+        "CREATE TEMP TABLE open_ AS SELECT Kod, COALESCE(Oplata, 0) <> 0 AS top, Data FROM "
+        "Naklad WHERE Operator = " +
+        user +
+        " AND NOT COALESCE(KodPoruch, 0) > 0 AND Kod NOT IN (SELECT Nakladnaj FROM ProdCust "
+        "WHERE COALESCE(Met_Raznoski, 0) <> 0);"
+        "CREATE TEMP TABLE moved AS SELECT * FROM (SELECT r.Kod, r.Kod_Nakladnoi AS inv, r.No, "
+        "r.Nds, r.SumSkid AS old, r.SumNo AS oldNo, CASE WHEN o.top THEN r.Kol * r.CenaSkid * "
+        "(r.No * 0.01 + 1) ELSE r.Kol * r.CenaSkid END AS new, CASE WHEN o.top THEN r.Kol * "
+        "r.CenaSkid / 100 * r.No WHEN r.No <> 0 THEN r.Kol * r.CenaSkid / (r.No + 100) * r.No "
+        "ELSE 0 END AS newNo FROM Rashod r JOIN open_ o ON o.Kod = r.Kod_Nakladnoi) WHERE "
+        "round(old, 2) IS NOT round(new, 2) OR round(oldNo, 2) IS NOT round(newNo, 2);"
+        "UPDATE Rashod SET SumSkid = m.new, SumNo = m.newNo FROM moved m WHERE m.Kod = Rashod.Kod;"
+        "UPDATE Naklad SET SumSkid = SumSkid + d.s, Dohod = Dohod + d.s, NP3BazaSUM = "
+        "NP3BazaSUM + d.b3, NP3SUM = NP3SUM + d.n3, NP5BazaSUM = NP5BazaSUM + d.b5, NP5SUM = "
+        "NP5SUM + d.n5, SUM0NDS = SUM0NDS + d.z FROM (SELECT inv, SUM(new - old) AS s, "
+        "SUM(CASE WHEN No = 3 THEN new - old ELSE 0 END) AS b3, SUM(CASE WHEN No = 3 THEN newNo "
+        "- oldNo ELSE 0 END) AS n3, SUM(CASE WHEN No = 5 THEN new - old ELSE 0 END) AS b5, "
+        "SUM(CASE WHEN No = 5 THEN newNo - oldNo ELSE 0 END) AS n5, SUM(CASE WHEN Nds = 0 THEN "
+        "new - old ELSE 0 END) AS z FROM moved GROUP BY inv) d WHERE d.inv = Naklad.Kod;"
+        "UPDATE Vado.Klient_ SET Rashod = COALESCE(Rashod, 0) + d.s FROM (SELECT "
+        "n.Kod_Klienta AS k, SUM(m.new - m.old) AS s FROM moved m JOIN Naklad n ON n.Kod = "
+        "m.inv GROUP BY n.Kod_Klienta) d WHERE d.k = Klient_.Kod AND d.s <> 0;"
+        "UPDATE Rashod SET Data = o.Data FROM open_ o WHERE o.Kod = Rashod.Kod_Nakladnoi AND "
+        "Rashod.Data IS NOT o.Data;"
+        "DROP TABLE moved; DROP TABLE open_;"
+        "COMMIT;";
+    char *error = nullptr;
+    if (sqlite3_exec(raw.db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "set-based recalculation: %s\n", error ? error : "?");
+        sqlite3_free(error);
+        sqlite3_exec(raw.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void BM_RecalculateAllSetBased(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    for (auto _ : state) {
+        if (!rawSetRecalcAll(s)) {
+            state.SkipWithError("set-based recalculation failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RecalculateAllSetBased)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+
+// The two taking turns over the same data, as the other paired benchmarks do.
+void BM_RecalculateAllPaired(benchmark::State &state)
+{
+    Shop &s = shopFor(state);
+    sales::InvoicePricing p(s.context);
+    paired(
+        state, [&](qint64) { return p.recalculateAll().ok(); },
+        [&](qint64) { return rawSetRecalcAll(s); });
+}
+BENCHMARK(BM_RecalculateAllPaired)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+
 } // namespace
 
 int main(int argc, char **argv)

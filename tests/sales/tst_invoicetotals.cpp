@@ -2,7 +2,10 @@
 // and the price and totals commands over a store without windows.
 #include "totalsfixture.h"
 
+#include "support/teststore.h"
 #include "support/verifyok.h"
+
+#include "base/moneytext.h"
 
 #include "engine/connection.h"
 #include "engine/session.h"
@@ -71,6 +74,8 @@ private slots:
     void noteDiscount();
     void methodChangeRebuildsTotals();
     void recalculateAll();
+    void recalculateAllKeepsKopecks_data();
+    void recalculateAllKeepsKopecks();
     void failureHalfWayLeavesNothing();
     void journal();
     void invariantAfterAnyMix();
@@ -727,6 +732,114 @@ void TestInvoiceTotals::recalculateAll()
     // The sums follow the prices typed in; the stored shares were taken out, so the headers
     // moved by exactly the difference.
     QVERIFY(near(fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = 1")), 11.0));
+}
+
+void TestInvoiceTotals::recalculateAllKeepsKopecks_data()
+{
+    QTest::addColumn<double>("offset"); // added to the first line's stored sum
+    QTest::addColumn<bool>("taxOnTop");
+    QTest::addColumn<bool>("written"); // the line, the header and the client's total move
+
+    QTest::newRow("right") << 0.0 << false << false;
+    QTest::newRow("right, tax on top") << 0.0 << true << false;
+    QTest::newRow("1e-12 above") << 1e-12 << false << false;
+    QTest::newRow("1e-12 below") << -1e-12 << false << false;
+    QTest::newRow("1e-12 above, tax on top") << 1e-12 << true << false;
+    QTest::newRow("a kopeck above") << 0.01 << false << true;
+    QTest::newRow("a kopeck below") << -0.01 << false << true;
+    QTest::newRow("a kopeck above, tax on top") << 0.01 << true << true;
+}
+
+void TestInvoiceTotals::recalculateAllKeepsKopecks()
+{
+    QFETCH(double, offset);
+    QFETCH(bool, taxOnTop);
+    QFETCH(bool, written);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    fx.setOption(QStringLiteral("CheckBoxNakladSumKlient"), true);
+    fx.setOption(QStringLiteral("CheckBoxGurnal"), true);
+    const qint64 client = fx.addClient();
+    const qint64 inv = fx.addInvoice(client, 1, taxOnTop, {{"Data", "2026-12-01"}});
+    QList<qint64> lines;
+    for (int n = 0; n < 3; ++n) {
+        lines << fx.addLine(inv, 2.0 + n, 10.37 + n, n == 1 ? 5 : 0, n == 2 ? 10 : 20,
+                            {{"Data", "2026-12-01"}});
+        VERIFY_OK(totals(fx).writeIn(lines.last()));
+    }
+    // A second invoice of the same client, right: it is never written.
+    const qint64 other = fx.addInvoice(client, 2, false, {{"Data", "2026-12-01"}});
+    VERIFY_OK(totals(fx).writeIn(fx.addLine(other, 2, 7.15, 0, 0, {{"Data", "2026-12-01"}})));
+    VERIFY_OK(fx.store().exec(QStringLiteral("DELETE FROM Vado.Gurnal")));
+
+    const double lineSum =
+        fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"), {lines.first()});
+    const double headerSum =
+        fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {inv});
+    const double income =
+        fx.number(QStringLiteral("SELECT Dohod FROM Naklad WHERE Kod = ?"), {inv});
+    const double clientSum =
+        fx.number(QStringLiteral("SELECT Rashod FROM Vado.Klient_ WHERE Kod = ?"), {client});
+    // The first line (no sales tax, VAT 20) stored off its price by `offset`, and the header
+    // and the client's total with it, as a write-in of that sum would have left them.
+    if (offset != 0) {
+        VERIFY_OK(
+            fx.store().exec(QStringLiteral("UPDATE Rashod SET SumSkid = SumSkid + ? WHERE Kod = ?"),
+                            {offset, lines.first()}));
+        VERIFY_OK(fx.store().exec(
+            QStringLiteral("UPDATE Naklad SET SumSkid = SumSkid + ?, Dohod = Dohod + ? WHERE "
+                           "Kod = ?"),
+            {offset, offset, inv}));
+        VERIFY_OK(fx.store().exec(
+            QStringLiteral("UPDATE Vado.Klient_ SET Rashod = Rashod + ? WHERE Kod = ?"),
+            {offset, client}));
+    }
+    const double storedHeader =
+        fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {inv});
+    const double storedClient =
+        fx.number(QStringLiteral("SELECT Rashod FROM Vado.Klient_ WHERE Kod = ?"), {client});
+    // Whatever is kept must not even be written: the store refuses an update of those rows.
+    VERIFY_OK(
+        test::refuseChanges(fx.store(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("Naklad"),
+                            written ? QStringLiteral("OLD.Kod = %1").arg(other)
+                                    : QStringLiteral("OLD.Kod IN (%1, %2)").arg(inv).arg(other)));
+    VERIFY_OK(test::refuseChanges(
+        fx.store(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("Rashod"),
+        written ? QStringLiteral("OLD.Kod <> %1").arg(lines.first()) : QString()));
+
+    auto r = InvoicePricing(fx.context()).recalculateAll();
+    QVERIFY2(r, qPrintable(r.error()));
+    QCOMPARE(r->invoices, 2);
+    QCOMPARE(r->lines, 4);
+
+    auto kopecks = [](double v) { return reports::roundMoney(v); };
+    QCOMPARE(kopecks(fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = ?"),
+                               {lines.first()})),
+             kopecks(written ? lineSum : lineSum + offset));
+    QCOMPARE(kopecks(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {inv})),
+             kopecks(headerSum));
+    QCOMPARE(kopecks(fx.number(QStringLiteral("SELECT Dohod FROM Naklad WHERE Kod = ?"), {inv})),
+             kopecks(income));
+    QCOMPARE(kopecks(fx.number(QStringLiteral("SELECT Rashod FROM Vado.Klient_ WHERE Kod = ?"),
+                               {client})),
+             kopecks(clientSum));
+    if (!written) {
+        // Not a binary digit moved.
+        QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {inv}),
+                 storedHeader);
+        QCOMPARE(
+            fx.number(QStringLiteral("SELECT Rashod FROM Vado.Klient_ WHERE Kod = ?"), {client}),
+            storedClient);
+    }
+    QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
+    // A header that moved is journalled once, as "$" journals it; one kept is not.
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Vado.Gurnal")), written ? 1.0 : 0.0);
+    if (written) {
+        QVERIFY(fx.scalar(QStringLiteral("SELECT InfoNew FROM Vado.Gurnal"))
+                    .toString()
+                    .startsWith(QStringLiteral("Пересчет дохода * ")));
+    }
 }
 
 void TestInvoiceTotals::failureHalfWayLeavesNothing()

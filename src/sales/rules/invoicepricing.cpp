@@ -4,10 +4,13 @@
 #include "invoicetotals.h"
 #include "salesmessages.h"
 
+#include "base/moneytext.h"
 #include "data/names.h"
 #include "data/options.h"
 #include "engine/connection.h"
 
+#include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -29,9 +32,21 @@ template<typename T> Result<T> fail(const QString &error)
     return Result<T>::failure(error);
 }
 
-bool sameTotals(const HeaderTotals &a, const HeaderTotals &b)
+// Sums are kept to the kopeck: a value that rounds to the stored one's kopeck is the stored
+// one, so the noise of the last binary digits rewrites nothing.
+bool sameKopecks(double a, double b)
 {
-    return a.values() == b.values();
+    return a == b || reports::roundMoney(a) == reports::roundMoney(b);
+}
+
+bool sameKopecks(const HeaderTotals &a, const HeaderTotals &b)
+{
+    const QList<double> x = a.values(), y = b.values();
+    for (int i = 0; i < x.size(); ++i) {
+        if (!sameKopecks(x[i], y[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -446,59 +461,101 @@ Result<InvoicePricing::RecalcChunk> InvoicePricing::recalculateChunk(InvoiceTota
 {
     using R = Result<RecalcChunk>;
     Connection &c = totals.store();
-    auto kods =
-        c.select(QStringLiteral("SELECT Kod FROM Naklad WHERE Kod > ? ORDER BY Kod LIMIT ?"),
-                 {after, chunk});
-    if (!kods)
-        return R::failure(kods.error());
+    // The chunk's invoices are locked together before anything of them is read, then read in
+    // three statements (headers, lines, production orders) rather than several per invoice.
+    if (Status s = c.lockRows(
+            QStringLiteral("Naklad"),
+            QStringLiteral("Kod IN (SELECT Kod FROM Naklad WHERE Kod > ? ORDER BY Kod LIMIT ?)"),
+            {after, chunk});
+        !s)
+        return R::failure(s.error());
+    auto headers = totals.readInvoiceBatch(after, chunk);
+    if (!headers)
+        return R::failure(headers.error());
     RecalcChunk part;
-    for (const QVariantList &k : std::as_const(*kods)) {
-        const qint64 kod = k.value(0).toLongLong();
-        part.last = kod;
+    if (headers->isEmpty())
+        return part;
+    const qint64 last = headers->last().kod;
+    auto manufacturing = totals.manufacturingOfBatch(after, last);
+    if (!manufacturing)
+        return R::failure(manufacturing.error());
+
+    struct InvoiceLines
+    {
+        QList<LineMoney> lines;
+        bool datesDiffer = false; ///< a line's `Data` is not its invoice's
+    };
+    QHash<qint64, int> position;
+    for (int i = 0; i < headers->size(); ++i)
+        position.insert(headers->at(i).kod, i);
+    QList<InvoiceLines> linesOf(headers->size());
+    if (Status s = totals.forEachLineOfBatch(
+            after, last,
+            [&](qint64 invoiceKod, const LineMoney &line, const QVariant &date) {
+                const auto at = position.constFind(invoiceKod);
+                if (at == position.cend())
+                    return;
+                InvoiceLines &of = linesOf[*at];
+                of.lines.append(line);
+                if (date != headers->at(*at).row.value(names::field::Naklad::Data))
+                    of.datesDiffer = true;
+            });
+        !s)
+        return R::failure(s.error());
+
+    // Each client's total moves once per chunk, by the sum of its invoices' moves.
+    QMap<double, double> clientDeltas;
+    for (int i = 0; i < headers->size(); ++i) {
+        const InvoiceHeader &h = headers->at(i);
+        part.last = h.kod;
         ++part.seen;
-        if (Status s = totals.lockInvoice(kod); !s)
-            return R::failure(s.error());
-        auto h = totals.readInvoice(kod);
-        if (!h)
-            return R::failure(h.error());
-        auto m = totals.isManufacturing(kod);
-        if (!m)
-            return R::failure(m.error());
         // What "$" refuses it refuses here too, for the whole invoice and in silence.
-        if (*m || !totals.checkEditable(*h)) {
+        if (manufacturing->contains(h.kod) || !totals.checkEditable(h)) {
             ++part.done.skipped;
             continue;
         }
-        auto lines = totals.readLines(kod);
-        if (!lines)
-            return R::failure(lines.error());
-        InvoiceHeader recalculated = *h;
+        QList<LineMoney> &lines = linesOf[i].lines;
+        HeaderTotals recalculated = h.totals;
         double clientDelta = 0;
-        for (LineMoney &l : *lines) {
-            const HeaderTotals before = InvoiceTotals::lineShare(l, h->mode);
+        for (LineMoney &l : lines) {
             const LineMoney stored = l;
-            InvoiceTotals::recomputeLine(l, h->mode);
-            recalculated.totals.replacePriced(before, InvoiceTotals::lineShare(l, h->mode));
+            InvoiceTotals::recomputeLine(l, h.mode);
+            // A line whose sums come out as stored to the kopeck is left as it is, and so is
+            // its share in the header and the client's total.
+            if (sameKopecks(l.sum, stored.sum) && sameKopecks(l.salesTaxSum, stored.salesTaxSum))
+                continue;
+            recalculated.replacePriced(InvoiceTotals::lineShare(stored, h.mode),
+                                       InvoiceTotals::lineShare(l, h.mode));
             clientDelta += l.sum - stored.sum;
-            if (l.sum != stored.sum || l.salesTaxSum != stored.salesTaxSum) {
-                if (Status s = totals.writeLine(l); !s)
-                    return R::failure(s.error());
-            }
-        }
-        if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Data = ? WHERE Kod_Nakladnoi = ? "
-                                             "AND Data IS NOT ?"),
-                              {h->row.value(names::field::Naklad::Data), kod,
-                               h->row.value(names::field::Naklad::Data)});
-            !s)
-            return R::failure(s.error());
-        if (!sameTotals(recalculated.totals, h->totals)) {
-            if (Status s = totals.writeHeader(*h, recalculated, kIncomeLabel); !s)
+            if (Status s = totals.writeLine(l); !s)
                 return R::failure(s.error());
         }
-        if (Status s = totals.adjustClientSales(h->client, clientDelta); !s)
-            return R::failure(s.error());
+        if (linesOf[i].datesDiffer) {
+            const QVariant date = h.row.value(names::field::Naklad::Data);
+            if (Status s = c.exec(QStringLiteral("UPDATE Rashod SET Data = ? WHERE "
+                                                 "Kod_Nakladnoi = ? AND Data IS NOT ?"),
+                                  {date, h.kod, date});
+                !s)
+                return R::failure(s.error());
+        }
+        if (!sameKopecks(recalculated, h.totals)) {
+            // The journal keeps the whole invoice text: the row is read for the few written.
+            auto stored = totals.readInvoice(h.kod);
+            if (!stored)
+                return R::failure(stored.error());
+            InvoiceHeader written = *stored;
+            written.totals = recalculated;
+            if (Status s = totals.writeHeader(*stored, written, kIncomeLabel); !s)
+                return R::failure(s.error());
+        }
+        if (clientDelta != 0)
+            clientDeltas[h.client] += clientDelta;
         ++part.done.invoices;
-        part.done.lines += int(lines->size());
+        part.done.lines += int(lines.size());
+    }
+    for (auto it = clientDeltas.cbegin(); it != clientDeltas.cend(); ++it) {
+        if (Status s = totals.adjustClientSales(it.key(), it.value()); !s)
+            return R::failure(s.error());
     }
     return part;
 }

@@ -319,6 +319,94 @@ Result<InvoiceHeader> InvoiceTotals::readInvoice(qint64 invoiceKod)
     return h;
 }
 
+Result<QList<InvoiceHeader>> InvoiceTotals::readInvoiceBatch(qint64 after, int count)
+{
+    using R = Result<QList<InvoiceHeader>>;
+    namespace f = names::field::Naklad;
+    QStringList columns = {f::Kod, f::Operator, f::KodPoruch, f::Kod_Klienta,
+                           f::Met, f::Oplata,   f::Data};
+    const int totalsAt = int(columns.size());
+    columns += HeaderTotals::fieldNames();
+    QList<InvoiceHeader> headers;
+    QList<double> totals;
+    Status s =
+        m_store.forEach(QStringLiteral("SELECT %1 FROM Naklad WHERE Kod > ? ORDER BY Kod LIMIT ?")
+                            .arg(columns.join(QStringLiteral(", "))),
+                        {after, count}, [&](const QVariantList &r) {
+                            InvoiceHeader h;
+                            h.kod = r.value(0).toLongLong();
+                            h.operatorKod = r.value(1).toDouble();
+                            h.commission = r.value(2).toDouble();
+                            h.client = r.value(3).toDouble();
+                            h.method = r.value(4).toDouble();
+                            h.mode.taxOnTop = flag(r.value(5));
+                            h.row.insert(f::Data, r.value(6));
+                            totals.clear();
+                            for (int i = totalsAt; i < r.size(); ++i)
+                                totals.append(r.value(i).toDouble());
+                            h.totals = HeaderTotals::fromValues(totals);
+                            headers.append(std::move(h));
+                            return true;
+                        });
+    if (!s)
+        return R::failure(s.error());
+    // A batch has few payment methods: each method record is read once per batch.
+    QHash<double, bool> marks;
+    for (InvoiceHeader &h : headers) {
+        auto it = marks.constFind(h.method);
+        if (it == marks.cend()) {
+            auto mark = methodMarkT(h.method);
+            if (!mark)
+                return R::failure(mark.error());
+            it = marks.insert(h.method, *mark);
+        }
+        h.mode.methodMarkT = *it;
+    }
+    return headers;
+}
+
+Status InvoiceTotals::forEachLineOfBatch(
+    qint64 after, qint64 last,
+    const std::function<void(qint64, const LineMoney &, const QVariant &)> &f)
+{
+    // Only what recomputing a line's sums and its priced share needs: every column read costs
+    // a value per line, over millions of lines. The purchase and list sums, the goods and the
+    // category are left 0.
+    return m_store.forEach(
+        QStringLiteral("SELECT Kod, Kol, Cena, CenaSkid, SumSkid, No, SumNo, Nds, Met, "
+                       "Kod_Nakladnoi, Data FROM Rashod WHERE Kod_Nakladnoi > ? AND "
+                       "Kod_Nakladnoi <= ? ORDER BY Kod_Nakladnoi, Kod"),
+        {after, last}, [&f](const QVariantList &r) {
+            LineMoney l;
+            l.kod = r.value(0).toLongLong();
+            l.quantity = r.value(1).toDouble();
+            l.cost = r.value(2).toDouble();
+            l.price = r.value(3).toDouble();
+            l.sum = r.value(4).toDouble();
+            l.salesTax = r.value(5).toDouble();
+            l.salesTaxSum = r.value(6).toDouble();
+            l.vat = r.value(7).toDouble();
+            l.method = r.value(8).toDouble();
+            f(r.value(9).toLongLong(), l, r.value(10));
+            return true;
+        });
+}
+
+Result<QSet<qint64>> InvoiceTotals::manufacturingOfBatch(qint64 after, qint64 last)
+{
+    QSet<qint64> kods;
+    Status s = m_store.forEach(
+        QStringLiteral("SELECT DISTINCT Nakladnaj FROM ProdCust WHERE Nakladnaj > ? AND "
+                       "Nakladnaj <= ? AND COALESCE(Met_Raznoski, 0) <> 0"),
+        {after, last}, [&kods](const QVariantList &r) {
+            kods.insert(r.value(0).toLongLong());
+            return true;
+        });
+    if (!s)
+        return Result<QSet<qint64>>::failure(s.error());
+    return kods;
+}
+
 Result<bool> InvoiceTotals::methodMarkT(double method)
 {
     auto mark =

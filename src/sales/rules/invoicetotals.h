@@ -9,6 +9,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <QSet>
+
+#include <functional>
 #include <memory>
 
 namespace kestrel::engine {
@@ -158,6 +161,18 @@ public:
     Status lockInvoiceOfLine(qint64 lineKod);
 
     Result<InvoiceHeader> readInvoice(qint64 invoiceKod);
+    /// Up to `count` invoices after `after` in code order, with the checks' fields, the mode
+    /// and the totals but without the stored row (`row` holds only `Data`): a batch over many
+    /// invoices reads the whole row of the few it changes.
+    Result<QList<InvoiceHeader>> readInvoiceBatch(qint64 after, int count);
+    /// The lines of the invoices with codes in (`after`, `last`], in invoice and line order,
+    /// each with its invoice's code and its own `Data`; only the fields that recomputing the
+    /// sums and the priced share read are filled (`replacePriced` ignores the rest).
+    Status forEachLineOfBatch(
+        qint64 after, qint64 last,
+        const std::function<void(qint64 invoiceKod, const LineMoney &, const QVariant &date)> &f);
+    /// The invoices with codes in (`after`, `last`] a marked production order was made from.
+    Result<QSet<qint64>> manufacturingOfBatch(qint64 after, qint64 last);
     Result<QList<LineMoney>> readLines(qint64 invoiceKod);
     /// One line and the code of its invoice.
     Result<LineMoney> readLine(qint64 lineKod, qint64 *invoiceKod);
