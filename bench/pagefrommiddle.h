@@ -19,8 +19,9 @@ inline int millionRows()
 }
 
 /// 50-row pages from the middle of the table `Karta` of the store at `location`, ordered by
-/// its index "Name" (names "Товар 0000000" … as the benchmarks generate them), warm.
-inline void pageFromMiddle(benchmark::State &state, const QString &location)
+/// its index "Name" (names "Товар 0000000" … as the benchmarks generate them), warm: the rows
+/// from the middle on, or (`forward` false) the 50 rows before it, as a grid scrolls up.
+inline void pageFromMiddle(benchmark::State &state, const QString &location, bool forward = true)
 {
     engine::Table t;
     t.setDatabaseName(location);
@@ -31,7 +32,7 @@ inline void pageFromMiddle(benchmark::State &state, const QString &location)
              QVariant(QStringLiteral("Товар %1").arg(millionRows() / 2, 7, 10, QChar('0'))));
     const engine::Bookmark middle = t.bookmark();
     for (auto _ : state) {
-        auto rows = t.page(middle, 50, true, true);
+        auto rows = t.page(middle, 50, forward, forward);
         if (rows.size() != 50)
             state.SkipWithError("short page");
         benchmark::DoNotOptimize(rows);

@@ -191,6 +191,35 @@ void BM_PageFromMiddleRawLibpq(benchmark::State &state)
 }
 BENCHMARK(BM_PageFromMiddleRawLibpq)->Unit(benchmark::kMicrosecond);
 
+void BM_PageBeforeMiddleServer(benchmark::State &state)
+{
+    bench::pageFromMiddle(state, at(millionSchema()), false);
+}
+BENCHMARK(BM_PageBeforeMiddleServer)->Unit(benchmark::kMicrosecond);
+
+void BM_PageBeforeMiddleRawLibpq(benchmark::State &state)
+{
+    const QString schema = millionSchema();
+    RawPg raw(schema);
+    const QByteArray key =
+        QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0')).toUtf8();
+    const char *values[] = {key.constData()};
+    PQclear(PQprepare(
+        raw.pg, "before",
+        "SELECT * FROM karta WHERE name < $1 ORDER BY name DESC NULLS LAST, rowid DESC LIMIT 50", 1,
+        nullptr));
+    for (auto _ : state) {
+        PGresult *r = PQexecPrepared(raw.pg, "before", 1, values, nullptr, nullptr, 0);
+        if (PQntuples(r) != 50)
+            state.SkipWithError("short page");
+        for (int row = 0; row < PQntuples(r); ++row)
+            for (int c = 0; c < PQnfields(r); ++c)
+                benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+        PQclear(r);
+    }
+}
+BENCHMARK(BM_PageBeforeMiddleRawLibpq)->Unit(benchmark::kMicrosecond);
+
 // ---- the large installation on the server ------------------------------------------------
 
 void largeOnServer()

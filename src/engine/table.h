@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrel::engine {
 
@@ -179,6 +180,11 @@ public:
     /// in view order. Calculated fields are filled. The cursor does not move.
     QList<Record> page(const Bookmark &from, int count, bool forward = true,
                        bool inclusive = false);
+    /// Rows the view's first read takes at least. A grid sets its window here, so that after a
+    /// change of filter it pages the view's start from that read rather than reading it again.
+    void setStartReadSize(int rows) { m_startReadSize = qMax(m_startReadSize, rows); }
+    /// How many SELECTs the view has sent to read its rows: tests count reads with it.
+    qint64 rowReads() const { return m_rowReads; }
     /// The current record.
     const Record &current() const { return m_current; }
 
@@ -251,7 +257,12 @@ private:
     Status keptInTransaction(Status s);
     Status resolveOrder(const QStringList &fields);
     QString whereSql(QVariantList &params) const;
-    QString keysetSql(const Record &from, bool forward, bool inclusive, QVariantList &params) const;
+    QString keysetSql(const Record &from, bool forward, bool inclusive, QVariantList &params,
+                      bool *emptyFirstKeyLeft = nullptr) const;
+    Status rereadForFilter();
+    bool filterReadIsFresh() const;
+    std::optional<QList<Record>> pageFromStartRead(const Bookmark &from, int count, bool forward,
+                                                   bool inclusive) const;
     QVariant storedBytes(qint64 rowId, const QString &field) const;
     QList<Record> fetch(const Record *from, int count, bool forward, bool inclusive);
     bool accept(Record &r);
@@ -318,6 +329,15 @@ private:
     QString m_lastError;
     std::deque<Record> m_ahead; ///< rows after the current one, read in advance
     bool m_aheadComplete = false;
+    int m_startReadSize = 0;
+    QList<Record> m_startRows;      ///< what the last first() read, the current row first
+    bool m_startComplete = false;   ///< m_startRows holds the whole view
+    bool m_startRowsServe = false;  ///< page() answers from m_startRows (while telling of a filter)
+    bool m_filterReadFresh = false; ///< nothing moved, read or wrote since the filter's read
+    qint64 m_filterReadAt = 0;      ///< m_rowReads after the filter's read
+    QString m_filterReadWhere;      ///< the conditions that read was made with
+    QVariantList m_filterReadParams;
+    qint64 m_rowReads = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Table::LocateOptions)

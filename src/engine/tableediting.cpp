@@ -86,11 +86,14 @@ QVariant Table::oldValue(int index) const
 
 Status Table::post()
 {
+    // A write makes the rows of the last read stale for paging and for a repeated filter.
+    m_filterReadFresh = m_startRowsServe = false;
     return keptInTransaction(postBuffer());
 }
 
 Status Table::remove()
 {
+    m_filterReadFresh = m_startRowsServe = false;
     return keptInTransaction(removeCurrent());
 }
 

@@ -53,18 +53,23 @@ Status Table::first()
         return s;
     m_lastError.clear();
     m_ahead.clear();
-    QList<Record> rows = fetch(nullptr, ReadAhead + 1, true, false);
+    m_startRows.clear();
+    m_startComplete = false;
+    const int wanted = qMax(ReadAhead + 1, m_startReadSize);
+    QList<Record> rows = fetch(nullptr, wanted, true, false);
     if (!m_lastError.isEmpty()) {
         setNoRow();
         scrolled();
         return Status::failure(m_lastError);
     }
+    m_startRows = rows;
+    m_startComplete = rows.size() < wanted;
     if (rows.isEmpty()) {
         setNoRow();
     } else {
         setCurrent(rows.takeFirst());
         m_ahead.assign(rows.begin(), rows.end());
-        m_aheadComplete = m_ahead.size() < size_t(ReadAhead);
+        m_aheadComplete = m_ahead.size() < size_t(wanted - 1);
         m_bof = true;
         m_eof = false;
     }
@@ -400,6 +405,8 @@ QList<Record> Table::page(const Bookmark &from, int count, bool forward, bool in
 {
     if (!isActive())
         return {};
+    if (auto served = pageFromStartRead(from, count, forward, inclusive))
+        return *served;
     Record anchor;
     bool have = false;
     if (from.isValid()) {
@@ -420,6 +427,23 @@ QList<Record> Table::page(const Bookmark &from, int count, bool forward, bool in
     if (!forward)
         std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+std::optional<QList<Record>> Table::pageFromStartRead(const Bookmark &from, int count, bool forward,
+                                                      bool inclusive) const
+{
+    if (!m_startRowsServe)
+        return std::nullopt;
+    const bool fromStart = !from.isValid() && forward;
+    const bool atFirst =
+        from.isValid() && !m_startRows.isEmpty() && from.rowId == m_startRows.first().rowId;
+    // Nothing lies before the first row of the view.
+    if (atFirst && !forward && !inclusive)
+        return QList<Record>();
+    if ((fromStart || (atFirst && forward && inclusive)) &&
+        (count <= m_startRows.size() || m_startComplete))
+        return m_startRows.mid(0, count);
+    return std::nullopt;
 }
 
 } // namespace kestrel::engine

@@ -155,10 +155,8 @@ Status Table::setFilter(const QString &expression)
         m_filterParams = f->params;
     }
     m_filterText = expression;
-    if (isActive() && m_filtered) {
-        Q_EMIT layoutChanged();
-        return first();
-    }
+    if (isActive() && m_filtered)
+        return rereadForFilter();
     return {};
 }
 
@@ -166,10 +164,8 @@ void Table::setSqlFilter(const QString &sqlCondition, const QVariantList &params
 {
     m_progSql = sqlCondition;
     m_progParams = params;
-    if (isActive() && m_filtered) {
-        (void)first(); // as for a master's scroll: a failed read leaves the view without a row
-        Q_EMIT layoutChanged();
-    }
+    if (isActive() && m_filtered)
+        (void)rereadForFilter(); // as for a master's scroll: a failed read leaves no row
 }
 
 void Table::setFilterCallback(std::function<bool(Table &)> accept)
@@ -179,12 +175,45 @@ void Table::setFilterCallback(std::function<bool(Table &)> accept)
 
 Status Table::setFiltered(bool on)
 {
+    const bool was = m_filtered;
     m_filtered = on;
     if (!isActive())
         return {};
+    // Turning on a filter just set (setSqlFilter then setFiltered) finds the view already read
+    // with it, and its grids loaded: a second read would show the same rows.
+    if (on == was && filterReadIsFresh())
+        return {};
+    return rereadForFilter();
+}
+
+Status Table::rereadForFilter()
+{
     Status s = first();
+    m_filterReadFresh = false;
+    if (s) {
+        m_filterReadFresh = true;
+        m_filterReadAt = m_rowReads;
+        m_filterReadParams.clear();
+        m_filterReadWhere = whereSql(m_filterReadParams);
+    }
+    // The grids that reload on this signal page the view's start from the read just made.
+    const bool served = m_startRowsServe;
+    m_startRowsServe = bool(s);
     Q_EMIT layoutChanged();
+    m_startRowsServe = served;
     return s;
+}
+
+bool Table::filterReadIsFresh() const
+{
+    if (!m_filterReadFresh || m_rowReads != m_filterReadAt || m_state != State::Browse)
+        return false;
+    if (m_hasRow != !m_startRows.isEmpty() ||
+        (m_hasRow && m_current.rowId != m_startRows.first().rowId))
+        return false;
+    QVariantList params;
+    const QString where = whereSql(params);
+    return where == m_filterReadWhere && params == m_filterReadParams;
 }
 
 Status Table::setRange(const QVariantList &values)
@@ -262,8 +291,8 @@ QString Table::whereSql(QVariantList &params) const
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
-                         QVariantList &params) const
+QString Table::keysetSql(const Record &from, bool forward, bool inclusive, QVariantList &params,
+                         bool *emptyFirstKeyLeft) const
 {
     // (k0 > v0) OR (k0 = v0 AND k1 > v1) OR ... OR (k0 = v0 AND ... AND rowid > r),
     // with empty values sorting first, as the store orders them.
@@ -336,13 +365,23 @@ QString Table::keysetSql(const Record &from, bool forward, bool inclusive,
     if (terms.isEmpty())
         return QStringLiteral("1=0");
     QString sql = u'(' + terms.join(QStringLiteral(" OR ")) + u')';
-    // A plain bound on the first key lets the store seek in its index instead of scanning.
+    // A plain bound on the first key lets the store seek in its index instead of scanning:
+    // the chain's OR cannot be sought on. Towards larger values the bound keeps every row of
+    // the chain. Towards smaller ones the chain also holds the rows whose first key is empty
+    // (they sort before all values), which "k0 <= v" leaves out: the caller reads them after
+    // these, by themselves, when told so.
     const Part &k0 = keys.first();
-    if (!k0.v.isNull() && keys.size() > 1) {
+    if (keys.size() > 1) {
         const bool up = forward != k0.desc;
-        if (up) {
-            sql = k0.col + QStringLiteral(">=") + k0.mark + QStringLiteral(" AND ") + sql;
+        if (!k0.v.isNull()) {
+            sql =
+                k0.col + QLatin1String(up ? ">=" : "<=") + k0.mark + QStringLiteral(" AND ") + sql;
             params.insert(firstParam, k0.v);
+            if (!up && emptyFirstKeyLeft)
+                *emptyFirstKeyLeft = true;
+        } else if (!up) {
+            // Every row left lies among the empty first keys; saying so lets the store seek.
+            sql = k0.col + QStringLiteral(" IS NULL AND ") + sql;
         }
     }
     return sql;
@@ -396,19 +435,30 @@ QList<Record> Table::fetch(const Record *from, int count, bool forward, bool inc
                  u',';
     }
     order += m_conn->orderTerm(QStringLiteral("rowid"), !forward);
+    // Set when the last read left out the rows whose first key is empty: they come next.
+    bool emptyFirstKeyNext = false;
     for (;;) {
         QVariantList params;
         QString where = whereSql(params);
-        if (haveCursor) {
-            const QString ks = keysetSql(cursor, forward, cursorInclusive, params);
-            where = where.isEmpty() ? ks : where + QStringLiteral(" AND ") + ks;
+        bool emptyFirstKeyLeft = false;
+        QString ks;
+        if (emptyFirstKeyNext) {
+            const OrderPart &p = m_order.first();
+            const QString col = quoteIdentifier(m_fields[p.field].name);
+            ks = (p.nocase ? m_conn->noCase(col, isText(m_fields[p.field])) : col) +
+                 QStringLiteral(" IS NULL");
+        } else if (haveCursor) {
+            ks = keysetSql(cursor, forward, cursorInclusive, params, &emptyFirstKeyLeft);
         }
-        const int batch = callback ? qMax(count, 64) : count;
+        if (!ks.isEmpty())
+            where = where.isEmpty() ? ks : where + QStringLiteral(" AND ") + ks;
+        const int batch = callback ? qMax(count, 64) : count - int(out.size());
         const QString sql =
             QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
                 .arg(selectList(), quoteIdentifier(m_def.name),
                      where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, order)
                 .arg(batch);
+        ++m_rowReads;
         auto rows = m_conn->select(sql, params);
         if (!rows) {
             m_lastError = rows.error();
@@ -424,8 +474,13 @@ QList<Record> Table::fetch(const Record *from, int count, bool forward, bool inc
                     return out;
             }
         }
-        if (rows->size() < batch)
-            return out;
+        if (rows->size() < batch) {
+            if (!emptyFirstKeyLeft)
+                return out;
+            emptyFirstKeyNext = true;
+            continue;
+        }
+        emptyFirstKeyNext = false;
         haveCursor = true;
         cursorInclusive = false;
     }

@@ -41,6 +41,7 @@ void TableGridModel::setDataSource(engine::DataSource *source)
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
         if (Table *t = source->table()) {
+            t->setStartReadSize(m_windowSize);
             m_links << connect(t, &Table::displayFormatChanged, this, [this] {
                 if (!m_rows.isEmpty())
                     Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
@@ -55,6 +56,14 @@ void TableGridModel::setDataSource(engine::DataSource *source)
         });
     }
     onLayoutChanged();
+}
+
+void TableGridModel::setWindowSize(int rows)
+{
+    m_windowSize = qMax(2, rows);
+    // The view's first read then fills the window: a change of filter reads once.
+    if (Table *t = table())
+        t->setStartReadSize(m_windowSize);
 }
 
 void TableGridModel::addColumn(const QString &fieldName, const QString &caption, int widthChars)
@@ -157,6 +166,7 @@ void TableGridModel::onLayoutChanged()
     m_justLoaded = false;
     Table *t = table();
     if (t && t->isActive()) {
+        t->setStartReadSize(m_windowSize);
         loadAround(0);
         m_lastState = t->state();
         m_lastBookmark = t->bookmark();

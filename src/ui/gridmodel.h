@@ -42,7 +42,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
 
     /// Rows read when the window is built around the cursor, and per fetch (defaults 200, 50).
-    void setWindowSize(int rows) { m_windowSize = qMax(2, rows); }
+    void setWindowSize(int rows);
     int windowSize() const { return m_windowSize; }
     void setFetchSize(int rows) { m_fetchSize = qMax(1, rows); }
     int fetchSize() const { return m_fetchSize; }
