@@ -39,8 +39,8 @@ QVariant nameOf(int i)
 {
     if (i % 41 == 0)
         return {};
-    const QString base = (i % 5 == 0 ? QStringLiteral("мука%1") : QStringLiteral("item%1"))
-                             .arg((i * 31) % 400);
+    const QString base =
+        (i % 5 == 0 ? QStringLiteral("мука%1") : QStringLiteral("item%1")).arg((i * 31) % 400);
     switch (i % 3) {
     case 0:
         return base;
@@ -88,9 +88,9 @@ void TestKeyset::initTestCase()
     VERIFY_OK(m_fx->conn->createTable(shapesDef()));
     VERIFY_OK(m_fx->conn->begin());
     for (int i = 0; i < RowCount; ++i) {
-        auto id = m_fx->conn->insert(
-            QStringLiteral("INSERT INTO Shapes (Grp, Name, Qty) VALUES (?,?,?)"),
-            {groupOf(i), nameOf(i), double(i % 10)});
+        auto id =
+            m_fx->conn->insert(QStringLiteral("INSERT INTO Shapes (Grp, Name, Qty) VALUES (?,?,?)"),
+                               {groupOf(i), nameOf(i), double(i % 10)});
         QVERIFY2(id, qPrintable(id.error()));
     }
     VERIFY_OK(m_fx->conn->commit());
