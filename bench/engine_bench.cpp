@@ -207,14 +207,14 @@ void BM_PageFromMiddleEngine(benchmark::State &state)
 }
 BENCHMARK(BM_PageFromMiddleEngine)->Unit(benchmark::kMicrosecond);
 
-void BM_PageFromMiddleRaw(benchmark::State &state)
+// The bare store reading the 50 rows `sql` gives for the middle key, as the page benchmarks'
+// engine side does.
+void rawPageFromMiddle(benchmark::State &state, const char *sql)
 {
     const QString dir = millionDir();
     RawDb raw(dir + "/kestrel.sqlite");
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(raw.db,
-                       "SELECT rowid,* FROM Karta WHERE Name>=? ORDER BY Name, rowid LIMIT 50", -1,
-                       &st, nullptr);
+    sqlite3_prepare_v2(raw.db, sql, -1, &st, nullptr);
     const QByteArray key =
         QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0')).toUtf8();
     for (auto _ : state) {
@@ -230,6 +230,12 @@ void BM_PageFromMiddleRaw(benchmark::State &state)
             state.SkipWithError("short page");
     }
     sqlite3_finalize(st);
+}
+
+void BM_PageFromMiddleRaw(benchmark::State &state)
+{
+    rawPageFromMiddle(state,
+                      "SELECT rowid,* FROM Karta WHERE Name>=? ORDER BY Name, rowid LIMIT 50");
 }
 BENCHMARK(BM_PageFromMiddleRaw)->Unit(benchmark::kMicrosecond);
 
@@ -241,27 +247,8 @@ BENCHMARK(BM_PageBeforeMiddleEngine)->Unit(benchmark::kMicrosecond);
 
 void BM_PageBeforeMiddleRaw(benchmark::State &state)
 {
-    const QString dir = millionDir();
-    RawDb raw(dir + "/kestrel.sqlite");
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(
-        raw.db, "SELECT rowid,* FROM Karta WHERE Name<? ORDER BY Name DESC, rowid DESC LIMIT 50",
-        -1, &st, nullptr);
-    const QByteArray key =
-        QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0')).toUtf8();
-    for (auto _ : state) {
-        sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_STATIC);
-        int n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_value(st, c));
-            ++n;
-        }
-        sqlite3_reset(st);
-        if (n != 50)
-            state.SkipWithError("short page");
-    }
-    sqlite3_finalize(st);
+    rawPageFromMiddle(
+        state, "SELECT rowid,* FROM Karta WHERE Name<? ORDER BY Name DESC, rowid DESC LIMIT 50");
 }
 BENCHMARK(BM_PageBeforeMiddleRaw)->Unit(benchmark::kMicrosecond);
 

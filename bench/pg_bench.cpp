@@ -168,17 +168,15 @@ void BM_PageFromMiddleServer(benchmark::State &state)
 }
 BENCHMARK(BM_PageFromMiddleServer)->Unit(benchmark::kMicrosecond);
 
-void BM_PageFromMiddleRawLibpq(benchmark::State &state)
+// libpq reading, prepared, the 50 rows `sql` gives for the middle key.
+void rawLibpqPageFromMiddle(benchmark::State &state, const char *sql)
 {
     const QString schema = millionSchema();
     RawPg raw(schema);
     const QByteArray key =
         QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0')).toUtf8();
     const char *values[] = {key.constData()};
-    PQclear(
-        PQprepare(raw.pg, "page",
-                  "SELECT * FROM karta WHERE name >= $1 ORDER BY name NULLS FIRST, rowid LIMIT 50",
-                  1, nullptr));
+    PQclear(PQprepare(raw.pg, "page", sql, 1, nullptr));
     for (auto _ : state) {
         PGresult *r = PQexecPrepared(raw.pg, "page", 1, values, nullptr, nullptr, 0);
         if (PQntuples(r) != 50)
@@ -188,6 +186,12 @@ void BM_PageFromMiddleRawLibpq(benchmark::State &state)
                 benchmark::DoNotOptimize(PQgetvalue(r, row, c));
         PQclear(r);
     }
+}
+
+void BM_PageFromMiddleRawLibpq(benchmark::State &state)
+{
+    rawLibpqPageFromMiddle(
+        state, "SELECT * FROM karta WHERE name >= $1 ORDER BY name NULLS FIRST, rowid LIMIT 50");
 }
 BENCHMARK(BM_PageFromMiddleRawLibpq)->Unit(benchmark::kMicrosecond);
 
@@ -199,24 +203,8 @@ BENCHMARK(BM_PageBeforeMiddleServer)->Unit(benchmark::kMicrosecond);
 
 void BM_PageBeforeMiddleRawLibpq(benchmark::State &state)
 {
-    const QString schema = millionSchema();
-    RawPg raw(schema);
-    const QByteArray key =
-        QStringLiteral("Товар %1").arg(MillionRows / 2, 7, 10, QChar('0')).toUtf8();
-    const char *values[] = {key.constData()};
-    PQclear(PQprepare(
-        raw.pg, "before",
-        "SELECT * FROM karta WHERE name < $1 ORDER BY name DESC NULLS LAST, rowid DESC LIMIT 50", 1,
-        nullptr));
-    for (auto _ : state) {
-        PGresult *r = PQexecPrepared(raw.pg, "before", 1, values, nullptr, nullptr, 0);
-        if (PQntuples(r) != 50)
-            state.SkipWithError("short page");
-        for (int row = 0; row < PQntuples(r); ++row)
-            for (int c = 0; c < PQnfields(r); ++c)
-                benchmark::DoNotOptimize(PQgetvalue(r, row, c));
-        PQclear(r);
-    }
+    rawLibpqPageFromMiddle(state, "SELECT * FROM karta WHERE name < $1 ORDER BY name DESC NULLS "
+                                  "LAST, rowid DESC LIMIT 50");
 }
 BENCHMARK(BM_PageBeforeMiddleRawLibpq)->Unit(benchmark::kMicrosecond);
 
