@@ -22,8 +22,10 @@ Status StoreContents::check(Connection &c, data::Db db)
         if (!c.tableExists(def.name))
             continue;
         ++present;
+        // A server keeps its own pages: one table found is all it needs to show, so start-up
+        // does not ask it about every table.
         if (c.kind() != Connection::Kind::Sqlite)
-            continue; // a server keeps its own pages
+            break;
         // The first row in key order reads the pages a view's opening reads first: the
         // table's and its key's.
         QStringList key;
