@@ -2,6 +2,7 @@
 
 #include "keyboardindicator.h"
 #include "logincheck.h"
+#include "rules/loginthrottle.h"
 
 #include "data/datamodule.h"
 #include "data/names.h"
@@ -143,23 +144,39 @@ void LoginWindow::ok()
     engine::Table *user = m_dm.table(names::view::User);
     const QDateTime now = m_clock();
     const QString who = m_dm.workSession().userName();
-    // Every attempt is journalled, also one that comes before its pause is over; that one
-    // is not even checked.
-    if (const int wait = m_throttle.secondsToWait(who, now); wait > 0) {
+    if (!user || !user->connection()) {
         m_dm.journalSingle(LoginCheck::attemptText(now, who));
-        ui::showInfo(this, LoginThrottle::waitText(wait), LoginCheck::refusalTitle());
+        ui::showInfo(this, LoginCheck::refusalText(), LoginCheck::refusalTitle());
+        return;
+    }
+    // The refusals are counted in the users' store: a restart or another workstation gives
+    // no fresh guesses.
+    LoginThrottle throttle(*user->connection());
+    // Every attempt is journalled, also one that comes before its pause is over; that one
+    // is not even checked. Nor is one whose pause the store cannot tell.
+    const Result<int> wait = throttle.secondsToWait(who, now);
+    if (!wait || *wait > 0) {
+        m_dm.journalSingle(LoginCheck::attemptText(now, who));
+        if (wait)
+            ui::showInfo(this, LoginThrottle::waitText(*wait), LoginCheck::refusalTitle());
+        else
+            ui::showError(this, wait.error());
         m_password->setFocus();
         return;
     }
-    if (user && LoginCheck::allows(*user, m_password->text(), now)) {
-        m_throttle.accepted(who);
+    if (LoginCheck::allows(*user, m_password->text(), now)) {
+        // A count the store failed to clear only makes a later mistake wait sooner; the
+        // operator is let in all the same.
+        (void)throttle.accepted(who);
         m_result = 1;
         done(QDialog::Accepted);
         return;
     }
-    m_throttle.refused(who, now);
+    const Status counted = throttle.refused(who, now);
     m_dm.journalSingle(LoginCheck::attemptText(now, who));
     ui::showInfo(this, LoginCheck::refusalText(), LoginCheck::refusalTitle());
+    if (!counted)
+        ui::showError(this, counted.error());
     m_password->setFocus();
 }
 

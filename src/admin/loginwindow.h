@@ -3,8 +3,6 @@
 #include <QDateTime>
 #include <QDialog>
 
-#include "loginthrottle.h"
-
 #include <functional>
 
 class QLineEdit;
@@ -61,7 +59,6 @@ private:
     std::function<QDateTime()> m_clock;
     int m_result = 0;
     qint64 m_tag = 0;
-    LoginThrottle m_throttle;
 };
 
 } // namespace kestrel::admin

@@ -81,7 +81,18 @@ QList<engine::SchemaStep> schemaSteps(Db db)
              }
              return {};
          }},
-        // A new version goes here: {6, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 6: the users' refused logins, kept in the store so that the pause they
+        // bring holds on every workstation and after a restart.
+        {6, QStringLiteral("таблица неудачных входов"),
+         [db](engine::Connection &c) -> Status {
+             if (db != Db::Account)
+                 return {};
+             const engine::TableDef *def = findTable(db, QStringLiteral("LoginFail"));
+             if (!def || c.tableExists(def->name))
+                 return {};
+             return c.createTable(*def);
+         }},
+        // A new version goes here: {7, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }

@@ -314,6 +314,14 @@ QList<TableDef> accountTables()
          {"Kod"},
          {}},
 
+        // LoginFail: each user's refused logins in a row and the time of the last one, which
+        // slow the next attempt on every workstation and after a restart.
+        {"LoginFail",
+         {def::autoinc("Kod"), def::str("Name", 50), def::integer("Failures"),
+          def::datetime("LastRefusal")},
+         {"Kod"},
+         {{"Name", {"Name"}, true}}},
+
         // PassMod: descriptions of the access modules.
         {"PassMod",
          {def::autoinc("Kod"), def::smallint("NumMod"), def::str("PS", 255)},

@@ -19,7 +19,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "admin/loginthrottle.h"
+#include "admin/rules/loginthrottle.h"
 
 using namespace kestrel;
 using admin::LoginCheck;
@@ -76,6 +76,7 @@ private Q_SLOTS:
     void pauseAfterThreeRefusals_data();
     void pauseAfterThreeRefusals();
     void repeatedGuessesWaitLonger();
+    void pauseHoldsInTheNextLoginWindow();
     void acceptedLoginClosesWithResultOne();
     void exitEndsWithResultZero();
     void startUpLoginReturnsThePassword();
@@ -331,6 +332,50 @@ void TestLogin::repeatedGuessesWaitLonger()
     w.findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
     QCOMPARE(w.loginResult(), 1);
     QCOMPARE(messages.shown.size(), 6);
+}
+
+void TestLogin::pauseHoldsInTheNextLoginWindow()
+{
+    // The refusals are kept with the users: a login window opened afterwards (the program
+    // started again) makes the same user wait, and lets him in once the pause is over.
+    test::AdminFixture f;
+    test::UserRow u;
+    u.name = QStringLiteral("Петров");
+    u.kodModule = 55.0;
+    f.addUsers({u});
+    f.open();
+    MessageRecorder messages;
+    QDateTime now = Now;
+    auto attempt = [&](admin::LoginWindow &w, const QString &typed) {
+        w.findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(typed);
+        w.findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
+        return messages.shown.isEmpty() ? QString() : messages.shown.last().text;
+    };
+    {
+        admin::LoginWindow first(f.dm());
+        first.setClock([&now] { return now; });
+        first.show();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(attempt(first, "1"), LoginCheck::refusalText());
+    }
+    admin::LoginWindow next(f.dm());
+    next.setClock([&now] { return now; });
+    next.show();
+    now = now.addSecs(1);
+    QCOMPARE(attempt(next, "55"), admin::LoginThrottle::waitText(1));
+    QCOMPARE(next.loginResult(), 0);
+    now = now.addSecs(1);
+    messages.shown.clear();
+    QCOMPARE(attempt(next, "55"), QString());
+    QCOMPARE(next.loginResult(), 1);
+    // The success cleared the count: one mistake afterwards is free again.
+    admin::LoginWindow after(f.dm());
+    after.setClock([&now] { return now; });
+    after.show();
+    QCOMPARE(attempt(after, "1"), LoginCheck::refusalText());
+    messages.shown.clear();
+    QCOMPARE(attempt(after, "55"), QString());
+    QCOMPARE(after.loginResult(), 1);
 }
 
 void TestLogin::acceptedLoginClosesWithResultOne()
