@@ -116,6 +116,7 @@ private Q_SLOTS:
     void commissions();
     void commissionBatches();
     void payments();
+    void workstationsPayOneDocument_data();
     void workstationsPayOneDocument();
     void failureAfterTheFirstWriteChangesNothing_data();
     void failureAfterTheFirstWriteChangesNothing();
@@ -965,27 +966,33 @@ void TestReceipt::payments()
     QCOMPARE(f.number("SELECT COUNT(*) FROM History"), 1.0);
 }
 
+void TestReceipt::workstationsPayOneDocument_data()
+{
+    QTest::addColumn<int>("workstations");
+    QTest::newRow("four workstations") << 4;
+    QTest::newRow("eight workstations") << 8;
+}
+
 void TestReceipt::workstationsPayOneDocument()
 {
-    // Three workstations pay the same document ten times each. Each payment rewrites the
-    // document's paid sum from its payments: on the server two of them at once conflict, and
-    // the one that lost runs again. None is lost: the paid sum is the sum of the payments,
-    // and every payment a workstation was told of is there. A payment that lost too often is
-    // refused with the conflict message and leaves nothing behind.
+    // Several workstations pay the same document ten times each. Each payment locks the
+    // document first and rewrites its paid sum from its payments, so on the server they take
+    // turns instead of conflicting: every payment is taken, none is lost or counted twice, and
+    // the paid sum is the sum of the payments.
+    QFETCH(int, workstations);
     test::ReceiptFixture f;
     QVERIFY(f.isValid());
     const qint64 dok = f.document(f.supplier);
     const QStringList args{"pay", f.workingDir(), QString::number(dok), "1.5", "10"};
     QSet<qint64> acknowledged;
-    for (const QString &a : test::ReceiptFixture::peerAnswers(QStringLiteral(STOCK_PEER),
-                                                              QList<QStringList>(3, args))) {
-        if (a.startsWith(QLatin1String("ok ")))
-            acknowledged << a.mid(3).toLongLong();
-        else
-            QVERIFY2(a.startsWith(QStringLiteral("Операция не выполнена: данные одновременно")),
-                     qPrintable(a));
+    const QStringList answers = test::ReceiptFixture::peerAnswers(
+        QStringLiteral(STOCK_PEER), QList<QStringList>(workstations, args));
+    QCOMPARE(answers.size(), workstations * 10);
+    for (const QString &a : answers) {
+        QVERIFY2(a.startsWith(QLatin1String("ok ")), qPrintable(a));
+        acknowledged << a.mid(3).toLongLong();
     }
-    QVERIFY(!acknowledged.isEmpty());
+    QCOMPARE(acknowledged.size(), workstations * 10);
     auto stored = f.vespera().select("SELECT KOD FROM History WHERE KOD_SHETA = ?", {dok});
     QVERIFY(stored);
     QSet<qint64> present;

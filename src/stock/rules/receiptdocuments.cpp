@@ -213,7 +213,12 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
 {
     if (sum == 0)
         return fail<qint64>(QStringLiteral("Сумма оплаты не введена!"));
-    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
+    // The document first, as the invoice payments do: two workstations paying it at once then
+    // take turns, and each recomputes the paid sum with the other's payment in it, instead of
+    // both losing against each other on the server and running again.
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<qint64> {
+        if (Status s = m_conn.lockRows(QStringLiteral("Dok"), QStringLiteral("Kod = ?"), {dok}); !s)
+            return fail<qint64>(s);
         if (Status s = checkOperator(dok); !s)
             return fail<qint64>(s);
         auto supplier = supplierOf(dok);

@@ -14,9 +14,22 @@ SupplierPayments::SupplierPayments(engine::Connection &working)
     : m_conn(working)
 {}
 
+Status SupplierPayments::lockDocument(const QString &where, qint64 kod)
+{
+    return m_conn.lockRows(QStringLiteral("\"Dok\""), where, {kod});
+}
+
 Result<qint64> SupplierPayments::deletePayment(qint64 kod, qint64 user)
 {
-    return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<qint64> {
+        // The document first, as the payments added to it lock it: another delete of the same
+        // payment then finds it gone, and the paid sum counts every payment committed meanwhile.
+        if (Status s = lockDocument(
+                QStringLiteral("\"Kod\" = (SELECT \"KOD_SHETA\" FROM \"History\" WHERE "
+                               "\"KOD\" = ?)"),
+                kod);
+            !s)
+            return Result<qint64>::failure(s.error());
         auto dok = m_conn.select(
             QStringLiteral(
                 "SELECT h.\"KOD_SHETA\", d.\"Operator\" FROM \"History\" h "
@@ -46,7 +59,9 @@ Result<qint64> SupplierPayments::deletePayment(qint64 kod, qint64 user)
 
 Result<double> SupplierPayments::recomputePaid(qint64 dok)
 {
-    return engine::retriedTransaction(m_conn, [&]() -> Result<double> {
+    return engine::rowLockedTransaction(m_conn, [&]() -> Result<double> {
+        if (Status s = lockDocument(QStringLiteral("\"Kod\" = ?"), dok); !s)
+            return Result<double>::failure(s.error());
         auto paid =
             sql::recomputePaid(m_conn, QStringLiteral("Dok"), QStringLiteral("History"), dok);
         if (!paid)

@@ -9,8 +9,8 @@ class Connection;
 namespace kestrel::stock {
 
 /// Payments to suppliers of receipt documents (`History`) and the paid sum they make
-/// (`Dok.Payment`). Each command is one `BEGIN IMMEDIATE` transaction of the working store;
-/// the paid sum is always recomputed from the payments that remain.
+/// (`Dok.Payment`). Each command is one `BEGIN IMMEDIATE` transaction of the working store that
+/// locks its document first; the paid sum is always recomputed from the payments that remain.
 class SupplierPayments
 {
 public:
@@ -24,6 +24,9 @@ public:
     Result<double> recomputePaid(qint64 dok);
 
 private:
+    /// Locks the document rows `where` (one bound value, `kod`) picks, inside the command.
+    Status lockDocument(const QString &where, qint64 kod);
+
     engine::Connection &m_conn;
 };
 
