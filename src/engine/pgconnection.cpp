@@ -568,6 +568,9 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
         o.status = Status::failure(BusyText);
     } else if (state == u"23505") {
         o.status = Status::failure(QStringLiteral("Нарушена уникальность ключа (%1)").arg(detail));
+    } else if (state == u"P0001") {
+        // A trigger's refusal (RAISE EXCEPTION) says in its own words what it refuses.
+        o.status = Status::failure(detail);
     } else if (state.startsWith(u"08") || PQstatus(m_pg) != CONNECTION_OK) {
         o.status = Status::failure(
             QStringLiteral("Нет связи с сервером базы данных %1: %2").arg(storePath(), detail));

@@ -331,7 +331,17 @@ QString SqliteConnection::describe(int code, const QString &detail)
     case SQLITE_IOERR:
         return QStringLiteral("Ошибка ввода-вывода (%1)").arg(detail);
     case SQLITE_CONSTRAINT:
-        return QStringLiteral("Нарушена уникальность ключа (%1)").arg(detail);
+        switch (code) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID:
+            return QStringLiteral("Нарушена уникальность ключа (%1)").arg(detail);
+        case SQLITE_CONSTRAINT_TRIGGER:
+            // A trigger's refusal (RAISE) says in its own words what it refuses.
+            return detail;
+        default:
+            return QStringLiteral("Нарушено ограничение таблицы (%1)").arg(detail);
+        }
     default:
         return detail;
     }

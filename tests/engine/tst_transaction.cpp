@@ -14,6 +14,8 @@ class TestTransaction : public QObject
 private Q_SLOTS:
     void failedPartFailsTheWhole_data();
     void failedPartFailsTheWhole();
+    void storeRefusalsSayWhatRefused_data();
+    void storeRefusalsSayWhatRefused();
     void nestedCommitReportsTheFailure();
     void nextTransactionStartsClean();
     void oneTransactionSpansTwoDatabases_data();
@@ -98,6 +100,58 @@ void TestTransaction::failedPartFailsTheWhole()
     QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(), 5.0);
     QCOMPARE(fx.conn->scalar("SELECT COUNT(*) FROM Tovar")->toInt(), 1);
     QVERIFY(!fx.conn->inTransaction());
+}
+
+void TestTransaction::storeRefusalsSayWhatRefused_data()
+{
+    QTest::addColumn<QString>("trigger"); // the event a store trigger refuses, or none
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("exact");
+    const QString refusal = QStringLiteral("Остаток товара не может стать отрицательным");
+    QTest::newRow("a key given twice")
+        << QString() << "INSERT INTO Tovar (Kod, Name) VALUES (1, 'x')"
+        << "Нарушена уникальность ключа" << false;
+    QTest::newRow("an insert a trigger refuses")
+        << "BEFORE INSERT"
+        << "INSERT INTO Tovar (Name) VALUES ('x')" << refusal << true;
+    QTest::newRow("an update a trigger refuses")
+        << "BEFORE UPDATE"
+        << "UPDATE Tovar SET Kol = -1 WHERE Kod = 1" << refusal << true;
+    QTest::newRow("a delete a trigger refuses")
+        << "BEFORE DELETE"
+        << "DELETE FROM Tovar WHERE Kod = 1" << refusal << true;
+}
+
+// A trigger of the store that refuses a change says why in its own words; it is not a key
+// given twice, and the statement's text is no part of what the operator reads.
+void TestTransaction::storeRefusalsSayWhatRefused()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, statement);
+    QFETCH(QString, error);
+    QFETCH(bool, exact);
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Карта", 1, 10, 5);
+    if (!trigger.isEmpty())
+        VERIFY_OK(test::refuseChanges(*fx.conn, trigger, "Tovar", {}, error));
+    const Status alone = fx.conn->exec(statement);
+    QVERIFY(!alone);
+    if (exact)
+        QCOMPARE(alone.error(), error);
+    else
+        QVERIFY2(alone.error().startsWith(error), qPrintable(alone.error()));
+    // Inside a command the commit names the same refusal first.
+    Transaction tx(*fx.conn);
+    VERIFY_OK(tx.status());
+    (void)fx.conn->exec(statement);
+    const Status commit = tx.commit();
+    QVERIFY(!commit);
+    QVERIFY2(commit.error().contains(error), qPrintable(commit.error()));
+    QVERIFY2(exact != commit.error().contains(QStringLiteral("уникальность")),
+             qPrintable(commit.error()));
+    QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod=1")->toDouble(), 5.0);
 }
 
 void TestTransaction::nestedCommitReportsTheFailure()
