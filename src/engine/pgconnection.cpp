@@ -3,6 +3,7 @@
 #include "filterexpression.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -17,6 +18,31 @@
 namespace kestrel::engine {
 
 namespace {
+
+// What the server says besides its answers (warnings, notices, the notice of a session it
+// ends) and the client library's own remarks: for the log, never on the terminal the program
+// was started from. QT_LOGGING_RULES="kestrel.server.info=true" shows them.
+Q_LOGGING_CATEGORY(lcServer, "kestrel.server", QtWarningMsg)
+
+void toLog(void *, const char *message)
+{
+    qCInfo(lcServer, "%s", qPrintable(QString::fromUtf8(message).trimmed()));
+}
+
+// The client library's account of a failure that has no server error of its own (a session
+// the server ended, a server gone): its lines without their continuations, in one line.
+QString clientReason(const char *message)
+{
+    QStringList parts;
+    for (const QString &line : QString::fromUtf8(message).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'\t'))
+            continue;
+        const QString part = line.simplified();
+        if (!parts.contains(part))
+            parts << part;
+    }
+    return parts.join(QStringLiteral("; "));
+}
 
 // Type numbers of the server's built-in types (they never change between versions).
 constexpr Oid BoolOid = 16, ByteaOid = 17, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, TextOid = 25,
@@ -253,6 +279,8 @@ Result<std::shared_ptr<Connection>> PgConnection::open(const QString &location, 
     c->m_schema = loc.schema;
     c->m_conninfo = loc.conninfo;
     c->m_pg = PQconnectdb(loc.conninfo.toUtf8().constData());
+    if (c->m_pg)
+        PQsetNoticeProcessor(c->m_pg, toLog, nullptr); // kept by the session's resets
     if (!c->m_pg || PQstatus(c->m_pg) != CONNECTION_OK) {
         const QString why = c->m_pg ? QString::fromUtf8(PQerrorMessage(c->m_pg)).trimmed()
                                     : QStringLiteral("нет памяти");
@@ -553,6 +581,23 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
         r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
     QString detail = r ? QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY))
                        : QString::fromUtf8(PQerrorMessage(m_pg)).trimmed();
+    // The session is gone when the server says so (the states of a lost connection, of a
+    // server shutting down or starting) or when the library found it gone. After a failure of
+    // the library's own (no state of the server's) it may not know yet: reading what is left
+    // of the connection tells.
+    const bool lost =
+        state.startsWith(u"08") || state == u"57P01" || state == u"57P02" || state == u"57P03" ||
+        PQstatus(m_pg) != CONNECTION_OK ||
+        (state.isEmpty() && (PQconsumeInput(m_pg) == 0 || PQstatus(m_pg) != CONNECTION_OK));
+    if (lost && detail.isEmpty()) {
+        // The session's message holds what the server said last (that it ends the session)
+        // before what the library found; the result's only the latter.
+        detail = clientReason(PQerrorMessage(m_pg));
+        if (detail.isEmpty() && r)
+            detail = clientReason(PQresultErrorMessage(r));
+        if (detail.isEmpty())
+            detail = QStringLiteral("соединение с сервером прервано");
+    }
     if (state == u"40001" || state == u"40P01") {
         // Lost against another workstation: the whole transaction may run again.
         m_conflict = true;
@@ -571,7 +616,7 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
     } else if (state == u"P0001") {
         // A trigger's refusal (RAISE EXCEPTION) says in its own words what it refuses.
         o.status = Status::failure(detail);
-    } else if (state.startsWith(u"08") || PQstatus(m_pg) != CONNECTION_OK) {
+    } else if (lost) {
         o.status = Status::failure(
             QStringLiteral("Нет связи с сервером базы данных %1: %2").arg(storePath(), detail));
         // This statement failed; the next one finds the server again if it is back (a
