@@ -566,6 +566,14 @@ void TestStartUp::unusableStoreEndsWithOneMessage_data()
         << r << "first pages" << false << "поврежден";
     QTest::newRow("reference store is a directory")
         << r << "directory" << false << "Не удается открыть";
+    // The stores the aliases name, damaged alike.
+    const QString b = test::Installation::buhDir(), a = test::Installation::accountDir();
+    QTest::newRow("cash store with a damaged header") << b << "header" << false << "поврежден";
+    QTest::newRow("accounts store with a damaged header") << a << "header" << false << "поврежден";
+    QTest::newRow("cash store is a directory") << b << "directory" << false << "Не удается открыть";
+    QTest::newRow("accounts store is a directory")
+        << a << "directory" << false << "Не удается открыть";
+    QTest::newRow("accounts store is garbage") << a << "garbage" << false << "поврежден";
 }
 
 void TestStartUp::unusableStoreEndsWithOneMessage()
@@ -591,7 +599,7 @@ void TestStartUp::unusableStoreEndsWithOneMessage()
         QFile f(store);
         QVERIFY(f.open(QIODevice::ReadWrite));
         const qint64 page = 4096;
-        QVERIFY(f.size() > 13 * page);
+        QVERIFY(f.size() > (damage == "header" ? 1 : 13) * page);
         QVERIFY(f.seek(damage == "header" ? 0 : page));
         f.write(damage == "header" ? QByteArray(100, '\x5a') : QByteArray(12 * page, '\x5a'));
     } else if (damage == "missing") {
