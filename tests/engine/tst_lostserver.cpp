@@ -103,7 +103,8 @@ void TestLostServer::serverGoneIsToldWithItsReason()
     const QByteArray terminal = errorOutputOf([&] { lost = (*c)->scalar(sql, {1}); });
     QVERIFY(!lost);
     const QString shown = lost.error();
-    QVERIFY2(shown.startsWith(QStringLiteral("Нет связи с сервером базы данных ")), qPrintable(shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("Нет связи с сервером базы данных ")),
+             qPrintable(shown));
     QVERIFY2(!shown.contains(QStringLiteral("SELECT")), qPrintable(shown));
     // The reason follows the store's name.
     const QString reason = shown.section(QStringLiteral(": "), 1).trimmed();
