@@ -125,6 +125,12 @@ int main(int argc, char *argv[])
         }
         if (!parser.isSet(p.file)) {
             *p.into = parser.value(p.text);
+            // It is taken, but whoever gave it is told that it stood in the open meanwhile.
+            if (parser.isSet(p.text))
+                err << QStringLiteral("Внимание: %1 в командной строке виден всем пользователям "
+                                      "в списке процессов (ps); задавайте его через --%2.")
+                           .arg(p.prompt.toLower(), p.file.names().constFirst())
+                    << Qt::endl;
             continue;
         }
         auto read = kestrel::setup::PasswordInput::read(parser.value(p.file), p.prompt);

@@ -868,10 +868,36 @@ void TestInstall::passwordsOffTheCommandLine()
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral(KESTREL_SETUP_TOOL), args);
     QVERIFY(tool.waitForStarted());
+    // What `ps` shows of the run while it waits for its passwords on standard input: the
+    // options, none of the passwords.
+    if (form == u"stdin") {
+        const auto commandLine = [&tool] {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(tool.processId()));
+            QByteArray shown;
+            if (!cmdline.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+                return shown;
+            for (QByteArray part; !(part = cmdline.read(4096)).isEmpty();)
+                shown += part;
+            return shown;
+        };
+        // Right after the start the new program may not have set its arguments up yet.
+        QByteArray shown;
+        QTRY_VERIFY((shown = commandLine()).contains("--admin-password-file"));
+        for (const auto &g : given)
+            QVERIFY2(!shown.contains(g.password.toUtf8()), shown.constData());
+    }
     tool.write(input);
     tool.closeWriteChannel();
     QVERIFY(tool.waitForFinished(60000));
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(tool.exitCode() == 0, qPrintable(errors));
+    // A password given on the command line is taken with a warning naming its file option.
+    for (const auto &[option, password] : given) {
+        const QString warning = u"--"_s + option + u"-file."_s;
+        QCOMPARE(errors.contains(warning), args.contains(u"--"_s + option));
+    }
+    QVERIFY2(errors.contains(u"виден всем"_s) == (form == u"text" || form == u"mixed"),
+             qPrintable(errors));
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     QVERIFY2(!out.contains(u"пароль:"_s) && !out.contains(u"Пароль супервизора"_s),
              qPrintable(out)); // none was made up

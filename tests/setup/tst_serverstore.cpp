@@ -36,6 +36,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void installOnTheServer();
+    void forceAfterAFailedStoreGoesToTheNewOne();
     void copyKeepsRowsSumsAndTheFirstPage();
     void copyRefusesAFilledServerAndChangesNothing();
     void passwordInTheAddressIsRefused();
@@ -157,6 +158,48 @@ void TestServerStore::installOnTheServer()
                 .endsWith(QStringLiteral("schema=buhbrd")));
     const QStringList page = firstGoodsPage(server + QStringLiteral("&schema=vespera_1"), vado);
     QVERIFY(page.size() > 10); // the goods of the first category
+}
+
+void TestServerStore::forceAfterAFailedStoreGoesToTheNewOne()
+{
+    // A run on a server that cannot be reached leaves nothing pointing at it; a forced run on
+    // another server then points the catalogue, the registry and the aliases at that one, and
+    // a later forced run on a third is refused.
+    InstallOptions a;
+    a.store = QStringLiteral("postgresql://127.0.0.1:1/firm");
+    a.adminPassword = QStringLiteral("4711");
+    QVERIFY(!install(a));
+    const QString b = freshDatabase();
+    QVERIFY(!b.isEmpty());
+    InstallOptions forced = a;
+    forced.force = true;
+    forced.store = b;
+    VERIFY_OK(install(forced));
+    {
+        auto cat = Session::instance().connection(platform::Paths::map(Installer::catalogueDir()));
+        VERIFY_OK(cat);
+        QCOMPARE((*cat)->scalar(QStringLiteral("SELECT Dir FROM BOX"))->toString(),
+                 b + QStringLiteral("&schema=vespera_1"));
+    }
+    QCOMPARE(platform::SettingsStore::instance()
+                 .openKey(QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormBD"), false)
+                 .readString(QStringLiteral("Edit1")),
+             b + QStringLiteral("&schema=vado"));
+    for (const auto &[alias, schema] :
+         {std::pair{QStringLiteral("BuhBRD"), QStringLiteral("buhbrd")},
+          std::pair{QStringLiteral("Account"), QStringLiteral("account")}})
+        QCOMPARE(Session::instance().resolveDirectory(alias),
+                 b + QStringLiteral("&schema=") + schema);
+    Session::instance().closeUnused();
+
+    const QString c = freshDatabase();
+    QVERIFY(!c.isEmpty());
+    forced.store = c;
+    const Status moved = install(forced);
+    QVERIFY(!moved);
+    QVERIFY2(moved.error().contains(QStringLiteral("в другом месте")), qPrintable(moved.error()));
+    QCOMPARE(Session::instance().resolveDirectory(QStringLiteral("Account")),
+             b + QStringLiteral("&schema=account"));
 }
 
 void TestServerStore::copyKeepsRowsSumsAndTheFirstPage()
