@@ -351,12 +351,12 @@ void InvoiceHeaderPanel::setExtraFields(ui::DBDateEdit *realizationDate, ui::DBE
     m_realizationDate = realizationDate;
     m_paymentMethod = paymentMethod;
     if (m_realizationDate) {
-        m_realizationDate->setReadOnly(true);
+        m_realizationDate->link()->setReadOnly(true);
         m_realizationDate->setToolTip(QStringLiteral("Изменение даты реализации"));
         m_lockable.append(m_realizationDate);
     }
     if (m_paymentMethod) {
-        m_paymentMethod->setReadOnly(true);
+        m_paymentMethod->link()->setReadOnly(true);
         m_paymentMethod->setToolTip(QStringLiteral("Тип оплат"));
     }
 }
