@@ -11,10 +11,10 @@ namespace kestrel::data {
 struct FilterState
 {
     // Numbering window: filter of `Naklad`.
-    bool nakladFilterOn = false; ///< "Вкл./&Выкл. фильтра"
-    bool legalOnly = false;      ///< "&Да"
-    bool todayOnly = true;       ///< "&Фильтр на текущую дату"
-    bool operatorOnly = true;    ///< "Фильтр по &оператору"
+    bool nakladFilterOn = true; ///< "Вкл./&Выкл. фильтра"
+    bool legalOnly = false;     ///< "&Да"
+    bool todayOnly = true;      ///< "&Фильтр на текущую дату"
+    bool operatorOnly = true;   ///< "Фильтр по &оператору"
 
     // Main window: name filter of the remainders (tag 1 of its button) and its search box.
     bool nameFilterOn = false;

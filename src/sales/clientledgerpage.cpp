@@ -209,7 +209,7 @@ QWidget *ClientLedgerPage::buildTopPanel()
         {"", "DBTextKlientName", "Klient_", "NAME"},
         {"Накладная", "DBTextNakladKod", "Naklad_K", "Kod"},
         {"от", "DBTextNakladData", "Naklad_K", "Data"},
-        {"№П", "DBTextNakladNP", "Naklad_K", "N_Zakaz"},
+        {"№П", "DBTextNakladNP", "Naklad_K", "N_nakladnoi"},
         {"Счет от", "DBTextZakazData", "Zakaz", "Data"},
         {"№", "DBTextZakazN", "Zakaz", "N_SHET"},
         {"на сумму", "DBTextZakazSum", "Zakaz", "SumSkid"}};

@@ -9,6 +9,7 @@
 
 #include "data/datamodule.h"
 #include "data/names.h"
+#include "engine/datasource.h"
 #include "engine/table.h"
 #include "ui/dblabel.h"
 #include "ui/dbmemo.h"
@@ -168,6 +169,14 @@ InvoiceNoteWindow::InvoiceNoteWindow(data::DataModule &dm, ui::WindowOpener *win
 
     m_lineButtons = {consignee, shipper, apply};
     modeChanged();
+    // The line buttons follow the invoice's lines while the window is open, as the page's line
+    // controls do.
+    for (const QString &source : {QStringLiteral("DSRashod"), QStringLiteral("DSNaklad")}) {
+        if (engine::DataSource *ds = m_dm.source(source)) {
+            connect(ds, &engine::DataSource::rowChanged, this, &InvoiceNoteWindow::updateLock);
+            connect(ds, &engine::DataSource::layoutChanged, this, &InvoiceNoteWindow::updateLock);
+        }
+    }
     updateLock();
 }
 
@@ -183,9 +192,13 @@ void InvoiceNoteWindow::modeChanged()
 void InvoiceNoteWindow::updateLock()
 {
     engine::Table *t = m_dm.table(names::view::Naklad);
-    const bool open = m_invoice != 0 && t && !InvoiceLock::isLocked(*t);
+    engine::Table *lines = m_dm.table(names::view::Rashod);
+    const bool any = m_invoice != 0 && t && t->isActive() && !t->isEmpty();
+    const InvoiceControlState state = InvoiceLock::controls(
+        any, any ? t->fieldByName(names::field::Naklad::KodPoruch).asFloat() : 0,
+        lines && lines->isActive() && !lines->isEmpty());
     for (QWidget *w : std::as_const(m_lineButtons))
-        w->setEnabled(open);
+        w->setEnabled(state.lines);
 }
 
 bool InvoiceNoteWindow::mayChange()

@@ -115,7 +115,8 @@ void modes(ui::CommandRegistry &r)
                       InvoiceNoteWindow w(*c.dm, c.windows, c.parent);
                       w.exec();
                   }});
-    r.addPlaceholder("NSertifSum", "MenuModes", 90, "№ и сумма за серификат");
+    // "№ и сумма за серификат" (MenuModes, 90) toggles the shop page's certificate row: the
+    // main window registers it with its page.
     menu(r, "MenuModesZakup", "MenuModes", 100, "Запрос/Закупка");
     r.addPlaceholder("NZakupView", "MenuModesZakup", 10, "Заказ/товар");
     r.addPlaceholder("NZakupFilter", "MenuModesZakup", 20, "Фильтр");

@@ -136,6 +136,10 @@ void MainWindow::buildPages()
 
     m_shop = new sales::ShopPage(*m_menus, [this] { return m_tag; });
     connect(m_shop, &sales::ShopPage::popupShowing, this, [this] { m_pages->setCurrentIndex(1); });
+    connect(m_shop, &sales::ShopPage::periodPicked, this, [this](int tag, const QDate &date) {
+        (tag == 1 ? m_periodStart : m_periodEnd) = date;
+        syncPeriodPickers();
+    });
     attachPopup(m_menus->menu(QStringLiteral("PopupMenuShop")), m_shop);
     m_pageGrids.insert(m_shop, m_shop->gridSources());
     m_pages->addTab(m_shop, QStringLiteral("&Магазин"));

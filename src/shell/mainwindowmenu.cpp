@@ -82,6 +82,8 @@ void MainWindow::registerCommands()
         [this] { m_shop->invoiceHeader()->deleteInvoice(); }, Qt::Key_F3);
     own("NShopLook", "MenuModesShop", 40, "Настройка 1/2",
         [this] { m_chart->installations()->click(); });
+    own("NSertifSum", "MenuModes", 90, "№ и сумма за серификат",
+        [this] { m_shop->invoiceHeader()->toggleCertificateRow(); });
     own("NStiker", "MenuModes", 110, "Поиск по стикеру", [this] { stickerSearch(); });
     // The client page's word-filter button shows what the directory left it at.
     own("NKlient", "MenuDirectories", 20, "Клиенты", [this] {

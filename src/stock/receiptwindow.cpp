@@ -27,6 +27,7 @@
 #include "ui/dbnavigator.h"
 #include "ui/inputbox.h"
 #include "ui/messages.h"
+#include "ui/numberentrywindow.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -44,6 +45,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace kestrel::stock {
 
@@ -88,6 +92,15 @@ ReceiptWindow::ReceiptWindow(data::DataModule &dm, int catalogueKod, QWidget *pa
         if (!answer)
             return false;
         *text = *answer;
+        return true;
+    };
+    m_hooks.askNumber = [](QWidget *p, qint64 *number) {
+        ui::NumberEntryWindow w(p);
+        w.setValue(int(std::clamp<qint64>(*number, 0, std::numeric_limits<int>::max())));
+        w.exec();
+        if (w.cancelled())
+            return false;
+        *number = w.value();
         return true;
     };
     m_hooks.askDate = [](QWidget *p, QDate *date) {

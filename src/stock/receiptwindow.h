@@ -55,6 +55,9 @@ public:
                            QString *text)>
             askText;
         std::function<bool(QWidget *parent, QDate *date)> askDate;
+        /// The number entry window (`TForm_Num`) over `number`: true with the number chosen,
+        /// false when it was cancelled.
+        std::function<bool(QWidget *parent, qint64 *number)> askNumber;
         /// Opens a window another area registers by its established name: the payment
         /// windows "TFPlatPrihod" and "TFHistory", the client card "Tf_Klient". The main
         /// window's opener provides it; without one those buttons stay disabled.

@@ -147,9 +147,8 @@ void ReceiptWindow::newDocument()
     if (m_hooks.askDate && !m_hooks.askDate(this, &date))
         date = QDate::currentDate();
     QString number;
-    if (m_hooks.askText)
-        m_hooks.askText(this, QStringLiteral("Ввод или смена номера"), QStringLiteral("№"),
-                        &number);
+    if (qint64 typed = 0; m_hooks.askNumber && m_hooks.askNumber(this, &typed))
+        number = QString::number(typed);
     auto dok = rules().newDocument(supplier, date, number);
     if (!report(Status::from(dok)))
         return;
@@ -429,14 +428,12 @@ void ReceiptWindow::documentDateClicked(bool createDate)
 void ReceiptWindow::numberClicked()
 {
     const qint64 dok = currentDocument();
-    if (!dok || !m_hooks.askText)
+    if (!dok || !m_hooks.askNumber)
         return;
-    QString number =
-        QString::number(view(views::Dok)->fieldByName(names::field::Dok::N_nakladnoi).asInteger());
-    if (!m_hooks.askText(this, QStringLiteral("Ввод или смена номера"), QStringLiteral("№"),
-                         &number))
+    qint64 number = view(views::Dok)->fieldByName(names::field::Dok::N_nakladnoi).asInteger();
+    if (!m_hooks.askNumber(this, &number))
         return;
-    if (report(rules().setNumber(dok, number)))
+    if (report(rules().setNumber(dok, QString::number(number))))
         refreshViews(dok, currentLine());
 }
 

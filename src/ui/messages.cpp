@@ -20,6 +20,8 @@ QString defaultTitle(MessageKind kind)
         return QStringLiteral("Ошибка");
     case MessageKind::Info:
         return QStringLiteral("Информация");
+    case MessageKind::Warning:
+        return QStringLiteral("Предупреждение");
     case MessageKind::Question:
         break;
     }
@@ -45,7 +47,9 @@ bool show(QWidget *parent, MessageKind kind, const QString &text, const QString 
         box.exec();
         return box.clickedButton() == yes;
     }
-    box.setIcon(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information);
+    box.setIcon(kind == MessageKind::Error     ? QMessageBox::Critical
+                : kind == MessageKind::Warning ? QMessageBox::Warning
+                                               : QMessageBox::Information);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
     return true;
@@ -68,6 +72,11 @@ bool succeeded(QWidget *parent, const Status &status)
 void showInfo(QWidget *parent, const QString &text, const QString &title)
 {
     show(parent, MessageKind::Info, text, title);
+}
+
+void showWarning(QWidget *parent, const QString &text, const QString &title)
+{
+    show(parent, MessageKind::Warning, text, title);
 }
 
 bool confirm(QWidget *parent, const QString &text, const QString &title)

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace kestrel::ui {
 
-enum class MessageKind { Error, Info, Question };
+enum class MessageKind { Error, Info, Question, Warning };
 
 /// Decides a message without showing it: returns the answer to a question (ignored for errors
 /// and information). Window tests install one so that no message box ever blocks them.
@@ -21,6 +21,8 @@ using MessageHandler =
 void showError(QWidget *parent, const QString &text, const QString &title = {});
 /// Shows an information message (title "Информация").
 void showInfo(QWidget *parent, const QString &text, const QString &title = {});
+/// Shows a warning (warning icon, title "Предупреждение"): a refusal the operator can put right.
+void showWarning(QWidget *parent, const QString &text, const QString &title = {});
 /// Shows the error of a failed `status` as showError does; returns whether it succeeded, so a
 /// window writes `if (!ui::succeeded(this, view->post())) return;`.
 bool succeeded(QWidget *parent, const Status &status);

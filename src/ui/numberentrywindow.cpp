@@ -120,8 +120,8 @@ void NumberEntryWindow::done(int result)
     if (result == QDialog::Rejected)
         m_cancelled = true;
     if (!m_cancelled && m_display->text().isEmpty()) {
-        showError(this, QStringLiteral("Номер \r\nдолжен содержать\r\nхотя бы одну цифру!"),
-                  QStringLiteral("Предупреждение"));
+        showWarning(this, QStringLiteral("Номер \r\nдолжен содержать\r\nхотя бы одну цифру!"),
+                    QStringLiteral("Предупреждение"));
         return;
     }
     QDialog::done(result);

@@ -125,6 +125,12 @@ void TestClientPage::paidMarksOnlyTheCashInvoice()
     page.resize(1100, 520);
     page.attach(p.dm());
     QCOMPARE(page.invoiceGrid()->dataSource()->table()->recordCount(), 2);
+    // "№П" is the invoice's receipt-order number, not the order it was made from.
+    QVERIFY(p.work->exec("UPDATE Naklad SET N_nakladnoi = 41, N_Zakaz = 77 WHERE Kod = ?",
+                         {double(p.cash)}));
+    QVERIFY(p.view("Naklad_K").refresh());
+    QVERIFY(p.view("Naklad_K").locate("Kod", double(p.cash)));
+    QCOMPARE(child<QLabel>(page, "DBTextNakladNP")->text(), QStringLiteral("41"));
     save(page, QStringLiteral("sales_client_page.png"));
     QCOMPARE(p.balance(), QStringLiteral("[ -1534") + QLocale().decimalPoint() + "5 ]");
     child<QPushButton>(page, "ButtonOplacheno")->click();

@@ -352,6 +352,40 @@ void TestDiscountWindows::invoiceThroughTheWindows()
                  QString::number(consignee));
         for (const QSize &size : test::screenshotSizes())
             QVERIFY(test::saveScreenshot(ps, shotDir(), QStringLiteral("TFormPS"), size));
+
+        // The three line buttons follow the invoice while the window is open: off under a
+        // commission's lock and while the invoice shows no lines.
+        const QStringList lineButtons{QStringLiteral("ButtonGruzPol"),
+                                      QStringLiteral("ButtonGruzOut"),
+                                      QStringLiteral("ButtonApply")};
+        const auto lineButtonsOn = [&] {
+            QList<bool> on;
+            for (const QString &name : lineButtons)
+                on << ps.findChild<QPushButton *>(name)->isEnabled();
+            return on;
+        };
+        const QList<bool> allOn{true, true, true};
+        const QList<bool> allOff{false, false, false};
+        QCOMPARE(lineButtonsOn(), allOn);
+        engine::Table *rashod = fx.dm().table(QStringLiteral("Rashod"));
+        VERIFY_OK(
+            fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 3 WHERE Kod = ?"), {invoice}));
+        VERIFY_OK(naklad->refresh());
+        QVERIFY(naklad->locate(QStringLiteral("Kod"), invoice));
+        QCOMPARE(lineButtonsOn(), allOff);
+        VERIFY_OK(
+            fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 0 WHERE Kod = ?"), {invoice}));
+        VERIFY_OK(naklad->refresh());
+        QVERIFY(naklad->locate(QStringLiteral("Kod"), invoice));
+        QCOMPARE(lineButtonsOn(), allOn);
+        VERIFY_OK(rashod->setFilter(QStringLiteral("Kod_Tovar1 = -1")));
+        VERIFY_OK(rashod->setFiltered(true));
+        QVERIFY(rashod->isEmpty());
+        QCOMPARE(lineButtonsOn(), allOff);
+        VERIFY_OK(rashod->setFilter(QString()));
+        VERIFY_OK(rashod->setFiltered(false));
+        QVERIFY(!rashod->isEmpty());
+        QCOMPARE(lineButtonsOn(), allOn);
     }
     // "PS/&%" of the lines area opens it again; it finds its note and makes no second one.
     auto *psButton = form->findChild<QToolButton *>(QStringLiteral("ButtonPS"));

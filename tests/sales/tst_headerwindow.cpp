@@ -16,18 +16,21 @@
 #include "platform/settingsstore.h"
 #include "sales/clientledgerpage.h"
 #include "sales/numberingwindow.h"
+#include "sales/rules/salesmessages.h"
 #include "sales/shop/invoicefilterbuilder.h"
 #include "sales/shop/invoiceheaderpanel.h"
 #include "setup/installer.h"
 #include "shell/mainwindow.h"
 #include "ui/clicklabel.h"
 #include "ui/dbgrid.h"
+#include "ui/dbnavigator.h"
 #include "ui/messages.h"
 #include "ui/numberentrywindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +71,7 @@ private slots:
     void init();
     void cleanup();
     void invoiceOnTheShopPage();
+    void pageFollowsTheInvoice();
     void labelRoutine_data();
     void labelRoutine();
     void windows();
@@ -315,6 +319,153 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     QCOMPARE(m_shown.last().kind, ui::MessageKind::Error);
 }
 
+void TestHeaderWindow::pageFollowsTheInvoice()
+{
+    DemoFixture fx;
+    QVERIFY(fx.isValid());
+    auto key = platform::SettingsStore::instance().openKey(data::Options::keyFor(1), true);
+    QVERIFY(key.writeInteger(QStringLiteral("SpinEditSeek"), 1)); // the goods-code box
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::MainWindow>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->resize(1280, 820);
+    form->show();
+    form->pages()->setCurrentIndex(1);
+    sales::InvoiceHeaderPanel *panel = form->invoiceHeader();
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    QVERIFY(panel && naklad && !naklad->isEmpty());
+    auto *codeBox = form->findChild<QLineEdit *>(QStringLiteral("EditKod"));
+    QVERIFY(codeBox);
+
+    // The left column: its captions, the realization date and the payment code of the invoice.
+    QStringList captions;
+    for (QLabel *l :
+         form->findChild<QWidget *>(QStringLiteral("PanelExtras"))->findChildren<QLabel *>())
+        captions << l->text();
+    QVERIFY2(captions.contains(QStringLiteral("Сч/ф")) &&
+                 captions.contains(QStringLiteral("Заказ")),
+             qPrintable(captions.join(u',')));
+    QCOMPARE(form->findChild<QToolButton *>(QStringLiteral("SpeedButtonNR"))->toolTip(),
+             QStringLiteral("Списки: Накладные/Содержание"));
+    auto *realDate = form->findChild<QDateEdit *>(QStringLiteral("DBDateReal"));
+    QVERIFY(realDate && realDate->isReadOnly());
+    QCOMPARE(realDate->date(), naklad->fieldByName(QStringLiteral("DateReal")).value().toDate());
+    auto *method = form->findChild<QLineEdit *>(QStringLiteral("DBEditMet"));
+    QVERIFY(method && method->isReadOnly());
+    QCOMPARE(method->text().toDouble(), naklad->fieldByName(QStringLiteral("Met")).asFloat());
+
+    // The header's navigator moves through the invoice list.
+    ui::DBNavigator *nav = panel->navigator();
+    QVERIFY(nav && nav->isVisibleTo(form.get()));
+    QCOMPARE(nav->toolTip(), QStringLiteral("Панель управления таблицой"));
+    QCOMPARE(nav->dataSource(), fx.dm().source(QStringLiteral("DSNaklad")));
+    QCOMPARE(nav->visibleButtons(), ui::DBNavigator::First | ui::DBNavigator::Prior |
+                                        ui::DBNavigator::Next | ui::DBNavigator::Last |
+                                        ui::DBNavigator::Post | ui::DBNavigator::Refresh);
+    nav->click(ui::DBNavigator::Last);
+    const qint64 last = naklad->fieldByName(QStringLiteral("Kod")).asInteger();
+    nav->click(ui::DBNavigator::First);
+    QVERIFY(naklad->fieldByName(QStringLiteral("Kod")).asInteger() != last);
+
+    // The search date is the start of the working period.
+    auto *picker = panel->findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"));
+    QVERIFY(picker);
+    QCOMPARE(picker->property("tag").toInt(), 1);
+    const QDate picked = QDate::currentDate().addDays(-3);
+    picker->setFocus();
+    picker->setDate(picked);
+    Q_EMIT picker->userDateChanged(picked);
+    QCOMPARE(form->periodStart(), picked);
+
+    // Режимы › "№ и сумма за серификат" shows and hides the certificate row.
+    QAction *certificate = form->findChild<QAction *>(QStringLiteral("NSertifSum"));
+    QVERIFY(certificate && certificate->isEnabled());
+    auto *certificateBox = panel->findChild<QWidget *>(QStringLiteral("DBEditSert"));
+    QVERIFY(!certificateBox->isVisibleTo(panel));
+    certificate->trigger();
+    QVERIFY(certificateBox->isVisibleTo(panel));
+    certificate->trigger();
+    QVERIFY(!certificateBox->isVisibleTo(panel));
+
+    // A new invoice, declined or made, leaves the operator in the goods-code box.
+    form->findChild<QWidget *>(QStringLiteral("DBGridKateg"))->setFocus();
+    QAction *add = form->findChild<QAction *>(QStringLiteral("NAddNaklad"));
+    add->trigger();
+    QCOMPARE(form->focusWidget(), codeBox);
+    const qint64 kod = naklad->fieldByName(QStringLiteral("Kod")).asInteger();
+    QCOMPARE(kod, qint64(fx.number(QStringLiteral("SELECT MAX(Kod) FROM Naklad"))));
+
+    // A line forwarded to another warehouse refuses "Кл&иент" before the directory opens.
+    VERIFY_OK(
+        fx.exec(QStringLiteral("INSERT INTO Rashod (Kod_Nakladnoi, Kol) VALUES (?, 1)"), {kod}));
+    const double line = fx.number(QStringLiteral("SELECT MAX(Kod) FROM Rashod"));
+    VERIFY_OK(fx.exec(QStringLiteral("INSERT INTO Sklad_R (KodPrihoda, Kol, Move_) VALUES (?, 1, "
+                                     "1)"),
+                      {line}));
+    windows.m_opened.clear();
+    panel->findChild<QToolButton *>(QStringLiteral("ButtonKlient"))->click();
+    QVERIFY(!windows.m_opened.contains(QStringLiteral("TFKlient")));
+    QCOMPARE(m_shown.last().text, sales::SalesMessages::movedForClient());
+    VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda = ?"), {line}));
+
+    // The lock leaves the papers off, the sales receipt on; the notes window's line buttons
+    // follow the lines and the lock.
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 5 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    panel->updateLock();
+    const QStringList papers{QStringLiteral("Button18"), QStringLiteral("Button16"),
+                             QStringLiteral("Button10"), QStringLiteral("Button19"),
+                             QStringLiteral("Button8")};
+    for (const QString &name : papers) {
+        auto *b = form->findChild<QPushButton *>(name);
+        QVERIFY2(b && !b->isEnabled(), qPrintable(name));
+    }
+    QVERIFY(form->findChild<QPushButton *>(QStringLiteral("SpeedButton8"))->isEnabled());
+    // The sellers directory opens on a locked invoice and deletes nothing of it.
+    windows.m_opened.clear();
+    panel->findChild<QToolButton *>(QStringLiteral("ButtonFirm"))->click();
+    QVERIFY(windows.m_opened.contains(QStringLiteral("TFRekvizit")));
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 0 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    panel->updateLock();
+    for (const QString &name : papers)
+        QVERIFY2(form->findChild<QPushButton *>(name)->isEnabled(), qPrintable(name));
+    // ... and on another operator's invoice.
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET Operator = 999 WHERE Kod = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    windows.m_opened.clear();
+    panel->findChild<QToolButton *>(QStringLiteral("ButtonFirm"))->click();
+    QVERIFY(windows.m_opened.contains(QStringLiteral("TFRekvizit")));
+    VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET Operator = ? WHERE Kod = ?"),
+                      {fx.dm().workSession().userKod(), kod}));
+    VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}));
+    VERIFY_OK(naklad->refresh());
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+
+    // F3 declined, then made: the goods-code box each time.
+    int answers = 0;
+    ui::setMessageHandler(
+        [this, &answers](ui::MessageKind kind, const QString &title, const QString &text) {
+            m_shown.append({kind, title, text});
+            return ++answers > 1; // the first question answered No
+        });
+    form->findChild<QWidget *>(QStringLiteral("DBGridKateg"))->setFocus();
+    QAction *del = form->findChild<QAction *>(QStringLiteral("NDelNaklad"));
+    del->trigger();
+    QCOMPARE(form->focusWidget(), codeBox);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad WHERE Kod = ?"), {kod}), 1.0);
+    form->findChild<QWidget *>(QStringLiteral("DBGridKateg"))->setFocus();
+    QVERIFY(naklad->locate(QStringLiteral("Kod"), kod));
+    del->trigger();
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad WHERE Kod = ?"), {kod}), 0.0);
+    QCOMPARE(form->focusWidget(), codeBox);
+}
+
 void TestHeaderWindow::labelRoutine_data()
 {
     QTest::addColumn<QString>("label");
@@ -378,8 +529,17 @@ void TestHeaderWindow::windows()
     QVERIFY(!system.findChild<QCheckBox *>(QStringLiteral("CheckBoxLegal"))->isChecked());
     QVERIFY(system.findChild<QCheckBox *>(QStringLiteral("CheckBoxData"))->isChecked());
     QVERIFY(system.findChild<QCheckBox *>(QStringLiteral("CheckBoxOperator"))->isChecked());
+    // The record filter is on at start; its switch turns the filtering off and on.
+    QVERIFY(system.findChild<QCheckBox *>(QStringLiteral("CheckBoxFilter"))->isChecked());
     system.findChild<QCheckBox *>(QStringLiteral("CheckBoxLegal"))->click();
     QVERIFY(fx.dm().filterState().legalOnly);
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    QVERIFY(naklad->isFiltered());
+    system.findChild<QCheckBox *>(QStringLiteral("CheckBoxFilter"))->click();
+    QVERIFY(!fx.dm().filterState().nakladFilterOn);
+    QVERIFY(!naklad->isFiltered());
+    system.findChild<QCheckBox *>(QStringLiteral("CheckBoxFilter"))->click();
+    QVERIFY(naklad->isFiltered());
     system.show();
     QCoreApplication::processEvents();
     QVERIFY(system.grab().save(shot(QStringLiteral("tformsystem"))));
@@ -406,6 +566,8 @@ void TestHeaderWindow::windows()
     QVERIFY(num.isVisible());
     QCOMPARE(m_shown.last().text,
              QStringLiteral("Номер \r\nдолжен содержать\r\nхотя бы одну цифру!"));
+    QCOMPARE(m_shown.last().kind, ui::MessageKind::Warning);
+    QCOMPARE(m_shown.last().title, QStringLiteral("Предупреждение"));
     num.findChild<QPushButton *>(QStringLiteral("ButtonCancel"))->click();
     QVERIFY(!num.isVisible());
     QVERIFY(num.cancelled());

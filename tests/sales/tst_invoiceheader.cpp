@@ -88,6 +88,9 @@ private slots:
     void changeClient();
     void changeClientRefusals_data();
     void changeClientRefusals();
+    void clientChoiceAllowed();
+    void sellersDirectory_data();
+    void sellersDirectory();
     void datesAndType();
     void seller();
     void parties_data();
@@ -376,10 +379,66 @@ void TestInvoiceHeader::changeClientRefusals()
     fx.insert(QStringLiteral("Sklad_R"),
               {{"KodPrihoda", line}, {"Kol", 1}, {"Move_", moved ? 1 : 0}});
     const QString before = fx.snapshot();
+    // Asked before the directory opens, the same refusal; and again by the change itself.
+    const Status asked = InvoiceHeaderCommands(fx.context()).mayChangeClient(inv);
+    QVERIFY(!asked);
+    QCOMPARE(asked.error(), refusal);
     const Status s = InvoiceHeaderCommands(fx.context()).changeClient(inv, newClient);
     QVERIFY(!s);
     QCOMPARE(s.error(), refusal);
     QCOMPARE(fx.snapshot(), before);
+}
+
+void TestInvoiceHeader::clientChoiceAllowed()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 inv = fx.addInvoice(fx.addClient(300), 1, false, {{"SumSkid", 100.0}});
+    const qint64 line = fx.addLine(inv, 1, 100, 0, 20);
+    fx.insert(QStringLiteral("Sklad_R"), {{"KodPrihoda", line}, {"Kol", 1}, {"Move_", 0}});
+    const QString before = fx.snapshot();
+    VERIFY_OK(InvoiceHeaderCommands(fx.context()).mayChangeClient(inv));
+    QCOMPARE(fx.snapshot(), before); // asking changes nothing
+}
+
+void TestInvoiceHeader::sellersDirectory_data()
+{
+    QTest::addColumn<double>("commission");
+    QTest::addColumn<double>("operatorKod");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("recordsLeft"); // of the two dispatch records
+    QTest::newRow("open invoice") << 0.0 << 1.0 << false << QString() << 0.0;
+    QTest::newRow("moved dispatch") << 0.0 << 1.0 << true << SalesMessages::movedForSeller() << 2.0;
+    QTest::newRow("locked") << 2.0 << 1.0 << false << QString() << 2.0;
+    QTest::newRow("another operator") << 0.0 << 9.0 << false << QString() << 2.0;
+    QTest::newRow("locked, moved") << 2.0 << 1.0 << true << SalesMessages::movedForSeller() << 2.0;
+}
+
+void TestInvoiceHeader::sellersDirectory()
+{
+    QFETCH(double, commission);
+    QFETCH(double, operatorKod);
+    QFETCH(bool, moved);
+    QFETCH(QString, refusal);
+    QFETCH(double, recordsLeft);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 inv = fx.addInvoice(
+        0, 1, false, {{"KodPoruch", commission}, {"Operator", operatorKod}, {"Kod_Prodavca", 5}});
+    const qint64 a = fx.addLine(inv, 1, 10, 0, 20);
+    const qint64 b = fx.addLine(inv, 1, 10, 0, 20);
+    fx.insert(QStringLiteral("Sklad_R"), {{"KodPrihoda", a}, {"Kol", 1}, {"Move_", 0}});
+    fx.insert(QStringLiteral("Sklad_R"), {{"KodPrihoda", b}, {"Kol", 1}, {"Move_", moved ? 1 : 0}});
+    const Status s = InvoiceHeaderCommands(fx.context()).prepareSellersDirectory(inv);
+    QCOMPARE(s.ok(), refusal.isEmpty());
+    if (!s)
+        QCOMPARE(s.error(), refusal);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Sklad_R")), recordsLeft);
+    // The directory changes no invoice: the seller stays.
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kod_Prodavca FROM Naklad")), 5.0);
 }
 
 void TestInvoiceHeader::datesAndType()

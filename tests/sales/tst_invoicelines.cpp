@@ -10,6 +10,7 @@
 #include "support/verifyok.h"
 
 #include "data/datamodule.h"
+#include "data/dmfixture.h"
 #include "data/options.h"
 #include "engine/connection.h"
 #include "engine/session.h"
@@ -119,6 +120,8 @@ private slots:
     void priceCellColour();
     void shopPageFitsTheScreen_data();
     void shopPageFitsTheScreen();
+    void cashLimitAfterLineCommands_data();
+    void cashLimitAfterLineCommands();
 
 private:
     QList<Shown> m_shown;
@@ -753,6 +756,85 @@ void TestInvoiceLines::shopPageFitsTheScreen()
                                 QString::number(w->width()) + u'<' +
                                 QString::number(w->sizeHint().width())));
     }
+}
+
+void TestInvoiceLines::cashLimitAfterLineCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<bool>("warned");
+    for (const char *command : {"write-in", "re-price", "return"}) {
+        QTest::addRow("%s above the limit", command)
+            << QString::fromLatin1(command) << 0.01 << true;
+        QTest::addRow("%s within the limit", command)
+            << QString::fromLatin1(command) << 1e12 << false;
+    }
+}
+
+void TestInvoiceLines::cashLimitAfterLineCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(double, limit);
+    QFETCH(bool, warned);
+    DemoFixture fx;
+    QVERIFY(fx.isValid());
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::MainWindow>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->resize(1280, 1024);
+    form->show();
+    form->pages()->setCurrentIndex(1);
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    engine::Table *cards = fx.dm().table(QStringLiteral("KartaOborot"));
+    form->findChild<QAction *>(QStringLiteral("NAddNaklad"))->trigger();
+    const qint64 kod = naklad->fieldByName(QStringLiteral("Kod")).asInteger();
+    auto vado = engine::Session::instance().connection(QStringLiteral("Vado")).value();
+    VERIFY_OK(vado->exec(QStringLiteral("UPDATE system SET Sum_Kontrol = ?"), {limit}));
+    const qint64 card = qint64(fx.number(
+        QStringLiteral("SELECT MIN(Kod) FROM Karta WHERE COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                       "COALESCE(Ostatok_Kol_SkladN2, 0) >= 5 AND Cena_Prodag > 0")));
+    QVERIFY(card > 0);
+    windows.m_exec = [](QDialog &d) {
+        auto *edit = d.findChild<QLineEdit *>(QStringLiteral("EditKol"));
+        auto *select = d.findChild<QPushButton *>(QStringLiteral("ButtonSelect"));
+        if (!edit || !select)
+            return int(QDialog::Rejected);
+        edit->setText(QStringLiteral("1"));
+        select->click();
+        return d.result();
+    };
+    auto *plus = form->findChild<QToolButton *>(QStringLiteral("ButtonAdd"));
+    auto writeIn = [&] {
+        QVERIFY(cards->locate(QStringLiteral("Kod"), card));
+        plus->click();
+    };
+    // What comes before the command is not what is tested.
+    if (command != u"write-in") {
+        writeIn();
+        writeIn();
+    }
+    test::RecordedMessages messages;
+    fx.dm().setMessages(&messages);
+    if (command == u"write-in") {
+        writeIn();
+    } else if (command == u"re-price") {
+        form->findChild<QSpinBox *>(QStringLiteral("SpinEditProcent"))->setValue(10);
+    } else {
+        form->findChild<QToolButton *>(QStringLiteral("ButtonDel"))->click();
+    }
+    fx.dm().setMessages(nullptr);
+    QVERIFY(fx.number(QStringLiteral("SELECT Sum_Prodagi FROM Naklad WHERE Kod = ?"), {kod}) > 0);
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {kod}),
+        command == u"write-in" ? 1.0
+        : command == u"return" ? 1.0
+                               : 2.0);
+    QCOMPARE(messages.messages.contains(QStringLiteral("Вы превысили лимит кассы по сумме!")),
+             warned);
+    if (warned)
+        QCOMPARE(messages.titles.value(0), QStringLiteral("Будьте внимательны!"));
 }
 
 QTEST_MAIN(TestInvoiceLines)

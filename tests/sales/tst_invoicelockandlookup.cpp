@@ -19,6 +19,8 @@ class TestInvoiceLockAndLookup : public QObject
 private Q_SLOTS:
     void lockedAboveZero();
     void lockedByTheCurrentRow();
+    void controls_data();
+    void controls();
     void invoiceOfLot();
 };
 
@@ -46,6 +48,40 @@ void TestInvoiceLockAndLookup::lockedByTheCurrentRow()
     QVERIFY(!InvoiceLock::isLocked(naklad));
     QVERIFY(naklad.locate(QStringLiteral("Kod"), held));
     QVERIFY(InvoiceLock::isLocked(naklad));
+}
+
+void TestInvoiceLockAndLookup::controls_data()
+{
+    QTest::addColumn<bool>("anyInvoice");
+    QTest::addColumn<double>("commission");
+    QTest::addColumn<bool>("hasLines");
+    QTest::addColumn<bool>("changes");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QString>("lockText");
+    QTest::newRow("empty list") << false << 0.0 << false << false << false << false << QString();
+    QTest::newRow("empty list, a stale lock")
+        << false << 4.0 << true << false << false << false << QString();
+    QTest::newRow("open, no lines") << true << 0.0 << false << true << true << false << QString();
+    QTest::newRow("open, lines") << true << 0.0 << true << true << true << true << QString();
+    QTest::newRow("negative commission")
+        << true << -1.0 << true << true << true << true << QString();
+    QTest::newRow("locked, lines")
+        << true << 12.0 << true << false << true << false << QStringLiteral("Код поручения [12]");
+    QTest::newRow("locked, no lines")
+        << true << 3.0 << false << false << true << false << QStringLiteral("Код поручения [3]");
+}
+
+void TestInvoiceLockAndLookup::controls()
+{
+    QFETCH(bool, anyInvoice);
+    QFETCH(double, commission);
+    QFETCH(bool, hasLines);
+    const sales::InvoiceControlState s = InvoiceLock::controls(anyInvoice, commission, hasLines);
+    QTEST(s.changes, "changes");
+    QTEST(s.listed, "listed");
+    QTEST(s.lines, "lines");
+    QTEST(s.lockText, "lockText");
 }
 
 void TestInvoiceLockAndLookup::invoiceOfLot()

@@ -912,12 +912,18 @@ void TestInvoiceTotals::journal()
     QVERIFY(fx.scalar(QStringLiteral("SELECT InfoOld FROM Vado.Gurnal ORDER BY Kod DESC"))
                 .toString()
                 .startsWith(QStringLiteral("Пересчет НСП * ")));
+    // A change of the payment method is the operator's change, under its own name.
+    VERIFY_OK(p.changePaymentMethod(inv, 2));
+    QCOMPARE(entries(), 3.0);
+    QVERIFY(fx.scalar(QStringLiteral("SELECT InfoOld FROM Vado.Gurnal ORDER BY Kod DESC"))
+                .toString()
+                .startsWith(QStringLiteral("Смена типа оплаты * ")));
     // Off: nothing written.
     fx.setOption(QStringLiteral("CheckBoxGurnal"), false);
     LineEdit e;
     e.price = 50;
     QVERIFY(p.reprice(line, e));
-    QCOMPARE(entries(), 2.0);
+    QCOMPARE(entries(), 3.0);
 }
 
 void TestInvoiceTotals::invariantAfterAnyMix()

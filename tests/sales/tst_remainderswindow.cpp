@@ -13,6 +13,7 @@
 #include "sales/goodsquantitywindow.h"
 #include "sales/informationwindow.h"
 #include "sales/rules/cardinformation.h"
+#include "sales/rules/salesmessages.h"
 #include "sales/shop/cardpanelgrid.h"
 #include "sales/shop/goodsremaindersmodel.h"
 #include "sales/shop/invoicelinespanel.h"
@@ -390,6 +391,21 @@ void TestRemaindersWindow::addGoods()
     VERIFY_OK(fx.exec(QStringLiteral("UPDATE Naklad SET KodPoruch = 0 WHERE Kod = ?"), {invoice}));
     VERIFY_OK(naklad->refresh());
     QVERIFY(plusPlus->isEnabled());
+    // An invoice used by manufacturing is refused before the quantity is asked.
+    VERIFY_OK(fx.exec(
+        QStringLiteral("INSERT INTO ProdCust (Nakladnaj, Met_Raznoski) VALUES (?, 1)"), {invoice}));
+    goods->setCurrentIndex(model->index(other, 0));
+    m_w->m_shownDialogs.clear();
+    m_shown.clear();
+    const double linesBefore =
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {invoice});
+    plusPlus->click();
+    QVERIFY(m_w->m_shownDialogs.isEmpty());
+    QCOMPARE(m_shown.value(0).text, sales::SalesMessages::manufacturing());
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ?"), {invoice}),
+        linesBefore);
+    VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM ProdCust WHERE Nakladnaj = ?"), {invoice}));
     form->findChild<QCheckBox *>(QStringLiteral("SpeedButtonKarta"))->click();
     QVERIFY(!plusPlus->isEnabled());
 }

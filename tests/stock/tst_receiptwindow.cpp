@@ -198,6 +198,12 @@ void TestReceiptWindow::receiptToStockAndBack()
         *text = QStringLiteral("555");
         return true;
     };
+    // The numbers come from the number entry window.
+    qint64 nextNumber = 555;
+    w.hooks().askNumber = [&nextNumber](QWidget *, qint64 *n) {
+        *n = nextNumber;
+        return true;
+    };
     w.hooks().pickGoods = [goods](QWidget *, bool, QList<qint64> *picked) {
         *picked = {goods};
         return true;
@@ -209,6 +215,13 @@ void TestReceiptWindow::receiptToStockAndBack()
     click(w, "ButtonNewDok");
     const qint64 dok = w.currentDocument();
     QVERIFY(dok > 0);
+    QCOMPARE(number("SELECT N_nakladnoi FROM Dok WHERE Kod = ?", {dok}), 555.0);
+    // "№" changes it through the same window.
+    nextNumber = 777;
+    click(w, "ButtonNumber");
+    QCOMPARE(number("SELECT N_nakladnoi FROM Dok WHERE Kod = ?", {dok}), 777.0);
+    nextNumber = 555;
+    click(w, "ButtonNumber");
     QCOMPARE(number("SELECT N_nakladnoi FROM Dok WHERE Kod = ?", {dok}), 555.0);
     const qint64 line = w.currentLine();
     QVERIFY(line > 0);

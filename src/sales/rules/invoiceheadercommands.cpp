@@ -158,6 +158,24 @@ Status InvoiceHeaderCommands::changeClient(qint64 invoiceKod, double client)
         });
 }
 
+Status InvoiceHeaderCommands::mayChangeClient(qint64 invoiceKod)
+{
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return Status::failure(store.error());
+    Connection &c = **store;
+    InvoiceTotals totals(c, m_context);
+    auto invoice = totals.readInvoice(invoiceKod);
+    if (!invoice)
+        return Status::failure(invoice.error());
+    if (Status s = totals.checkEditable(*invoice); !s)
+        return s;
+    auto moved = hasMovedDispatch(c, invoiceKod);
+    if (!moved)
+        return Status::failure(moved.error());
+    return *moved ? Status::failure(SalesMessages::movedForClient()) : Status();
+}
+
 Status InvoiceHeaderCommands::changeDate(qint64 invoiceKod, InvoiceDate which, const QDate &date)
 {
     if (!date.isValid())
@@ -243,6 +261,33 @@ Status InvoiceHeaderCommands::changeSeller(qint64 invoiceKod, double seller)
                 QStringLiteral("UPDATE Rashod SET Kod_Prodavca = ? WHERE Kod_Nakladnoi = ?"),
                 {seller, invoiceKod});
         });
+}
+
+Status InvoiceHeaderCommands::prepareSellersDirectory(qint64 invoiceKod)
+{
+    auto store = InvoiceTotals::openStore();
+    if (!store)
+        return Status::failure(store.error());
+    Connection &c = **store;
+    InvoiceTotals totals(c, m_context);
+    return engine::rowLockedTransaction(c, [&] {
+        if (Status s = totals.lockInvoice(invoiceKod); !s)
+            return s;
+        auto invoice = totals.readInvoice(invoiceKod);
+        if (!invoice)
+            return Status::failure(invoice.error());
+        auto moved = hasMovedDispatch(c, invoiceKod);
+        if (!moved)
+            return Status::failure(moved.error());
+        if (*moved)
+            return Status::failure(SalesMessages::movedForSeller());
+        // Only the invoice's own operator changes it, and only while no commission holds it.
+        if (!totals.checkEditable(*invoice))
+            return Status();
+        return c.exec(QStringLiteral("DELETE FROM Sklad_R WHERE KodPrihoda IN (SELECT Kod FROM "
+                                     "Rashod WHERE Kod_Nakladnoi = ?)"),
+                      {invoiceKod});
+    });
 }
 
 Status InvoiceHeaderCommands::copyReceiptNumberToLines(qint64 invoiceKod)

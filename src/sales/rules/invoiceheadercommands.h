@@ -73,6 +73,10 @@ public:
     /// consignee set on the header and the client on every line, the sum into the new client's
     /// total; journalled "Смена клиента". A line forwarded to another warehouse refuses it.
     Status changeClient(qint64 invoiceKod, double client);
+    /// "Кл&иент" before the client directory opens: refuses a locked invoice, one of another
+    /// operator and one with a line forwarded to another warehouse, so that the operator is
+    /// not asked to choose a client the change would refuse. Changes nothing.
+    Status mayChangeClient(qint64 invoiceKod);
     /// "Да&та": the date on the header and every line; `Data` also on the production order
     /// made from the invoice. Journalled "Смена даты расхода" or "Смена даты создания расхода".
     Status changeDate(qint64 invoiceKod, InvoiceDate which, const QDate &date);
@@ -86,6 +90,12 @@ public:
     /// a record moved to another warehouse refuses the change and deletes none, the others are
     /// deleted; the seller is set on the header and every line.
     Status changeSeller(qint64 invoiceKod, double seller);
+    /// "Фирм&ы" before the sellers directory opens: a line forwarded to another warehouse
+    /// refuses it (and keeps the directory closed); otherwise the dispatch records of the
+    /// invoice's lines are deleted, as a change of seller needs. A locked invoice or one of
+    /// another operator keeps its dispatch records: the directory opens all the same, since
+    /// it is a directory of every seller and changes no invoice.
+    Status prepareSellersDirectory(qint64 invoiceKod);
     /// Leaving the receipt-order box: `N_nakladnoi` into every line's `N_Nakladnoi`.
     Status copyReceiptNumberToLines(qint64 invoiceKod);
     /// The notes window's "Грузополучатель<=": `Kod_GruzPol` := `client`.

@@ -25,6 +25,9 @@ namespace {
 
 const QString kPriceLabel = QStringLiteral("Смена цены продажи");
 const QString kRecalcLabel = QStringLiteral("Пересчет НСП");
+/// The journal's name for a change of the payment method, which rebuilds the totals too but
+/// is the operator's change of the invoice, not a recalculation.
+const QString kMethodLabel = QStringLiteral("Смена типа оплаты");
 const QString kIncomeLabel = QStringLiteral("Пересчет дохода");
 
 template<typename T> Result<T> fail(const QString &error)
@@ -414,7 +417,7 @@ Status InvoicePricing::changePaymentMethodIn(InvoiceTotals &totals, qint64 invoi
         if (Status s = rebuildLines(totals, *lines, after); !s)
             return s;
     }
-    if (Status s = totals.writeHeader(invoice, after, kRecalcLabel); !s)
+    if (Status s = totals.writeHeader(invoice, after, kMethodLabel); !s)
         return s;
     // The invoice's old sum out of the client's total and its new one in, as one move.
     return totals.adjustClientSales(invoice.client, after.totals.sum - invoice.totals.sum);

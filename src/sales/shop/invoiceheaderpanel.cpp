@@ -14,8 +14,10 @@
 #include "sales/rules/salescontext.h"
 #include "sales/rules/salesmessages.h"
 #include "ui/dbcheckbox.h"
+#include "ui/dbdateedit.h"
 #include "ui/dbedit.h"
 #include "ui/dblabel.h"
+#include "ui/dbnavigator.h"
 #include "ui/dbnumberedit.h"
 #include "ui/messages.h"
 #include "ui/simpledirectorywindow.h"
@@ -254,11 +256,22 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
     m_datePicker->setCalendarPopup(true);
     // The same day-month-year digits as every date box, whatever the system locale says.
     m_datePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Tag 1: the picker follows the start of the working period, and sets it.
+    m_datePicker->setProperty("tag", 1);
     connect(m_datePicker, &QDateEdit::userDateChanged, this, [this](const QDate &d) {
         if (engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr)
             t->locate(QStringLiteral("Data"), d);
+        Q_EMIT periodPicked(d);
     });
     searchRow->addWidget(m_datePicker);
+    m_navigator = new ui::DBNavigator(this);
+    m_navigator->setObjectName(QStringLiteral("DBNavigatorNaklad"));
+    m_navigator->setToolTip(QStringLiteral("Панель управления таблицой"));
+    m_navigator->setVisibleButtons(ui::DBNavigator::First | ui::DBNavigator::Prior |
+                                   ui::DBNavigator::Next | ui::DBNavigator::Last |
+                                   ui::DBNavigator::Post | ui::DBNavigator::Refresh);
+    m_navigator->setFlat(true);
+    // The page places it: the header's rows have no room left at 1024 pixels.
     for (QHBoxLayout *r : {sumRow, certificateRow, searchRow})
         r->addStretch(1);
     m_certificateRow << m_numberEdits.value(QStringLiteral("N_ScetFact"))
@@ -333,6 +346,21 @@ void InvoiceHeaderPanel::setExtraEdits(ui::DBEdit *taxInvoiceNumber, ui::DBEdit 
     m_orderNumber = orderNumber;
 }
 
+void InvoiceHeaderPanel::setExtraFields(ui::DBDateEdit *realizationDate, ui::DBEdit *paymentMethod)
+{
+    m_realizationDate = realizationDate;
+    m_paymentMethod = paymentMethod;
+    if (m_realizationDate) {
+        m_realizationDate->link()->setReadOnly(true);
+        m_realizationDate->setToolTip(QStringLiteral("Изменение даты реализации"));
+        m_lockable.append(m_realizationDate);
+    }
+    if (m_paymentMethod) {
+        m_paymentMethod->link()->setReadOnly(true);
+        m_paymentMethod->setToolTip(QStringLiteral("Тип оплат"));
+    }
+}
+
 void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText)
 {
     m_dm = &dm;
@@ -360,6 +388,15 @@ void InvoiceHeaderPanel::attach(data::DataModule &dm, ui::WindowOpener &windows,
     }
     for (ui::DBEdit *e : std::as_const(m_numberEdits))
         e->setDataSource(naklad);
+    m_navigator->setDataSource(naklad);
+    if (m_realizationDate) {
+        m_realizationDate->setDataSource(naklad);
+        m_realizationDate->setField(QStringLiteral("DateReal"));
+    }
+    if (m_paymentMethod) {
+        m_paymentMethod->setDataSource(naklad);
+        m_paymentMethod->setField(QStringLiteral("Met"));
+    }
     for (auto *c : findChildren<ui::DBCheckBox *>())
         c->setDataSource(naklad);
     // The left column's number edits belong to the header too.
@@ -517,34 +554,68 @@ void InvoiceHeaderPanel::followLock(QWidget *control)
     updateLock();
 }
 
+void InvoiceHeaderPanel::followList(QWidget *control)
+{
+    if (!control)
+        return;
+    m_listButtons.append(control);
+    updateLock();
+}
+
+void InvoiceHeaderPanel::setFocusHooks(std::function<void()> focusSearchTarget,
+                                       std::function<bool()> perGoods)
+{
+    m_focusSearchTarget = std::move(focusSearchTarget);
+    m_perGoods = std::move(perGoods);
+}
+
+void InvoiceHeaderPanel::focusSearchTarget()
+{
+    if (m_focusSearchTarget)
+        m_focusSearchTarget();
+}
+
 void InvoiceHeaderPanel::newInvoice()
 {
-    if (!m_dm || !ui::confirm(this, QStringLiteral("Добавить накладную?")))
+    if (!m_dm)
         return;
-    auto made = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
-                    .create({currentSeller(), m_dm->filterState().legalOnly});
-    if (!ui::succeeded(this, Status::from(made)))
-        return;
-    refreshViews(made->kod);
-    if (made->chooseClient)
-        chooseClient();
+    if (ui::confirm(this, QStringLiteral("Добавить накладную?"))) {
+        auto made = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                        .create({currentSeller(), m_dm->filterState().legalOnly});
+        if (!ui::succeeded(this, Status::from(made)))
+            return;
+        refreshViews(made->kod);
+        if (made->chooseClient)
+            chooseClient();
+    }
+    // Declined or made, the operator goes on where goods are looked for, unless the
+    // remainders are shown per goods.
+    if (!m_perGoods || !m_perGoods())
+        focusSearchTarget();
 }
 
 void InvoiceHeaderPanel::deleteInvoice()
 {
     const qint64 kod = currentInvoice();
-    if (!m_dm || kod == 0 || !ui::confirm(this, QStringLiteral("Удалить документ?")))
+    if (!m_dm || kod == 0)
         return;
+    if (!ui::confirm(this, QStringLiteral("Удалить документ?"))) {
+        focusSearchTarget();
+        return;
+    }
     auto out = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm)).remove(kod);
     if (!out) {
-        if (out.error() == sales::SalesMessages::hasGoods())
+        if (out.error() == sales::SalesMessages::hasGoods()) {
             ui::showInfo(this, out.error(), QStringLiteral("Сообщение"));
-        else
+            focusSearchTarget();
+        } else {
             ui::showError(this, out.error());
+        }
         return;
     }
     if (out->deleted) {
         refreshViews(0);
+        focusSearchTarget();
         return;
     }
     // TFormInfo: the payments that keep the invoice.
@@ -567,6 +638,10 @@ void InvoiceHeaderPanel::chooseClient()
     const qint64 kod = currentInvoice();
     if (!m_dm || kod == 0 || !mayChange())
         return;
+    // A line forwarded to another warehouse refuses the change before the operator chooses.
+    sales::InvoiceHeaderCommands commands(sales::SalesContext::of(*m_dm));
+    if (const Status may = commands.mayChangeClient(kod); !done(may ? QString() : may.error()))
+        return;
     // With the invoice's client as its argument the directory is a choice standing on it.
     const ui::WindowResult r = m_windows->open(
         {QStringLiteral("TFKlient"), this, m_dm, m_dm->workSession().catalogueKod(),
@@ -574,8 +649,7 @@ void InvoiceHeaderPanel::chooseClient()
     // Cancelled: nothing changes, not even the client's total.
     if (!r.accepted || r.text.isEmpty())
         return;
-    const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
-                         .changeClient(kod, r.text.toDouble());
+    const Status s = commands.changeClient(kod, r.text.toDouble());
     refreshViews(kod);
     done(s ? QString() : s.error());
 }
@@ -649,10 +723,8 @@ void InvoiceHeaderPanel::sellers()
     const qint64 kod = currentInvoice();
     // The walk of the dispatch records comes first: a moved one keeps the directory closed.
     if (kod != 0) {
-        engine::Table *t = m_dm->table(kNaklad);
-        const Status s =
-            sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
-                .changeSeller(kod, t->fieldByName(QStringLiteral("Kod_Prodavca")).asFloat());
+        const Status s = sales::InvoiceHeaderCommands(sales::SalesContext::of(*m_dm))
+                             .prepareSellersDirectory(kod);
         if (!done(s ? QString() : s.error()))
             return;
     }
@@ -727,16 +799,17 @@ void InvoiceHeaderPanel::leaveNumberBox(const QString &field)
 void InvoiceHeaderPanel::updateLock()
 {
     engine::Table *t = m_dm ? m_dm->table(kNaklad) : nullptr;
+    engine::Table *lines = m_dm ? m_dm->table(QStringLiteral("Rashod")) : nullptr;
     const bool any = currentInvoice() != 0;
-    const double lock = any ? t->fieldByName(QStringLiteral("KodPoruch")).asFloat() : 0;
+    const InvoiceControlState state =
+        InvoiceLock::controls(any, any ? t->fieldByName(QStringLiteral("KodPoruch")).asFloat() : 0,
+                              lines && lines->isActive() && !lines->isEmpty());
     if (m_lockText)
-        m_lockText->setText(
-            lock > 0 ? QStringLiteral("Код поручения [%1]").arg(QString::number(lock, 'g', 15))
-                     : QString());
+        m_lockText->setText(state.lockText);
     for (QWidget *w : std::as_const(m_listButtons))
-        w->setEnabled(any);
+        w->setEnabled(state.listed);
     for (QWidget *w : std::as_const(m_lockable))
-        w->setEnabled(any && lock <= 0);
+        w->setEnabled(state.changes);
     if (!any)
         return;
     m_filling = true;

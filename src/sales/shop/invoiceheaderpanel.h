@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
+
 class QAbstractButton;
 class QDateEdit;
 class QLabel;
@@ -14,8 +16,10 @@ namespace kestrel::data {
 class DataModule;
 }
 namespace kestrel::ui {
+class DBNavigator;
 class ElidingComboBox;
 class WindowOpener;
+class DBDateEdit;
 class DBEdit;
 class DBLabel;
 } // namespace kestrel::ui
@@ -41,6 +45,9 @@ public:
     /// The left column's tax-invoice and order number edits, which belong to the header too
     /// (bound by `attach`).
     void setExtraEdits(ui::DBEdit *taxInvoiceNumber, ui::DBEdit *orderNumber);
+    /// The left column's realization date and payment-method code, shown read-only (bound by
+    /// `attach`): "Р&еализация до" and the payment lookup change them through their commands.
+    void setExtraFields(ui::DBDateEdit *realizationDate, ui::DBEdit *paymentMethod);
     /// Binds to the data module; `windows` opens the windows by name; `lockText` is the page's
     /// lock text.
     void attach(data::DataModule &dm, ui::WindowOpener &windows, QLabel *lockText);
@@ -80,6 +87,8 @@ public:
     /// A control of the page that changes the invoice (the lines area's "PS/&%") follows the
     /// header's lock as the header's own controls do.
     void followLock(QWidget *control);
+    /// A control of the page that needs only a current invoice ("Товарный чек").
+    void followList(QWidget *control);
 
     /// Follows the current invoice: the lock text and the enabled state of every control that
     /// changes it.
@@ -87,6 +96,18 @@ public:
 
     /// The controls the lock disables, by objectName.
     QList<QWidget *> lockedControls() const { return m_lockable; }
+
+    /// The navigator over the invoice list ("Панель управления таблицой"), for the page to
+    /// place.
+    ui::DBNavigator *navigator() const { return m_navigator; }
+    /// Where the focus goes after a new invoice and a delete (the page's search target), and
+    /// whether the remainders are shown per goods (a new invoice then leaves the focus).
+    void setFocusHooks(std::function<void()> focusSearchTarget, std::function<bool()> perGoods);
+
+signals:
+    /// The search date picker (tag 1) was set to `date` by the operator: the start of the
+    /// working period.
+    void periodPicked(const QDate &date);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,6 +121,7 @@ private:
     bool mayChange();
     void refreshViews(qint64 invoiceKod);
     bool done(const QString &refusal);
+    void focusSearchTarget();
     void fillLookups();
     /// Sizes the number and search boxes from their font.
     void fitNumberBoxes();
@@ -114,12 +136,17 @@ private:
     QHash<QString, QLineEdit *> m_searchBoxes;   ///< the searches by name
     ui::DBEdit *m_taxInvoiceNumber = nullptr;    ///< `DBEditSF` of the left column
     ui::DBEdit *m_orderNumber = nullptr;         ///< `DBEditZakaz` of the left column
+    ui::DBDateEdit *m_realizationDate = nullptr; ///< `DBDateReal` of the left column
+    ui::DBEdit *m_paymentMethod = nullptr;       ///< `DBEditMet` of the left column
     ui::ElidingComboBox *m_seller = nullptr;
     ui::ElidingComboBox *m_method = nullptr;
     bool m_filling = false;
     QList<QWidget *> m_certificateRow;
     bool m_certificateShown = false;
     QDateEdit *m_datePicker = nullptr;
+    ui::DBNavigator *m_navigator = nullptr;
+    std::function<void()> m_focusSearchTarget;
+    std::function<bool()> m_perGoods;
 };
 
 } // namespace kestrel::sales

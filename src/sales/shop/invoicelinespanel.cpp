@@ -8,6 +8,7 @@
 #include "data/rowstate.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
+#include "sales/rules/cashlimit.h"
 #include "sales/rules/invoicelock.h"
 #include "sales/rules/invoiceposting.h"
 #include "sales/rules/invoicepricing.h"
@@ -347,8 +348,12 @@ QList<QWidget *> InvoiceLinesPanel::addControls() const
 void InvoiceLinesPanel::updateLineControls()
 {
     const bool invoice = currentInvoice() != 0;
-    const bool open = invoice && !invoiceLocked();
-    const bool lines = open && currentLine() != 0;
+    const InvoiceControlState state = InvoiceLock::controls(
+        invoice,
+        invoice ? m_dm->table(kNaklad)->fieldByName(QStringLiteral("KodPoruch")).asFloat() : 0,
+        currentLine() != 0);
+    const bool open = state.changes;
+    const bool lines = state.lines;
     for (QWidget *w : std::as_const(m_lineControls))
         w->setEnabled(lines);
     for (QWidget *w : addControls())
@@ -440,6 +445,7 @@ bool InvoiceLinesPanel::writeOff(bool wholeCard, bool focusAfter)
     Q_EMIT changed();
     if (!refuse(Status::from(*line)))
         return false;
+    warnCashLimit();
     if (focusAfter)
         focusSearchTarget();
     return true;
@@ -520,6 +526,7 @@ InvoiceLinesPanel::LineReturn InvoiceLinesPanel::returnCurrentLine()
     Q_EMIT changed();
     if (!refuse(s))
         return LineReturn::Refused;
+    warnCashLimit();
     // The goods are back in the remainders: the view on show stands on them.
     if (m_showGoods)
         m_showGoods(goods.toDouble());
@@ -616,6 +623,7 @@ void InvoiceLinesPanel::afterPricing(const Result<sales::PriceOutcome> &outcome)
     if (!outcome->belowCostLines.isEmpty())
         ui::showInfo(this, sales::SalesMessages::belowCost(),
                      sales::SalesMessages::belowCostTitle());
+    warnCashLimit();
 }
 
 void InvoiceLinesPanel::enterPriceBox()
@@ -706,6 +714,15 @@ void InvoiceLinesPanel::refreshViews(qint64 line)
     m_priceTyped = false;
     showLinePrice();
     updateLineControls();
+}
+
+void InvoiceLinesPanel::warnCashLimit()
+{
+    // The line commands write the header through their services, not by a post of the view:
+    // the warning a post would give comes here, once the change has committed and the views
+    // show it.
+    if (m_dm && currentInvoice() != 0)
+        CashLimit::warn(*m_dm);
 }
 
 void InvoiceLinesPanel::focusSearchTarget()

@@ -143,6 +143,8 @@ private:
     void afterPricing(const Result<sales::PriceOutcome> &outcome);
     void refreshViews(qint64 line);
     void focusSearchTarget();
+    /// The cash-limit warning after a line command changed the invoice's sums.
+    void warnCashLimit();
     bool refuse(const Status &s);
 
     data::DataModule *m_dm = nullptr;

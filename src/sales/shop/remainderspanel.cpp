@@ -552,24 +552,6 @@ void RemaindersPanel::addGoods()
     const qint64 invoice = currentInvoice();
     if (!current || current->remainder <= 0 || invoice == 0)
         return;
-    // The operator and the manufacturing mark are read again inside the write-off; the
-    // operator is asked here too, so that nobody types a quantity for nothing.
-    engine::Table *naklad = m_dm->table(QStringLiteral("Naklad"));
-    if (naklad->fieldByName(QStringLiteral("Operator")).asFloat() !=
-        m_dm->workSession().userKod().toDouble()) {
-        error(QStringLiteral("Документ введен другим оператором!"));
-        return;
-    }
-    const sales::GoodsRemainderRow row = *current;
-    // The goods just written off may leave the list: the grid goes to the row next to it.
-    const sales::GoodsRemainderRow *neighbour = m_model->row(at > 0 ? at - 1 : at + 1);
-    const std::optional<sales::GoodsRemainderRow> next =
-        neighbour ? std::optional<sales::GoodsRemainderRow>(*neighbour) : std::nullopt;
-
-    sales::GoodsQuantityWindow window(row, this);
-    if (m_windows->exec(window) != QDialog::Accepted || window.quantity() <= 0)
-        return;
-
     auto store = sales::InvoiceTotals::openStore();
     if (!store) {
         error(store.error());
@@ -582,6 +564,23 @@ void RemaindersPanel::addGoods()
     if (const QString mark = options.text(QStringLiteral("EditMetEndKol")); !mark.isEmpty())
         writeOff.lastQuantityMark = mark;
     sales::InvoicePosting posting(**store, context, writeOff);
+    // Another operator's invoice, a locked one and one used by manufacturing are refused
+    // before the quantity is asked, so that nobody types a quantity for nothing; the
+    // write-off reads them again inside its transaction.
+    if (const Status may = posting.mayWriteOff(invoice); !may) {
+        error(may.error());
+        return;
+    }
+    const sales::GoodsRemainderRow row = *current;
+    // The goods just written off may leave the list: the grid goes to the row next to it.
+    const sales::GoodsRemainderRow *neighbour = m_model->row(at > 0 ? at - 1 : at + 1);
+    const std::optional<sales::GoodsRemainderRow> next =
+        neighbour ? std::optional<sales::GoodsRemainderRow>(*neighbour) : std::nullopt;
+
+    sales::GoodsQuantityWindow window(row, this);
+    if (m_windows->exec(window) != QDialog::Accepted || window.quantity() <= 0)
+        return;
+
     const Result<QList<qint64>> lines =
         posting.writeOffGoods(invoice, row.goods, window.quantity());
     // The views read the committed rows whether the command wrote or refused.

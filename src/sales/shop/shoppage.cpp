@@ -92,8 +92,9 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     int extraRow = 1;
     ui::DBEdit *taxInvoiceNumber = nullptr;
     ui::DBEdit *orderNumber = nullptr;
+    ui::DBEdit *paymentMethod = nullptr;
     for (const auto &[text, name] :
-         {std::pair{"№ заказа", "DBEditZakaz"}, std::pair{"№ с/ф", "DBEditSF"},
+         {std::pair{"Заказ", "DBEditZakaz"}, std::pair{"Сч/ф", "DBEditSF"},
           std::pair{"Оплата", "DBEditMet"}}) {
         auto *edit = new ui::DBEdit(extras);
         edit->setObjectName(QString::fromLatin1(name));
@@ -102,6 +103,8 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
             taxInvoiceNumber = edit;
         else if (name == std::string_view("DBEditZakaz"))
             orderNumber = edit;
+        else
+            paymentMethod = edit;
         extrasLayout->addWidget(new QLabel(QString::fromUtf8(text), extras), extraRow, 0);
         extrasLayout->addWidget(edit, extraRow, 1);
         ++extraRow;
@@ -133,6 +136,7 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     m_switchNR->setObjectName(QStringLiteral("SpeedButtonNR"));
     m_switchNR->setText(QStringLiteral("Н/[Р]"));
     m_switchNR->setAutoRaise(true);
+    m_switchNR->setToolTip(QStringLiteral("Списки: Накладные/Содержание"));
     connect(m_switchNR, &QToolButton::clicked, this, &ShopPage::toggleInvoiceList);
     switches->addWidget(m_switchNR);
     switches->addWidget(m_filterBuilder->showLabel());
@@ -140,6 +144,11 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     headerLayout->addLayout(switches);
     m_invoiceHeader = new InvoiceHeaderPanel(header);
     m_invoiceHeader->setExtraEdits(taxInvoiceNumber, orderNumber);
+    m_invoiceHeader->setExtraFields(realDate, paymentMethod);
+    // The invoice list's navigator stands under the header's fields of the left column.
+    extrasLayout->addWidget(m_invoiceHeader->navigator(), extraRow, 0, 1, 2);
+    connect(m_invoiceHeader, &InvoiceHeaderPanel::periodPicked, this,
+            [this](const QDate &date) { Q_EMIT periodPicked(1, date); });
     headerLayout->addWidget(m_invoiceHeader, 1);
     splitter->addWidget(header);
 
@@ -253,6 +262,15 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
           std::pair{"ButtonSklad", "NSkladWindow"}, std::pair{"Button27", "NRashodOrder"}})
         m_menus.bind(m_printButtons.value(QString::fromLatin1(name)), QString::fromLatin1(command));
     m_menus.bind(m_printSettings, QStringLiteral("NPSSkid"));
+    // The papers of the invoice follow its lock, as the header's buttons do; the sales
+    // receipt needs only an invoice. A paper not printed yet stays off.
+    const QStringList printing = SalesPrinting::commands();
+    for (const char *name : {"Button18", "Button16", "Button10", "Button19", "Button8"}) {
+        if (printing.contains(QLatin1String(name)))
+            m_invoiceHeader->followLock(m_printButtons.value(QLatin1String(name)));
+    }
+    if (printing.contains(QStringLiteral("SpeedButton8")))
+        m_invoiceHeader->followList(m_printButtons.value(QStringLiteral("SpeedButton8")));
 
     QMenu *shopPopup = m_menus.menu(QStringLiteral("PopupMenuShop"));
     connect(shopPopup, &QMenu::aboutToShow, this, &ShopPage::popupShowing);
@@ -367,6 +385,8 @@ void ShopPage::attach(data::DataModule &dm, ui::WindowOpener &windows, const QSt
     m_dm = &dm;
     m_remainders->attach(dm, windows, databaseName);
     m_filterBuilder->setTable(dm.table(QStringLiteral("Naklad")));
+    m_invoiceHeader->setFocusHooks([this] { focusSearchTarget(); },
+                                   [this] { return m_remainders->perGoods(); });
     m_invoiceHeader->attach(dm, windows, m_lockText);
     // The lines find the current card in `KartaOborot`; the goods view reads its rows again
     // after every change the lines make.

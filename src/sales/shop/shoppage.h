@@ -2,6 +2,7 @@
 
 #include "sales/papers/salesprinting.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -92,6 +93,8 @@ public:
 signals:
     /// The page's pop-up menu is about to show (the main window brings the page forward).
     void popupShowing();
+    /// The operator set a period picker of the page (tag 1: the start, 2: the end).
+    void periodPicked(int tag, const QDate &date);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
