@@ -5,6 +5,7 @@
 #include "salesmessages.h"
 
 #include "base/moneytext.h"
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "data/options.h"
 #include "engine/connection.h"
@@ -190,6 +191,18 @@ Result<PriceOutcome> InvoicePricing::priceOneLine(qint64 lineKod, const LineEdit
 
 Result<PriceOutcome> InvoicePricing::reprice(qint64 lineKod, const LineEdit &edit)
 {
+    QList<engine::FieldValue> typed;
+    if (edit.price)
+        typed.append({QString(names::field::Rashod::CenaSkid), *edit.price, QStringLiteral("Цена"),
+                      engine::ValueLimits::notNegative()});
+    if (edit.salesTax)
+        typed.append({QString(names::field::Rashod::No), *edit.salesTax, QStringLiteral("НСП, %"),
+                      engine::ValueLimits::percent()});
+    if (edit.vat)
+        typed.append({QString(names::field::Rashod::Nds), *edit.vat, QStringLiteral("НДС, %"),
+                      engine::ValueLimits::percent()});
+    if (Status s = data::checkFields(data::Db::Vespera, QStringLiteral("Rashod"), typed); !s)
+        return fail<PriceOutcome>(s.error());
     return priceOneLine(lineKod,
                         [&](const LineMoney &) -> std::optional<LineEdit> { return edit; });
 }
@@ -386,6 +399,17 @@ Status InvoicePricing::changePaymentMethodIn(InvoiceTotals &totals, qint64 invoi
         return s;
     InvoiceHeader invoice;
     if (Status s = openInvoice(totals, invoiceKod, false, invoice); !s)
+        return s;
+    if (Status s =
+            data::checkFields(data::Db::Vespera, QStringLiteral("Naklad"),
+                              {{names::field::Naklad::Met, method, QStringLiteral("Вид оплаты"),
+                                engine::ValueLimits::notNegative()}});
+        !s)
+        return s;
+    if (Status s =
+            engine::checkReference(totals.store(), QStringLiteral("Vado.Met"),
+                                   QStringLiteral("Kod"), method, QStringLiteral("Вид оплаты"));
+        !s)
         return s;
     auto lines = totals.readLines(invoiceKod);
     if (!lines)

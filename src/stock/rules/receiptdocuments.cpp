@@ -7,6 +7,7 @@
 #include "stocksql.h"
 #include "supplierpayments.h"
 
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
@@ -213,7 +214,20 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
 {
     if (sum == 0)
         return fail<qint64>(QStringLiteral("Сумма оплаты не введена!"));
+    auto values = data::checkedFields(
+        data::Db::Vespera, QStringLiteral("History"),
+        {{names::field::History::SUM, sum, QStringLiteral("Сумма оплаты"),
+          engine::ValueLimits::notNegative()},
+         {names::field::History::PS, text, QStringLiteral("Примечание")},
+         {names::field::History::DATA, date.isValid() ? QVariant(date) : QVariant(),
+          QStringLiteral("Дата оплаты")}});
+    if (!values)
+        return fail<qint64>(values.error());
     return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {
+        if (Status s = engine::checkReference(m_conn, QStringLiteral("Dok"), names::field::Dok::Kod,
+                                              dok, QStringLiteral("Документ"));
+            !s)
+            return fail<qint64>(s);
         if (Status s = checkOperator(dok); !s)
             return fail<qint64>(s);
         auto supplier = supplierOf(dok);
@@ -223,7 +237,7 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
             sql::insert(m_conn, QStringLiteral("History"),
                         {{names::field::History::KOD_SHETA, double(dok)},
                          {names::field::History::KOD_PLAT, double(*supplier)},
-                         {names::field::History::DATA, date.toString(QStringLiteral("yyyy-MM-dd"))},
+                         {names::field::History::DATA, values->value(names::field::History::DATA)},
                          {names::field::History::TIME, sql::now()},
                          {names::field::History::SUM, sum},
                          {names::field::History::PS, text},
