@@ -63,8 +63,7 @@ Result<QVariant> checkedValue(const FieldDef &f, const QVariant &v, const QStrin
     if (!stored || stored->isNull())
         return stored;
     if (f.type == FieldType::String && f.size > 0 && stored->toString().size() > f.size)
-        return R::failure(
-            valueRefusal(v, name, QStringLiteral("длиннее %1 символов").arg(f.size)));
+        return R::failure(valueRefusal(v, name, QStringLiteral("длиннее %1 символов").arg(f.size)));
     if (isNumberField(f.type)) {
         const double d = stored->toDouble();
         if (const QString why = limitProblem(d, limits); !why.isEmpty())
@@ -80,8 +79,7 @@ Result<QVariantMap> checkedValues(const TableDef &table, const QList<FieldValue>
     for (const FieldValue &fv : values) {
         const FieldDef *f = table.field(fv.field);
         if (!f)
-            return R::failure(
-                QStringLiteral("В таблице %1 нет поля %2").arg(table.name, fv.field));
+            return R::failure(QStringLiteral("В таблице %1 нет поля %2").arg(table.name, fv.field));
         auto v = checkedValue(*f, fv.value, fv.caption, fv.limits);
         if (!v)
             return R::failure(v.error());

@@ -38,8 +38,8 @@ struct ValueLimits
 /// A value meant for one field of a table, with the caption the operator knows the field by.
 struct FieldValue
 {
-    QString field;      ///< the stored name
-    QVariant value;     ///< as the caller has it (typed text, number, date, logical)
+    QString field;           ///< the stored name
+    QVariant value;          ///< as the caller has it (typed text, number, date, logical)
     QString caption = {};    ///< shown in a refusal; empty: the field's name
     ValueLimits limits = {}; ///< the domain's own limits
 };

@@ -10,6 +10,7 @@
 #include "ui/dbgrid.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
+#include "ui/typednumber.h"
 
 #include <QDate>
 #include <QEvent>
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace kestrel::stock {
 
@@ -33,9 +36,13 @@ QString numberText(const QVariant &v)
     return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 15);
 }
 
+// An empty box is 0; a text that is no number goes on as NaN, which the line's recalculation
+// refuses with a message naming the field, changing nothing.
 double parsed(const QString &text)
 {
-    return QString(text).replace(u',', u'.').trimmed().toDouble();
+    if (text.trimmed().isEmpty())
+        return 0;
+    return ui::typedNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 QString dateOrEmpty(const QVariant &v)

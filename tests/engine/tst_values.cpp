@@ -27,8 +27,8 @@ TableDef numbersDef()
     using namespace def;
     TableDef d;
     d.name = QStringLiteral("Numbers");
-    d.fields = {autoinc("Kod"), smallint("Small"), integer("Whole"),  flt("Real"),
-                money("Sum"),   date("Day"),       datetime("Moment")};
+    d.fields = {autoinc("Kod"), smallint("Small"), integer("Whole"),   flt("Real"),
+                money("Sum"),   date("Day"),       datetime("Moment"), logical("Flag")};
     d.primaryKey = {QStringLiteral("Kod")};
     return d;
 }
@@ -61,6 +61,16 @@ void TestValues::refusedValues_data()
     QTest::newRow("date after 9999") << "Day" << QVariant(QDate(10000, 1, 1));
     QTest::newRow("moment before 1800") << "Moment" << QVariant(QDateTime(QDate(1, 1, 1), QTime()));
     QTest::newRow("date text before 1800") << "Day" << QVariant("1700-05-01");
+    QTest::newRow("date typed 31.02.2024") << "Day" << QVariant("31.02.2024");
+    QTest::newRow("date text 10000") << "Day" << QVariant("01.01.10000");
+    QTest::newRow("1e308 as money") << "Sum" << QVariant(1e308);
+    QTest::newRow("1e13 as money") << "Sum" << QVariant(1e13);
+    QTest::newRow("\"abc\" as money") << "Sum" << QVariant("abc");
+    QTest::newRow("\"maybe\" as a logical") << "Flag" << QVariant("maybe");
+    QTest::newRow("2 as a logical") << "Flag" << QVariant(2);
+    QTest::newRow("-1 as a logical") << "Flag" << QVariant(-1);
+    QTest::newRow("0.5 as a logical") << "Flag" << QVariant(0.5);
+    QTest::newRow("\"yes please\" as a logical") << "Flag" << QVariant("yes please");
 }
 
 void TestValues::refusedValues()
@@ -100,6 +110,17 @@ void TestValues::acceptedValues_data()
     QTest::newRow("huge but finite float") << "Real" << QVariant(1e300) << QVariant(1e300);
     QTest::newRow("first date") << "Day" << QVariant(QDate(1800, 1, 1)) << QVariant("1800-01-01");
     QTest::newRow("last date") << "Day" << QVariant(QDate(9999, 12, 31)) << QVariant("9999-12-31");
+    QTest::newRow("date as typed") << "Day" << QVariant("28.02.2024") << QVariant("2024-02-28");
+    QTest::newRow("money below the limit")
+        << "Sum" << QVariant(9999999999999.0) << QVariant(9999999999999.0);
+    QTest::newRow("true") << "Flag" << QVariant(true) << QVariant(1);
+    QTest::newRow("false") << "Flag" << QVariant(false) << QVariant(0);
+    QTest::newRow("1 as a logical") << "Flag" << QVariant(1) << QVariant(1);
+    QTest::newRow("0 as a logical") << "Flag" << QVariant(0.0) << QVariant(0);
+    QTest::newRow("\"Да\"") << "Flag" << QVariant(QStringLiteral("Да")) << QVariant(1);
+    QTest::newRow("\"нет\"") << "Flag" << QVariant(QStringLiteral("нет")) << QVariant(0);
+    QTest::newRow("\"false \"") << "Flag" << QVariant("false ") << QVariant(0);
+    QTest::newRow("\"TRUE\"") << "Flag" << QVariant("TRUE") << QVariant(1);
 }
 
 void TestValues::acceptedValues()
