@@ -73,8 +73,7 @@ struct Invoice
     QString rows()
     {
         QString out = fx.snapshot();
-        auto payments =
-            fx.store().select(QStringLiteral("SELECT * FROM HistoryP ORDER BY 1"));
+        auto payments = fx.store().select(QStringLiteral("SELECT * FROM HistoryP ORDER BY 1"));
         for (const QVariantList &r : payments ? *payments : QList<QVariantList>()) {
             QStringList cells;
             for (const QVariant &v : r)
@@ -183,15 +182,14 @@ void TestSalesValues::refused_data()
          {std::pair{Command::Client, QStringLiteral("Клиент")},
           std::pair{Command::Consignee, QStringLiteral("Грузополучатель")},
           std::pair{Command::Shipper, QStringLiteral("Грузоотправитель")}}) {
-        QTest::addRow("%s missing", qPrintable(caption))
-            << command << QVariant(99999.0) << caption;
+        QTest::addRow("%s missing", qPrintable(caption)) << command << QVariant(99999.0) << caption;
         QTest::addRow("%s -1", qPrintable(caption)) << command << QVariant(-1.0) << caption;
         QTest::addRow("%s nan", qPrintable(caption)) << command << QVariant(NaN) << caption;
     }
     QTest::newRow("seller missing")
         << Command::Seller << QVariant(4.0) << QStringLiteral("Фирма-продавец");
-    QTest::newRow("seller nan")
-        << Command::Seller << QVariant(NaN) << QStringLiteral("Фирма-продавец");
+    QTest::newRow("seller nan") << Command::Seller << QVariant(NaN)
+                                << QStringLiteral("Фирма-продавец");
     QTest::newRow("payment method missing")
         << Command::PaymentMethod << QVariant(7.0) << QStringLiteral("Вид оплаты");
     QTest::newRow("payment method inf")

@@ -37,7 +37,7 @@ enum class Command {
     PaymentNote,
     PaymentDate,
     PaymentDocument,
-    WriteOff,    ///< StockCards::writeOff of a quantity
+    WriteOff, ///< StockCards::writeOff of a quantity
 };
 
 ReceiptOptions options()
@@ -116,81 +116,78 @@ void TestStockValues::refused_data()
 
     const QString tenMegabytes(10 * 1024 * 1024, u'x');
     // The card window's fields.
-    QTest::newRow("card price abc") << Command::CardDetail << "Cena" << QVariant("abc")
-                                    << QStringLiteral("Цена закупки");
-    QTest::newRow("card price inf") << Command::CardDetail << "Cena" << QVariant("inf")
-                                    << QStringLiteral("Цена закупки");
-    QTest::newRow("card price -1") << Command::CardDetail << "Cena" << QVariant(-1.0)
-                                   << QStringLiteral("Цена закупки");
-    QTest::newRow("card price 1e308") << Command::CardDetail << "Cena" << QVariant(1e308)
-                                      << QStringLiteral("Цена закупки");
+    QTest::newRow("card price abc")
+        << Command::CardDetail << "Cena" << QVariant("abc") << QStringLiteral("Цена закупки");
+    QTest::newRow("card price inf")
+        << Command::CardDetail << "Cena" << QVariant("inf") << QStringLiteral("Цена закупки");
+    QTest::newRow("card price -1")
+        << Command::CardDetail << "Cena" << QVariant(-1.0) << QStringLiteral("Цена закупки");
+    QTest::newRow("card price 1e308")
+        << Command::CardDetail << "Cena" << QVariant(1e308) << QStringLiteral("Цена закупки");
     QTest::newRow("card vat nan") << Command::CardDetail << "Nds" << QVariant(NaN)
                                   << QStringLiteral("НДС, %");
     QTest::newRow("card vat 1e9") << Command::CardDetail << "Nds" << QVariant(1e9)
                                   << QStringLiteral("НДС, %");
-    QTest::newRow("card sales tax -1") << Command::CardDetail << "No" << QVariant(-1.0)
-                                       << QStringLiteral("НСП, %");
+    QTest::newRow("card sales tax -1")
+        << Command::CardDetail << "No" << QVariant(-1.0) << QStringLiteral("НСП, %");
     QTest::newRow("card best-before 31.02.2024")
         << Command::CardDetail << "Data_Max" << QVariant("31.02.2024")
         << QStringLiteral("Годен до");
-    QTest::newRow("card made 1700") << Command::CardDetail << "Data_Min"
-                                    << QVariant(QDate(1700, 1, 1))
-                                    << QStringLiteral("Дата изготовления");
-    QTest::newRow("card best-before 10000") << Command::CardDetail << "Data_Max"
-                                            << QVariant(QDate(10000, 1, 1))
-                                            << QStringLiteral("Годен до");
-    QTest::newRow("card unit of 10 MB") << Command::CardDetail << "Ci" << QVariant(tenMegabytes)
-                                        << QStringLiteral("Ед.изм.");
+    QTest::newRow("card made 1700")
+        << Command::CardDetail << "Data_Min" << QVariant(QDate(1700, 1, 1))
+        << QStringLiteral("Дата изготовления");
+    QTest::newRow("card best-before 10000")
+        << Command::CardDetail << "Data_Max" << QVariant(QDate(10000, 1, 1))
+        << QStringLiteral("Годен до");
+    QTest::newRow("card unit of 10 MB")
+        << Command::CardDetail << "Ci" << QVariant(tenMegabytes) << QStringLiteral("Ед.изм.");
     QTest::newRow("card unit of 11 letters")
         << Command::CardDetail << "Ci" << QVariant(QStringLiteral("килограммов"))
         << QStringLiteral("Ед.изм.");
-    QTest::newRow("card packing -3") << Command::CardDetail << "Orig_pak" << QVariant(-3.0)
-                                     << QStringLiteral("В упаковке");
+    QTest::newRow("card packing -3")
+        << Command::CardDetail << "Orig_pak" << QVariant(-3.0) << QStringLiteral("В упаковке");
     // The receipt line's texts and numbers.
-    QTest::newRow("line order abc") << Command::LineDetail << "Kol_SkladN1" << QVariant("abc")
-                                    << QStringLiteral("№ заказа");
-    QTest::newRow("line order -1") << Command::LineDetail << "Kol_SkladN1" << QVariant("-1")
-                                   << QStringLiteral("№ заказа");
+    QTest::newRow("line order abc")
+        << Command::LineDetail << "Kol_SkladN1" << QVariant("abc") << QStringLiteral("№ заказа");
+    QTest::newRow("line order -1")
+        << Command::LineDetail << "Kol_SkladN1" << QVariant("-1") << QStringLiteral("№ заказа");
     QTest::newRow("line article of 10 MB")
-        << Command::LineDetail << "Artikul" << QVariant(tenMegabytes)
-        << QStringLiteral("Артикул");
-    QTest::newRow("line best-before 1700")
-        << Command::LineDetail << "Data_Max" << QVariant("1700-01-01")
-        << QStringLiteral("Годен до");
-    QTest::newRow("line sales tax 101") << Command::LineDetail << "No" << QVariant("101")
-                                        << QStringLiteral("НСП, %");
+        << Command::LineDetail << "Artikul" << QVariant(tenMegabytes) << QStringLiteral("Артикул");
+    QTest::newRow("line best-before 1700") << Command::LineDetail << "Data_Max"
+                                           << QVariant("1700-01-01") << QStringLiteral("Годен до");
+    QTest::newRow("line sales tax 101")
+        << Command::LineDetail << "No" << QVariant("101") << QStringLiteral("НСП, %");
     for (const auto &[field, caption] :
          {std::pair{"Orig_pak", QStringLiteral("В упаковке")},
           std::pair{"Begin_kol", QStringLiteral("Упаковок (ед.товара)")},
           std::pair{"Rashod_Sum_SkladN1", QStringLiteral("Покупка")},
           std::pair{"Cena_Prodag", QStringLiteral("Продажа")}}) {
-        QTest::addRow("line %s inf", field) << Command::LineNumbers << field << QVariant(Inf)
-                                            << caption;
-        QTest::addRow("line %s nan", field) << Command::LineNumbers << field << QVariant(NaN)
-                                            << caption;
-        QTest::addRow("line %s -3", field) << Command::LineNumbers << field << QVariant(-3.0)
-                                           << caption;
+        QTest::addRow("line %s inf", field)
+            << Command::LineNumbers << field << QVariant(Inf) << caption;
+        QTest::addRow("line %s nan", field)
+            << Command::LineNumbers << field << QVariant(NaN) << caption;
+        QTest::addRow("line %s -3", field)
+            << Command::LineNumbers << field << QVariant(-3.0) << caption;
     }
-    QTest::newRow("line packages 1e-300")
-        << Command::LineNumbers << "Begin_kol" << QVariant(1e-300)
-        << QStringLiteral("Упаковок (ед.товара)");
-    QTest::newRow("line price 1e308") << Command::LineNumbers << "Cena_Prodag" << QVariant(1e308)
-                                      << QStringLiteral("Продажа");
+    QTest::newRow("line packages 1e-300") << Command::LineNumbers << "Begin_kol" << QVariant(1e-300)
+                                          << QStringLiteral("Упаковок (ед.товара)");
+    QTest::newRow("line price 1e308")
+        << Command::LineNumbers << "Cena_Prodag" << QVariant(1e308) << QStringLiteral("Продажа");
     // Payments to the supplier.
     for (double sum : {NaN, Inf, -Inf, -5.0, 1e308})
         QTest::addRow("payment %g", sum)
             << Command::PaymentSum << "SUM" << QVariant(sum) << QStringLiteral("Сумма оплаты");
-    QTest::newRow("payment note of 10 MB") << Command::PaymentNote << "PS" << QVariant(tenMegabytes)
-                                           << QStringLiteral("Примечание");
-    QTest::newRow("payment dated 1700") << Command::PaymentDate << "DATA"
-                                        << QVariant(QDate(1700, 1, 1))
-                                        << QStringLiteral("Дата оплаты");
+    QTest::newRow("payment note of 10 MB")
+        << Command::PaymentNote << "PS" << QVariant(tenMegabytes) << QStringLiteral("Примечание");
+    QTest::newRow("payment dated 1700")
+        << Command::PaymentDate << "DATA" << QVariant(QDate(1700, 1, 1))
+        << QStringLiteral("Дата оплаты");
     QTest::newRow("payment of a missing document")
         << Command::PaymentDocument << "KOD_SHETA" << QVariant(qint64(999999))
         << QStringLiteral("Документ");
     // A write-off of a speck.
-    QTest::newRow("write-off of 1e-300") << Command::WriteOff << "Kol" << QVariant(1e-300)
-                                         << QStringLiteral("Кол-во");
+    QTest::newRow("write-off of 1e-300")
+        << Command::WriteOff << "Kol" << QVariant(1e-300) << QStringLiteral("Кол-во");
 }
 
 void TestStockValues::refused()
@@ -215,16 +212,15 @@ void TestStockValues::accepted_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("stored"); // what the row holds afterwards, as text
-    QTest::newRow("card price 12,5") << Command::CardDetail << "Cena" << QVariant("12,5")
-                                     << "12.5";
+    QTest::newRow("card price 12,5") << Command::CardDetail << "Cena" << QVariant("12,5") << "12.5";
     QTest::newRow("card best-before as typed")
         << Command::CardDetail << "Data_Max" << QVariant("28.02.2024") << "2024-02-28";
     QTest::newRow("card unit of 10 letters")
         << Command::CardDetail << "Ci" << QVariant(QStringLiteral("килограмм.")) << "килограмм.";
-    QTest::newRow("line order 12") << Command::LineDetail << "Kol_SkladN1" << QVariant("12")
-                                   << "12";
-    QTest::newRow("line best-before empty") << Command::LineDetail << "Data_Max" << QVariant()
-                                            << "";
+    QTest::newRow("line order 12")
+        << Command::LineDetail << "Kol_SkladN1" << QVariant("12") << "12";
+    QTest::newRow("line best-before empty")
+        << Command::LineDetail << "Data_Max" << QVariant() << "";
 }
 
 void TestStockValues::accepted()
