@@ -156,11 +156,9 @@ void TestTypedValues::mistypedNumbersChangeNothing()
             priceTexts << op.texts.mid(seen).join(u'|');
         }
         afterPrices = invoiceRows(*work, invoice);
-        lineSum = work->scalar("SELECT SUM(SumSkid) FROM Rashod WHERE Kod_Nakladnoi = ?",
-                               {invoice})
+        lineSum = work->scalar("SELECT SUM(SumSkid) FROM Rashod WHERE Kod_Nakladnoi = ?", {invoice})
                       ->toString();
-        headerSum = work->scalar("SELECT SumSkid FROM Naklad WHERE Kod = ?", {invoice})
-                        ->toString();
+        headerSum = work->scalar("SELECT SumSkid FROM Naklad WHERE Kod = ?", {invoice})->toString();
 
         // The payment window of the client page: "Новая оплата".
         auto *page = main->findChild<sales::ClientLedgerPage *>();

@@ -50,6 +50,8 @@ enum class Command {
     RealizationDate,
     Consignee,
     Shipper,
+    MarkupAmount, ///< the simple discounts window's markup by an amount
+    NotePrice,    ///< the notes window's new price
 };
 
 // An invoice of a client with one line, payment methods, a seller, and the commands.
@@ -67,6 +69,9 @@ struct Invoice
         client = fx.addClient();
         invoice = fx.addInvoice(client, 1, false);
         line = fx.addLine(invoice, 2, 100, 0, 20);
+        // The line's goods, marked for discounts.
+        const QVariant goods = fx.scalar(QStringLiteral("SELECT Kod_Tovar1 FROM Rashod"));
+        fx.insert(QStringLiteral("Vado.Tovar"), {{"Kod", goods}, {"Check", 1}});
     }
 
     // What every command here may write, as text.
@@ -127,6 +132,19 @@ struct Invoice
             return header.changeConsignee(invoice, v.toDouble());
         case Command::Shipper:
             return header.changeShipper(invoice, v.toDouble());
+        case Command::MarkupAmount: {
+            SimpleDiscount d;
+            d.mode = SimpleDiscount::Mode::Percent;
+            d.markup = true;
+            d.value = v.toDouble();
+            return Status::from(InvoicePricing(fx.context()).applySimpleDiscount(invoice, d));
+        }
+        case Command::NotePrice: {
+            NoteDiscount d;
+            d.byPrice = true;
+            d.newPrice = v.toDouble();
+            return Status::from(InvoicePricing(fx.context()).applyNoteDiscount(invoice, d));
+        }
         }
         return Status::failure(QStringLiteral("unknown command"));
     }
@@ -194,6 +212,12 @@ void TestSalesValues::refused_data()
         << Command::PaymentMethod << QVariant(7.0) << QStringLiteral("Вид оплаты");
     QTest::newRow("payment method inf")
         << Command::PaymentMethod << QVariant(Inf) << QStringLiteral("Вид оплаты");
+    QTest::newRow("markup of 1e308 percent")
+        << Command::MarkupAmount << QVariant(1e308) << QStringLiteral("Цена");
+    QTest::newRow("note price inf")
+        << Command::NotePrice << QVariant(Inf) << QStringLiteral("Цена новая");
+    QTest::newRow("note price 1e308")
+        << Command::NotePrice << QVariant(1e308) << QStringLiteral("Цена новая");
     for (const auto &[command, caption] :
          {std::pair{Command::Date, QStringLiteral("Дата")},
           std::pair{Command::CreateDate, QStringLiteral("Дата создания")},
@@ -233,6 +257,8 @@ void TestSalesValues::accepted_data()
     QTest::newRow("seller 3") << Command::Seller << QVariant(3.0);
     QTest::newRow("payment method 2") << Command::PaymentMethod << QVariant(2.0);
     QTest::newRow("date 2099") << Command::Date << QVariant(QDate(2099, 12, 31));
+    QTest::newRow("markup of 10 percent") << Command::MarkupAmount << QVariant(10.0);
+    QTest::newRow("note price 80") << Command::NotePrice << QVariant(80.0);
 }
 
 void TestSalesValues::accepted()

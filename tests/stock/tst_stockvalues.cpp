@@ -37,7 +37,13 @@ enum class Command {
     PaymentNote,
     PaymentDate,
     PaymentDocument,
-    WriteOff, ///< StockCards::writeOff of a quantity
+    WriteOff,        ///< StockCards::writeOff of a quantity
+    Date,            ///< ReceiptRules::setDate
+    CreateDate,      ///< ReceiptRules::setCreateDate
+    PaymentMethod,   ///< ReceiptRules::setPaymentMethod
+    PurchasePrice,   ///< ReceiptRules::setPurchasePrice of the line
+    CardPrice,       ///< ReceiptRules::setCardPrice
+    AccountingPrice, ///< StockCards::setAccountingPrice
 };
 
 ReceiptOptions options()
@@ -98,6 +104,18 @@ struct Receipt
             return Status::from(rules.addPayment(v.toLongLong(), QDate(2024, 3, 2), 5, {}));
         case Command::WriteOff:
             return Status::from(StockCards(f.vespera()).writeOff(f.invoice, card, v.toDouble()));
+        case Command::Date:
+            return rules.setDate(dok, v.toDate());
+        case Command::CreateDate:
+            return rules.setCreateDate(dok, v.toDate());
+        case Command::PaymentMethod:
+            return rules.setPaymentMethod(dok, v.toLongLong());
+        case Command::PurchasePrice:
+            return Status::from(rules.setPurchasePrice(line, v.toDouble()));
+        case Command::CardPrice:
+            return rules.setCardPrice(card, v.toDouble());
+        case Command::AccountingPrice:
+            return StockCards(f.vespera()).setAccountingPrice(card, v.toDouble());
         }
         return Status::failure(QStringLiteral("unknown command"));
     }
@@ -185,6 +203,26 @@ void TestStockValues::refused_data()
     QTest::newRow("payment of a missing document")
         << Command::PaymentDocument << "KOD_SHETA" << QVariant(qint64(999999))
         << QStringLiteral("Документ");
+    // The document's dates and payment method.
+    QTest::newRow("date 1700") << Command::Date << "Data" << QVariant(QDate(1700, 1, 1))
+                               << QStringLiteral("Дата");
+    QTest::newRow("date 10000") << Command::Date << "Data" << QVariant(QDate(10000, 1, 1))
+                                << QStringLiteral("Дата");
+    QTest::newRow("created 1700") << Command::CreateDate << "CreateDate"
+                                  << QVariant(QDate(1700, 1, 1)) << QStringLiteral("Дата создания");
+    QTest::newRow("payment method missing")
+        << Command::PaymentMethod << "Met" << QVariant(qint64(99)) << QStringLiteral("Вид оплаты");
+    // Prices.
+    for (const auto &[command, name] : {std::pair{Command::PurchasePrice, "line purchase price"},
+                                        std::pair{Command::CardPrice, "card price"}}) {
+        for (double price : {Inf, NaN, -1.0, 1e308})
+            QTest::addRow("%s %g", name, price)
+                << command << "Cena" << QVariant(price) << QStringLiteral("Цена закупки");
+    }
+    for (double price : {Inf, NaN, -1.0, 1e308})
+        QTest::addRow("accounting price %g", price)
+            << Command::AccountingPrice << "Cena_Pokup" << QVariant(price)
+            << QStringLiteral("Учетная цена");
     // A write-off of a speck.
     QTest::newRow("write-off of 1e-300")
         << Command::WriteOff << "Kol" << QVariant(1e-300) << QStringLiteral("Кол-во");

@@ -50,6 +50,23 @@ bool sameKopecks(const HeaderTotals &a, const HeaderTotals &b)
     return true;
 }
 
+// The values typed into a line (or made by a discount command) as the line's fields take
+// them: a price not negative and within a sum of money, rates from 0 to 100.
+Status checkLineEdit(const LineEdit &edit)
+{
+    QList<engine::FieldValue> typed;
+    if (edit.price)
+        typed.append({names::field::Rashod::CenaSkid, *edit.price, QStringLiteral("Цена"),
+                      engine::ValueLimits::notNegative()});
+    if (edit.salesTax)
+        typed.append({names::field::Rashod::No, *edit.salesTax, QStringLiteral("НСП, %"),
+                      engine::ValueLimits::percent()});
+    if (edit.vat)
+        typed.append({names::field::Rashod::Nds, *edit.vat, QStringLiteral("НДС, %"),
+                      engine::ValueLimits::percent()});
+    return data::checkFields(data::Db::Vespera, QStringLiteral("Rashod"), typed);
+}
+
 } // namespace
 
 InvoicePricing::InvoicePricing(SalesContext context)
@@ -79,6 +96,8 @@ Status InvoicePricing::repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice
                                    const LineEdit &edit, bool warn, PriceOutcome &outcome,
                                    double &clientDelta)
 {
+    if (Status s = checkLineEdit(edit); !s)
+        return s;
     Connection &store = totals.store();
     // A part already sent to another warehouse was priced there: the price may not move
     // under it. Unsent parts carry the old price and go.
@@ -191,18 +210,6 @@ Result<PriceOutcome> InvoicePricing::priceOneLine(qint64 lineKod, const LineEdit
 
 Result<PriceOutcome> InvoicePricing::reprice(qint64 lineKod, const LineEdit &edit)
 {
-    QList<engine::FieldValue> typed;
-    if (edit.price)
-        typed.append({QString(names::field::Rashod::CenaSkid), *edit.price, QStringLiteral("Цена"),
-                      engine::ValueLimits::notNegative()});
-    if (edit.salesTax)
-        typed.append({QString(names::field::Rashod::No), *edit.salesTax, QStringLiteral("НСП, %"),
-                      engine::ValueLimits::percent()});
-    if (edit.vat)
-        typed.append({QString(names::field::Rashod::Nds), *edit.vat, QStringLiteral("НДС, %"),
-                      engine::ValueLimits::percent()});
-    if (Status s = data::checkFields(data::Db::Vespera, QStringLiteral("Rashod"), typed); !s)
-        return fail<PriceOutcome>(s.error());
     return priceOneLine(lineKod,
                         [&](const LineMoney &) -> std::optional<LineEdit> { return edit; });
 }
@@ -291,6 +298,13 @@ Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const 
 {
     if (d.byPrice && !(d.newPrice > 0))
         return fail<PriceOutcome>(SalesMessages::priceNotPositive());
+    if (d.byPrice) {
+        if (Status s = data::checkFields(
+                data::Db::Vespera, QStringLiteral("Rashod"),
+                {{names::field::Rashod::CenaSkid, d.newPrice, QStringLiteral("Цена новая")}});
+            !s)
+            return fail<PriceOutcome>(s.error());
+    }
     if (!d.byPrice && !(d.percent >= 0 && d.percent <= 100))
         return fail<PriceOutcome>(SalesMessages::percentOutOfRange());
     // The lines of one goods code or one category: the code is a bound value of a predicate

@@ -89,6 +89,10 @@ Status ReceiptRules::setDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
+    if (Status s = data::checkFields(data::Db::Vespera, QStringLiteral("Dok"),
+                                     {{names::field::Dok::Data, date, QStringLiteral("Дата")}});
+        !s)
+        return s;
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     return editHeader(dok, QStringLiteral("Смена даты прихода"), [&]() -> Status {
         if (Status s =
@@ -104,6 +108,11 @@ Status ReceiptRules::setCreateDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
+    if (Status s = data::checkFields(
+            data::Db::Vespera, QStringLiteral("Dok"),
+            {{names::field::Dok::CreateDate, date, QStringLiteral("Дата создания")}});
+        !s)
+        return s;
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     return editHeader(dok, QStringLiteral("Смена даты создания"), [&]() -> Status {
         if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
@@ -123,7 +132,7 @@ Status ReceiptRules::setNumber(qint64 dok, const QString &text)
         return {};
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
-    if (!ok)
+    if (!ok || n < 0)
         return Status::failure(QStringLiteral("'%1' - неправильный номер документа!").arg(text));
     return editHeader(dok, QStringLiteral("Смена № прихода"), [&] {
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
@@ -165,7 +174,14 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
 
 Status ReceiptRules::setPaymentMethod(qint64 dok, qint64 method)
 {
-    return byOperator(dok, [&] {
+    if (Status s = prepare(m_conn); !s)
+        return s;
+    return byOperator(dok, [&]() -> Status {
+        if (Status s =
+                engine::checkReference(m_conn, QStringLiteral("Vado.Met"), QStringLiteral("Kod"),
+                                       method, QStringLiteral("Вид оплаты"));
+            !s)
+            return s;
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
                            {{names::field::Dok::Met, double(method)}});
     });

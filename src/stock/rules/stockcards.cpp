@@ -540,6 +540,12 @@ bool StockCards::accountingPriceEditable(const CardPlaces &card)
 
 Status StockCards::setAccountingPrice(qint64 card, double price)
 {
+    if (Status s = data::checkFields(
+            data::Db::Vespera, QStringLiteral("Karta"),
+            {{names::field::Karta::Cena_Pokup, price, QStringLiteral("Учетная цена"),
+              engine::ValueLimits::notNegative()}});
+        !s)
+        return s;
     return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r =
             sql::row(m_conn,
