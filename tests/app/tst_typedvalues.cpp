@@ -1,6 +1,6 @@
 // The whole program on a demo installation, as an operator mistypes numbers: "inf", "nan",
-// "1e308" and -5 into the shop page's price box and into the payment window's sum. Each shows
-// a message and changes neither the invoice, its lines nor its payments.
+// "1e308" and -5 (with either minus) into the shop page's price box and into the payment window's
+// sum. Each shows a message and changes neither the invoice, its lines nor its payments.
 #include "app/program.h"
 #include "data/datamodule.h"
 #include "data/worksession.h"
@@ -84,12 +84,14 @@ void TestTypedValues::mistypedNumbersChangeNothing()
         {QStringLiteral("nan"), QStringLiteral("\"nan\" не является числом")},
         {QStringLiteral("1e308"), QStringLiteral("«Цена»")},
         {QStringLiteral("-5"), QStringLiteral("«Цена»")},
+        {QStringLiteral("\u22125"), QStringLiteral("«Цена»")}, // the typographic minus
     };
     const QList<Typed> sums{
         {QStringLiteral("inf"), QStringLiteral("'inf' не является правильной суммой оплаты")},
         {QStringLiteral("nan"), QStringLiteral("'nan' не является правильной суммой оплаты")},
         {QStringLiteral("1e308"), QStringLiteral("«Сумма оплаты»")},
         {QStringLiteral("-5"), QStringLiteral("«Сумма оплаты»")},
+        {QStringLiteral("\u22125"), QStringLiteral("«Сумма оплаты»")},
     };
 
     Operator op(QStringLiteral("app_typedvalues"));
@@ -149,9 +151,10 @@ void TestTypedValues::mistypedNumbersChangeNothing()
         QVERIFY(price->isEnabled());
         for (const Typed &t : prices) {
             const int seen = op.texts.size();
+            // Typed over what the box shows (the test keyboard has no typographic minus: the
+            // text goes in as one edit, as a paste would).
             price->selectAll();
-            QTest::keyClick(price, Qt::Key_Delete);
-            QTest::keyClicks(price, t.text);
+            price->insert(t.text);
             QTest::keyClick(price, Qt::Key_Return);
             priceTexts << op.texts.mid(seen).join(u'|');
         }
