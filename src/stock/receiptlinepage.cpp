@@ -273,6 +273,17 @@ bool ReceiptLinePage::numbersChanged() const
     return numbers;
 }
 
+QString ReceiptLinePage::notANumber() const
+{
+    for (const QString &key : {f::Orig_pak, f::Begin_kol, f::Rashod_Sum_SkladN1, f::Sum_SkladN2,
+                               f::Cena_Prodag, f::Sum_SkladN1, f::Cena_Pokup}) {
+        const QString text = m_edits.value(key)->text();
+        if (!text.trimmed().isEmpty() && !ui::typedNumber(text))
+            return text;
+    }
+    return {};
+}
+
 void ReceiptLinePage::setEditable(bool on)
 {
     for (QLineEdit *e : std::as_const(m_edits))

@@ -418,8 +418,9 @@ void TestReceiptWindow::typedPackagesRefused_data()
     const QString packages = QStringLiteral("«Упаковок (ед.товара)»");
     QTest::newRow("-3") << QStringLiteral("-3") << packages;
     QTest::newRow("typographic minus 3") << QStringLiteral("\u22123") << packages;
-    QTest::newRow("inf") << QStringLiteral("inf") << packages;
-    QTest::newRow("nan") << QStringLiteral("nan") << packages;
+    QTest::newRow("inf") << QStringLiteral("inf") << QStringLiteral("\"inf\" не является числом");
+    QTest::newRow("nan") << QStringLiteral("nan") << QStringLiteral("\"nan\" не является числом");
+    QTest::newRow("abc") << QStringLiteral("abc") << QStringLiteral("\"abc\" не является числом");
     QTest::newRow("1e-300") << QStringLiteral("1e-300") << packages;
 }
 
