@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "engine/value.h"
+#include "engine/valuecheck.h"
 
 #include <cmath>
 #include <limits>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void refusedValues();
     void acceptedValues_data();
     void acceptedValues();
+    void domainLimits_data();
+    void domainLimits();
 };
 
 namespace {
@@ -141,6 +144,52 @@ void TestValues::acceptedValues()
     const QVariant got =
         fx.conn->scalar(QStringLiteral("SELECT \"%1\" FROM Numbers").arg(field)).value();
     QCOMPARE(got.toString(), stored.toString());
+}
+
+void TestValues::domainLimits_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("limits");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("percent 0") << QVariant(0.0) << "percent" << true;
+    QTest::newRow("percent 100") << QVariant(100.0) << "percent" << true;
+    QTest::newRow("percent 100.01") << QVariant(100.01) << "percent" << false;
+    QTest::newRow("percent -0.01") << QVariant(-0.01) << "percent" << false;
+    QTest::newRow("percent typed 12,5") << QVariant("12,5") << "percent" << true;
+    QTest::newRow("not negative 0") << QVariant(0.0) << "notNegative" << true;
+    QTest::newRow("not negative -1") << QVariant(-1.0) << "notNegative" << false;
+    QTest::newRow("not negative 1e-300") << QVariant(1e-300) << "notNegative" << true;
+    QTest::newRow("quantity 0") << QVariant(0.0) << "quantity" << true;
+    QTest::newRow("quantity 0.001") << QVariant(0.001) << "quantity" << true;
+    QTest::newRow("quantity 1e-300") << QVariant(1e-300) << "quantity" << false;
+    QTest::newRow("quantity -3") << QVariant(-3.0) << "quantity" << false;
+    QTest::newRow("quantity nan") << QVariant(std::nan("")) << "quantity" << false;
+    QTest::newRow("between 1 and 3: 4") << QVariant(4.0) << "between" << false;
+    QTest::newRow("between 1 and 3: 2") << QVariant(2.0) << "between" << true;
+}
+
+// The domain's limits over the field's own checks, refused with the caption and the value
+// cut short, never the whole of a long text.
+void TestValues::domainLimits()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, limits);
+    QFETCH(bool, accepted);
+    const ValueLimits l = limits == u"percent"       ? ValueLimits::percent()
+                          : limits == u"notNegative" ? ValueLimits::notNegative()
+                          : limits == u"quantity"    ? ValueLimits::quantity()
+                                                     : ValueLimits::between(1, 3);
+    const auto v = checkedValue(*numbersDef().field("Real"), value, QStringLiteral("Доля"), l);
+    QCOMPARE(v.ok(), accepted);
+    if (!accepted)
+        QVERIFY2(v.error().contains(QStringLiteral("«Доля»")), qPrintable(v.error()));
+
+    FieldDef text{QStringLiteral("Note"), FieldType::String, 10};
+    QVERIFY(checkedValue(text, QStringLiteral("0123456789")).ok());
+    const auto tooLong = checkedValue(text, QString(10 * 1024 * 1024, u'x'));
+    QVERIFY(!tooLong.ok());
+    QVERIFY2(tooLong.error().contains(QStringLiteral("«Note»")) && tooLong.error().size() < 200,
+             qPrintable(tooLong.error().left(300)));
 }
 
 QTEST_GUILESS_MAIN(TestValues)

@@ -119,12 +119,13 @@ Result<int> PaymentLedger::payAllInCash(const QList<qint64> &kods, qint64 user)
 
 Status PaymentLedger::checkDraft(const PaymentDraft &draft)
 {
+    // Both payment tables have the same fields.
+    namespace f = field::HistoryP;
     return data::checkFields(
         data::Db::Vespera, m_book.payments,
-        {{QStringLiteral("SUM"), draft.sum, QStringLiteral("Сумма оплаты"),
-          engine::ValueLimits::notNegative()},
-         {QStringLiteral("PS"), draft.note, QStringLiteral("Примечание")},
-         {QStringLiteral("DATA"), draft.date.isValid() ? QVariant(draft.date) : QVariant(),
+        {{f::SUM, draft.sum, QStringLiteral("Сумма оплаты"), engine::ValueLimits::notNegative()},
+         {f::PS, draft.note, QStringLiteral("Примечание")},
+         {f::DATA, draft.date.isValid() ? QVariant(draft.date) : QVariant(),
           QStringLiteral("Дата оплаты")}});
 }
 
