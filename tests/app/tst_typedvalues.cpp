@@ -1,6 +1,7 @@
 // The whole program on a demo installation, as an operator mistypes numbers: "inf", "nan",
 // "1e308" and -5 (with either minus) into the shop page's price box and into the payment window's
-// sum. Each shows a message and changes neither the invoice, its lines nor its payments.
+// sum. Each shows a message and changes neither the invoice, its lines nor its payments; a good
+// price typed next is stored and the header still sums its lines.
 #include "app/program.h"
 #include "data/datamodule.h"
 #include "data/worksession.h"
@@ -119,9 +120,10 @@ void TestTypedValues::mistypedNumbersChangeNothing()
     };
 
     qint64 invoice = 0;
-    QStringList before, afterPrices, afterSums;
-    QStringList priceTexts, sumTexts;
+    QStringList beforePrices, afterPrices, beforeSums, afterSums;
+    QStringList priceTexts, goodPriceTexts, sumTexts;
     QString lineSum, headerSum;
+    double goodPrice = 0;
     op.whenLoggedIn = [&] {
         shell::MainWindow *main = Operator::findMain();
         data::DataModule &dm = *main->dataModule();
@@ -143,7 +145,7 @@ void TestTypedValues::mistypedNumbersChangeNothing()
         QVERIFY(dm.table("Naklad")->refresh());
         QVERIFY(dm.table("Naklad")->locate("Kod", double(invoice)));
         QVERIFY(dm.table("Rashod")->first());
-        before = invoiceRows(*work, invoice);
+        beforePrices = invoiceRows(*work, invoice);
 
         // The shop page's price box: typed, then Enter.
         auto *price = main->findChild<QLineEdit *>(QStringLiteral("DBEditCenaSkid"));
@@ -159,9 +161,18 @@ void TestTypedValues::mistypedNumbersChangeNothing()
             priceTexts << op.texts.mid(seen).join(u'|');
         }
         afterPrices = invoiceRows(*work, invoice);
+        // A good price after the bad ones is stored, and the header still sums its lines.
+        const qint64 line = dm.table("Rashod")->fieldByName("Kod").asInteger();
+        const int seenBefore = op.texts.size();
+        price->selectAll();
+        price->insert(QStringLiteral("10"));
+        QTest::keyClick(price, Qt::Key_Return);
+        goodPriceTexts = op.texts.mid(seenBefore);
+        goodPrice = work->scalar("SELECT CenaSkid FROM Rashod WHERE Kod = ?", {line})->toDouble();
         lineSum = work->scalar("SELECT SUM(SumSkid) FROM Rashod WHERE Kod_Nakladnoi = ?", {invoice})
                       ->toString();
         headerSum = work->scalar("SELECT SumSkid FROM Naklad WHERE Kod = ?", {invoice})->toString();
+        beforeSums = invoiceRows(*work, invoice);
 
         // The payment window of the client page: "Новая оплата".
         auto *page = main->findChild<sales::ClientLedgerPage *>();
@@ -184,13 +195,15 @@ void TestTypedValues::mistypedNumbersChangeNothing()
     for (int i = 0; i < prices.size(); ++i)
         QVERIFY2(priceTexts[i].contains(prices[i].message),
                  qPrintable(prices[i].text + u':' + priceTexts[i]));
-    QCOMPARE(afterPrices, before);
+    QCOMPARE(afterPrices, beforePrices);
+    QVERIFY2(goodPriceTexts.isEmpty(), qPrintable(goodPriceTexts.join(u'|')));
+    QCOMPARE(goodPrice, 10.0);
     QVERIFY(!headerSum.isEmpty());
     QCOMPARE(headerSum.toDouble(), lineSum.toDouble());
     QCOMPARE(sumsTyped, sums.size() + 1);
     for (const Typed &t : sums)
         QVERIFY2(shown(sumTexts, t.message), qPrintable(t.text + u':' + sumTexts.join(u'|')));
-    QCOMPARE(afterSums, before);
+    QCOMPARE(afterSums, beforeSums);
 }
 
 QTEST_MAIN(TestTypedValues)
