@@ -2,6 +2,7 @@
 
 #include "filterexpression.h"
 #include "value.h"
+#include "valuecheck.h"
 
 // Editing through a table view: appending, editing, posting and deleting the current record,
 // each change checked against the row as read and kept in a running transaction.
@@ -15,7 +16,7 @@ Status Table::validate(const Record &r) const
         const QVariant &v = r.values.value(i);
         if (f.type == FieldType::String && f.size > 0 && v.toString().size() > f.size)
             return Status::failure(
-                QStringLiteral("Значение поля %1 длиннее %2 символов").arg(f.name).arg(f.size));
+                valueRefusal(v, f.name, QStringLiteral("длиннее %1 символов").arg(f.size)));
         if (f.required && f.type != FieldType::AutoInc && v.isNull())
             return Status::failure(QStringLiteral("Поле %1 должно иметь значение").arg(f.name));
     }

@@ -1,5 +1,7 @@
 #include "value.h"
 
+#include "valuecheck.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -7,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kestrel::engine {
 
@@ -111,7 +114,40 @@ QString integerProblem(const QVariant &v, FieldType t, qlonglong *out)
     return {};
 }
 
-QString floatProblem(const QVariant &v, double *out)
+// A logical from what callers hand in: a bool, the numbers 0 and 1, or the words for them.
+std::optional<bool> logicalOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        static const QStringList yes{QStringLiteral("1"), QStringLiteral("true"),
+                                     QStringLiteral("да")};
+        static const QStringList no{QStringLiteral("0"), QStringLiteral("false"),
+                                    QStringLiteral("нет")};
+        const QString word = v.toString().trimmed().toLower();
+        if (yes.contains(word))
+            return true;
+        if (no.contains(word))
+            return false;
+        return std::nullopt;
+    }
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (ok && (d == 0 || d == 1))
+            return d == 1;
+        return std::nullopt;
+    }
+    }
+}
+
+// The largest sum of money kept to the kopeck: a double holds whole kopecks exactly up to
+// 2^53 of them, about 9e13 rubles; a sum beyond a round 1e13 is a typing slip, not money.
+constexpr double kMoneyLimit = 1e13;
+
+QString floatProblem(const QVariant &v, FieldType t, double *out)
 {
     bool ok = false;
     const double d = v.typeId() == QMetaType::QString
@@ -121,20 +157,21 @@ QString floatProblem(const QVariant &v, double *out)
         return QStringLiteral("не число");
     if (!std::isfinite(d))
         return QStringLiteral("не конечное число");
+    if (t == FieldType::Money && std::fabs(d) >= kMoneyLimit)
+        return QStringLiteral("сумма вне пределов ±10 000 000 000 000");
     *out = d;
     return {};
 }
 
 } // namespace
 
-Result<QVariant> storedValue(const QVariant &v, const FieldDef &f)
+Result<QVariant> storedValue(const QVariant &v, const FieldDef &f, const QString &caption)
 {
     using R = Result<QVariant>;
     if (!v.isValid() || v.isNull())
         return QVariant();
     auto refuse = [&](const QString &why) {
-        return R::failure(QStringLiteral("Значение «%1» не подходит для поля %2: %3")
-                              .arg(v.toString(), f.name, why));
+        return R::failure(valueRefusal(v, caption.isEmpty() ? f.name : caption, why));
     };
     switch (f.type) {
     case FieldType::SmallInt:
@@ -152,14 +189,22 @@ Result<QVariant> storedValue(const QVariant &v, const FieldDef &f)
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return QVariant();
         double d = 0;
-        if (const QString why = floatProblem(v, &d); !why.isEmpty())
+        if (const QString why = floatProblem(v, f.type, &d); !why.isEmpty())
             return refuse(why);
         return QVariant(d);
+    }
+    case FieldType::Logical: {
+        if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+            return QVariant();
+        if (!logicalOf(v))
+            return refuse(QStringLiteral("логическое поле принимает только Да/Нет (1/0)"));
+        break;
     }
     case FieldType::Date:
     case FieldType::DateTime: {
         const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
+                        : v.typeId() == QMetaType::QString   ? parseDate(v.toString())
                                                              : QDate();
         if (d.isValid() && (d < FirstDate || d > LastDate))
             return refuse(QStringLiteral("дата вне пределов от 01.01.1800 до 31.12.9999"));
@@ -191,12 +236,14 @@ QVariant toStored(const QVariant &v, FieldType t)
     case FieldType::Float:
     case FieldType::Money: {
         double d = 0;
-        return floatProblem(v, &d).isEmpty() ? QVariant(d) : QVariant();
+        return floatProblem(v, t, &d).isEmpty() ? QVariant(d) : QVariant();
     }
     case FieldType::Bcd:
         return v.toString().replace(u',', u'.');
-    case FieldType::Logical:
-        return qlonglong(v.toBool() ? 1 : 0);
+    case FieldType::Logical: {
+        const std::optional<bool> b = logicalOf(v);
+        return b ? QVariant(qlonglong(*b ? 1 : 0)) : QVariant();
+    }
     case FieldType::Date: {
         const QDate d = v.typeId() == QMetaType::QDate       ? v.toDate()
                         : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()

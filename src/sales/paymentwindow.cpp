@@ -8,6 +8,7 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "ui/messages.h"
+#include "ui/typednumber.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -228,15 +229,19 @@ void PaymentWindow::recompute()
 
 bool PaymentWindow::readEdits()
 {
-    bool ok = false;
-    QString text = m_sum->text().trimmed();
-    double sum = text.isEmpty() ? 0 : QLocale().toDouble(text, &ok);
-    if (!text.isEmpty() && !ok)
-        sum = QLocale::c().toDouble(text.replace(u',', u'.'), &ok);
-    if (!text.isEmpty() && !ok) {
-        ui::showError(this, QStringLiteral("'") + m_sum->text() +
-                                QStringLiteral("' не является правильной суммой оплаты"));
-        return false;
+    const QString text = m_sum->text().trimmed();
+    double sum = 0;
+    if (!text.isEmpty()) {
+        // The sum is shown with the locale's groups ("1 234,5"); words the number parsers
+        // would take ("inf", "nan") are no sum.
+        const auto typed =
+            ui::typedNumber(QString(text).remove(QLocale().groupSeparator()).remove(u' '));
+        if (!typed) {
+            ui::showError(this, QStringLiteral("'") + m_sum->text() +
+                                    QStringLiteral("' не является правильной суммой оплаты"));
+            return false;
+        }
+        sum = *typed;
     }
     m_draft.sum = sum;
     m_draft.note = m_note->text();

@@ -10,6 +10,7 @@
 #include "ui/dbgrid.h"
 #include "ui/dblookupcombo.h"
 #include "ui/dbnavigator.h"
+#include "ui/typednumber.h"
 
 #include <QDate>
 #include <QEvent>
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace kestrel::stock {
 
@@ -33,9 +36,13 @@ QString numberText(const QVariant &v)
     return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 15);
 }
 
+// An empty box is 0; a text that is no number goes on as NaN, which the line's recalculation
+// refuses with a message naming the field, changing nothing.
 double parsed(const QString &text)
 {
-    return QString(text).replace(u',', u'.').trimmed().toDouble();
+    if (text.trimmed().isEmpty())
+        return 0;
+    return ui::typedNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 QString dateOrEmpty(const QVariant &v)
@@ -264,6 +271,17 @@ bool ReceiptLinePage::numbersChanged() const
                                f::Cena_Prodag, f::Sum_SkladN1, f::Cena_Pokup})
         numbers = numbers || m_edits.value(key)->text() != m_loaded.value(key);
     return numbers;
+}
+
+QString ReceiptLinePage::notANumber() const
+{
+    for (const QString &key : {f::Orig_pak, f::Begin_kol, f::Rashod_Sum_SkladN1, f::Sum_SkladN2,
+                               f::Cena_Prodag, f::Sum_SkladN1, f::Cena_Pokup}) {
+        const QString text = m_edits.value(key)->text();
+        if (!text.trimmed().isEmpty() && !ui::typedNumber(text))
+            return text;
+    }
+    return {};
 }
 
 void ReceiptLinePage::setEditable(bool on)

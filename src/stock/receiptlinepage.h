@@ -51,6 +51,8 @@ public:
     bool changedDetails(QVariantMap *details, QString *badDate) const;
     /// Whether a number of the editor was changed since `load`.
     bool numbersChanged() const;
+    /// The text of the first number box that holds no number ("abc", "inf"), or empty.
+    QString notANumber() const;
     /// The editor can be edited (or not) as a whole.
     void setEditable(bool on);
     /// Puts the focus on the package count, as after a new line.

@@ -17,6 +17,7 @@
 #include "engine/table.h"
 #include "ui/dblookupcombo.h"
 #include "ui/messages.h"
+#include "ui/typednumber.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -83,6 +84,11 @@ void ReceiptWindow::lineFieldLeft()
     QString badDate;
     if (!m_linePage->changedDetails(&details, &badDate)) {
         ui::showError(this, QStringLiteral("'%1' - неправильная дата").arg(badDate));
+        loadLine();
+        return;
+    }
+    if (const QString typed = m_linePage->notANumber(); !typed.isEmpty()) {
+        ui::showError(this, ui::notANumberMessage(typed));
         loadLine();
         return;
     }

@@ -493,6 +493,7 @@ void TestInvoiceHeader::seller()
     fx.insert(QStringLiteral("Sklad_R"), {{"KodPrihoda", a}, {"Kol", 1}, {"Move_", 0}});
     const qint64 moved =
         fx.insert(QStringLiteral("Sklad_R"), {{"KodPrihoda", b}, {"Kol", 1}, {"Move_", 1}});
+    fx.insert(QStringLiteral("Vado.REKVIZ"), {{"KOD", 3}, {"NAME", QStringLiteral("Фирма")}});
     InvoiceHeaderCommands commands(fx.context());
     const QString before = fx.snapshot();
     const Status refused = commands.changeSeller(inv, 3);

@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace kestrel;
 
 namespace {
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void receiptToStockAndBack();
+    void typedPackagesRefused_data();
+    void typedPackagesRefused();
     void searchesLinksAndFilters();
     void openedWindowsAndPapers();
     void priceControlWindow();
@@ -418,6 +422,85 @@ void TestReceiptWindow::receiptToStockAndBack()
     QCOMPARE(number("SELECT Kod_Tovar FROM Rashod WHERE Kod = ?", {*sold}), double(again));
     QCOMPARE(m_vado->scalar("SELECT Prihod FROM Klient_ WHERE Kod = ?", {supplier})->toDouble(),
              prihodBefore + kolAll * 10);
+}
+
+void TestReceiptWindow::typedPackagesRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // a part of the message shown
+    const QString packages = QStringLiteral("«Упаковок (ед.товара)»");
+    QTest::newRow("-3") << QStringLiteral("-3") << packages;
+    QTest::newRow("typographic minus 3") << QStringLiteral("\u22123") << packages;
+    QTest::newRow("inf") << QStringLiteral("inf") << QStringLiteral("\"inf\" не является числом");
+    QTest::newRow("nan") << QStringLiteral("nan") << QStringLiteral("\"nan\" не является числом");
+    QTest::newRow("abc") << QStringLiteral("abc") << QStringLiteral("\"abc\" не является числом");
+    QTest::newRow("1e-300") << QStringLiteral("1e-300") << packages;
+}
+
+// Packages typed into a receipt line that no line can have: the message names the box, and
+// the line, its lots and its document keep what they had.
+void TestReceiptWindow::typedPackagesRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    shell::MainWindow main;
+    test::FakeCatalogue catalogue;
+    main.attach(*m_dm, &catalogue);
+    main.setTag(1);
+    stock::ReceiptWindow w(*m_dm, main.currentWarehouse());
+    w.hooks().openWindow = [](QWidget *, const QString &, const QVariant &) {
+        return ui::WindowResult{};
+    };
+    const qint64 supplier = m_vado->scalar("SELECT MIN(Kod) FROM Klient_")->toLongLong();
+    const qint64 goods =
+        m_vado->scalar("SELECT MIN(Kod) FROM Tovar WHERE In_Pack > 0 AND Ed_Izm <> ''")
+            ->toLongLong();
+    QVERIFY(
+        m_dm->table(QStringLiteral("Klient_"))->locate(QStringLiteral("Kod"), double(supplier)));
+    w.hooks().askDate = [](QWidget *, QDate *d) {
+        *d = QDate(2026, 12, 1);
+        return true;
+    };
+    w.hooks().askText = [](QWidget *, const QString &, const QString &, QString *text) {
+        *text = QStringLiteral("556");
+        return true;
+    };
+    w.hooks().pickGoods = [goods](QWidget *, bool, QList<qint64> *picked) {
+        *picked = {goods};
+        return true;
+    };
+    w.show();
+    w.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    click(w, "ButtonNewDok");
+    const qint64 dok = w.currentDocument();
+    const qint64 line = w.currentLine();
+    QVERIFY(dok > 0 && line > 0);
+    type(w, "Begin_kol", "2");
+    const auto rows = [&] {
+        QStringList out;
+        for (const char *sql : {"SELECT * FROM Detail WHERE Kod = ?",
+                                "SELECT * FROM Sklad WHERE KodPrihoda = ? ORDER BY Kod",
+                                "SELECT * FROM Dok WHERE Kod = (SELECT Nakladnaj FROM Detail "
+                                "WHERE Kod = ?)"}) {
+            auto r = m_vespera->select(QString::fromLatin1(sql), {line});
+            for (const QVariantList &row : r ? *r : QList<QVariantList>()) {
+                QStringList cells;
+                for (const QVariant &v : row)
+                    cells << v.toString();
+                out << cells.join(u'|');
+            }
+        }
+        return out;
+    };
+    const QStringList before = rows();
+    QCOMPARE(number("SELECT Begin_kol FROM Detail WHERE Kod = ?", {line}), 2.0);
+    m_messages.clear();
+    type(w, "Begin_kol", typed);
+    QVERIFY2(std::any_of(m_messages.cbegin(), m_messages.cend(),
+                         [&](const QString &m) { return m.contains(message); }),
+             qPrintable(m_messages.join(u'|')));
+    QCOMPARE(rows(), before);
+    QCOMPARE(number("SELECT Begin_kol FROM Detail WHERE Kod = ?", {line}), 2.0);
 }
 
 void TestReceiptWindow::searchesLinksAndFilters()

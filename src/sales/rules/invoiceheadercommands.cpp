@@ -1,5 +1,6 @@
 #include "invoiceheadercommands.h"
 
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "engine/retriedtransaction.h"
 #include "invoicedeletion.h"
@@ -25,6 +26,25 @@ namespace {
 QVariant storedDate(const QDate &d)
 {
     return engine::toStored(d, FieldType::Date);
+}
+
+// A code the header takes from a directory: a number its field holds, not negative, of a row
+// that `table` has; read inside the command's transaction, so the row cannot go before it
+// commits.
+Status checkCode(Connection &c, const QString &field, double code, const QString &caption,
+                 const QString &table, const QString &key)
+{
+    if (Status s = data::checkFields(data::Db::Vespera, QStringLiteral("Naklad"),
+                                     {{field, code, caption, engine::ValueLimits::notNegative()}});
+        !s)
+        return s;
+    return engine::checkReference(c, table, key, code, caption);
+}
+
+Status checkClient(Connection &c, const QString &field, double client, const QString &caption)
+{
+    return checkCode(c, field, client, caption, QStringLiteral("Vado.Klient_"),
+                     QStringLiteral("Kod"));
 }
 
 using Change = std::function<Status(Connection &, InvoiceTotals &, const InvoiceHeader &)>;
@@ -136,6 +156,10 @@ Status InvoiceHeaderCommands::changeClient(qint64 invoiceKod, double client)
     return runCommand(
         m_context, invoiceKod, QStringLiteral("Смена клиента"),
         [invoiceKod, client](Connection &c, InvoiceTotals &totals, const InvoiceHeader &h) {
+            if (Status s = checkClient(c, names::field::Naklad::Kod_Klienta, client,
+                                       QStringLiteral("Клиент"));
+                !s)
+                return s;
             auto moved = hasMovedDispatch(c, invoiceKod);
             if (!moved)
                 return Status::failure(moved.error());
@@ -182,6 +206,11 @@ Status InvoiceHeaderCommands::changeDate(qint64 invoiceKod, InvoiceDate which, c
         return Status::failure(QStringLiteral("Неверная дата!"));
     const bool data = which == InvoiceDate::Data;
     const QString field = data ? names::field::Naklad::Data : names::field::Naklad::CreateDate;
+    if (Status s = data::checkFields(
+            data::Db::Vespera, QStringLiteral("Naklad"),
+            {{field, date, data ? QStringLiteral("Дата") : QStringLiteral("Дата создания")}});
+        !s)
+        return s;
     const QString label =
         data ? QStringLiteral("Смена даты расхода") : QStringLiteral("Смена даты создания расхода");
     return runCommand(
@@ -209,6 +238,12 @@ Status InvoiceHeaderCommands::changeRealizationDate(qint64 invoiceKod, const QDa
     return runCommand(
         m_context, invoiceKod, QString(),
         [=](Connection &c, InvoiceTotals &, const InvoiceHeader &h) {
+            if (Status s = data::checkFields(
+                    data::Db::Vespera, QStringLiteral("Naklad"),
+                    {{names::field::Naklad::DateReal, date.isValid() ? QVariant(date) : QVariant(),
+                      QStringLiteral("Реализация до")}});
+                !s)
+                return s;
             const QVariant stored =
                 date.isValid() ? storedDate(date) : h.row.value(names::field::Naklad::Data);
             return c.exec(QStringLiteral("UPDATE Naklad SET DateReal = ? WHERE Kod = ?"),
@@ -242,6 +277,11 @@ Status InvoiceHeaderCommands::changeSeller(qint64 invoiceKod, double seller)
     return runCommand(
         m_context, invoiceKod, QString(),
         [invoiceKod, seller](Connection &c, InvoiceTotals &, const InvoiceHeader &) {
+            if (Status s = checkCode(c, names::field::Naklad::Kod_Prodavca, seller,
+                                     QStringLiteral("Фирма-продавец"),
+                                     QStringLiteral("Vado.REKVIZ"), QStringLiteral("KOD"));
+                !s)
+                return s;
             auto moved = hasMovedDispatch(c, invoiceKod);
             if (!moved)
                 return Status::failure(moved.error());
@@ -305,6 +345,10 @@ Status InvoiceHeaderCommands::changeConsignee(qint64 invoiceKod, double client)
 {
     return runCommand(m_context, invoiceKod, QString(),
                       [invoiceKod, client](Connection &c, InvoiceTotals &, const InvoiceHeader &) {
+                          if (Status s = checkClient(c, names::field::Naklad::Kod_GruzPol, client,
+                                                     QStringLiteral("Грузополучатель"));
+                              !s)
+                              return s;
                           return c.exec(
                               QStringLiteral("UPDATE Naklad SET Kod_GruzPol = ? WHERE Kod = ?"),
                               {client, invoiceKod});
@@ -315,6 +359,10 @@ Status InvoiceHeaderCommands::changeShipper(qint64 invoiceKod, double client)
 {
     return runCommand(m_context, invoiceKod, QString(),
                       [invoiceKod, client](Connection &c, InvoiceTotals &, const InvoiceHeader &) {
+                          if (Status s = checkClient(c, names::field::Naklad::Kod_GruzOut, client,
+                                                     QStringLiteral("Грузоотправитель"));
+                              !s)
+                              return s;
                           return c.exec(
                               QStringLiteral("UPDATE Naklad SET Kod_GruzOut = ? WHERE Kod = ?"),
                               {client, invoiceKod});

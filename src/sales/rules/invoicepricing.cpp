@@ -5,6 +5,7 @@
 #include "salesmessages.h"
 
 #include "base/moneytext.h"
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "data/options.h"
 #include "engine/connection.h"
@@ -52,6 +53,23 @@ bool sameKopecks(const HeaderTotals &a, const HeaderTotals &b)
     return true;
 }
 
+// The values typed into a line (or made by a discount command) as the line's fields take
+// them: a price not negative and within a sum of money, rates from 0 to 100.
+Status checkLineEdit(const LineEdit &edit)
+{
+    QList<engine::FieldValue> typed;
+    if (edit.price)
+        typed.append({names::field::Rashod::CenaSkid, *edit.price, QStringLiteral("Цена"),
+                      engine::ValueLimits::notNegative()});
+    if (edit.salesTax)
+        typed.append({names::field::Rashod::No, *edit.salesTax, QStringLiteral("НСП, %"),
+                      engine::ValueLimits::percent()});
+    if (edit.vat)
+        typed.append({names::field::Rashod::Nds, *edit.vat, QStringLiteral("НДС, %"),
+                      engine::ValueLimits::percent()});
+    return data::checkFields(data::Db::Vespera, QStringLiteral("Rashod"), typed);
+}
+
 } // namespace
 
 InvoicePricing::InvoicePricing(SalesContext context)
@@ -81,6 +99,8 @@ Status InvoicePricing::repriceLine(InvoiceTotals &totals, InvoiceHeader &invoice
                                    const LineEdit &edit, bool warn, PriceOutcome &outcome,
                                    double &clientDelta)
 {
+    if (Status s = checkLineEdit(edit); !s)
+        return s;
     Connection &store = totals.store();
     // A part already sent to another warehouse was priced there: the price may not move
     // under it. Unsent parts carry the old price and go.
@@ -281,6 +301,13 @@ Result<PriceOutcome> InvoicePricing::applyNoteDiscount(qint64 invoiceKod, const 
 {
     if (d.byPrice && !(d.newPrice > 0))
         return fail<PriceOutcome>(SalesMessages::priceNotPositive());
+    if (d.byPrice) {
+        if (Status s = data::checkFields(
+                data::Db::Vespera, QStringLiteral("Rashod"),
+                {{names::field::Rashod::CenaSkid, d.newPrice, QStringLiteral("Цена новая")}});
+            !s)
+            return fail<PriceOutcome>(s.error());
+    }
     if (!d.byPrice && !(d.percent >= 0 && d.percent <= 100))
         return fail<PriceOutcome>(SalesMessages::percentOutOfRange());
     // The lines of one goods code or one category: the code is a bound value of a predicate
@@ -389,6 +416,17 @@ Status InvoicePricing::changePaymentMethodIn(InvoiceTotals &totals, qint64 invoi
         return s;
     InvoiceHeader invoice;
     if (Status s = openInvoice(totals, invoiceKod, false, invoice); !s)
+        return s;
+    if (Status s =
+            data::checkFields(data::Db::Vespera, QStringLiteral("Naklad"),
+                              {{names::field::Naklad::Met, method, QStringLiteral("Вид оплаты"),
+                                engine::ValueLimits::notNegative()}});
+        !s)
+        return s;
+    if (Status s =
+            engine::checkReference(totals.store(), QStringLiteral("Vado.Met"),
+                                   QStringLiteral("Kod"), method, QStringLiteral("Вид оплаты"));
+        !s)
         return s;
     auto lines = totals.readLines(invoiceKod);
     if (!lines)

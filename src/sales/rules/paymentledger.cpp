@@ -3,6 +3,7 @@
 #include "salesmessages.h"
 
 #include "data/documentsql.h"
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "engine/retriedtransaction.h"
 
@@ -116,8 +117,22 @@ Result<int> PaymentLedger::payAllInCash(const QList<qint64> &kods, qint64 user)
     });
 }
 
+Status PaymentLedger::checkDraft(const PaymentDraft &draft)
+{
+    // Both payment tables have the same fields.
+    namespace f = field::HistoryP;
+    return data::checkFields(
+        data::Db::Vespera, m_book.payments,
+        {{f::SUM, draft.sum, QStringLiteral("Сумма оплаты"), engine::ValueLimits::notNegative()},
+         {f::PS, draft.note, QStringLiteral("Примечание")},
+         {f::DATA, draft.date.isValid() ? QVariant(draft.date) : QVariant(),
+          QStringLiteral("Дата оплаты")}});
+}
+
 Result<PostedPayment> PaymentLedger::post(const PaymentDraft &draft, qint64 user)
 {
+    if (Status s = checkDraft(draft); !s)
+        return Result<PostedPayment>::failure(s.error());
     if (draft.kod == 0 && draft.sum == 0)
         return PostedPayment();
     return engine::rowLockedTransaction(m_conn, [&] { return store(draft, user); });
@@ -130,6 +145,11 @@ Result<PostedPayment> PaymentLedger::store(const PaymentDraft &draft, qint64 use
     if (Status s = lockDocument(draft.document); !s)
         return R::failure(s.error());
     if (Status s = checkOperator(draft.document, user); !s)
+        return R::failure(s.error());
+    if (Status s = engine::checkReference(m_conn, QStringLiteral("\"%1\"").arg(m_book.header),
+                                          QStringLiteral("Kod"), draft.document,
+                                          QStringLiteral("Документ"));
+        !s)
         return R::failure(s.error());
     if (draft.kod != 0) {
         // A payment moved from another document changes that one too.

@@ -93,6 +93,9 @@ private:
     Status checkOperator(qint64 kod, qint64 user);
     /// "Оплачено" on one document inside the caller's transaction.
     Result<bool> payOne(qint64 kod, qint64 user);
+    /// The draft's sum (finite, not negative), note (the field's length) and date (the date
+    /// field's range), as the payment table's fields take them.
+    Status checkDraft(const PaymentDraft &draft);
     /// The insert or update of `post` inside the caller's transaction.
     Result<PostedPayment> store(const PaymentDraft &draft, qint64 user);
 

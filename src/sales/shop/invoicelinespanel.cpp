@@ -2,6 +2,7 @@
 
 #include "invoicelinedelegate.h"
 #include "ui/persistcontrols.h"
+#include "ui/typednumber.h"
 
 #include "data/datamodule.h"
 #include "data/options.h"
@@ -85,16 +86,12 @@ QString priceText(double v)
 
 std::optional<double> parseNumber(const QString &text)
 {
-    bool ok = false;
-    const double v = QString(text).replace(u',', u'.').trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return ui::typedNumber(text);
 }
 
 QString notANumber(const QString &text)
 {
-    return u'"' + text + QStringLiteral("\" не является числом");
+    return ui::notANumberMessage(text);
 }
 
 stock::WriteOffOptions writeOffOptions(int catalogueKod)

@@ -7,6 +7,7 @@
 #include "stocksql.h"
 #include "supplierpayments.h"
 
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
@@ -88,6 +89,10 @@ Status ReceiptRules::setDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
+    if (Status s = data::checkFields(data::Db::Vespera, QStringLiteral("Dok"),
+                                     {{names::field::Dok::Data, date, QStringLiteral("Дата")}});
+        !s)
+        return s;
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     return editHeader(dok, QStringLiteral("Смена даты прихода"), [&]() -> Status {
         if (Status s =
@@ -103,6 +108,11 @@ Status ReceiptRules::setCreateDate(qint64 dok, const QDate &date)
 {
     if (!date.isValid())
         return Status::failure(QStringLiteral("Неправильная дата!"));
+    if (Status s = data::checkFields(
+            data::Db::Vespera, QStringLiteral("Dok"),
+            {{names::field::Dok::CreateDate, date, QStringLiteral("Дата создания")}});
+        !s)
+        return s;
     const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
     return editHeader(dok, QStringLiteral("Смена даты создания"), [&]() -> Status {
         if (Status s = sql::update(m_conn, QStringLiteral("Dok"), dok,
@@ -122,7 +132,7 @@ Status ReceiptRules::setNumber(qint64 dok, const QString &text)
         return {};
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
-    if (!ok)
+    if (!ok || n < 0)
         return Status::failure(QStringLiteral("'%1' - неправильный номер документа!").arg(text));
     return editHeader(dok, QStringLiteral("Смена № прихода"), [&] {
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
@@ -164,7 +174,14 @@ Status ReceiptRules::changeSupplier(qint64 dok, qint64 newSupplier)
 
 Status ReceiptRules::setPaymentMethod(qint64 dok, qint64 method)
 {
-    return byOperator(dok, [&] {
+    if (Status s = prepare(m_conn); !s)
+        return s;
+    return byOperator(dok, [&]() -> Status {
+        if (Status s =
+                engine::checkReference(m_conn, QStringLiteral("Vado.Met"), QStringLiteral("Kod"),
+                                       method, QStringLiteral("Вид оплаты"));
+            !s)
+            return s;
         return sql::update(m_conn, QStringLiteral("Dok"), dok,
                            {{names::field::Dok::Met, double(method)}});
     });
@@ -213,11 +230,24 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
 {
     if (sum == 0)
         return fail<qint64>(QStringLiteral("Сумма оплаты не введена!"));
+    auto values = data::checkedFields(
+        data::Db::Vespera, QStringLiteral("History"),
+        {{names::field::History::SUM, sum, QStringLiteral("Сумма оплаты"),
+          engine::ValueLimits::notNegative()},
+         {names::field::History::PS, text, QStringLiteral("Примечание")},
+         {names::field::History::DATA, date.isValid() ? QVariant(date) : QVariant(),
+          QStringLiteral("Дата оплаты")}});
+    if (!values)
+        return fail<qint64>(values.error());
     // The document first, as the invoice payments do: two workstations paying it at once then
     // take turns, and each recomputes the paid sum with the other's payment in it, instead of
     // both losing against each other on the server and running again.
     return engine::rowLockedTransaction(m_conn, [&]() -> Result<qint64> {
         if (Status s = m_conn.lockRows(QStringLiteral("Dok"), QStringLiteral("Kod = ?"), {dok}); !s)
+            return fail<qint64>(s);
+        if (Status s = engine::checkReference(m_conn, QStringLiteral("Dok"), names::field::Dok::Kod,
+                                              dok, QStringLiteral("Документ"));
+            !s)
             return fail<qint64>(s);
         if (Status s = checkOperator(dok); !s)
             return fail<qint64>(s);
@@ -228,7 +258,7 @@ Result<qint64> ReceiptRules::addPayment(qint64 dok, const QDate &date, double su
             sql::insert(m_conn, QStringLiteral("History"),
                         {{names::field::History::KOD_SHETA, double(dok)},
                          {names::field::History::KOD_PLAT, double(*supplier)},
-                         {names::field::History::DATA, date.toString(QStringLiteral("yyyy-MM-dd"))},
+                         {names::field::History::DATA, values->value(names::field::History::DATA)},
                          {names::field::History::TIME, sql::now()},
                          {names::field::History::SUM, sum},
                          {names::field::History::PS, text},

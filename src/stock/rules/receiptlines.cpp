@@ -5,6 +5,7 @@
 
 #include "stocksql.h"
 
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
@@ -13,21 +14,51 @@ namespace kestrel::stock {
 
 using namespace receipt_detail;
 
+namespace {
+
+// The numbers of the line editor as the line's fields take them: packages, quantities and
+// prices are never negative.
+Status checkLineInput(const LineInput &in)
+{
+    using engine::ValueLimits;
+    namespace f = names::field::Detail;
+    return data::checkFields(
+        data::Db::Vespera, QStringLiteral("Detail"),
+        {{f::Orig_pak, in.origPak, QStringLiteral("В упаковке"), ValueLimits::notNegative()},
+         {f::Begin_kol, in.beginKol, QStringLiteral("Упаковок (ед.товара)"),
+          ValueLimits::quantity()},
+         {f::Rashod_Sum_SkladN1, in.purchasePrice, QStringLiteral("Покупка"),
+          ValueLimits::notNegative()},
+         {f::Sum_SkladN2, in.purchaseSum, QStringLiteral("Сумма покупки"),
+          ValueLimits::notNegative()},
+         {f::Cena_Prodag, in.salePrice, QStringLiteral("Продажа"), ValueLimits::notNegative()},
+         {f::Sum_SkladN1, in.saleSum, QStringLiteral("Сумма продажи"), ValueLimits::notNegative()},
+         {f::Cena_Pokup, in.cenaPokup, QStringLiteral("БухУчета"), ValueLimits::notNegative()}});
+}
+
+} // namespace
+
 Status ReceiptRules::setLineDetails(qint64 line, const QVariantMap &fields)
 {
-    static const QStringList editable{
-        names::field::Detail::Artikul,    names::field::Detail::No,
-        names::field::Detail::KodTD,      names::field::Detail::Country,
-        names::field::Detail::Data_Max,   names::field::Detail::Data_Min,
-        names::field::Detail::Kol_SkladN1};
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (!editable.contains(it.key()))
-            return Status::failure(QStringLiteral("Поле %1 здесь не меняется").arg(it.key()));
-    }
+    using engine::ValueLimits;
+    namespace f = names::field::Detail;
+    static const QList<data::EditableField> editable{
+        {f::Artikul, QStringLiteral("Артикул")},
+        {f::No, QStringLiteral("НСП, %"), ValueLimits::percent()},
+        {f::KodTD, QStringLiteral("№ ГТД")},
+        {f::Country, QStringLiteral("Страна")},
+        {f::Data_Max, QStringLiteral("Годен до")},
+        {f::Data_Min, QStringLiteral("Дата изготовления")},
+        {f::Kol_SkladN1, QStringLiteral("№ заказа"), ValueLimits::notNegative()}};
     return engine::retriedTransaction(m_conn, [&]() -> Status {
+        // Another operator's line is refused first, whatever was typed into it.
         if (Status s = checkLineOperator(line); !s)
             return s;
-        return sql::update(m_conn, QStringLiteral("Detail"), line, fields);
+        auto values =
+            data::checkedEdits(data::Db::Vespera, QStringLiteral("Detail"), fields, editable);
+        if (!values)
+            return Status::failure(values.error());
+        return sql::update(m_conn, QStringLiteral("Detail"), line, *values);
     });
 }
 
@@ -144,6 +175,8 @@ Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &
         const QVariantMap &old = *r;
         const qint64 dok = qint64(num(old, names::field::Detail::Nakladnaj));
         if (Status s = checkOperator(dok); !s)
+            return fail<LineNumbers>(s);
+        if (Status s = checkLineInput(in); !s)
             return fail<LineNumbers>(s);
         const Result<QString> before = journalText(dok);
         auto supplier = supplierOf(dok);

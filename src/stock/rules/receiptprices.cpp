@@ -6,6 +6,7 @@
 #include "stockcards.h"
 #include "stocksql.h"
 
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
@@ -14,8 +15,24 @@ namespace kestrel::stock {
 
 using namespace receipt_detail;
 
+namespace {
+
+// A purchase price as the field it goes into takes it: a finite sum, not negative.
+Status checkPrice(const QString &table, const QString &field, double price)
+{
+    return data::checkFields(
+        data::Db::Vespera, table,
+        {{field, price, QStringLiteral("Цена закупки"), engine::ValueLimits::notNegative()}});
+}
+
+} // namespace
+
 Result<LineNumbers> ReceiptRules::setPurchasePrice(qint64 line, double price)
 {
+    if (Status s =
+            checkPrice(QStringLiteral("Detail"), names::field::Detail::Rashod_Sum_SkladN1, price);
+        !s)
+        return fail<LineNumbers>(s);
     if (Status s = prepare(m_conn); !s)
         return fail<LineNumbers>(s);
     return engine::retriedTransaction(m_conn, [&]() -> Result<LineNumbers> {
@@ -41,6 +58,8 @@ Result<LineNumbers> ReceiptRules::setPurchasePrice(qint64 line, double price)
 
 Status ReceiptRules::setSalesLinePrice(qint64 rashod, double price)
 {
+    if (Status s = checkPrice(QStringLiteral("Rashod"), names::field::Rashod::Cena, price); !s)
+        return s;
     const double p = round4(price);
     // Rounded as a decimal: the server rounds only decimals to a number of places.
     auto n = m_conn.write(QStringLiteral("UPDATE Rashod SET Cena = ?, Sum = ROUND(CAST(? * Kol AS "
@@ -53,6 +72,8 @@ Status ReceiptRules::setSalesLinePrice(qint64 rashod, double price)
 
 Status ReceiptRules::setCardPrice(qint64 card, double price)
 {
+    if (Status s = checkPrice(QStringLiteral("Karta"), names::field::Karta::Cena, price); !s)
+        return s;
     const double p = round4(price);
     auto n = m_conn.write(QStringLiteral("UPDATE Karta SET Cena = ?, Sum_All = ROUND(CAST(? * "
                                          "Kol_All AS NUMERIC), 4) WHERE Kod = ?"),

@@ -2,6 +2,7 @@
 
 #include "stocksql.h"
 
+#include "data/fieldchecks.h"
 #include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
@@ -13,6 +14,17 @@ namespace kestrel::stock {
 namespace names = data::names;
 
 namespace {
+
+// The quantity of a sales line, as the line's fields take it: a speck such as 1e-300 is not
+// goods, and the packages it was given in are not negative.
+Status checkQuantity(double quantity, double packages)
+{
+    return data::checkFields(data::Db::Vespera, QStringLiteral("Rashod"),
+                             {{names::field::Rashod::Kol, quantity, QStringLiteral("Кол-во"),
+                               engine::ValueLimits::quantity()},
+                              {names::field::Rashod::PAK, packages, QStringLiteral("Упаковок"),
+                               engine::ValueLimits::notNegative()}});
+}
 
 const QString kPlacesSql = QStringLiteral(
     "SELECT Cena_Pokup, Kol_SkladN1, Sum_SkladN1, Kol_SkladN2, Sum_SkladN2, Rashod_Kol_SkladN1, "
@@ -231,6 +243,8 @@ Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity
         // the same units between the check and the update.
         if (!(quantity > 0) || quantity > p.remainder())
             return fail<qint64>(quantityError());
+        if (Status s = checkQuantity(quantity, packages); !s)
+            return fail<qint64>(s.error());
         auto head =
             sql::row(m_conn,
                      QStringLiteral("SELECT Data, N_nakladnoi, Legal, Oplata, Kod_Prodavca, "
@@ -325,6 +339,8 @@ Result<QList<qint64>> StockCards::writeOffGoods(qint64 invoice, qint64 goods, do
     return engine::rowLockedTransaction(m_conn, [&]() -> Result<QList<qint64>> {
         if (!(quantity > 0))
             return fail<Lines>(quantityError());
+        if (Status s = checkQuantity(quantity, 0); !s)
+            return fail<Lines>(s.error());
         // Every card of the goods, before the remainder is read: what is read stays so.
         if (Status s = lockCards(names::field::Karta::Kod_Tovar, double(goods)); !s)
             return fail<Lines>(s.error());
@@ -524,6 +540,12 @@ bool StockCards::accountingPriceEditable(const CardPlaces &card)
 
 Status StockCards::setAccountingPrice(qint64 card, double price)
 {
+    if (Status s = data::checkFields(
+            data::Db::Vespera, QStringLiteral("Karta"),
+            {{names::field::Karta::Cena_Pokup, price, QStringLiteral("Учетная цена"),
+              engine::ValueLimits::notNegative()}});
+        !s)
+        return s;
     return engine::retriedTransaction(m_conn, [&]() -> Status {
         auto r =
             sql::row(m_conn,
@@ -557,13 +579,24 @@ Status StockCards::setAccountingPrice(qint64 card, double price)
 
 Status StockCards::editDetails(qint64 card, const QVariantMap &fields)
 {
-    static const QStringList editable{"Nds",  "Ci",      "Orig_pak", "Data_Max", "Data_Min", "No",
-                                      "Cena", "N_Zakaz", "Country",  "KodTD",    "Artikul"};
-    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
-        if (!editable.contains(it.key()))
-            return Status::failure(QStringLiteral("Поле %1 здесь не меняется").arg(it.key()));
-    }
-    return sql::update(m_conn, QStringLiteral("Karta"), card, fields);
+    using engine::ValueLimits;
+    namespace f = names::field::Karta;
+    static const QList<data::EditableField> editable{
+        {f::Nds, QStringLiteral("НДС, %"), ValueLimits::percent()},
+        {f::Ci, QStringLiteral("Ед.изм.")},
+        {f::Orig_pak, QStringLiteral("В упаковке"), ValueLimits::notNegative()},
+        {f::Data_Max, QStringLiteral("Годен до")},
+        {f::Data_Min, QStringLiteral("Дата изготовления")},
+        {f::No, QStringLiteral("НСП, %"), ValueLimits::percent()},
+        {f::Cena, QStringLiteral("Цена закупки"), ValueLimits::notNegative()},
+        {f::N_Zakaz, QStringLiteral("№ заказа")},
+        {f::Country, QStringLiteral("Страна")},
+        {f::KodTD, QStringLiteral("№ ГТД")},
+        {f::Artikul, QStringLiteral("Артикул")}};
+    auto values = data::checkedEdits(data::Db::Vespera, QStringLiteral("Karta"), fields, editable);
+    if (!values)
+        return Status::failure(values.error());
+    return sql::update(m_conn, QStringLiteral("Karta"), card, *values);
 }
 
 Status StockCards::replaceGoods(qint64 card, qint64 goods)
