@@ -465,6 +465,10 @@ void TestReceiptWindow::typedPackagesRefused()
         *text = QStringLiteral("556");
         return true;
     };
+    w.hooks().askNumber = [](QWidget *, qint64 *n) {
+        *n = 556;
+        return true;
+    };
     w.hooks().pickGoods = [goods](QWidget *, bool, QList<qint64> *picked) {
         *picked = {goods};
         return true;
