@@ -111,6 +111,11 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     form->attach(fx.dm(), &fx.catalogue());
     form->resize(1280, 820);
     form->show();
+    // The whole invoice list, as the numbering window's "Вкл./&Выкл. фильтра" shows it unticked
+    // (the login leaves the operator's invoices of today).
+    QTRY_VERIFY(form->isLoggedIn()); // the login runs once the window is on the screen
+    fx.dm().filterState().nakladFilterOn = false;
+    VERIFY_OK(fx.dm().applyFilter(QStringLiteral("Naklad")));
     form->pages()->setCurrentIndex(1);
     sales::InvoiceHeaderPanel *panel = form->invoiceHeader();
     QVERIFY(panel);

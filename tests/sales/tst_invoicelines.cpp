@@ -74,7 +74,10 @@ void focusOut(QWidget *w)
 // Opens the cell's editor, types `value` and presses Enter; false when no editor opened.
 bool typeIntoCell(QAbstractItemView *grid, const QModelIndex &cell, const QString &text)
 {
+    // The grid lays out the rows it was just given first, so that it can scroll to the cell.
+    QCoreApplication::processEvents();
     grid->setCurrentIndex(cell);
+    grid->scrollTo(cell);
     grid->edit(cell);
     QCoreApplication::processEvents();
     QWidget *editor = nullptr;
@@ -167,6 +170,11 @@ void TestInvoiceLines::linesOnTheShopPage()
     form->attach(fx.dm(), &fx.catalogue());
     form->resize(1280, 1024);
     form->show();
+    // The whole invoice list, as the numbering window's "Вкл./&Выкл. фильтра" shows it unticked:
+    // the invoice below is made another operator's and must stay in the list.
+    QTRY_VERIFY(form->isLoggedIn()); // the login runs once the window is on the screen
+    fx.dm().filterState().nakladFilterOn = false;
+    VERIFY_OK(fx.dm().applyFilter(QStringLiteral("Naklad")));
     form->pages()->setCurrentIndex(1);
     sales::InvoiceLinesPanel *lines = form->invoiceLines();
     QVERIFY(lines);
