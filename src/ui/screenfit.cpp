@@ -48,8 +48,8 @@ QMargins frameOf(const QWidget &w)
     const QRect inner = w.geometry();
     if (frame == inner)
         return knownFrame();
-    return {inner.left() - frame.left(), inner.top() - frame.top(),
-            frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 QScreen *screenOf(const QWidget &w)
@@ -95,12 +95,10 @@ void fitToScreen(QWidget &window)
         centre = owner->frameGeometry().center();
     else if (window.testAttribute(Qt::WA_Moved))
         centre = window.frameGeometry().center();
-    const QRect g =
-        fittedGeometry(available, window.size(), window.minimumSize(), frame, centre);
+    const QRect g = fittedGeometry(available, window.size(), window.minimumSize(), frame, centre);
     // The geometry of the contents, so that the frame goes around it whether or not the window
     // has one yet (a window's position would be that of its frame once it has one).
     window.setGeometry(g);
-
 }
 
 ScreenFit::ScreenFit()

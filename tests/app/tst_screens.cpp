@@ -2,7 +2,7 @@
 // (the offscreen platform's screen of screen-1024x768.json, with window frames): the
 // catalogue, the login, the main window, every window the areas register by name and every
 // window the menu commands open, each with its frame inside the screen's free area. The main
-// window's pages are saved as pictures at that size.
+// window's pages and the first look at each window are saved as pictures.
 #include "app/program.h"
 #include "data/datamodule.h"
 #include "shell/mainwindow.h"
@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -43,12 +44,12 @@ const QStringList kWindowCommands = {
     QStringLiteral("NPrihodWindow"), QStringLiteral("NSkladWindow"), QStringLiteral("NSkid"),
     QStringLiteral("NPSSkid"), QStringLiteral("NStiker"), QStringLiteral("NNumFilter"),
     QStringLiteral("NSystemParams"), QStringLiteral("NRekviz"), QStringLiteral("NKlient"),
-    QStringLiteral("NTovar"), QStringLiteral("NKateg"), QStringLiteral("NCI"), QStringLiteral("NNDS"),
-    QStringLiteral("NCountry"), QStringLiteral("NMet"), QStringLiteral("NSprCivil"),
-    QStringLiteral("NBank"), QStringLiteral("NTipOrder"), QStringLiteral("NTipShet"),
-    QStringLiteral("NS_Sys"), QStringLiteral("NS_Status"), QStringLiteral("NFlow"),
-    QStringLiteral("NS_Tip"), QStringLiteral("NCalendar"), QStringLiteral("NAbout"),
-    QStringLiteral("NChangeUser"), QStringLiteral("NInfo")};
+    QStringLiteral("NTovar"), QStringLiteral("NKateg"), QStringLiteral("NCI"),
+    QStringLiteral("NNDS"), QStringLiteral("NCountry"), QStringLiteral("NMet"),
+    QStringLiteral("NSprCivil"), QStringLiteral("NBank"), QStringLiteral("NTipOrder"),
+    QStringLiteral("NTipShet"), QStringLiteral("NS_Sys"), QStringLiteral("NS_Status"),
+    QStringLiteral("NFlow"), QStringLiteral("NS_Tip"), QStringLiteral("NCalendar"),
+    QStringLiteral("NAbout"), QStringLiteral("NChangeUser"), QStringLiteral("NInfo")};
 
 /// Every top-level window seen on the screen, by name, with the frame it had.
 class Frames : public QObject
@@ -72,10 +73,16 @@ public:
         if (!w->isVisible() || !w->isWindow() || w->windowType() == Qt::Popup ||
             w->windowType() == Qt::ToolTip)
             return;
-        const QString name = (w->objectName().isEmpty() ? QString::fromLatin1(
-                                                              w->metaObject()->className())
-                                                        : w->objectName()) +
-                             QStringLiteral(" \"") + w->windowTitle() + u'"';
+        // The first look at each window is kept as a picture.
+        if (!w->objectName().isEmpty() && !m_pictured.contains(w->objectName())) {
+            m_pictured.insert(w->objectName());
+            w->grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/program-window-%1-1024x768.png")
+                               .arg(w->objectName()));
+        }
+        const QString name =
+            (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                       : w->objectName()) +
+            QStringLiteral(" \"") + w->windowTitle() + u'"';
         const QRect frame = w->frameGeometry();
         seen.insert(name, frame);
         const QRect free = w->screen()->availableGeometry();
@@ -88,6 +95,7 @@ public:
 
 private:
     QTimer m_poll;
+    QSet<QString> m_pictured;
 };
 
 QString describe(const QMap<QString, QRect> &frames)
@@ -180,8 +188,7 @@ void TestScreens::everyWindowOpensInsideTheScreen()
         for (int i = 0; i < main->pages()->count(); ++i) {
             main->pages()->setCurrentIndex(i);
             QCoreApplication::processEvents();
-            main->grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/screen-%1-%2.png")
-                                  .arg(i)
+            main->grab().save(QStringLiteral(KESTREL_SCREENSHOT_DIR "/program-%1-1024x768.png")
                                   .arg(main->pages()->widget(i)->objectName()));
         }
         main->pages()->setCurrentIndex(1);
@@ -220,11 +227,10 @@ void TestScreens::everyWindowOpensInsideTheScreen()
     QVERIFY(frames.seen.size() >= opened.size() / 2);
     const auto shown = frames.seen.keys();
     for (const char *window : {"FormBD", "FormPassword", "MainForm"})
-        QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
-                             [window](const QString &s) {
-                                 return s.startsWith(QLatin1String(window));
-                             }),
-                 window);
+        QVERIFY2(
+            std::any_of(shown.cbegin(), shown.cend(),
+                        [window](const QString &s) { return s.startsWith(QLatin1String(window)); }),
+            window);
 }
 
 QTEST_MAIN(TestScreens)

@@ -1,6 +1,6 @@
 // Where the shop page stands after the login, on a demo installation: the invoice list holds
 // the operator's invoices of today only, the newest of them is the current one, and F4 adds
-// the goods to it.
+// the goods to it. A new invoice shows on the client page as soon as the page comes up.
 #include "app/program.h"
 #include "data/datamodule.h"
 #include "engine/connection.h"
@@ -8,6 +8,7 @@
 #include "engine/value.h"
 #include "shell/mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -54,6 +55,7 @@ void TestShopStart::startsOnTheNewestInvoiceOfTheOperatorsDay()
     qint64 another = 0;    // today's invoice of another operator, the newest of all
     qint64 yesterdays = 0; // the administrator's invoice of yesterday
     bool arranged = false;
+    qint64 client = 0;
     int quantityAsked = 0;
     op.onModal = [&](QWidget *w) {
         const QString name = w->objectName();
@@ -81,14 +83,21 @@ void TestShopStart::startsOnTheNewestInvoiceOfTheOperatorsDay()
                     engine::toStored(QDate::currentDate(), engine::FieldType::Date);
                 const QVariant yesterday =
                     engine::toStored(QDate::currentDate().addDays(-1), engine::FieldType::Date);
-                QVERIFY(c.write("UPDATE Naklad SET Data = ?, Operator = ?",
-                                {yesterday, admin + 1}));
+                QVERIFY(
+                    c.write("UPDATE Naklad SET Data = ?, Operator = ?", {yesterday, admin + 1}));
                 QVERIFY(c.write("UPDATE Naklad SET Data = ?, Operator = ?, KodPoruch = 0 "
                                 "WHERE Kod IN (?, ?)",
                                 {today, admin, first, second}));
-                QVERIFY(c.write("UPDATE Naklad SET Operator = ? WHERE Kod = ?",
-                                {admin, yesterdays}));
+                QVERIFY(
+                    c.write("UPDATE Naklad SET Operator = ? WHERE Kod = ?", {admin, yesterdays}));
                 QVERIFY(c.write("UPDATE Naklad SET Data = ? WHERE Kod = ?", {today, another}));
+                // A new invoice goes to the client of the newest one.
+                client = number(c, QStringLiteral("SELECT Kod_Klienta FROM Naklad WHERE Kod = ?"),
+                                {second});
+                QVERIFY(client > 0);
+                QVERIFY(dm.table("TableSys")
+                            ->connection()
+                            ->write("UPDATE system SET Sum_User = ?", {double(client)}));
             }
             w->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(kPassword);
             press(w, "ButtonOK");
@@ -106,6 +115,11 @@ void TestShopStart::startsOnTheNewestInvoiceOfTheOperatorsDay()
     qint64 linesBefore = -1;
     qint64 linesAfter = -1;
     qint64 allBefore = -1;
+    qint64 clientInvoicesBefore = -1;
+    qint64 clientInvoicesAfter = -1;
+    qint64 made = 0;
+    bool madeShown = false;
+    bool elsewhereShown = false;
     qint64 allAfter = -1;
     op.whenLoggedIn = [&] {
         shell::MainWindow *main = Operator::findMain();
@@ -131,6 +145,40 @@ void TestShopStart::startsOnTheNewestInvoiceOfTheOperatorsDay()
         add->trigger();
         linesAfter = number(c, count, {current});
         allAfter = number(c, QStringLiteral("SELECT COUNT(*) FROM Rashod"));
+
+        // The client page, on that client, then a new invoice of the shop page (F2): the
+        // client page shows it as soon as it comes up again.
+        QVERIFY(dm.table("Klient_")->locate("Kod", double(client)));
+        auto *grid = main->findChild<QAbstractItemView *>(QStringLiteral("DBGridNaklad_K"));
+        QVERIFY(grid);
+        // The codes the client page's invoice grid shows.
+        const auto shown = [grid] {
+            QList<qint64> kods;
+            const QAbstractItemModel *m = grid->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                kods << m->index(r, 0).data(Qt::EditRole).toLongLong();
+            return kods;
+        };
+        main->pages()->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        clientInvoicesBefore = shown().size();
+        main->pages()->setCurrentIndex(1);
+        main->findChild<QAction *>(QStringLiteral("NAddNaklad"))->trigger();
+        made = naklad.fieldByName("Kod").asInteger();
+        main->pages()->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        clientInvoicesAfter = shown().size();
+        madeShown = shown().contains(made);
+        // One made at another workstation while the shop page is up shows as well.
+        main->pages()->setCurrentIndex(1);
+        QVERIFY(c.write("INSERT INTO Naklad (Kod_Klienta, Data, Operator, Payment) "
+                        "VALUES (?, ?, ?, 0)",
+                        {double(client),
+                         engine::toStored(QDate::currentDate(), engine::FieldType::Date), 999}));
+        const qint64 elsewhere = number(c, QStringLiteral("SELECT MAX(Kod) FROM Naklad"));
+        main->pages()->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        elsewhereShown = elsewhere > made && shown().contains(elsewhere);
         main->close(); // "Закрыть приложение?" is answered Yes
     };
     QTimer::singleShot(180000, qApp, [] { QApplication::exit(1); });
@@ -145,6 +193,10 @@ void TestShopStart::startsOnTheNewestInvoiceOfTheOperatorsDay()
     QCOMPARE(linesAfter, linesBefore + 1);
     QVERIFY(another > mine.last() && yesterdays > mine.last());
     QCOMPARE(allAfter, allBefore + 1); // no other invoice got a line
+    QVERIFY(made > another);
+    QCOMPARE(clientInvoicesAfter, clientInvoicesBefore + 1);
+    QVERIFY(madeShown);
+    QVERIFY(elsewhereShown);
 }
 
 QTEST_MAIN(TestShopStart)

@@ -290,7 +290,7 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     QVERIFY(windows.m_shownDialogs.contains(QStringLiteral("TFormInfo")));
     QCOMPARE(infoRows,
              (QStringList{QStringLiteral("ДАТА|ПРИМЕЧАНИЕ"), QStringLiteral("01.12.2026|аванс"),
-                          QStringLiteral("ИТОГО|0.00 по расчету в документе ")}));
+                          QStringLiteral("ИТОГО|0,00 по расчету в документе ")}));
     QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad WHERE Kod = ?"), {kod}), 1.0);
     VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM HistoryP WHERE KOD_SHETA = ?"), {kod}));
 
