@@ -29,9 +29,9 @@ bool oneOf(const QString &name, const QStringList &names)
 QString displayFormatOf(const QString &table, const QString &field)
 {
     // Codes first: the default client's code is kept in a field named like a sum.
-    if (oneOf(field, {QStringLiteral("Sum_User"), QStringLiteral("Met"),
-                      QStringLiteral("Operator"), QStringLiteral("Sklad"),
-                      QStringLiteral("TipPlat"), QStringLiteral("Firm"), QStringLiteral("KodFio")}) ||
+    if (oneOf(field, {QStringLiteral("Sum_User"), QStringLiteral("Met"), QStringLiteral("Operator"),
+                      QStringLiteral("Sklad"), QStringLiteral("TipPlat"), QStringLiteral("Firm"),
+                      QStringLiteral("KodFio")}) ||
         startsWith(field, "Kod") || startsWith(field, "N_") || startsWith(field, "KPoruch"))
         return kWhole;
     if (startsWith(field, "Proc"))

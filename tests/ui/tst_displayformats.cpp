@@ -28,22 +28,38 @@ void TestDisplayFormats::shownByKind_data()
     const int flt = int(FieldType::Float);
     const int money = int(FieldType::Money);
     QTest::newRow("a sum kept as a floating number")
-        << "Naklad" << "SumSkid" << flt << 7345.6 << "7" + nb + "345,60" << "7345,60";
+        << "Naklad"
+        << "SumSkid" << flt << 7345.6 << "7" + nb + "345,60"
+        << "7345,60";
     QTest::newRow("the same kind kept as money")
-        << "Naklad" << "Sum_Prodagi" << money << 7281.7 << "7" + nb + "281,70" << "7281,70";
-    QTest::newRow("a payment") << "Naklad" << "Payment" << flt << 100.0 << "100,00" << "100,00";
-    QTest::newRow("a price") << "Rashod" << "CenaSkid" << money << 16789.68
-                             << "16" + nb + "789,68" << "16789,68";
+        << "Naklad"
+        << "Sum_Prodagi" << money << 7281.7 << "7" + nb + "281,70"
+        << "7281,70";
+    QTest::newRow("a payment") << "Naklad"
+                               << "Payment" << flt << 100.0 << "100,00"
+                               << "100,00";
+    QTest::newRow("a price") << "Rashod"
+                             << "CenaSkid" << money << 16789.68 << "16" + nb + "789,68"
+                             << "16789,68";
     QTest::newRow("a client's running total")
-        << "Klient_" << "Rashod" << flt << 13445.724 << "13" + nb + "445,72" << "13445,72";
-    QTest::newRow("the default client's code kept as money")
-        << "system" << "Sum_User" << money << 1.0 << "1" << "1";
-    QTest::newRow("a client code") << "Naklad" << "Kod_Klienta" << flt << 12.0 << "12" << "12";
-    QTest::newRow("a document number") << "Naklad" << "N_SHET" << flt << 1234.0 << "1234"
+        << "Klient_"
+        << "Rashod" << flt << 13445.724 << "13" + nb + "445,72"
+        << "13445,72";
+    QTest::newRow("the default client's code kept as money") << "system"
+                                                             << "Sum_User" << money << 1.0 << "1"
+                                                             << "1";
+    QTest::newRow("a client code") << "Naklad"
+                                   << "Kod_Klienta" << flt << 12.0 << "12"
+                                   << "12";
+    QTest::newRow("a document number") << "Naklad"
+                                       << "N_SHET" << flt << 1234.0 << "1234"
                                        << "1234";
-    QTest::newRow("a percent") << "Rashod" << "Proc_nac" << flt << 27.907 << "27,91" << "27,91";
-    QTest::newRow("a quantity keeps its own form")
-        << "Rashod" << "Kol" << flt << 2.5 << "2,5" << "2,5";
+    QTest::newRow("a percent") << "Rashod"
+                               << "Proc_nac" << flt << 27.907 << "27,91"
+                               << "27,91";
+    QTest::newRow("a quantity keeps its own form") << "Rashod"
+                                                   << "Kol" << flt << 2.5 << "2,5"
+                                                   << "2,5";
 }
 
 void TestDisplayFormats::shownByKind()
