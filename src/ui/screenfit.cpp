@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace kestrel::ui {
@@ -59,6 +61,23 @@ QScreen *screenOf(const QWidget &w)
     if (QScreen *s = w.screen())
         return s;
     return QGuiApplication::primaryScreen();
+}
+
+/// After the window system has framed and placed a window: its frame is known now, for this
+/// window and the ones after it, and a frame larger than the guess, or a place the window
+/// system chose, may have pushed it out. It is put back a few times at most, so that a window
+/// system that keeps moving it is not fought for ever.
+void refit(QWidget &w)
+{
+    const int state = w.property(FitState).toInt();
+    if (state < FirstFit || state >= LastFit || !w.isVisible() || w.frameGeometry() == w.geometry())
+        return;
+    knownFrame() = frameOf(w);
+    QScreen *screen = screenOf(w);
+    if (!screen || screen->availableGeometry().contains(w.frameGeometry()))
+        return;
+    w.setProperty(FitState, state + 1);
+    fitToScreen(w);
 }
 
 } // namespace
@@ -127,22 +146,19 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
         if (state == NotFitted) {
             w->setProperty(FitState, FirstFit);
             fitToScreen(*w);
+            // A window manager frames and places the window after it is mapped, and may tell
+            // the frame without moving it: a look a little later puts it back if need be.
+            const QPointer<QWidget> window(w);
+            for (const int ms : {150, 600}) {
+                QTimer::singleShot(ms, w, [window] {
+                    if (window)
+                        refit(*window);
+                });
+            }
         }
         return false;
     }
-    if (state < FirstFit || state >= LastFit || !w->isVisible() ||
-        w->frameGeometry() == w->geometry())
-        return false;
-    // The window system has framed and placed the window: its frame is known now, for this
-    // window and the ones after it, and a frame larger than the guess, or a place the window
-    // system chose, may have pushed it out. It is put back a few times at most, so that a
-    // window system that keeps moving it is not fought for ever.
-    knownFrame() = frameOf(*w);
-    QScreen *screen = screenOf(*w);
-    if (!screen || screen->availableGeometry().contains(w->frameGeometry()))
-        return false;
-    w->setProperty(FitState, state + 1);
-    fitToScreen(*w);
+    refit(*w);
     return false;
 }
 

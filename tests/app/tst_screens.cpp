@@ -84,10 +84,23 @@ public:
                                        : w->objectName()) +
             QStringLiteral(" \"") + w->windowTitle() + u'"';
         const QRect frame = w->frameGeometry();
+        // Where the window stands once the window system has placed it: the last look counts.
         seen.insert(name, frame);
-        const QRect free = w->screen()->availableGeometry();
-        if (!free.contains(frame))
+        if (w->screen()->availableGeometry().contains(frame))
+            outside.remove(name);
+        else
             outside.insert(name, frame);
+    }
+
+    /// Under a window manager, which frames and places a window after it is mapped, waits
+    /// until it has, then looks; the offscreen platform places at once.
+    void settle(QWidget *w = nullptr)
+    {
+        if (QGuiApplication::platformName() != u"offscreen")
+            QTest::qWait(800);
+        if (w)
+            see(w);
+        look();
     }
 
     QMap<QString, QRect> seen;
@@ -155,7 +168,7 @@ void TestScreens::everyWindowOpensInsideTheScreen()
     bool loggedIn = false;
     QStringList modals;
     op.onModal = [&](QWidget *w) {
-        frames.see(w);
+        frames.settle(w);
         const QString name = w->objectName();
         if (name == QLatin1String("FormBD")) {
             press(w, "Button1"); // "В Ы Б О Р"
@@ -183,7 +196,7 @@ void TestScreens::everyWindowOpensInsideTheScreen()
     QStringList missing;
     op.whenLoggedIn = [&] {
         shell::MainWindow *main = Operator::findMain();
-        frames.see(main);
+        frames.settle(main);
         // Every page of the main window, its picture saved at the screen's size.
         for (int i = 0; i < main->pages()->count(); ++i) {
             main->pages()->setCurrentIndex(i);
@@ -196,7 +209,7 @@ void TestScreens::everyWindowOpensInsideTheScreen()
         for (const QString &name : main->commands().windowNames()) {
             (void)main->commands().window(name)(
                 {name, main, main->dataModule(), main->currentWarehouse(), {}});
-            frames.look();
+            frames.settle();
             closeAllBut(main);
             opened << name;
         }
@@ -209,7 +222,7 @@ void TestScreens::everyWindowOpensInsideTheScreen()
             }
             action->trigger();
             QCoreApplication::processEvents();
-            frames.look();
+            frames.settle();
             closeAllBut(main);
             opened << id;
         }
