@@ -149,12 +149,19 @@ bool ScreenFit::eventFilter(QObject *watched, QEvent *event)
             // A window manager frames and places the window after it is mapped, and may tell
             // the frame without moving it: a look a little later puts it back if need be.
             const QPointer<QWidget> window(w);
-            for (const int ms : {150, 600}) {
-                QTimer::singleShot(ms, w, [window] {
-                    if (window)
-                        refit(*window);
-                });
-            }
+            QTimer::singleShot(150, w, [window] {
+                if (window)
+                    refit(*window);
+            });
+            QTimer::singleShot(600, w, [window] {
+                if (!window)
+                    return;
+                // Still without a frame: there is no window manager to draw one, and the
+                // windows after this one take the whole free area.
+                if (window->isVisible() && window->frameGeometry() == window->geometry())
+                    knownFrame() = QMargins();
+                refit(*window);
+            });
         }
         return false;
     }
