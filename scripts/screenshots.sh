@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-QT_QPA_PLATFORM=offscreen ctest --test-dir build -R 'app_catalogue|admin_|dbutil_window|directories_screenshots|shell_mainform|stock_receiptwindow|sales_headerwindow' --output-on-failure
+QT_QPA_PLATFORM=offscreen ctest --test-dir build -R 'app_screens|app_catalogue|admin_|dbutil_window|directories_screenshots|shell_mainform|stock_receiptwindow|sales_headerwindow' --output-on-failure
 cp build/screenshots/*.png docs/screenshots/

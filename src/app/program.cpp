@@ -10,6 +10,7 @@
 #include "startup.h"
 #include "stock/stockapi.h"
 #include "ui/messages.h"
+#include "ui/screenfit.h"
 
 #include <QApplication>
 
@@ -23,6 +24,9 @@ int runProgram(QApplication &application)
     platform::SingleInstance guard(QStringLiteral("Kestrel-2003+XP"));
     if (!guard.isPrimary())
         return 0;
+
+    // Every window opens inside the free area of its screen, whatever size it asks for.
+    const ui::ScreenFit fit;
 
     // Every wait for another workstation shows itself and may be tried again.
     BusyWaitIndicator waits;

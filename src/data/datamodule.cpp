@@ -1,5 +1,7 @@
 #include "datamodule.h"
 
+#include "fieldformats.h"
+
 #include "calcfields.h"
 #include "datamodulemessages.h"
 #include "deleterules.h"
@@ -87,6 +89,7 @@ void DataModule::createViews()
             (void)t->setIndexName(v.indexName);
         else if (!v.indexFields.isEmpty())
             (void)t->setIndexFieldNames(v.indexFields);
+        applyDisplayFormats(*t, v.table);
         auto *ds = new engine::DataSource(t, this);
         ds->setObjectName(QStringLiteral("DS") + v.component);
         m_tables.insert(v.component, t);

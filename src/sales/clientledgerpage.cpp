@@ -67,7 +67,10 @@ ui::DBGrid *linesGrid(const char *name, QWidget *parent)
         {"Ci", "Ед.изм."},          {"Artikul", "sn/артикул"},    {"Kod", "стикер/код"},
         {"Data_Max", "гарантия до"}};
     for (const auto &[field, caption] : columns)
-        g->addColumn(QLatin1String(field), QString::fromUtf8(caption));
+        g->addColumn(QLatin1String(field), QString::fromUtf8(caption),
+                     qstrcmp(field, "Name") == 0 ? 30 : 0);
+    // The name gives up width on a narrow screen until the sale's sum shows.
+    g->setFittedColumn(2, 7, 14);
     g->setReadOnly(true);
     return g;
 }
@@ -113,8 +116,8 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     m_reserves->setEnabled(false); // the reserves report is not built yet
 
     m_clientGrid->setObjectName(QStringLiteral("DBGridKlient"));
-    m_clientGrid->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 6);
-    m_clientGrid->addColumn(QStringLiteral("t"), QStringLiteral("Тип"), 6);
+    m_clientGrid->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 4);
+    m_clientGrid->addColumn(QStringLiteral("t"), QStringLiteral("Тип"), 4);
     m_clientGrid->addColumn(QStringLiteral("NAME"), QStringLiteral("Наименование"), 40);
     m_clientGrid->setReadOnly(true);
 
@@ -162,6 +165,9 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     body->addWidget(m_clientGrid);
     body->addWidget(m_pages);
     body->setStretchFactor(1, 3);
+    // The client list wide enough that clients of one name with different endings ("… Север",
+    // "… Юг") tell apart at 1024 wide; the invoices take the rest.
+    body->setSizes({360, 660});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -397,6 +403,19 @@ void ClientLedgerPage::showPayments()
     PaymentHistoryWindow window(*m_dm, PaymentBook::invoices(), this);
     window.exec();
     refreshAfterPayment();
+}
+
+void ClientLedgerPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Invoices and payments made on the other pages since the page was last shown (a new
+    // invoice of the shop page is written by its service, past the views) show at once.
+    for (engine::Table *t :
+         {m_invoiceView, m_dm ? m_dm->table(QStringLiteral("HistorypKlient_")) : nullptr}) {
+        if (t && t->isActive() && t->state() == engine::Table::State::Browse)
+            (void)ui::succeeded(this, t->refresh());
+    }
+    followPayments();
 }
 
 void ClientLedgerPage::switchDirection()

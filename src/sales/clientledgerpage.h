@@ -63,6 +63,9 @@ Q_SIGNALS:
     /// A double-click on an invoice: the shop page should show invoice `kod`.
     void invoiceOpened(qint64 kod);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildTools();
     QWidget *buildTopPanel();

@@ -7,6 +7,7 @@
 #include "directories/directoriesrules.h"
 
 #include "data/datamodule.h"
+#include "data/names.h"
 #include "engine/table.h"
 #include "platform/keyboardlayout.h"
 #include "ui/commandmenus.h"
@@ -44,10 +45,27 @@ bool StartUpSequence::run()
     w.persistControls(ui::PersistDirection::Restore);
     checkFirmName();
     w.applyOptionsAtLogin();
-    if (engine::Table *naklad = w.m_dm->table(QStringLiteral("Naklad"));
-        naklad && naklad->isActive())
-        (void)naklad->refresh(); // the login stands; a failed re-read shows the rows read before
+    showTodaysInvoices();
     return true;
+}
+
+void StartUpSequence::showTodaysInvoices()
+{
+    MainWindow &w = m_window;
+    engine::Table *naklad = w.m_dm->table(names::view::Naklad);
+    if (!naklad || !naklad->isActive())
+        return;
+    // The shop page starts on the operator's own invoices of today, on the newest of them, so
+    // that the first goods the operator adds never land in an old invoice. The numbering
+    // window shows the same boxes ticked; unticking them there shows every invoice.
+    data::FilterState &filter = w.m_dm->filterState();
+    filter.nakladFilterOn = true;
+    filter.todayOnly = true;
+    filter.operatorOnly = true;
+    // The login stands whatever the reads answer: a failed re-read shows the rows read before.
+    if (!w.m_dm->applyFilter(names::view::Naklad))
+        (void)naklad->refresh();
+    (void)naklad->last();
 }
 
 void StartUpSequence::checkFirmName()

@@ -9,7 +9,7 @@ class MainWindow;
 /// operator's name in the corner, the reports mode of the catalogue, the quantity format, the
 /// Russian keyboard, the window's persisted control values, the firm's name (asked of the
 /// operator until the sellers directory has one, a placeholder written when the operator
-/// leaves it empty), the options read at login and a fresh read of the invoices.
+/// leaves it empty), the options read at login and the invoices of the operator's day.
 class StartUpSequence
 {
 public:
@@ -24,6 +24,8 @@ private:
     /// The firm's name: asked of the operator in the sellers directory a bounded number of
     /// times, each refusal answered by the placeholder name, then the logo page shows it.
     void checkFirmName();
+    /// The invoice list filtered to the operator's invoices of today, on the newest one.
+    void showTodaysInvoices();
 
     MainWindow &m_window;
 };

@@ -85,6 +85,13 @@ WindowFunction CommandRegistry::window(const QString &name) const
     return m_windows.value(name);
 }
 
+QStringList CommandRegistry::windowNames() const
+{
+    QStringList names = m_windows.keys();
+    names.sort();
+    return names;
+}
+
 QList<CommandRegistry::Entry> CommandRegistry::entries(const QString &id) const
 {
     struct Placed

@@ -86,6 +86,8 @@ public:
     const Menu *menu(const QString &id) const;
     const Command *command(const QString &id) const;
     WindowFunction window(const QString &name) const;
+    /// The names of every window registered, sorted: what the program can open by name.
+    QStringList windowNames() const;
 
     /// One entry of a menu: a sub-menu or a command.
     struct Entry

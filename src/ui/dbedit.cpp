@@ -56,7 +56,8 @@ void DBEdit::load()
     m_loading = true;
     const engine::FieldDef def = m_link->fieldDef();
     setMaxLength(def.type == engine::FieldType::String && def.size > 0 ? def.size : 32767);
-    setText(editText(m_link->value(), def));
+    const engine::Table *t = m_link->table();
+    setText(editText(m_link->value(), def, t ? t->displayFormat(m_link->fieldName()) : QString()));
     setCursorPosition(0);
     setReadOnly(!m_link->canModify());
     m_loading = false;

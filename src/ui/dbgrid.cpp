@@ -40,6 +40,12 @@ DBGrid::DBGrid(QWidget *parent)
         m_savedOffset = (m_model->cursorRow() >= 0 && top >= 0) ? m_model->cursorRow() - top : -1;
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::applyWidths);
+    // A column set to another width by its owner leaves the fitted one more or less room.
+    // The fitted column itself keeps the width an operator drags it to.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column != m_fitColumn)
+            fitColumn();
+    });
 
     // Reading above is queued so that the view has finished scrolling to the top before the
     // new rows push what it shows down.
@@ -77,16 +83,71 @@ void DBGrid::setReadOnly(bool on)
                              QAbstractItemView::SelectedClicked);
 }
 
+int DBGrid::charWidth() const
+{
+    return qMax(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(u'0'));
+}
+
 void DBGrid::applyWidths()
 {
-    const int charWidth =
-        qMax(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(u'0'));
+    const int charWidth = this->charWidth();
+    m_fitting = true;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int chars = m_model->columnWidthChars(c);
         // Never narrower than the column's title: a clipped title reads as another word.
         const int width = chars > 0 ? chars * charWidth + 10 : columnWidth(c);
         setColumnWidth(c, qMax(width, horizontalHeader()->sectionSizeHint(c)));
     }
+    QHeaderView *header = horizontalHeader();
+    for (int v = 0; v < m_shownOrder.size(); ++v) {
+        const int c = m_shownOrder[v];
+        if (c >= 0 && c < header->count() && header->visualIndex(c) != v)
+            header->moveSection(header->visualIndex(c), v);
+    }
+    m_fitting = false;
+    fitColumn();
+}
+
+void DBGrid::setShownOrder(const QList<int> &columns)
+{
+    m_shownOrder = columns;
+    applyWidths();
+}
+
+void DBGrid::setFittedColumn(int column, int through, int minChars)
+{
+    m_fitColumn = column;
+    m_fitThrough = through;
+    m_fitMinChars = minChars;
+    fitColumn();
+}
+
+void DBGrid::fitColumn()
+{
+    if (m_fitting || m_fitColumn < 0 || m_fitColumn >= m_model->columnCount())
+        return;
+    const int chars = m_model->columnWidthChars(m_fitColumn);
+    const int title = horizontalHeader()->sectionSizeHint(m_fitColumn);
+    const int designed = qMax(chars > 0 ? chars * charWidth() + 10 : title, title);
+    const int least = qMin(designed, qMax(m_fitMinChars * charWidth() + 10, title));
+    // The columns shown before `through` (in the order they stand) besides the fitted one.
+    const QHeaderView *header = horizontalHeader();
+    int others = 0;
+    for (int v = 0; v <= header->visualIndex(m_fitThrough) && v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (c != m_fitColumn && !isColumnHidden(c))
+            others += columnWidth(c);
+    }
+    const int room = viewport()->width() - others;
+    m_fitting = true;
+    setColumnWidth(m_fitColumn, qBound(least, room, designed));
+    m_fitting = false;
+}
+
+void DBGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumn();
 }
 
 void DBGrid::selectCursorRow(int row)

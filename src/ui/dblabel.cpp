@@ -15,7 +15,9 @@ DBLabel::DBLabel(QWidget *parent)
 
 void DBLabel::load()
 {
-    setText(displayText(m_link->value(), m_link->fieldDef()));
+    const engine::Table *t = m_link->table();
+    setText(displayText(m_link->value(), m_link->fieldDef(),
+                        t ? t->displayFormat(m_link->fieldName()) : QString()));
 }
 
 } // namespace kestrel::ui

@@ -143,6 +143,15 @@ QString editText(const QVariant &value, const FieldDef &def)
     return text(value, def, true);
 }
 
+QString editText(const QVariant &value, const FieldDef &def, const QString &mask)
+{
+    if (mask.isEmpty() || !isNumericType(def.type) || !value.isValid() || value.isNull())
+        return editText(value, def);
+    const qsizetype point = mask.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : int(mask.size() - point - 1);
+    return ungrouped().toString(value.toDouble(), 'f', decimals);
+}
+
 bool isNumericType(FieldType t)
 {
     switch (t) {

@@ -23,6 +23,9 @@ QString displayText(const QVariant &value, const engine::FieldDef &def, const QS
 /// The text an edit box starts from: like the display but without thousands separators, so
 /// that it reads back unchanged.
 QString editText(const QVariant &value, const engine::FieldDef &def);
+/// The same by the view's display format mask: a number shown whole (a code) is typed whole,
+/// a number shown with decimals is typed with as many.
+QString editText(const QVariant &value, const engine::FieldDef &def, const QString &mask);
 /// Reads what a user typed into a value for the field; an empty text is the empty value.
 /// A text that is not a value of the field's type gives a Russian message
 /// ("Неправильное число: 12,3,4").

@@ -132,6 +132,10 @@ void TestClientPayments::paymentsOnTheClientPage()
         QVERIFY(dm.table("Klient_")->locate("Kod", row->first().value(1)));
         QVERIFY(dm.table("Naklad_K")->refresh());
         QVERIFY(dm.table("Naklad_K")->locate("Kod", double(invoice)));
+        // The whole invoice list, as the numbering window's "Вкл./&Выкл. фильтра" shows it
+        // unticked: the login has left the operator's invoices of today.
+        dm.filterState().nakladFilterOn = false;
+        QVERIFY(dm.applyFilter("Naklad"));
         QVERIFY(dm.table("Naklad")->refresh());
         QVERIFY(dm.table("Naklad")->locate("Kod", double(invoice)));
         auto *box = main->findChild<QCheckBox *>(QStringLiteral("CheckBoxBalans"));

@@ -115,6 +115,11 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     form->attach(fx.dm(), &fx.catalogue());
     form->resize(1280, 820);
     form->show();
+    // The whole invoice list, as the numbering window's "Вкл./&Выкл. фильтра" shows it unticked
+    // (the login leaves the operator's invoices of today).
+    QTRY_VERIFY(form->isLoggedIn()); // the login runs once the window is on the screen
+    fx.dm().filterState().nakladFilterOn = false;
+    VERIFY_OK(fx.dm().applyFilter(QStringLiteral("Naklad")));
     form->pages()->setCurrentIndex(1);
     sales::InvoiceHeaderPanel *panel = form->invoiceHeader();
     QVERIFY(panel);
@@ -289,7 +294,7 @@ void TestHeaderWindow::invoiceOnTheShopPage()
     QVERIFY(windows.m_shownDialogs.contains(QStringLiteral("TFormInfo")));
     QCOMPARE(infoRows,
              (QStringList{QStringLiteral("ДАТА|ПРИМЕЧАНИЕ"), QStringLiteral("01.12.2026|аванс"),
-                          QStringLiteral("ИТОГО|0.00 по расчету в документе ")}));
+                          QStringLiteral("ИТОГО|0,00 по расчету в документе ")}));
     QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad WHERE Kod = ?"), {kod}), 1.0);
     VERIFY_OK(fx.exec(QStringLiteral("DELETE FROM HistoryP WHERE KOD_SHETA = ?"), {kod}));
 

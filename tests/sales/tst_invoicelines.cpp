@@ -73,9 +73,18 @@ void focusOut(QWidget *w)
 }
 
 // Opens the cell's editor, types `value` and presses Enter; false when no editor opened.
+/// A price as the price box shows it: two decimals after a comma, no grouping ("1234,50").
+QString priceText(double v)
+{
+    return QString::number(v, 'f', 2).replace(u'.', u',');
+}
+
 bool typeIntoCell(QAbstractItemView *grid, const QModelIndex &cell, const QString &text)
 {
+    // The grid lays out the rows it was just given first, so that it can scroll to the cell.
+    QCoreApplication::processEvents();
     grid->setCurrentIndex(cell);
+    grid->scrollTo(cell);
     grid->edit(cell);
     QCoreApplication::processEvents();
     QWidget *editor = nullptr;
@@ -170,6 +179,11 @@ void TestInvoiceLines::linesOnTheShopPage()
     form->attach(fx.dm(), &fx.catalogue());
     form->resize(1280, 1024);
     form->show();
+    // The whole invoice list, as the numbering window's "Вкл./&Выкл. фильтра" shows it unticked:
+    // the invoice below is made another operator's and must stay in the list.
+    QTRY_VERIFY(form->isLoggedIn()); // the login runs once the window is on the screen
+    fx.dm().filterState().nakladFilterOn = false;
+    VERIFY_OK(fx.dm().applyFilter(QStringLiteral("Naklad")));
     form->pages()->setCurrentIndex(1);
     sales::InvoiceLinesPanel *lines = form->invoiceLines();
     QVERIFY(lines);
@@ -243,7 +257,7 @@ void TestInvoiceLines::linesOnTheShopPage()
         QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     const double listPrice =
         fx.number(QStringLiteral("SELECT Cena_Prodagi FROM Rashod WHERE Kod = ?"), {line});
-    QCOMPARE(price->text(), QString::number(listPrice, 'f', 2));
+    QCOMPARE(price->text(), priceText(listPrice));
 
     // An abandoned quantity writes nothing; F4 is "+" while the cards are on show.
     windows.m_exec = [](QDialog &) { return int(QDialog::Rejected); };
@@ -460,14 +474,13 @@ void TestInvoiceLines::linesOnTheShopPage()
         {kod, second}));
     QVERIFY(rashod->locate(QStringLiteral("Kod"), wholeLine));
     QCOMPARE(price->text(),
-             QString::number(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"),
-                                       {wholeLine}),
-                             'f', 2));
+             priceText(fx.number(QStringLiteral("SELECT CenaSkid FROM Rashod WHERE Kod = ?"),
+                                 {wholeLine})));
 
     // "-" (F5) on the first line: a part sent on to another warehouse refuses after the
     // question; then the card gets its two back and the totals go.
     QVERIFY(rashod->locate(QStringLiteral("Kod"), line));
-    QCOMPARE(price->text(), QString::number(cost, 'f', 2));
+    QCOMPARE(price->text(), priceText(cost));
     QAction *f5 = form->findChild<QAction *>(QStringLiteral("NDelTovar"));
     QCOMPARE(f5->shortcut(), QKeySequence(Qt::Key_F5));
     VERIFY_OK(

@@ -158,6 +158,10 @@ void TestReceiptPayments::paymentsInTheReceiptWindow()
         supplier = row->first().value(1).toLongLong();
         // The shop page shows the balance of the current invoice's client: an invoice of the
         // supplier is made current there, so that the balance takes in the supplier payments.
+        // The whole invoice list, as the numbering window's "Вкл./&Выкл. фильтра" shows it
+        // unticked: the login has left the operator's invoices of today.
+        dm.filterState().nakladFilterOn = false;
+        QVERIFY(dm.applyFilter("Naklad"));
         auto invoice = work->scalar("SELECT MIN(Kod) FROM Naklad");
         QVERIFY(invoice && invoice->toLongLong() > 0);
         QVERIFY(work->write("UPDATE Naklad SET Kod_Klienta = ? WHERE Kod = ?",

@@ -14,6 +14,9 @@ const QColor kRed(Qt::red);
 const QColor kMaroon(128, 0, 0);
 const QColor kNavy(0, 0, 128);
 
+// The panel width below which the second line's parts cannot all stand beside the article.
+constexpr int WideEnough = 500;
+
 // Widths of the fixed parts in pixels; the name takes what they leave.
 struct Slot
 {
@@ -82,9 +85,22 @@ QList<QPair<CardPanelDelegate::Part, QRect>> CardPanelDelegate::layout(const QRe
         return out;
     }
     const int h = r.height() / 2;
+    const int top2 = r.top() + h;
+    if (r.width() < WideEnough) {
+        // A narrow panel (a small screen) keeps what the operator reads first: the name with
+        // the remainder beside it, then the price, the unit and the warnings; the reserve, the
+        // pack and the expiry date show in the wide panel and in the goods grid.
+        const int right1 = place({{Remainder, 56}, {PriceMark, 36}}, r.right(), r.top(), h);
+        out.append({Name, QRect(r.left(), r.top(), qMax(40, right1 - r.left() - 4), h)});
+        const int right2 =
+            place({{Key, 20}, {Unit, 36}, {Price, 70}, {Goods, 50}, {ExpiryDays, 36}}, r.right(),
+                  top2, r.height() - h);
+        out.append(
+            {Article, QRect(r.left(), top2, qMax(24, right2 - r.left() - 4), r.height() - h)});
+        return out;
+    }
     const int right1 = place({{Reserve, 70}, {PriceMark, 50}, {Goods, 60}}, r.right(), r.top(), h);
     out.append({Name, QRect(r.left(), r.top(), qMax(40, right1 - r.left() - 4), h)});
-    const int top2 = r.top() + h;
     const int right2 = place({{Key, 20},
                               {Unit, 40},
                               {Packages, 60},

@@ -124,6 +124,8 @@ QVariant GoodsRemaindersModel::data(const QModelIndex &index, int role) const
         return int(
             (index.column() == Name || index.column() == Unit ? Qt::AlignLeft : Qt::AlignRight) |
             Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole)
+        return index.column() == Name ? QVariant(r->name) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const QLocale l = ui::displayLocale();

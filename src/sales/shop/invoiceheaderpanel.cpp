@@ -1,6 +1,7 @@
 #include "invoiceheaderpanel.h"
 #include "ui/clicklabel.h"
 #include "ui/elidingcombobox.h"
+#include "ui/fieldformat.h"
 #include "ui/headervaluelabel.h"
 
 #include "data/datamodule.h"
@@ -58,7 +59,7 @@ sales::DocumentNumber numberOf(const QString &field)
 
 QString money(double v)
 {
-    return QString::number(v, 'f', 2);
+    return ui::displayLocale().toString(v, 'f', 2);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "invoicelinespanel.h"
 
 #include "invoicelinedelegate.h"
+#include "ui/fieldformat.h"
 #include "ui/persistcontrols.h"
 #include "ui/typednumber.h"
 
@@ -81,7 +82,10 @@ int columnOf(const char *field)
 
 QString priceText(double v)
 {
-    return QString::number(v, 'f', 2);
+    // Typed back as it stands: the decimal comma, no grouping.
+    QLocale l = ui::displayLocale();
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'f', 2);
 }
 
 std::optional<double> parseNumber(const QString &text)
@@ -127,6 +131,18 @@ InvoiceLinesPanel::InvoiceLinesPanel(QWidget *parent)
     m_delegate->setPriceColumns(columnOf("CenaSkid"), columnOf("Cena"));
     m_delegate->setRateColumns({columnOf("Nds"), columnOf("No")});
     m_grid->setItemDelegate(m_delegate);
+    // What the operator reads first stands first: the price and the sum come right after the
+    // quantity and its unit (only the order they are shown in changes), and on a narrow screen
+    // the name gives up width until the sum shows without scrolling sideways.
+    QList<int> order;
+    for (int i = 0; i < int(std::size(kColumns)); ++i) {
+        if (i != columnOf("CenaSkid") && i != columnOf("SumSkid"))
+            order << i;
+        if (i == columnOf("Ci"))
+            order << columnOf("CenaSkid") << columnOf("SumSkid");
+    }
+    m_grid->setShownOrder(order);
+    m_grid->setFittedColumn(columnOf("Name"), columnOf("SumSkid"), 16);
     connect(m_delegate, &InvoiceLineDelegate::rateEdited, this, &InvoiceLinesPanel::rateEdited);
     // The other editable columns are stored as soon as their editor closes.
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this] {

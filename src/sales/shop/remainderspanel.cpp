@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +67,9 @@ RemaindersPanel::RemaindersPanel(QWidget *parent)
     m_goods->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_goods->verticalHeader()->setDefaultSectionSize(m_goods->fontMetrics().height() + 6);
     m_goods->verticalHeader()->hide();
+    // A title narrower than its text reads from its start: "Наименование то…".
+    m_goods->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_goods->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     m_goods->viewport()->installEventFilter(this);
     m_goods->installEventFilter(this);
     m_model = new GoodsRemaindersModel(this);
@@ -247,13 +251,34 @@ void RemaindersPanel::fitNameColumn()
 {
     // The name takes what the other columns leave, less 27 pixels: the room the scroll bar
     // needs when the rows outgrow the grid.
-    int others = 0;
+    // The code's own width, which a hidden column no longer reports.
+    const int code =
+        qMax(6 * m_goods->fontMetrics().horizontalAdvance(u'0') + 10,
+             m_goods->horizontalHeader()->sectionSizeHint(GoodsRemaindersModel::Goods));
+    int others = code;
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        if (c != GoodsRemaindersModel::Name)
+        if (c != GoodsRemaindersModel::Name && c != GoodsRemaindersModel::Goods)
             others += m_goods->columnWidth(c);
     }
     const int width = m_goods->viewport()->width() - others - 27;
-    m_goods->setColumnWidth(GoodsRemaindersModel::Name, qMax(120, width));
+    m_goods->setColumnHidden(GoodsRemaindersModel::Goods, width < 120);
+    if (width >= 120 && m_goods->columnWidth(GoodsRemaindersModel::Goods) == 0)
+        m_goods->setColumnWidth(GoodsRemaindersModel::Goods, code);
+    if (width >= 120) {
+        m_goods->setColumnWidth(GoodsRemaindersModel::Name, width);
+        return;
+    }
+    // A narrow grid (a small screen) keeps the name, the remainder and the price in view: the
+    // code stands on the cards, the unit and the packs are a scroll away, and the whole name
+    // is the cell's hint.
+    int first = 0;
+    for (const int c : {GoodsRemaindersModel::Remainder, GoodsRemaindersModel::Price})
+        first += m_goods->columnWidth(c);
+    const int bar = m_goods->verticalScrollBar()->isVisible()
+                        ? 0
+                        : m_goods->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_goods->setColumnWidth(GoodsRemaindersModel::Name,
+                            qMax(60, m_goods->viewport()->width() - first - bar));
 }
 
 // ---- the view switch ----------------------------------------------------------------------
