@@ -252,8 +252,9 @@ Result<PriceOutcome> InvoicePricing::applySimpleDiscount(qint64 invoiceKod, cons
         }
         if (percent < 0 || (!d.markup && percent > 100))
             return Status::failure(SalesMessages::percentOutOfRange());
-        // Goods marked for discounts (`Tovar.Check`) among the invoice's lines.
-        return totals.store().forEach(
+        // Goods marked for discounts (`Tovar.Check`) among the invoice's lines; with none the
+        // command would change nothing, which the operator is told.
+        const Status read = totals.store().forEach(
             QStringLiteral("SELECT Kod FROM %1.Tovar WHERE COALESCE(\"Check\", 0) <> 0 AND Kod IN "
                            "(SELECT Kod_Tovar1 FROM Rashod WHERE Kod_Nakladnoi = ?)")
                 .arg(InvoiceTotals::vado()),
@@ -261,6 +262,9 @@ Result<PriceOutcome> InvoicePricing::applySimpleDiscount(qint64 invoiceKod, cons
                 marked.insert(r.value(0).toLongLong());
                 return true;
             });
+        if (read && marked.isEmpty())
+            return Status::failure(SalesMessages::noGoodsMarkedForDiscount());
+        return read;
     };
     return priceLines(
         invoiceKod,
