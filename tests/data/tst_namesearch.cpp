@@ -46,9 +46,9 @@ void TestNameSearch::locate()
         f.add("Klient_", {{"NAME", QString::fromUtf8(n)}});
     engine::Table &clients = f.view("Klient_");
     QVERIFY(clients.locate(QStringLiteral("NAME"), QStringLiteral("Розничный покупатель")));
-    const bool moved = data::locateNamePrefix(
-        clients, QStringLiteral("NAME"), text,
-        caseless ? engine::Table::CaseInsensitive : engine::Table::NoLocateOptions);
+    const bool moved = data::locateNamePrefix(clients, QStringLiteral("NAME"), text,
+                                              caseless ? engine::Table::CaseInsensitive
+                                                       : engine::Table::NoLocateOptions);
     QCOMPARE(moved, !found.isEmpty());
     QCOMPARE(clients.fieldByName(QStringLiteral("NAME")).asString(),
              found.isEmpty() ? QStringLiteral("Розничный покупатель") : found);
