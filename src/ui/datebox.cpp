@@ -10,8 +10,7 @@ namespace kestrel::ui {
 
 DateBox::DateBox(QWidget *parent)
     : DateBox(QDate::currentDate(), parent)
-{
-}
+{}
 
 DateBox::DateBox(const QDate &date, QWidget *parent)
     : QDateEdit(date, parent)

@@ -74,6 +74,7 @@ private slots:
     void noteDiscount();
     void methodChangeRebuildsTotals();
     void recalculateAll();
+    void recalculateAllStopsBetweenChunks();
     void recalculateAllKeepsKopecks_data();
     void recalculateAllKeepsKopecks();
     void failureHalfWayLeavesNothing();
@@ -738,6 +739,33 @@ void TestInvoiceTotals::recalculateAll()
     // The sums follow the prices typed in; the stored shares were taken out, so the headers
     // moved by exactly the difference.
     QVERIFY(near(fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = 1")), 11.0));
+}
+
+void TestInvoiceTotals::recalculateAllStopsBetweenChunks()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 client = fx.addClient();
+    QList<qint64> invoices;
+    for (int i = 0; i < 5; ++i) {
+        const qint64 inv = fx.addInvoice(client, 1, false);
+        invoices << inv;
+        VERIFY_OK(totals(fx).writeIn(fx.addLine(inv, 1, 10, 0, 20, {{"Data", "2020-01-01"}})));
+    }
+    // Stopped after the first chunk of two: those two are whole, the rest untouched.
+    int asked = 0;
+    auto r = InvoicePricing(fx.context()).recalculateAll({}, 2, [&asked] { return ++asked == 1; });
+    QVERIFY2(r, qPrintable(r.error()));
+    QVERIFY(r->stopped);
+    QCOMPARE(asked, 1);
+    QCOMPARE(r->invoices, 2);
+    for (int i = 0; i < invoices.size(); ++i)
+        QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ? "
+                                          "AND Data = '2020-01-01'"),
+                           {invoices[i]}),
+                 i < 2 ? 0.0 : 1.0);
+    QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
 }
 
 void TestInvoiceTotals::recalculateAllKeepsKopecks_data()

@@ -51,7 +51,8 @@ void TestDateBox::typingReplacesTheSection()
         QTest::keyClick(before, Qt::Key_Tab);
     } else {
         const QFontMetrics m(edit->font());
-        const int x = edit->contentsRect().left() + 2 + m.horizontalAdvance(box->text().left(clickAt)) +
+        const int x = edit->contentsRect().left() + 2 +
+                      m.horizontalAdvance(box->text().left(clickAt)) +
                       m.horizontalAdvance(box->text().mid(clickAt, 1)) / 2;
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
     }

@@ -425,7 +425,8 @@ Status InvoicePricing::changePaymentMethodIn(InvoiceTotals &totals, qint64 invoi
 }
 
 Result<RecalcAllOutcome>
-InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, int invoicesPerCommit)
+InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, int invoicesPerCommit,
+                               const std::function<bool()> &stop)
 {
     using R = Result<RecalcAllOutcome>;
     auto store = InvoiceTotals::openStore();
@@ -456,6 +457,10 @@ InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, in
         outcome.skipped += part->done.skipped;
         if (progress)
             progress(done, all);
+        if (stop && stop()) {
+            outcome.stopped = true;
+            break;
+        }
     }
     return R(outcome);
 }
