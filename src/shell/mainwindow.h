@@ -123,7 +123,8 @@ public:
     /// Moves the focus as the option "SpinEditSeek" says.
     void focusSearchTarget();
     /// Brings the date pickers tagged 1 and 2 to the working period, when the option says so.
-    void syncPeriodPickers();
+    /// Invokable by name: the settings window asks its owner for it when it is activated.
+    Q_INVOKABLE void syncPeriodPickers();
     /// Restores or saves the window's edit, spin and check boxes.
     void persistControls(ui::PersistDirection direction);
 

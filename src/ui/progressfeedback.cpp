@@ -25,8 +25,8 @@ bool ProgressFeedback::step(int done, int all)
     if (!m_dialog && m_clock.elapsed() >= m_showAfterMs) {
         // Shown by the command's own clock rather than the dialog's guess, so that a command
         // whose first steps are slow is seen at once.
-        m_dialog = new QProgressDialog(m_label, m_cancellable ? QStringLiteral("Отмена") : QString(),
-                                       0, 0, m_parent);
+        m_dialog = new QProgressDialog(
+            m_label, m_cancellable ? QStringLiteral("Отмена") : QString(), 0, 0, m_parent);
         m_dialog->setWindowTitle(QStringLiteral("Выполняется"));
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);

@@ -5,6 +5,7 @@
 #include "../support/screenshots.h"
 #include "../support/verifyok.h"
 #include "admin/adminapi.h"
+#include "admin/settingswindow.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void invoiceListSwitch();
     void syncPeriodPickers_data();
     void syncPeriodPickers();
+    void settingsActivatedBringsThePeriod();
     void goodsDirectoryFollowsThePeriod_data();
     void goodsDirectoryFollowsThePeriod();
     void cardQuantityFormat_data();
@@ -1109,6 +1111,34 @@ void TestMainForm::syncPeriodPickers()
                                           : QDate(2024, 1, 31);
         QCOMPARE(d->date(), expected);
     }
+}
+
+void TestMainForm::settingsActivatedBringsThePeriod()
+{
+    test::SalesFixture fx;
+    auto key = platform::SettingsStore::instance().openKey(
+        QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG1"), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSinhroDatChecked"), true));
+    auto form = makeForm(fx);
+    form->setPeriodStart(QDate(2024, 3, 1));
+    form->setPeriodEnd(QDate(2024, 3, 31));
+    // The pickers moved away from the period since the window last synchronised them.
+    QList<QDateEdit *> pickers;
+    for (QDateEdit *d : form->findChildren<QDateEdit *>()) {
+        if (d->property("tag").toInt() == 1 || d->property("tag").toInt() == 2) {
+            const QSignalBlocker quiet(d);
+            d->setDate(QDate(2020, 5, 5));
+            pickers << d;
+        }
+    }
+    QVERIFY(pickers.size() >= 2);
+    admin::SettingsWindow settings(fx.dm(), 1, form.get());
+    settings.show();
+    settings.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&settings));
+    for (QDateEdit *d : pickers)
+        QCOMPARE(d->date(),
+                 d->property("tag").toInt() == 1 ? QDate(2024, 3, 1) : QDate(2024, 3, 31));
 }
 
 void TestMainForm::goodsDirectoryFollowsThePeriod_data()
