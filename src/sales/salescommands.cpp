@@ -58,6 +58,7 @@ void menu(ui::CommandRegistry &r, const char *id, const char *parent, int order,
 
 void documents(ui::CommandRegistry &r)
 {
+    paper(r, "NOborotArtikul", "MenuReports", 100, "Оборот по артикулу/таре");
     menu(r, "MenuOrderPrihod", "MenuOrder", 10, "Приходный");
     paper(r, "NOrderStandard", "MenuOrderPrihod", 10, "Стандарт");
     paper(r, "NOrderSimple", "MenuOrderPrihod", 20, "Простой");

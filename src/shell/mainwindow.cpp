@@ -314,6 +314,11 @@ void MainWindow::focusSearchTarget()
     m_shop->focusSearchTarget();
 }
 
+int MainWindow::printCopies() const
+{
+    return m_shop ? m_shop->printPanelState().copies : 1;
+}
+
 void MainWindow::syncPeriodPickers()
 {
     if (!data::Options(m_tag).checked(QStringLiteral("CheckBoxSinhroDat")))

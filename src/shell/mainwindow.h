@@ -61,6 +61,9 @@ class MainWindow : public QMainWindow
     // The working period as other windows read and write it (the goods directory's pickers).
     Q_PROPERTY(QDate periodStart READ periodStart WRITE setPeriodStart)
     Q_PROPERTY(QDate periodEnd READ periodEnd WRITE setPeriodEnd)
+    // The print panel's "кол-во накладных", which "По складу распределение " reads as the
+    // warehouse code.
+    Q_PROPERTY(int printCopies READ printCopies)
 public:
     /// Key of the window's control values and of its own settings.
     static QString registryKey()
@@ -103,6 +106,7 @@ public:
     int currentWarehouse() const { return m_tag; }
 
     QDate periodStart() const { return m_periodStart; }
+    int printCopies() const;
     QDate periodEnd() const { return m_periodEnd; }
     void setPeriodStart(const QDate &d) { m_periodStart = d; }
     void setPeriodEnd(const QDate &d) { m_periodEnd = d; }
