@@ -117,6 +117,8 @@ private Q_SLOTS:
     void chartQuery();
     void screenshots();
     void chartPagePrintsAndExports();
+    void goodsCardByCode_data();
+    void goodsCardByCode();
 
 private:
     /// A window bound to the fixture, logging in as `user` when asked.
@@ -1520,6 +1522,56 @@ void TestMainForm::chartPagePrintsAndExports()
     }
     form->runChartQuery();
     QVERIFY(chart->rows().isEmpty());
+}
+
+void TestMainForm::goodsCardByCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: the card is previewed
+    QTest::newRow("the goods' code") << "GOODS" << QString();
+    QTest::newRow("not a number") << "abc"
+                                  << "'abc' не является кодом товара.";
+    QTest::newRow("no such goods") << "999999"
+                                   << "Товар с кодом 999999 не найден.";
+    QTest::newRow("empty, no stock card") << ""
+                                          << "Нет текущей складской карточки: введите код товара.";
+}
+
+void TestMainForm::goodsCardByCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    test::SalesFixture fx;
+    engine::Table *tovar = fx.dm().table(QStringLiteral("Tovar"));
+    QVERIFY(tovar && tovar->isActive());
+    QVERIFY(tovar->append());
+    QVERIFY(tovar->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("Гвоздь")));
+    QVERIFY(tovar->post());
+    const qint64 goods = tovar->fieldByName(QStringLiteral("Kod")).asInteger();
+    if (typed == u"GOODS")
+        typed = QString::number(goods);
+    auto form = makeForm(fx);
+    m_windows.m_answers.insert(QStringLiteral("InputBox"), [typed](const ui::WindowRequest &q) {
+        [&] {
+            QCOMPARE(q.argument.toStringList().value(1), QStringLiteral("Введите код товара"));
+        }();
+        return ui::WindowResult{true, typed};
+    });
+    QList<reports::Document> shown;
+    const auto before = reports::ReportViewer::setHook(
+        [&shown](const reports::Document &d, QWidget *) { shown << d; });
+    action(form.get(), QStringLiteral("NByKodKarta"))->trigger();
+    reports::ReportViewer::setHook(before);
+    if (message.isEmpty()) {
+        QVERIFY(m_shown.isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().texts().join(u' ').contains(QStringLiteral("Гвоздь")),
+                 qPrintable(shown.first().texts().join(u'|')));
+    } else {
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().text, message);
+    }
 }
 
 QTEST_MAIN(TestMainForm)
