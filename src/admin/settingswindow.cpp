@@ -306,6 +306,11 @@ void SettingsWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_access->moduleBox()->setEnabled(true);
         m_access->moduleBox()->setReadOnly(false);
+        // The window that opened the settings brings its date pickers to the working period,
+        // when it keeps one; the settings know it only by that routine's name.
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (owner && owner->metaObject()->indexOfMethod("syncPeriodPickers()") >= 0)
+            QMetaObject::invokeMethod(owner, "syncPeriodPickers");
     }
     QDialog::changeEvent(event);
 }

@@ -130,16 +130,22 @@ Status ViewFilters::apply(const QString &view)
         const char *column;
         bool FilterState::*on;
         QString FilterState::*text;
+        bool blankFindsNothing; ///< an empty text, contained in no name, shows no row
     } searches[] = {
-        {"Tovar", "Name", &FilterState::goodsSearchOn, &FilterState::goodsSearchText},
-        {"Produkt", "NAME", &FilterState::productSearchOn, &FilterState::productSearchText},
-        {"ZDetail", "Name", &FilterState::requestSearchOn, &FilterState::requestSearchText},
+        {"Tovar", "Name", &FilterState::goodsSearchOn, &FilterState::goodsSearchText, true},
+        {"Produkt", "NAME", &FilterState::productSearchOn, &FilterState::productSearchText, false},
+        {"ZDetail", "Name", &FilterState::requestSearchOn, &FilterState::requestSearchText, false},
     };
     for (const auto &s : searches) {
         if (view != QLatin1String(s.view))
             continue;
-        t->setSqlFilter(f.*(s.on) ? contains(s.column) : QString(), {f.*(s.text)});
-        return t->setFiltered(f.*(s.on));
+        const bool on = f.*(s.on);
+        if (on && s.blankFindsNothing && (f.*(s.text)).isEmpty()) {
+            t->setSqlFilter(QStringLiteral("1 = 0"), {});
+            return t->setFiltered(true);
+        }
+        t->setSqlFilter(on ? contains(s.column) : QString(), {f.*(s.text)});
+        return t->setFiltered(on);
     }
     if (view == names::view::Gurnal) {
         const QString text = f.journalSearchText.trimmed();

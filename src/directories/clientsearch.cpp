@@ -1,6 +1,7 @@
 #include "clientsearch.h"
 
 #include "data/names.h"
+#include "data/namesearch.h"
 #include "engine/table.h"
 
 namespace kestrel::directories {
@@ -34,7 +35,7 @@ Result<bool> ClientSearch::locate(engine::Table &clients, const QString &caption
     }
     const QString field =
         caption == innCaption() ? names::field::Klient_::INN : names::field::Klient_::NAME;
-    return clients.locate(field, t, engine::Table::PartialKey);
+    return data::locateNamePrefix(clients, field, t);
 }
 
 } // namespace kestrel::directories

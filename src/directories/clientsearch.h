@@ -25,9 +25,10 @@ public:
     static QString badValueMessage();
 
     /// Positions the view by the switch caption: a name or taxpayer number that begins with
-    /// the trimmed text (case as typed), or the code the trimmed text reads as. A blank text
-    /// or a text matching nothing leaves the row; a code that is not a whole number is an
-    /// error with `badValueMessage()` and leaves the row too. True when the row moved.
+    /// the trimmed text (case as typed; a name also after its opening quote), or the code the
+    /// trimmed text reads as. A blank text or a text matching nothing leaves the row; a code that
+    /// is not a whole number is an error with `badValueMessage()` and leaves the row too. True when
+    /// the row moved.
     static Result<bool> locate(engine::Table &clients, const QString &caption, const QString &text);
 };
 

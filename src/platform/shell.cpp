@@ -90,6 +90,18 @@ Status openDetached(const QString &program, const QStringList &args,
     return start(found, args, workingDirectory, name);
 }
 
+bool canStart(const QString &program)
+{
+    const QString name = program.trimmed();
+    if (name.isEmpty())
+        return false;
+    if (looksLikePath(name)) {
+        const QFileInfo info(Paths::map(name));
+        return info.isFile() && info.isExecutable();
+    }
+    return !findProgram(name).isEmpty();
+}
+
 Status runAndWait(const QString &program, const QStringList &args, const QString &workingDirectory)
 {
     const QString name = program.trimmed();

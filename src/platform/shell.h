@@ -16,6 +16,9 @@ namespace kestrel::platform {
 Status openDetached(const QString &program, const QStringList &args = {},
                     const QString &workingDirectory = QString());
 
+/// Whether openDetached would find `program` (on PATH, or as an executable file by its path).
+bool canStart(const QString &program);
+
 /// Runs `program` (looked up as for openDetached) with `args` and waits until it ends. Fails
 /// when it cannot start or ends with a non-zero exit code; the failure carries the last lines
 /// the program wrote, which is where a command-line tool explains itself.

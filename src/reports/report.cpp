@@ -69,7 +69,9 @@ ReportElement *Report::element(const QString &name)
 Document Report::layout()
 {
     ReportLayout engine(*this);
-    return engine.run();
+    Document d = engine.run();
+    m_layoutStopped = engine.stopped();
+    return m_layoutStopped ? Document() : d;
 }
 
 } // namespace kestrel::reports

@@ -118,6 +118,15 @@ public:
     /// The element of that name in any band, or nullptr.
     ReportElement *element(const QString &name);
 
+    /// Heard while layout() walks the rows (every few rows and after the last): the rows laid
+    /// out and the source's count (-1 when it does not know it). Returning false stops the
+    /// layout, which then yields an empty document and sets layoutStopped().
+    using Progress = std::function<bool(int done, int all)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    const Progress &progress() const { return m_progress; }
+    /// Whether the last layout() was stopped by its progress.
+    bool layoutStopped() const { return m_layoutStopped; }
+
     /// Lays the report out over its source (from the first row).
     Document layout();
 
@@ -139,6 +148,8 @@ private:
     DetailColumns m_detailColumns;
     double m_sideBySideOffset = 0.0;
     std::vector<std::pair<QString, CalculatedField>> m_calculated;
+    Progress m_progress;
+    bool m_layoutStopped = false;
 };
 
 } // namespace kestrel::reports

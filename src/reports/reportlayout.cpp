@@ -134,6 +134,7 @@ struct ReportLayout::Impl
     QString timeText;
 
     QLocale locale;
+    bool stopped = false; ///< the report's progress asked to stop
 
     explicit Impl(Report &r)
         : report(r)
@@ -770,11 +771,19 @@ struct ReportLayout::Impl
         if (!empty) {
             std::vector<QVariant> keys = currentKeys();
             openGroups(0);
+            const Report::Progress &progress = report.progress();
+            const int all = progress ? source->recordCount() : -1;
+            int done = 0;
             for (;;) {
                 printBand(detail, 0.0, true);
                 if (!snapshotFields.empty())
                     takeSnapshot();
                 source->next();
+                // Every few rows: often enough for a progress bar, rarely enough to cost nothing.
+                if (progress && ++done % 64 == 0 && !progress(done, all)) {
+                    stopped = true;
+                    return doc;
+                }
                 int changed = groupCount;
                 std::vector<QVariant> next;
                 if (source->eof()) {
@@ -820,6 +829,11 @@ ReportLayout::~ReportLayout() = default;
 Document ReportLayout::run()
 {
     return m_impl->run();
+}
+
+bool ReportLayout::stopped() const
+{
+    return m_impl->stopped;
 }
 
 } // namespace kestrel::reports

@@ -20,6 +20,8 @@ public:
     ReportLayout &operator=(const ReportLayout &) = delete;
 
     Document run();
+    /// Whether the report's progress stopped the run (its document is then incomplete).
+    bool stopped() const;
 
 private:
     struct Impl;

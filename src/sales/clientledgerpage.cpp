@@ -5,6 +5,7 @@
 #include "sales/rules/clientledger.h"
 #include "sales/rules/paymentledger.h"
 #include "sales/rules/paymentreferences.h"
+#include "ui/datebox.h"
 #include "ui/unpaidcelldelegate.h"
 
 #include "data/datamodule.h"
@@ -48,7 +49,7 @@ QPushButton *button(const QString &caption, const char *name, QWidget *parent,
 
 QDateEdit *periodPicker(const char *name, int tag, QWidget *parent)
 {
-    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    auto *d = new ui::DateBox(QDate::currentDate(), parent);
     d->setObjectName(QLatin1String(name));
     d->setProperty("tag", tag);
     d->setCalendarPopup(true);

@@ -218,6 +218,9 @@ void PaymentWindow::pickPayer()
 
 void PaymentWindow::recompute()
 {
+    // The sum typed counts in the paid sum: the draft is posted first.
+    if (!postDraft())
+        return;
     auto c = store("Vespera");
     if (!ui::succeeded(this, Status::from(c)))
         return;
@@ -250,21 +253,30 @@ bool PaymentWindow::readEdits()
     return true;
 }
 
-void PaymentWindow::postAndClose()
+bool PaymentWindow::postDraft()
 {
     if (!readEdits())
-        return;
+        return false;
     auto c = store("Vespera");
     if (!ui::succeeded(this, Status::from(c)))
-        return;
+        return false;
     const qint64 user = m_dm.workSession().userKod().toLongLong();
     auto posted = PaymentLedger(**c, m_book).post(m_draft, user);
     if (!ui::succeeded(this, Status::from(posted)))
-        return;
+        return false;
     m_posted = *posted;
     if (m_posted.kod)
         m_draft.kod = m_posted.kod;
-    accept();
+    // The window shows what was stored at once: the payment's code and the document's sums.
+    m_kod->setText(m_draft.kod ? QString::number(m_draft.kod) : QString());
+    showDocument();
+    return true;
+}
+
+void PaymentWindow::postAndClose()
+{
+    if (postDraft())
+        accept();
 }
 
 } // namespace kestrel::sales

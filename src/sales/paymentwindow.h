@@ -18,9 +18,10 @@ namespace kestrel::sales {
 
 /// The payment window "Плательщик" (legacy `TFPlat`; over receipts, where the receipt window
 /// opens it with `PaymentBook::receipts()`, "Плательщик по приходу", legacy `TFPlatPrihod`).
-/// It edits a draft of one payment, new or stored; nothing is written while it is open.
-/// "&Выход" posts it with the document's paid sum in one transaction (a new payment of 0 is
-/// dropped, so closing an untouched new payment leaves no row); "$" recomputes the paid sum.
+/// It edits a draft of one payment, new or stored; nothing is written until "$" or "&Выход".
+/// Both post it with the document's paid sum in one transaction (a new payment of 0 is
+/// dropped, so closing an untouched new payment leaves no row) and show the payment's code and
+/// the paid sum at once; "$" then recomputes the paid sum from the stored payments.
 class PaymentWindow : public QDialog
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
     void setDate(const QDate &date);
     void pickDate();
     void pickPayer();
+    /// "$": posts the draft, then recomputes the document's paid sum.
     void recompute();
     /// "&Выход": posts the draft and closes; a failure is shown and the window stays.
     void postAndClose();
@@ -48,6 +50,8 @@ public:
 private:
     void showDocument();
     void showPayer();
+    /// Posts the draft and shows what was stored; false (with a message) when it failed.
+    bool postDraft();
     /// Copies the edits into the draft; false (with a message) for a sum that is not a number.
     bool readEdits();
 

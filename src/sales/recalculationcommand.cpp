@@ -8,8 +8,8 @@
 #include "data/names.h"
 #include "engine/table.h"
 #include "ui/messages.h"
+#include "ui/progressfeedback.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 namespace kestrel::sales {
@@ -26,18 +26,14 @@ void recalculateAllInvoices(data::DataModule &dm, QWidget *parent)
         return;
     if (!admin::askSupervisorPasswordWindow(dm, parent))
         return;
-    QWidget *window = parent ? parent->window() : nullptr;
-    const QString caption = window ? window->windowTitle() : QString();
-    // Heard between committed chunks, never inside a transaction.
-    const auto progress = [window](int done, int all) {
-        if (!window)
-            return;
-        window->setWindowTitle(QStringLiteral("%1 / %2").arg(done).arg(all));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    const auto outcome = InvoicePricing(SalesContext::of(dm)).recalculateAll(progress);
-    if (window)
-        window->setWindowTitle(caption);
+    // Heard between committed chunks, never inside a transaction: cancelling stops there.
+    ui::ProgressFeedback feedback(parent, QStringLiteral("Пересчет расхода: накладные"), true);
+    const auto outcome = InvoicePricing(SalesContext::of(dm))
+                             .recalculateAll(
+                                 [&feedback](int done, int all) {
+                                     (void)feedback.step(done, all); // the answer is read by stop
+                                 },
+                                 500, [&feedback] { return feedback.cancelled(); });
     for (const QString &view : {names::view::Naklad, names::view::Rashod, names::view::Klient_Nakl,
                                 names::view::Klient_}) {
         engine::Table *t = dm.table(view);
@@ -54,6 +50,9 @@ void recalculateAllInvoices(data::DataModule &dm, QWidget *parent)
     if (outcome->skipped > 0)
         text += QStringLiteral("\nПропущено (закрыты, чужие или в производстве): %1")
                     .arg(outcome->skipped);
+    if (outcome->stopped)
+        text.prepend(QStringLiteral("Пересчет остановлен: накладные после последней порции не "
+                                    "пересчитаны.\n"));
     ui::showInfo(parent, text);
 }
 

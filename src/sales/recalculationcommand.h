@@ -10,9 +10,9 @@ namespace kestrel::sales {
 
 /// "Пересчет расхода" (Сервис / Управление БД): asked for with "Подтверждение" and the
 /// supervisor password, then every line of every invoice re-priced by
-/// `InvoicePricing::recalculateAll`, the caption of `parent`'s window counting the invoices as
-/// they are committed. Ends with what was done, or the error that stopped it (the invoices
-/// committed before it stay recalculated).
+/// `InvoicePricing::recalculateAll`, a progress dialog counting the invoices as they are
+/// committed (its "Отмена" stops after the chunk in hand). Ends with what was done, or the error
+/// that stopped it (the invoices committed before it stay recalculated).
 void recalculateAllInvoices(data::DataModule &dm, QWidget *parent);
 
 /// "Пересчитать доход и суммы всех накладных?"

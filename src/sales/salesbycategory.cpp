@@ -1,5 +1,6 @@
 #include "salesbycategory.h"
 
+#include "engine/dbfwriter.h"
 #include "engine/query.h"
 
 namespace kestrel::sales {
@@ -72,6 +73,22 @@ Result<QList<SalesByCategory::Row>> SalesByCategory::run(const QDate &begin, con
         rows.append(r);
     }
     return rows;
+}
+
+Status SalesByCategory::writeDbf(const QString &path, const QList<Row> &rows)
+{
+    using Column = engine::DbfWriter::Column;
+    const QList<Column> columns{
+        {QStringLiteral("KOD"), 'N', 10, 0},      {QStringLiteral("NAME"), 'C', 60, 0},
+        {QStringLiteral("KOL"), 'N', 15, 3},      {QStringLiteral("SUMSKID"), 'N', 15, 2},
+        {QStringLiteral("SUMZAKUP"), 'N', 15, 2}, {QStringLiteral("SUM_"), 'N', 15, 2},
+        {QStringLiteral("SUM_ED"), 'N', 15, 2},   {QStringLiteral("PROC_"), 'N', 10, 2}};
+    QList<QVariantList> records;
+    records.reserve(rows.size());
+    for (const Row &r : rows)
+        records.append(
+            {r.kod, r.name, r.kol, r.sumSkid, r.sumZakup, r.margin, r.marginPerUnit, r.markup});
+    return engine::DbfWriter().write(path, columns, records);
 }
 
 } // namespace kestrel::sales

@@ -34,6 +34,11 @@ public:
     /// Runs over the lines dated `begin` to `end`; `clientKod` > 0 keeps that client's
     /// invoices only.
     static Result<QList<Row>> run(const QDate &begin, const QDate &end, int clientKod = 0);
+
+    /// Writes `rows` into the dBase III table `path` (replaced when it is there), one record
+    /// per category with the fields of the chart's query: KOD, NAME, KOL, SUMSKID, SUMZAKUP,
+    /// SUM_, SUM_ED, PROC_.
+    static Status writeDbf(const QString &path, const QList<Row> &rows);
 };
 
 } // namespace kestrel::sales

@@ -19,6 +19,7 @@
 #include "ui/commandregistry.h"
 #include "ui/messages.h"
 #include "ui/numberentrywindow.h"
+#include "ui/progressfeedback.h"
 #include "ui/windowopener.h"
 
 namespace kestrel::sales {
@@ -57,6 +58,7 @@ void menu(ui::CommandRegistry &r, const char *id, const char *parent, int order,
 
 void documents(ui::CommandRegistry &r)
 {
+    paper(r, "NOborotArtikul", "MenuReports", 100, "Оборот по артикулу/таре");
     menu(r, "MenuOrderPrihod", "MenuOrder", 10, "Приходный");
     paper(r, "NOrderStandard", "MenuOrderPrihod", 10, "Стандарт");
     paper(r, "NOrderSimple", "MenuOrderPrihod", 20, "Простой");
@@ -196,8 +198,18 @@ void remainders(ui::CommandRegistry &r)
                           ui::showError(c.parent, s.error());
                           return;
                       }
-                      if (report.rowCount() > 0) // nothing prints without a card in stock
-                          reports::ReportViewer::show(report.report().layout(), c.parent);
+                      if (report.rowCount() == 0) { // nothing prints without a card in stock
+                          ui::showInfo(c.parent, QStringLiteral("Нет карточек с остатком."));
+                          return;
+                      }
+                      // Thousands of pages take seconds: a progress dialog that can cancel.
+                      ui::ProgressFeedback feedback(c.parent,
+                                                    QStringLiteral("Остатки: строки отчета"), true);
+                      report.report().setProgress(
+                          [&feedback](int done, int all) { return feedback.step(done, all); });
+                      const reports::Document pages = report.report().layout();
+                      if (!report.report().layoutStopped())
+                          reports::ReportViewer::show(pages, c.parent);
                   }});
     r.addPlaceholder("NOstSmol", "MenuReportsOst", 20, "Без расшифр.");
     r.addPlaceholder("NOstZakProd", "MenuReportsOst", 30, "Остатки по закупке+продажа");

@@ -37,7 +37,6 @@ void reportCommands(ui::CommandRegistry &r)
                    .enabled = std::string_view(id) == "MenuReportsOst"});
         order += 10;
     }
-    r.addPlaceholder("NGrafPrint", "MenuReports", 60, "График продаж");
     r.addMenu({.id = QStringLiteral("MenuReportsProd"),
                .parent = QStringLiteral("MenuReports"),
                .order = 70,
@@ -45,7 +44,6 @@ void reportCommands(ui::CommandRegistry &r)
                .enabled = false});
     r.addPlaceholder("NAktUcen", "MenuReports", 80, "Акт уценки");
     r.addPlaceholder("NAktDoocen", "MenuReports", 90, "Акт дооценки");
-    r.addPlaceholder("NOborotArtikul", "MenuReports", 100, "Оборот по артикулу/таре");
     r.addPlaceholder("NPraisKateg", "MenuReports", 110, "Прайс по категории");
     r.addPlaceholder("NOstKateg", "MenuReports", 120, "Остатки по категории");
     // The summary over warehouses is switched off in this program for good.

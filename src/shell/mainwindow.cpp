@@ -16,6 +16,7 @@
 #include "data/options.h"
 #include "data/rowstate.h"
 #include "engine/table.h"
+#include "platform/calculator.h"
 #include "platform/keyboardlayout.h"
 #include "platform/preference.h"
 #include "platform/shell.h"
@@ -317,6 +318,11 @@ void MainWindow::focusSearchTarget()
     m_shop->focusSearchTarget();
 }
 
+int MainWindow::printCopies() const
+{
+    return m_shop ? m_shop->printPanelState().copies : 1;
+}
+
 void MainWindow::syncPeriodPickers()
 {
     if (!data::Options(m_tag).checked(QStringLiteral("CheckBoxSinhroDat")))
@@ -586,8 +592,11 @@ void MainWindow::stickerSearch()
         return;
     bool ok = false;
     const double sticker = number.trimmed().replace(u',', u'.').toDouble(&ok);
-    if (!ok)
+    if (!ok) {
+        ui::showError(this,
+                      QStringLiteral("Номер стикера должен быть числом: ") + number.trimmed());
         return;
+    }
     m_shop->showInvoiceOfLot(sticker);
 }
 
@@ -599,7 +608,9 @@ void MainWindow::showInformation()
     const QString text = info && info->isActive() && !info->isEmpty()
                              ? info->fieldByName(QStringLiteral("Info")).asString()
                              : QString();
-    ui::showInfo(this, text);
+    ui::showInfo(this, text.trimmed().isEmpty()
+                           ? QStringLiteral("Информация не введена: таблица Info пуста.")
+                           : text);
 }
 
 void MainWindow::toggleCalendar()
@@ -672,7 +683,14 @@ void MainWindow::startCalculator()
 {
     const platform::Preference<QString> calculator{registryKey(), QStringLiteral("Calculator"),
                                                    QStringLiteral("gnome-calculator")};
-    if (Status s = windows().start(calculator.value(), {}, {}); !s)
+    const QString configured = calculator.value();
+    const QString program = platform::chooseCalculator(configured, platform::canStart);
+    if (program.isEmpty()) {
+        error(platform::calculatorMissingMessage(configured, registryKey() + QLatin1Char('\\') +
+                                                                 calculator.name));
+        return;
+    }
+    if (Status s = windows().start(program, {}, {}); !s)
         error(s.error());
 }
 

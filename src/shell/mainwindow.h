@@ -61,6 +61,9 @@ class MainWindow : public QMainWindow
     // The working period as other windows read and write it (the goods directory's pickers).
     Q_PROPERTY(QDate periodStart READ periodStart WRITE setPeriodStart)
     Q_PROPERTY(QDate periodEnd READ periodEnd WRITE setPeriodEnd)
+    // The print panel's "кол-во накладных", which "По складу распределение " reads as the
+    // warehouse code.
+    Q_PROPERTY(int printCopies READ printCopies)
 public:
     /// Key of the window's control values and of its own settings.
     static QString registryKey()
@@ -103,6 +106,7 @@ public:
     int currentWarehouse() const { return m_tag; }
 
     QDate periodStart() const { return m_periodStart; }
+    int printCopies() const;
     QDate periodEnd() const { return m_periodEnd; }
     void setPeriodStart(const QDate &d) { m_periodStart = d; }
     void setPeriodEnd(const QDate &d) { m_periodEnd = d; }
@@ -123,7 +127,8 @@ public:
     /// Moves the focus as the option "SpinEditSeek" says.
     void focusSearchTarget();
     /// Brings the date pickers tagged 1 and 2 to the working period, when the option says so.
-    void syncPeriodPickers();
+    /// Invokable by name: the settings window asks its owner for it when it is activated.
+    Q_INVOKABLE void syncPeriodPickers();
     /// Restores or saves the window's edit, spin and check boxes.
     void persistControls(ui::PersistDirection direction);
 

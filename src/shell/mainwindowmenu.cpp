@@ -126,6 +126,8 @@ void MainWindow::registerCommands()
     own("NChangeUser", "MenuAccess", 10, "Смена пользователя", [this] { changeUser(); });
     own("NExit", "", 90, "Выход", [this] { close(); });
     own("NInfo", "", 100, "<ИНФОРМАЦИЯ>", [this] { showInformation(); });
+    // Отчеты › "График продаж" prints the chart page as it stands.
+    own("NGrafPrint", "MenuReports", 60, "График продаж", [this] { m_chart->printChart(); });
     own(
         "NSeekKod", "PopupMenuShop", 50, "Поиск по коду", [this] { m_shop->focusCodeBox(); },
         QKeySequence(Qt::Key_F6));

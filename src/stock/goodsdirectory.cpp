@@ -11,6 +11,7 @@
 #include "reports/reportviewer.h"
 #include "stock/rules/goodsremainder.h"
 #include "stock/rules/goodsrules.h"
+#include "ui/datebox.h"
 #include "ui/simpledirectorywindow.h"
 
 #include "data/datamodule.h"
@@ -186,10 +187,10 @@ void GoodsDirectory::buildUi()
     categoryLabel->setObjectName(QStringLiteral("LabelKateg"));
     categoryLabel->setCursor(Qt::PointingHandCursor);
     categoryLabel->installEventFilter(this);
-    m_from = new QDateEdit(second);
+    m_from = new ui::DateBox(second);
     m_from->setObjectName(QStringLiteral("DateTimePicker1"));
     m_from->setProperty("tag", 1);
-    m_to = new QDateEdit(second);
+    m_to = new ui::DateBox(second);
     m_to->setObjectName(QStringLiteral("DateTimePicker2"));
     m_to->setProperty("tag", 2);
     for (QDateEdit *d : {m_from, m_to}) {

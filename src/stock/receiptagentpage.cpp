@@ -6,6 +6,7 @@
 #include "data/datamodule.h"
 #include "data/names.h"
 #include "engine/table.h"
+#include "ui/datebox.h"
 #include "ui/dbgrid.h"
 #include "ui/messages.h"
 
@@ -102,9 +103,9 @@ void ReceiptAgentPage::addFilter(QHBoxLayout *row, const QString &name, const QS
 {
     *box = new QCheckBox(QStringLiteral("Фильтр"), this);
     (*box)->setObjectName(QStringLiteral("CheckBoxFilter") + name);
-    *from = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), this);
+    *from = new ui::DateBox(QDate(QDate::currentDate().year(), 1, 1), this);
     (*from)->setObjectName(QStringLiteral("DateTimePicker") + name + u'1');
-    *to = new QDateEdit(QDate::currentDate(), this);
+    *to = new ui::DateBox(QDate::currentDate(), this);
     (*to)->setObjectName(QStringLiteral("DateTimePicker") + name + u'2');
     row->addWidget(*box);
     for (QDateEdit *d : {*from, *to}) {

@@ -2,6 +2,8 @@
 
 #include "receiptpageparts.h"
 
+#include "ui/datebox.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -43,9 +45,9 @@ ReceiptBottomBar::ReceiptBottomBar(QWidget *parent)
     period = new QCheckBox(QStringLiteral("фильтр за период  с"), this);
     period->setObjectName(QStringLiteral("CheckBoxPeriod"));
     periodRow->addWidget(period);
-    from = new QDateEdit(QDate(QDate::currentDate().year(), 1, 1), this);
+    from = new ui::DateBox(QDate(QDate::currentDate().year(), 1, 1), this);
     from->setObjectName(QStringLiteral("DateTimePicker1"));
-    to = new QDateEdit(QDate::currentDate(), this);
+    to = new ui::DateBox(QDate::currentDate(), this);
     to->setObjectName(QStringLiteral("DateTimePicker2"));
     for (QDateEdit *d : {from, to}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));

@@ -33,6 +33,10 @@ ReceiptSupplierPage::ReceiptSupplierPage(data::DataModule &dm, QWidget *parent)
     locate = new QLineEdit(search.clientSearchText, this);
     locate->setObjectName(QStringLiteral("E_Locate"));
     row->addWidget(locate);
+    notFound = new QLabel(this);
+    notFound->setObjectName(QStringLiteral("LabelNotFound"));
+    notFound->setStyleSheet(QStringLiteral("color: #b00000;"));
+    row->addWidget(notFound);
     wordFilter =
         receiptButton(search.clientSearchOn ? QStringLiteral("Вкл.") : QStringLiteral("Выкл."),
                       QStringLiteral("Button28"), this, QStringLiteral("Поиск по слову"));
@@ -93,6 +97,12 @@ void ReceiptSupplierPage::showMethod(qint64 code)
             shown = i;
     }
     method->setCurrentIndex(shown);
+}
+
+void ReceiptSupplierPage::showFound(bool found)
+{
+    // Said beside the box rather than in a message: the search runs at every key typed.
+    notFound->setText(found ? QString() : QStringLiteral("не найден"));
 }
 
 bool ReceiptSupplierPage::eventFilter(QObject *watched, QEvent *event)

@@ -28,9 +28,13 @@ public:
 
     /// Shows the payment method `method` in the combo; none when the list has no such code.
     void showMethod(qint64 method);
+    /// Shows whether the last search found a supplier: "не найден" beside the search box
+    /// when it did not, nothing when it did.
+    void showFound(bool found);
 
     QLabel *seekLabel = nullptr; ///< `LabelSeek`: what the search looks for
     QLineEdit *locate = nullptr; ///< `E_Locate`
+    QLabel *notFound = nullptr;  ///< `LabelNotFound`: the search found no supplier
     QPushButton *wordFilter = nullptr;
     QPushButton *supplierCard = nullptr;
     ui::DBLookupCombo *method = nullptr;

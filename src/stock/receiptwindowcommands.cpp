@@ -13,6 +13,7 @@
 #include "data/datamodule.h"
 #include "data/filterstate.h"
 #include "data/names.h"
+#include "data/namesearch.h"
 #include "data/options.h"
 #include "engine/table.h"
 #include "ui/dblookupcombo.h"
@@ -46,29 +47,31 @@ QString badSearchValue()
     return QStringLiteral("Неправильное значение параметра поиска!");
 }
 
-// Positions `t` on the row whose `nameField` begins with the text or, searching by code, whose
-// `codeField` is the whole number the text reads as; false with the search's error text for a
-// code that is not a number.
-bool locateBy(engine::Table *t, const QString &caption, const QString &text,
-              const QString &nameField, const QString &codeField, QString *error)
+enum class Located { Found, NotFound, BadValue };
+
+// Positions `t` on the row whose `nameField` begins with the text (a name also after its opening
+// quote) or, searching by code, whose `codeField` is the whole number the text reads as. A text
+// that matches no row leaves the row where it was; a blank text is not a search.
+Located locateBy(engine::Table *t, const QString &caption, const QString &text,
+                 const QString &nameField, const QString &codeField)
 {
     const QString typed = text.trimmed();
     if (!t || typed.isEmpty())
-        return true;
+        return Located::Found;
+    bool found = false;
     if (caption == kByCode) {
         bool ok = false;
         const qint64 kod = typed.toLongLong(&ok);
-        if (!ok) {
-            *error = badSearchValue();
-            return false;
-        }
-        (void)t->locate(codeField, double(kod)); // no such code leaves the row where it was
-        return true;
+        if (!ok)
+            return Located::BadValue;
+        found = t->locate(codeField, double(kod));
+    } else if (caption == kByInn) {
+        found = t->locate(names::field::Klient_::INN, typed,
+                          engine::Table::CaseInsensitive | engine::Table::PartialKey);
+    } else {
+        found = data::locateNamePrefix(*t, nameField, typed, engine::Table::CaseInsensitive);
     }
-    const QString field = caption == kByInn ? names::field::Klient_::INN : nameField;
-    // A text that matches no row leaves the row where it was, as for a code.
-    (void)t->locate(field, typed, engine::Table::CaseInsensitive | engine::Table::PartialKey);
-    return true;
+    return found ? Located::Found : Located::NotFound;
 }
 
 } // namespace
@@ -595,10 +598,11 @@ void ReceiptWindow::locateSupplier(const QString &text)
         if (Status s = m_dm.applyFilter(views::Klient_); !s && s.error() != badSearchValue())
             ui::showError(this, s.error());
     }
-    QString error;
-    if (!locateBy(k, m_supplierPage->seekLabel->text(), text, names::field::Klient_::NAME,
-                  names::field::Klient_::Kod, &error)) {
-        ui::showError(this, error);
+    const Located found = locateBy(k, m_supplierPage->seekLabel->text(), text,
+                                   names::field::Klient_::NAME, names::field::Klient_::Kod);
+    m_supplierPage->showFound(found != Located::NotFound);
+    if (found == Located::BadValue) {
+        ui::showError(this, badSearchValue());
         return;
     }
     refreshViews(currentDocument());
@@ -619,10 +623,10 @@ void ReceiptWindow::toggleWordFilter()
 
 void ReceiptWindow::locateLine(const QString &text)
 {
-    QString error;
-    if (!locateBy(view(views::Detail), m_lineSeekLabel->text(), text, names::field::Detail::NAME,
-                  names::field::Detail::Kod_Tovar, &error))
-        ui::showError(this, error);
+    const Located found = locateBy(view(views::Detail), m_lineSeekLabel->text(), text,
+                                   names::field::Detail::NAME, names::field::Detail::Kod_Tovar);
+    if (found == Located::BadValue)
+        ui::showError(this, badSearchValue());
 }
 
 void ReceiptWindow::changePassword()

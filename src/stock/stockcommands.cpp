@@ -1,5 +1,6 @@
 #include "stockcommands.h"
 
+#include "goodsmovementprints.h"
 #include "receiptprintout.h"
 #include "receiptwindow.h"
 #include "reports/reportviewer.h"
@@ -144,8 +145,21 @@ void registerCommands(ui::CommandRegistry &r)
                               reports::ReportViewer::show(p.layout(), c.parent);
                       }});
     }
-    // The warehouse code comes from the main window's spin box, which no command reaches yet.
-    r.addPlaceholder("NPrihodRaspr", "MenuVPrihode", 40, "По складу распределение ");
+    // The warehouse code is the main window's "кол-во накладных" spin box, read through its
+    // property; a window without one asks for warehouse 1.
+    r.addCommand(
+        {.id = QStringLiteral("NPrihodRaspr"),
+         .menu = QStringLiteral("MenuVPrihode"),
+         .order = 40,
+         .caption = QStringLiteral("По складу распределение "),
+         .run = [](const ui::CommandContext &c) {
+             const QVariant copies = c.parent ? c.parent->property("printCopies") : QVariant();
+             ReceiptPrintout p;
+             if (c.dm &&
+                 ui::succeeded(c.parent, p.oneWarehouse(currentKod(c, "Dok"),
+                                                        copies.isValid() ? copies.toInt() : 1)))
+                 reports::ReportViewer::show(p.layout(), c.parent);
+         }});
     // The purchasing department's agent papers are switched off in this program for good.
     r.addMenu({.id = QStringLiteral("MenuAgentZakup"),
                .parent = QStringLiteral("MenuVPrihode"),
@@ -161,9 +175,26 @@ void registerCommands(ui::CommandRegistry &r)
                .parent = QStringLiteral("MenuDocuments"),
                .order = 110,
                .title = QStringLiteral("По коду товара")});
-    r.addPlaceholder("NByKodPrihod", "MenuByKod", 10, "Приход");
-    r.addPlaceholder("NByKodRashod", "MenuByKod", 20, "Расход");
-    r.addPlaceholder("NByKodKarta", "MenuByKod", 30, "Карточка товара");
+    r.addCommand({.id = QStringLiteral("NByKodPrihod"),
+                  .menu = QStringLiteral("MenuByKod"),
+                  .order = 10,
+                  .caption = QStringLiteral("Приход"),
+                  .run = [](const ui::CommandContext &c) {
+                      printGoodsMovements(c, GoodsMovements::Receipts);
+                  }});
+    r.addCommand({.id = QStringLiteral("NByKodRashod"),
+                  .menu = QStringLiteral("MenuByKod"),
+                  .order = 20,
+                  .caption = QStringLiteral("Расход"),
+                  .run = [](const ui::CommandContext &c) {
+                      printGoodsMovements(c, GoodsMovements::Sales);
+                  }});
+    r.addCommand(
+        {.id = QStringLiteral("NByKodKarta"),
+         .menu = QStringLiteral("MenuByKod"),
+         .order = 30,
+         .caption = QStringLiteral("Карточка товара"),
+         .run = [](const ui::CommandContext &c) { printGoodsMovements(c, GoodsMovements::Card); }});
 
     // Режимы: the receipt, stock card, markdown and manufacturing windows.
     r.addCommand({.id = QStringLiteral("NPrihodWindow"),

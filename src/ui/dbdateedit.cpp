@@ -16,14 +16,11 @@ const QDate EmptyDate(1800, 1, 1);
 } // namespace
 
 DBDateEdit::DBDateEdit(QWidget *parent)
-    : QDateEdit(parent)
+    : DateBox(parent)
     , m_link(new FieldLink(this))
 {
-    setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     setMinimumDate(EmptyDate);
     setSpecialValueText(QStringLiteral(" "));
-    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     calendarWidget()->installEventFilter(this);
     connect(m_link, &FieldLink::changed, this, &DBDateEdit::load);
@@ -91,11 +88,11 @@ void DBDateEdit::keyPressEvent(QKeyEvent *event)
             return;
         if (typed != u".") {
             QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."));
-            QDateEdit::keyPressEvent(&point);
+            DateBox::keyPressEvent(&point);
             return;
         }
     }
-    QDateEdit::keyPressEvent(event);
+    DateBox::keyPressEvent(event);
 }
 
 bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
@@ -104,7 +101,7 @@ bool DBDateEdit::eventFilter(QObject *watched, QEvent *event)
     // page from the placeholder date just before it shows.
     if (watched == calendarWidget() && event->type() == QEvent::Show && date() == EmptyDate)
         calendarWidget()->setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
-    return QDateEdit::eventFilter(watched, event);
+    return DateBox::eventFilter(watched, event);
 }
 
 } // namespace kestrel::ui

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "datebox.h"
 #include "fieldlink.h"
-
-#include <QDateEdit>
 
 namespace kestrel::ui {
 
-/// A date box with a calendar popup bound to a date field; dd.MM.yyyy. An empty date shows
-/// as a blank box; Delete empties it. Every date the user sets is written to the field.
-class DBDateEdit : public QDateEdit
+/// A date box (typing replaces the section, as in every date box) bound to a date field. An empty
+/// date shows as a blank box; Delete empties it. Every date the user sets is written to the field.
+class DBDateEdit : public DateBox
 {
     Q_OBJECT
 public:

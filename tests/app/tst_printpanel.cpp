@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +81,13 @@ const Press kPresses[] = {
     {"NPrihodAll", "Приложение \"Приход товара на"},
     {"NPrihodRashod", "Расход товара"},
     {"NPrihodRaschet", "ЖУРНАЛ ПРИХОДА ТОВАРА И ОПЛАТЫ"},
+    // The warehouse of "кол-во накладных" (1 here).
+    {"NPrihodRaspr", "Приложение \"Приход товара на"},
+    // "По коду товара": the code asked is left empty, which takes the current stock card's
+    // goods; the period is today's.
+    {"NByKodPrihod", "Приход товара"},
+    {"NByKodRashod", "Расход товара"},
+    {"NByKodKarta", "Карточка движения товара"},
     // The pop-up of the shop page.
     {"NPrintSF", "Всего к оплате"},
     {"NPrintNaklad", "Сдал"},
@@ -173,6 +181,11 @@ void TestPrintPanel::everyPrintCommandOnTheDemo()
             QVERIFY(main->dataModule()->table("User")->locate("Name", "Администратор"));
             w->findChild<QLineEdit *>(QStringLiteral("EditPassword"))->setText(kPassword);
             press(w, "ButtonOK");
+        } else if (auto *input = qobject_cast<QInputDialog *>(w)) {
+            input->setTextValue(QString()); // the goods of the current stock card
+            input->accept();
+        } else if (name == QLatin1String("TFKalendar")) {
+            press(w, "ButtonOk");
         } else {
             QFAIL(qPrintable(QStringLiteral("unexpected window ") + name));
         }

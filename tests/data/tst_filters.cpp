@@ -38,6 +38,8 @@ private Q_SLOTS:
     void cardsWithoutRemainderAreHidden();
     void goodsProductsRequestsAndJournal_data();
     void goodsProductsRequestsAndJournal();
+    void goodsWordFilterText_data();
+    void goodsWordFilterText();
     void invoiceLinesFollowTheComponent();
     void todayFilters();
     void praisByName();
@@ -267,6 +269,39 @@ void TestFilters::goodsProductsRequestsAndJournal()
     }
     QVERIFY(f.dm().applyFilter(view));
     QCOMPARE(names(f.view(view), qPrintable(field)), QStringList{"Гвоздь_1"});
+}
+
+void TestFilters::goodsWordFilterText_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList all{"Гвоздь", "Шуруп"};
+    QTest::newRow("off") << false << "" << all;
+    QTest::newRow("off, a text") << false << "гвоз" << all;
+    QTest::newRow("on, a text") << true << "гвоз" << QStringList{"Гвоздь"};
+    QTest::newRow("on, no text: contained in no name") << true << "" << QStringList{};
+}
+
+void TestFilters::goodsWordFilterText()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    test::DmFixture f;
+    QVERIFY(f.isValid());
+    const double category = f.add("KategTovar", {{"NAME", "Крепёж"}});
+    for (const char *n : {"Гвоздь", "Шуруп"})
+        f.add("Tovar", {{"Name", QString::fromUtf8(n)}, {"Kateg_Tovara", category}});
+    data::FilterState &s = f.dm().filterState();
+    s.goodsSearchOn = on;
+    s.goodsSearchText = text;
+    QVERIFY(f.dm().applyFilter("Tovar"));
+    QCOMPARE(names(f.view("Tovar"), "Name"), shown);
+    // Switched off, every goods is back.
+    s.goodsSearchOn = false;
+    QVERIFY(f.dm().applyFilter("Tovar"));
+    QCOMPARE(names(f.view("Tovar"), "Name"), (QStringList{"Гвоздь", "Шуруп"}));
 }
 
 void TestFilters::invoiceLinesFollowTheComponent()

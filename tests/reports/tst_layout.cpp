@@ -129,6 +129,8 @@ private slots:
     void compositeReport();
     void elementsByName();
     void sourceRereadOnEveryLayout();
+    void progressHeardAndStops_data();
+    void progressHeardAndStops();
 };
 
 void TestLayout::bandOrderOnOnePage()
@@ -670,6 +672,45 @@ void TestLayout::sourceRereadOnEveryLayout()
     buildInvoice(report, source);
     const QStringList first = report.layout().texts();
     QCOMPARE(report.layout().texts(), first);
+}
+
+void TestLayout::progressHeardAndStops_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("stopAt"); // rows laid out when the progress says stop; 0: never
+    QTest::addColumn<QList<int>>("heard");
+    QTest::newRow("a short list is not heard") << 50 << 0 << QList<int>{};
+    QTest::newRow("every 64 rows") << 200 << 0 << QList<int>{64, 128, 192};
+    QTest::newRow("stopped at 128") << 200 << 128 << QList<int>{64, 128};
+    QTest::newRow("stopped at once") << 64 << 64 << QList<int>{64};
+}
+
+void TestLayout::progressHeardAndStops()
+{
+    QFETCH(int, rows);
+    QFETCH(int, stopAt);
+    QFETCH(QList<int>, heard);
+    Report report;
+    MemorySource source(goods(rows));
+    buildInvoice(report, source);
+    QList<int> got;
+    report.setProgress([&](int done, int all) {
+        got << done;
+        [&] { QCOMPARE(all, rows); }();
+        return done != stopAt;
+    });
+    const Document doc = report.layout();
+    QCOMPARE(got, heard);
+    QCOMPARE(report.layoutStopped(), stopAt != 0);
+    // A stopped layout yields nothing half laid out; a whole one has every row.
+    if (stopAt != 0)
+        QCOMPARE(doc.pageCount(), 0);
+    else
+        QVERIFY(textAt(doc, doc.pageCount() - 1, QStringLiteral("Товар %1").arg(rows)));
+    // Without the progress the same report lays out whole again.
+    report.setProgress({});
+    QVERIFY(!report.layout().isEmpty() || rows == 0);
+    QVERIFY(!report.layoutStopped());
 }
 
 QTEST_MAIN(TestLayout)

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void newPaymentThroughTheChooser();
     void aNewPaymentClosedAtZeroLeavesNoRow();
     void receiptPaymentWindows();
+    void postedPaymentShowsItsCodeAndPaidSum();
     void deleteFromTheHistory();
     void payAllAndTheDateFilter();
     void directionSwitch();
@@ -249,6 +250,29 @@ void TestClientPage::receiptPaymentWindows()
     sales::PaymentHistoryWindow h(p.dm(), PaymentBook::receipts());
     QCOMPARE(h.objectName(), QStringLiteral("TFHistory"));
     QCOMPARE(h.windowTitle(), QStringLiteral("История платежа прихода"));
+}
+
+void TestClientPage::postedPaymentShowsItsCodeAndPaidSum()
+{
+    Page p;
+    QVERIFY(p.isValid());
+    sales::PaymentWindow w(p.dm(), PaymentBook::invoices(),
+                           sales::PaymentWindow::newDraft(p.cash, p.client));
+    QVERIFY(child<QLabel>(w, "DBText5")->text().isEmpty());
+    const double before = p.paid(p.cash);
+    child<QLineEdit>(w, "DBEdit1")->setText("40");
+    // "$" posts the typed payment and shows its code and the new paid sum in the window.
+    child<QPushButton>(w, "Button3")->click();
+    QCOMPARE(p.payments(), 1);
+    QVERIFY(w.posted().kod > 0);
+    QCOMPARE(child<QLabel>(w, "DBText5")->text(), QString::number(w.posted().kod));
+    QCOMPARE(child<QLabel>(w, "DBText8")->text(), QLocale().toString(before + 40, 'f', 2));
+    // Changing the sum and closing updates the same payment, not a second one.
+    child<QLineEdit>(w, "DBEdit1")->setText("45");
+    child<QPushButton>(w, "BitBtn1")->click();
+    QCOMPARE(p.payments(), 1);
+    QCOMPARE(p.paid(p.cash), before + 45);
+    QCOMPARE(child<QLabel>(w, "DBText8")->text(), QLocale().toString(before + 45, 'f', 2));
 }
 
 void TestClientPage::deleteFromTheHistory()

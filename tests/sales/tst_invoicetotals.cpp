@@ -74,6 +74,7 @@ private slots:
     void noteDiscount();
     void methodChangeRebuildsTotals();
     void recalculateAll();
+    void recalculateAllStopsBetweenChunks();
     void recalculateAllKeepsKopecks_data();
     void recalculateAllKeepsKopecks();
     void failureHalfWayLeavesNothing();
@@ -576,14 +577,19 @@ void TestInvoiceTotals::simpleDiscount_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("markedPrice"); // the marked line's list price is 600
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("anyMarked"); // goods 1 marked for discounts
     const int pct = int(SimpleDiscount::Mode::Percent), sum = int(SimpleDiscount::Mode::Amount);
-    QTest::newRow("10 % discount") << pct << false << 10.0 << 540.0 << QString();
-    QTest::newRow("7 % markup") << pct << true << 7.0 << 642.0 << QString();
-    QTest::newRow("100 of 1000 is 10 %") << sum << false << 100.0 << 540.0 << QString();
+    QTest::newRow("10 % discount") << pct << false << 10.0 << 540.0 << QString() << true;
+    QTest::newRow("7 % markup") << pct << true << 7.0 << 642.0 << QString() << true;
+    QTest::newRow("100 of 1000 is 10 %") << sum << false << 100.0 << 540.0 << QString() << true;
     QTest::newRow("1000 of 1000 is refused")
-        << sum << false << 1000.0 << 600.0 << SalesMessages::amountNotBelowList();
+        << sum << false << 1000.0 << 600.0 << SalesMessages::amountNotBelowList() << true;
     QTest::newRow("a discount over 100 %")
-        << pct << false << 120.0 << 600.0 << SalesMessages::percentOutOfRange();
+        << pct << false << 120.0 << 600.0 << SalesMessages::percentOutOfRange() << true;
+    QTest::newRow("no goods marked, percent")
+        << pct << false << 10.0 << 600.0 << SalesMessages::noGoodsMarkedForDiscount() << false;
+    QTest::newRow("no goods marked, amount")
+        << sum << false << 100.0 << 600.0 << SalesMessages::noGoodsMarkedForDiscount() << false;
 }
 
 void TestInvoiceTotals::simpleDiscount()
@@ -593,11 +599,12 @@ void TestInvoiceTotals::simpleDiscount()
     QFETCH(double, value);
     QFETCH(double, markedPrice);
     QFETCH(QString, error);
+    QFETCH(bool, anyMarked);
     TotalsFixture fx;
     QVERIFY(fx.isValid());
     fx.addMethods();
     fx.setOption(QStringLiteral("CheckBoxNakladSumKlient"), true);
-    fx.insert(QStringLiteral("Vado.Tovar"), {{"Kod", 1}, {"Check", 1}});
+    fx.insert(QStringLiteral("Vado.Tovar"), {{"Kod", 1}, {"Check", anyMarked ? 1 : 0}});
     fx.insert(QStringLiteral("Vado.Tovar"), {{"Kod", 2}, {"Check", 0}});
     const qint64 inv = fx.addInvoice(fx.addClient(), 2, false);
     const qint64 marked = fx.addLine(inv, 1, 600, 0, 20, {{"Kod_Tovar1", 1}});
@@ -732,6 +739,33 @@ void TestInvoiceTotals::recalculateAll()
     // The sums follow the prices typed in; the stored shares were taken out, so the headers
     // moved by exactly the difference.
     QVERIFY(near(fx.number(QStringLiteral("SELECT SumSkid FROM Rashod WHERE Kod = 1")), 11.0));
+}
+
+void TestInvoiceTotals::recalculateAllStopsBetweenChunks()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 client = fx.addClient();
+    QList<qint64> invoices;
+    for (int i = 0; i < 5; ++i) {
+        const qint64 inv = fx.addInvoice(client, 1, false);
+        invoices << inv;
+        VERIFY_OK(totals(fx).writeIn(fx.addLine(inv, 1, 10, 0, 20, {{"Data", "2020-01-01"}})));
+    }
+    // Stopped after the first chunk of two: those two are whole, the rest untouched.
+    int asked = 0;
+    auto r = InvoicePricing(fx.context()).recalculateAll({}, 2, [&asked] { return ++asked == 1; });
+    QVERIFY2(r, qPrintable(r.error()));
+    QVERIFY(r->stopped);
+    QCOMPARE(asked, 1);
+    QCOMPARE(r->invoices, 2);
+    for (int i = 0; i < invoices.size(); ++i)
+        QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod WHERE Kod_Nakladnoi = ? "
+                                          "AND Data = '2020-01-01'"),
+                           {invoices[i]}),
+                 i < 2 ? 0.0 : 1.0);
+    QVERIFY2(invariantBroken(fx).isEmpty(), qPrintable(invariantBroken(fx)));
 }
 
 void TestInvoiceTotals::recalculateAllKeepsKopecks_data()
@@ -1003,9 +1037,12 @@ void TestInvoiceTotals::invariantAfterAnyMix()
             s = Status::from(p.reprice(line));
             break;
         }
-        // Only the amount mode may refuse here (an amount not below the list sum).
+        // Only the simple discount may refuse here: an amount not below the list sum, or an
+        // invoice with no line of goods marked for discounts.
         if (!s) {
-            QCOMPARE(s.error(), SalesMessages::amountNotBelowList());
+            QVERIFY2(s.error() == SalesMessages::amountNotBelowList() ||
+                         s.error() == SalesMessages::noGoodsMarkedForDiscount(),
+                     qPrintable(s.error()));
             ++refused;
         }
         const QString broken = invariantBroken(fx);

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void commandsPreviewTheirPaper();
     void printerGetsOneJobOfTheCopies();
     void priceTagsClearTheirMarks();
+    void priceTagsWithoutMarksSaySo();
     void paperCommandsPreviewTheirPaper_data();
     void paperCommandsPreviewTheirPaper();
     void certificateOrderFollowsThePanel();
@@ -205,6 +206,21 @@ void TestPrinting::priceTagsClearTheirMarks()
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM Karta WHERE \"Key\" <> 0"));
     QVERIFY(left.ok());
     QCOMPARE(left->toInt(), 0);
+}
+
+void TestPrinting::priceTagsWithoutMarksSaySo()
+{
+    // No card marked: the operator is told so and no blank page is previewed.
+    test::SalesFixture fx;
+    engine::Connection &c = store(fx, "KartaOborot");
+    QVERIFY(c.exec(QStringLiteral("INSERT INTO Karta (Kod_Tovar, NAME, \"Key\") VALUES (9, "
+                                  "'Без метки', 0)"))
+                .ok());
+    sales::SalesPrinting printing(fx.dm(), 1);
+    const Status s = printing.run(QStringLiteral("Button9"), {}, nullptr);
+    QVERIFY(!s.ok());
+    QCOMPARE(s.error(), sales::SalesPrinting::noPriceTagsMarked());
+    QVERIFY(m_previews.isEmpty());
 }
 
 void TestPrinting::paperCommandsPreviewTheirPaper_data()

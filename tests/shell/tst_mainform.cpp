@@ -5,11 +5,16 @@
 #include "../support/screenshots.h"
 #include "../support/verifyok.h"
 #include "admin/adminapi.h"
+#include "admin/settingswindow.h"
 #include "engine/connection.h"
+#include "engine/dbfwriter.h"
 #include "engine/session.h"
 #include "engine/table.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "reports/reportpreview.h"
+#include "reports/reportviewer.h"
+#include "sales/pages/salescategorychartpage.h"
 #include "sales/salesbycategory.h"
 #include "shell/archivecommand.h"
 #include "shell/mainwindow.h"
@@ -32,11 +37,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace kestrel;
@@ -98,6 +106,7 @@ private Q_SLOTS:
     void invoiceListSwitch();
     void syncPeriodPickers_data();
     void syncPeriodPickers();
+    void settingsActivatedBringsThePeriod();
     void goodsDirectoryFollowsThePeriod_data();
     void goodsDirectoryFollowsThePeriod();
     void cardQuantityFormat_data();
@@ -107,6 +116,9 @@ private Q_SLOTS:
     void stickerSearch();
     void chartQuery();
     void screenshots();
+    void chartPagePrintsAndExports();
+    void goodsCardByCode_data();
+    void goodsCardByCode();
 
 private:
     /// A window bound to the fixture, logging in as `user` when asked.
@@ -315,7 +327,17 @@ void TestMainForm::menuItems_data()
     QTest::newRow("external invoice print") << "NNakladTwoOut"
                                             << "Внешняя" << true;
     QTest::newRow("receipt report") << "NPrihodRaspr"
-                                    << "По складу распределение " << false;
+                                    << "По складу распределение " << true;
+    QTest::newRow("receipts of a goods code") << "NByKodPrihod"
+                                              << "Приход" << true;
+    QTest::newRow("sales of a goods code") << "NByKodRashod"
+                                           << "Расход" << true;
+    QTest::newRow("goods card") << "NByKodKarta"
+                                << "Карточка товара" << true;
+    QTest::newRow("tare turnover") << "NOborotArtikul"
+                                   << "Оборот по артикулу/таре" << true;
+    QTest::newRow("sales chart") << "NGrafPrint"
+                                 << "График продаж" << true;
     QTest::newRow("agent purchases") << "NAgentOtchet"
                                      << "Отчет агента" << false;
     QTest::newRow("stores summary") << "NSvodSklad"
@@ -1111,6 +1133,34 @@ void TestMainForm::syncPeriodPickers()
     }
 }
 
+void TestMainForm::settingsActivatedBringsThePeriod()
+{
+    test::SalesFixture fx;
+    auto key = platform::SettingsStore::instance().openKey(
+        QStringLiteral("Software\\Brindle\\Kestrel-2000+\\FormAdmCFG1"), true);
+    QVERIFY(key.writeBool(QStringLiteral("CheckBoxSinhroDatChecked"), true));
+    auto form = makeForm(fx);
+    form->setPeriodStart(QDate(2024, 3, 1));
+    form->setPeriodEnd(QDate(2024, 3, 31));
+    // The pickers moved away from the period since the window last synchronised them.
+    QList<QDateEdit *> pickers;
+    for (QDateEdit *d : form->findChildren<QDateEdit *>()) {
+        if (d->property("tag").toInt() == 1 || d->property("tag").toInt() == 2) {
+            const QSignalBlocker quiet(d);
+            d->setDate(QDate(2020, 5, 5));
+            pickers << d;
+        }
+    }
+    QVERIFY(pickers.size() >= 2);
+    admin::SettingsWindow settings(fx.dm(), 1, form.get());
+    settings.show();
+    settings.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&settings));
+    for (QDateEdit *d : pickers)
+        QCOMPARE(d->date(),
+                 d->property("tag").toInt() == 1 ? QDate(2024, 3, 1) : QDate(2024, 3, 31));
+}
+
 void TestMainForm::goodsDirectoryFollowsThePeriod_data()
 {
     QTest::addColumn<bool>("option");
@@ -1391,6 +1441,137 @@ void TestMainForm::screenshots()
     QVERIFY(calendar->window()->grab().save(
         QStringLiteral(KESTREL_SCREENSHOT_DIR "/mainform-calendar.png")));
     calendar->window()->hide();
+}
+
+void TestMainForm::chartPagePrintsAndExports()
+{
+    test::SalesFixture fx;
+    fx.addFirm(QStringLiteral("ООО «Ромашка»"));
+    addCategories(
+        fx, {QStringLiteral("Бакалея"), QStringLiteral("Напитки"), QStringLiteral("Хозтовары")});
+    const QDate today = QDate::currentDate();
+    addLine(fx, 1, today, 12, 5400, 4100);
+    addLine(fx, 2, today, 30, 2700, 1800);
+    addLine(fx, 3, today, 7, 3900, 3300);
+    auto form = makeForm(fx);
+    form->resize(1024, 768);
+    form->show();
+    form->pages()->setCurrentIndex(3);
+    form->runChartQuery();
+    QCoreApplication::processEvents(); // the chart lays its title and legend out
+    auto *chart = form->findChild<sales::SalesCategoryChartPage *>();
+    QVERIFY(chart);
+    QCOMPARE(chart->rows().size(), 3);
+
+    // "Печать" and Отчеты › "График продаж" preview the chart on a landscape page.
+    QList<reports::Document> shown;
+    const auto before = reports::ReportViewer::setHook(
+        [&shown](const reports::Document &d, QWidget *) { shown << d; });
+    form->findChild<QPushButton *>(QStringLiteral("ButtonChartPrint"))->click();
+    action(form.get(), QStringLiteral("NGrafPrint"))->trigger();
+    reports::ReportViewer::setHook(before);
+    QCOMPARE(shown.size(), 2);
+    const reports::Document &paper = shown.first();
+    QCOMPARE(paper.pageCount(), 1);
+    QCOMPARE(paper.page(0).sizeMm, QSizeF(297, 210));
+    const QString period = today.toString(QStringLiteral("dd.MM.yyyy"));
+    QCOMPARE(paper.texts(), QStringList{QStringLiteral("Общий расход с %1 по %1").arg(period)});
+    bool picture = false;
+    for (const reports::DocumentItem &item : paper.page(0).items)
+        picture = picture || (item.kind == reports::DocumentItem::Kind::Image &&
+                              !item.image.isNull() && item.rect.width() > 200);
+    QVERIFY(picture);
+    // The preview of it, as the operator sees it before printing.
+    reports::ReportPreview preview(paper, form.get());
+    preview.resize(1024, 768);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.fitPage();
+    QVERIFY(test::saveScreenshot(preview, QStringLiteral(KESTREL_SCREENSHOT_DIR),
+                                 QStringLiteral("mainform-chart-print"), QSize(1024, 768)));
+
+    // "Выгрузить в dbf": a dBase III table of the three rows.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("graf.dbf"));
+    VERIFY_OK(chart->exportDbf(file));
+    QFile dbf(file);
+    QVERIFY(dbf.open(QIODevice::ReadOnly));
+    const QByteArray head = dbf.read(32);
+    QCOMPARE(int(quint8(head.at(0))), 0x03);
+    QCOMPARE(qFromLittleEndian<quint32>(head.constData() + 4), 3u);
+    QVERIFY(dbf.readAll().contains(engine::DbfWriter::toCp1251(QStringLiteral("Напитки"))));
+
+    // Zoom and scroll enable "Исходное", which undoes them and disables itself.
+    auto *reset = form->findChild<QPushButton *>(QStringLiteral("ButtonZoomReset"));
+    QVERIFY(!reset->isEnabled());
+    form->findChild<QPushButton *>(QStringLiteral("ButtonZoomIn"))->click();
+    QVERIFY(reset->isEnabled());
+    reset->click();
+    QVERIFY(!reset->isEnabled());
+    form->findChild<QPushButton *>(QStringLiteral("ButtonLeft"))->click();
+    QVERIFY(reset->isEnabled());
+    reset->click();
+    form->findChild<QCheckBox *>(QStringLiteral("CheckBox3D"))->setChecked(true);
+
+    // A client chosen limits the chart to that client's invoices: none here.
+    QVERIFY(form->findChild<QCheckBox *>(QStringLiteral("CheckBoxKlient"))->isEnabled());
+    chart->setClient(999, QStringLiteral("Нет такого"));
+    {
+        const QSignalBlocker quiet(form->findChild<QCheckBox *>(QStringLiteral("CheckBoxKlient")));
+        form->findChild<QCheckBox *>(QStringLiteral("CheckBoxKlient"))->setChecked(true);
+    }
+    form->runChartQuery();
+    QVERIFY(chart->rows().isEmpty());
+}
+
+void TestMainForm::goodsCardByCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: the card is previewed
+    QTest::newRow("the goods' code") << "GOODS" << QString();
+    QTest::newRow("not a number") << "abc"
+                                  << "'abc' не является кодом товара.";
+    QTest::newRow("no such goods") << "999999"
+                                   << "Товар с кодом 999999 не найден.";
+    QTest::newRow("empty, no stock card") << ""
+                                          << "Нет текущей складской карточки: введите код товара.";
+}
+
+void TestMainForm::goodsCardByCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    test::SalesFixture fx;
+    engine::Table *tovar = fx.dm().table(QStringLiteral("Tovar"));
+    QVERIFY(tovar && tovar->isActive());
+    QVERIFY(tovar->append());
+    QVERIFY(tovar->fieldByName(QStringLiteral("Name")).setValue(QStringLiteral("Гвоздь")));
+    QVERIFY(tovar->post());
+    const qint64 goods = tovar->fieldByName(QStringLiteral("Kod")).asInteger();
+    if (typed == u"GOODS")
+        typed = QString::number(goods);
+    auto form = makeForm(fx);
+    m_windows.m_answers.insert(QStringLiteral("InputBox"), [typed](const ui::WindowRequest &q) {
+        [&] {
+            QCOMPARE(q.argument.toStringList().value(1), QStringLiteral("Введите код товара"));
+        }();
+        return ui::WindowResult{true, typed};
+    });
+    QList<reports::Document> shown;
+    const auto before = reports::ReportViewer::setHook(
+        [&shown](const reports::Document &d, QWidget *) { shown << d; });
+    action(form.get(), QStringLiteral("NByKodKarta"))->trigger();
+    reports::ReportViewer::setHook(before);
+    if (message.isEmpty()) {
+        QVERIFY(m_shown.isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().texts().join(u' ').contains(QStringLiteral("Гвоздь")),
+                 qPrintable(shown.first().texts().join(u'|')));
+    } else {
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().text, message);
+    }
 }
 
 QTEST_MAIN(TestMainForm)

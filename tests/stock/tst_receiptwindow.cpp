@@ -535,6 +535,19 @@ void TestReceiptWindow::searchesLinksAndFilters()
     QCOMPARE(seek->text(), QStringLiteral(">>ИНН==>"));
     QTest::mouseClick(seek, Qt::LeftButton);
     QCOMPARE(seek->text(), QStringLiteral(">>Имя==>"));
+    // A name nobody has is said beside the box; one found clears it.
+    auto *notFound = w.findChild<QLabel *>(QStringLiteral("LabelNotFound"));
+    QVERIFY(notFound);
+    locate->setText(QStringLiteral("Ъ-нет-такого"));
+    Q_EMIT locate->textEdited(locate->text());
+    QCOMPARE(notFound->text(), QStringLiteral("не найден"));
+    QCOMPARE(w.currentSupplier(), supplier);
+    const QString name = m_vado->scalar("SELECT NAME FROM Klient_ WHERE Kod = ?", {supplier})
+                             ->toString()
+                             .remove(u'"');
+    locate->setText(name.left(3));
+    Q_EMIT locate->textEdited(locate->text());
+    QVERIFY(notFound->text().isEmpty());
     locate->clear();
 
     // The word filter switch.

@@ -138,7 +138,7 @@ void TestRules::wordFilter_data()
     QTest::addColumn<int>("shown");
     QTest::newRow("case ignored") << "гвоз" << 1;
     QTest::newRow("inside the name") << "ПВА" << 1;
-    QTest::newRow("empty text is in every name") << "" << 3;
+    QTest::newRow("an empty text is contained in no name") << "" << 0;
     QTest::newRow("like characters are plain") << "%" << 0;
 }
 

@@ -2,6 +2,7 @@
 // Small builders the pages of the main window share: a named button, a period picker and the
 // columns of a grid by field and caption.
 
+#include "ui/datebox.h"
 #include "ui/dbgrid.h"
 
 #include <QDate>
@@ -27,7 +28,7 @@ inline QPushButton *button(const QString &text, const QString &name, QWidget *pa
 /// the pickers so tagged to its working period.
 inline QDateEdit *picker(const QString &name, int tag, QWidget *parent)
 {
-    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    auto *d = new ui::DateBox(QDate::currentDate(), parent);
     d->setObjectName(name);
     d->setProperty("tag", tag);
     d->setCalendarPopup(true);

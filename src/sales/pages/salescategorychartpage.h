@@ -2,13 +2,19 @@
 
 #include "sales/salesbycategory.h"
 
+#include "base/result.h"
+#include "reports/document.h"
+
 #include <QList>
+#include <QPointF>
 #include <QWidget>
 
 class QChartView;
 class QCheckBox;
 class QDate;
 class QDateEdit;
+class QLabel;
+class QPushButton;
 class QSpinBox;
 
 namespace kestrel::data {
@@ -42,6 +48,25 @@ public:
     /// Leaving the page closes its query.
     void clearRows() { m_rows.clear(); }
 
+    /// "Печать" (and Отчеты › "График продаж"): the chart as it is shown, on a landscape
+    /// page in the preview, titled with the period.
+    void printChart();
+    /// The page "Печать" previews.
+    reports::Document chartPaper() const;
+    /// "Выгрузить в dbf": the rows of the chart into the dBase III table `path`.
+    Status exportDbf(const QString &path) const;
+    /// "Клиент": the chart limited to the invoices of client `kod` named `name` (0: every
+    /// client).
+    void setClient(qint64 kod, const QString &name);
+    qint64 client() const { return m_clientKod; }
+    /// "Увеличить" (factor 1.2), "Уменьшить" (0.8) and "Исходное" (undoes zoom and scroll).
+    void zoom(double factor);
+    void resetZoom();
+    /// The scroll buttons: a tenth of the plot's width or height.
+    void scrollBy(int dx, int dy);
+    /// "3D": the chart drawn raised (shadow, slices apart) or flat.
+    void setRaised(bool on);
+
     /// "Настройка": the look of the window and the quantity format of the card grid.
     ui::DBCheckBox *installations() const { return m_installations; }
     /// "Клиент": while ticked the period picked here is not brought to the other pickers.
@@ -52,7 +77,21 @@ signals:
     void periodPicked(int tag, const QDate &date);
 
 private:
+    void chooseClient();
+    void clientToggled(bool on);
+    void exportDbfAsked();
+    /// Applies zoom and scroll to the pie, which has no axes to zoom.
+    void placePie();
+
+    data::DataModule *m_dm = nullptr;
+    qint64 m_clientKod = 0;
     QCheckBox *m_client = nullptr;
+    QLabel *m_clientName = nullptr;
+    QPushButton *m_clientMore = nullptr;
+    QPushButton *m_zoomReset = nullptr;
+    double m_pieScale = 1.0;
+    QPointF m_pieShift;
+    bool m_raised = false;
     QDateEdit *m_start = nullptr;
     QDateEdit *m_end = nullptr;
     QSpinBox *m_series = nullptr;

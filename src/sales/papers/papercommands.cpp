@@ -17,6 +17,8 @@ const PaperCommand kCommands[] = {
     {"NSertif", "TQRSert", "", Output::Preview, false, false, false},
     {"SpeedButton24", "TQRGarant", "", Output::Preview, false, false, false},
     {"SpeedButton25", "TQRStiker", "", Output::Preview, false, false, false},
+    // Отчеты › "Оборот по артикулу/таре": the tare turnover of the current invoice's buyer.
+    {"NOborotArtikul", "TQRTara", "", Output::Preview, false, false, false},
     {"Button9", "", "", Output::Preview, false, false, true},
     {"NCennikBig", "TQRCena0", "", Output::Preview, false, false, true},
     {"NCennikMiddle", "TQRLCena", "", Output::Preview, false, false, true},

@@ -150,6 +150,12 @@ Status SalesPrinting::show(const QStringList &forms, InvoicePaper paper, PaperOp
     return {};
 }
 
+QString SalesPrinting::noPriceTagsMarked()
+{
+    return QStringLiteral("Не отмечено ни одной карточки для ценников: отметьте карточки "
+                          "(«печать ценника») и напечатайте ценники снова.");
+}
+
 Status SalesPrinting::priceTags(const QString &formId, QWidget *parent)
 {
     engine::Table *cards = m_dm.table(QStringLiteral("KartaOborot"));
@@ -159,6 +165,8 @@ Status SalesPrinting::priceTags(const QString &formId, QWidget *parent)
     Result<QList<QVariantMap>> rows = marks.marked();
     if (!rows.ok())
         return Status::failure(rows.error());
+    if (rows->isEmpty())
+        return Status::failure(noPriceTagsMarked());
     Result<InvoicePaper> paper = InvoicePaperReader(m_dm).current();
     InvoicePaper seller;
     if (paper.ok())

@@ -46,6 +46,9 @@ public:
     /// The settings of the papers as the settings window keeps them.
     PaperOptions options(const PrintPanelState &state) const;
 
+    /// The failure of the price tags when no card is marked for them (no blank page is shown).
+    static QString noPriceTagsMarked();
+
 private:
     Status run(const PaperCommand &command, const PrintPanelState &state, QWidget *parent);
     Status recalculate();

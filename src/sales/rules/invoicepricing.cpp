@@ -275,8 +275,9 @@ Result<PriceOutcome> InvoicePricing::applySimpleDiscount(qint64 invoiceKod, cons
         }
         if (percent < 0 || (!d.markup && percent > 100))
             return Status::failure(SalesMessages::percentOutOfRange());
-        // Goods marked for discounts (`Tovar.Check`) among the invoice's lines.
-        return totals.store().forEach(
+        // Goods marked for discounts (`Tovar.Check`) among the invoice's lines; with none the
+        // command would change nothing, which the operator is told.
+        const Status read = totals.store().forEach(
             QStringLiteral("SELECT Kod FROM %1.Tovar WHERE COALESCE(\"Check\", 0) <> 0 AND Kod IN "
                            "(SELECT Kod_Tovar1 FROM Rashod WHERE Kod_Nakladnoi = ?)")
                 .arg(InvoiceTotals::vado()),
@@ -284,6 +285,9 @@ Result<PriceOutcome> InvoicePricing::applySimpleDiscount(qint64 invoiceKod, cons
                 marked.insert(r.value(0).toLongLong());
                 return true;
             });
+        if (read && marked.isEmpty())
+            return Status::failure(SalesMessages::noGoodsMarkedForDiscount());
+        return read;
     };
     return priceLines(
         invoiceKod,
@@ -462,7 +466,8 @@ Status InvoicePricing::changePaymentMethodIn(InvoiceTotals &totals, qint64 invoi
 }
 
 Result<RecalcAllOutcome>
-InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, int invoicesPerCommit)
+InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, int invoicesPerCommit,
+                               const std::function<bool()> &stop)
 {
     using R = Result<RecalcAllOutcome>;
     auto store = InvoiceTotals::openStore();
@@ -493,6 +498,10 @@ InvoicePricing::recalculateAll(const std::function<void(int, int)> &progress, in
         outcome.skipped += part->done.skipped;
         if (progress)
             progress(done, all);
+        if (stop && stop()) {
+            outcome.stopped = true;
+            break;
+        }
     }
     return R(outcome);
 }

@@ -65,6 +65,7 @@ struct RecalcAllOutcome
     int invoices = 0; ///< invoices recalculated
     int lines = 0;    ///< their lines
     int skipped = 0;  ///< invoices left alone: locked, entered by another operator, in production
+    bool stopped = false; ///< the caller stopped it between two committed chunks
 };
 
 /// The price and totals commands of the sales invoice: re-pricing a line ("$"), the percent
@@ -112,9 +113,12 @@ public:
     /// "Пересчет расхода": "$" on every line of every invoice (journalled "Пересчет дохода",
     /// without the price warning and without touching dispatch records, the price being kept)
     /// and every line's `Data` := its invoice's. Commits every `invoicesPerCommit` whole
-    /// invoices; `progress` hears the invoices done and their count.
+    /// invoices; `progress` hears the invoices done and their count after each commit, and
+    /// then `stop` is asked whether to go on: true leaves the invoices not reached as they were,
+    /// every chunk before whole.
     Result<RecalcAllOutcome> recalculateAll(const std::function<void(int, int)> &progress = {},
-                                            int invoicesPerCommit = 500);
+                                            int invoicesPerCommit = 500,
+                                            const std::function<bool()> &stop = {});
 
 private:
     using LineEditFor = std::function<std::optional<LineEdit>(const LineMoney &)>;

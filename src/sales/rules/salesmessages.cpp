@@ -55,6 +55,12 @@ QString SalesMessages::amountNotBelowList()
                           "прайсу!");
 }
 
+QString SalesMessages::noGoodsMarkedForDiscount()
+{
+    return QStringLiteral("В накладной нет товаров, отмеченных для скидок: отметьте товары в "
+                          "справочнике товаров («Скидки») — цены не изменены.");
+}
+
 QString SalesMessages::percentOutOfRange()
 {
     return QStringLiteral("Процент должен быть от 0 до 100!");

@@ -21,6 +21,8 @@ public:
     static QString belowCostTitle();
     static QString amountNotBelowList();
     static QString percentOutOfRange();
+    /// The simple discount found no line whose goods are marked for discounts.
+    static QString noGoodsMarkedForDiscount();
     static QString priceNotPositive();
     static QString noNumbering();
     static QString hasGoods();

@@ -1,5 +1,6 @@
 #include "invoiceheaderpanel.h"
 #include "ui/clicklabel.h"
+#include "ui/datebox.h"
 #include "ui/elidingcombobox.h"
 #include "ui/fieldformat.h"
 #include "ui/headervaluelabel.h"
@@ -251,7 +252,7 @@ InvoiceHeaderPanel::InvoiceHeaderPanel(QWidget *parent)
         m_searchBoxes.insert(QLatin1String(name), e);
         (f == u"N_ScetFact" || f == u"SUM_Sertifikat" ? certificateRow : searchRow)->addWidget(e);
     }
-    m_datePicker = new QDateEdit(QDate::currentDate(), this);
+    m_datePicker = new ui::DateBox(QDate::currentDate(), this);
     m_datePicker->setObjectName(QStringLiteral("DateTimePicker1"));
     m_datePicker->setToolTip(QStringLiteral("Поиск по дате"));
     m_datePicker->setCalendarPopup(true);

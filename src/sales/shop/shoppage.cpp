@@ -486,10 +486,17 @@ void ShopPage::showInvoiceOfLot(double lot)
 {
     if (!m_dm)
         return;
-    // A failed look-up moves nothing, as one that finds no invoice.
+    // A failed look-up moves nothing; the operator hears why, or that no invoice sold the lot.
     const Result<QVariant> invoice = InvoiceLookup::invoiceOfLot(lot);
-    if (!invoice || invoice->isNull())
+    if (!invoice) {
+        ui::showError(this, invoice.error());
         return;
+    }
+    if (invoice->isNull()) {
+        ui::showInfo(this, QStringLiteral("Стикер № %1 не найден ни в одной накладной.")
+                               .arg(QString::number(lot, 'g', 15)));
+        return;
+    }
     engine::Table *naklad = m_dm->table(QStringLiteral("Naklad"));
     engine::Table *rashod = m_dm->table(QStringLiteral("Rashod"));
     if (naklad && naklad->isActive()) {

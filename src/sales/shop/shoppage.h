@@ -86,6 +86,7 @@ public:
     void showClientBalance();
     /// Positions the invoice views on the invoice that took the lot `lot` and its line (the
     /// sticker search); nothing moves when no invoice took it.
+    /// Shows the invoice that sold receipt lot `lot`; tells the operator when none did.
     void showInvoiceOfLot(double lot);
     /// The persisted captions of the print panel's boxes come back alone: their ticks follow.
     void restorePrintTicks();

@@ -36,6 +36,19 @@ bool GoodsRules::unitExists(const QString &database, const QString &unit)
     return q.value(0).toLongLong() > 0;
 }
 
+Result<std::optional<QString>> GoodsRules::nameOf(const QString &database, qint64 kod)
+{
+    using R = Result<std::optional<QString>>;
+    engine::Query q(database);
+    q.setSql(QStringLiteral("SELECT Name FROM Tovar WHERE Kod = :Kod"));
+    q.setParam(QStringLiteral("Kod"), double(kod));
+    if (Status s = q.open(); !s)
+        return R::failure(s.error());
+    if (q.eof())
+        return R(std::optional<QString>());
+    return R(std::optional<QString>(q.value(0).toString()));
+}
+
 bool GoodsRules::currentIsComplete(engine::Table &tovar)
 {
     if (!tovar.isActive() || tovar.isEmpty())

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kestrel::engine {
 class Table;
@@ -38,6 +39,9 @@ public:
     static bool currentIsComplete(engine::Table &tovar);
     /// True when `unit` is a `Name` of the units table `CI` in `database`.
     static bool unitExists(const QString &database, const QString &unit);
+    /// The name of goods `kod` in the directory of `database`; nothing when there is no such
+    /// goods.
+    static Result<std::optional<QString>> nameOf(const QString &database, qint64 kod);
 
     /// K × price / 100 × P for each percent, rounded to kopecks.
     static GoodsPrices pricesFromCurrency(double rate, double currencyPrice, int percent1,
