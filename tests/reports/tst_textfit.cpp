@@ -52,10 +52,10 @@ void TestTextFit::fits_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("fits");
     // The captions the papers cut before their boxes were measured.
-    QTest::newRow("date caption in 26 mm") << "Дата реализации" << 26.0 << 4.0 << 8.0 << false
-                                           << false << false;
-    QTest::newRow("date caption in 28 mm") << "Дата реализации" << 28.0 << 4.0 << 8.0 << false
-                                           << false << true;
+    QTest::newRow("date caption in 26 mm")
+        << "Дата реализации" << 26.0 << 4.0 << 8.0 << false << false << false;
+    QTest::newRow("date caption in 28 mm")
+        << "Дата реализации" << 28.0 << 4.0 << 8.0 << false << false << true;
     QTest::newRow("quantity heading in 12 mm")
         << "Кол-во" << 12.0 << 5.0 << 9.0 << false << true << false;
     QTest::newRow("quantity heading in 14 mm")
@@ -65,13 +65,13 @@ void TestTextFit::fits_data()
     QTest::newRow("INN caption in 75 mm") << "Идентификационный номер покупателя  (ИНН):" << 75.0
                                           << 4.5 << 8.0 << false << false << true;
     // Wrapped: a word longer than the box runs out sideways; lines beyond its height are cut.
-    QTest::newRow("wrapped long word") << "корреспондирующий счет, субсчет" << 20.0 << 10.0 << 6.0
-                                       << true << false << false;
-    QTest::newRow("wrapped hyphenated") << "корреспонди- рующий счет, субсчет" << 20.0 << 10.0
-                                        << 6.0 << true << false << true;
+    QTest::newRow("wrapped long word")
+        << "корреспондирующий счет, субсчет" << 20.0 << 10.0 << 6.0 << true << false << false;
+    QTest::newRow("wrapped hyphenated")
+        << "корреспонди- рующий счет, субсчет" << 20.0 << 10.0 << 6.0 << true << false << true;
     QTest::newRow("wrapped too many lines")
-        << "Наименование товара (описание выполненных работ, оказанных услуг)" << 20.0 << 4.0
-        << 6.0 << true << false << false;
+        << "Наименование товара (описание выполненных работ, оказанных услуг)" << 20.0 << 4.0 << 6.0
+        << true << false << false;
     QTest::newRow("empty") << "" << 1.0 << 1.0 << 9.0 << false << false << true;
 }
 
@@ -113,7 +113,8 @@ void TestTextFit::goldenComparisonFailsOnACutText()
     const Status written = reports::GoldenFile::compare(cut, path);
     qunsetenv("KESTREL_UPDATE_GOLDEN");
     QVERIFY(!written.ok());
-    QVERIFY2(written.error().contains(QStringLiteral("Дата реализации")), qPrintable(written.error()));
+    QVERIFY2(written.error().contains(QStringLiteral("Дата реализации")),
+             qPrintable(written.error()));
     const Status same = reports::GoldenFile::compare(cut, path);
     QVERIFY(!same.ok());
     QVERIFY(same.error().contains(QStringLiteral("do not fit")));

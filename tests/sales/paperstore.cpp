@@ -25,10 +25,10 @@ Result<qint64> insert(engine::Connection &c, const QString &table, const QVarian
         marks << QStringLiteral("?");
         values << it.value();
     }
-    return c.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, fields.join(QStringLiteral(", ")),
-                             marks.join(QStringLiteral(", "))),
-                    values);
+    return c.insert(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table, fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values);
 }
 
 // The counter that draws `number` next: one below it, or nothing drawn yet.
@@ -48,9 +48,9 @@ Result<qint64> PaperStore::party(const sales::PaperParty &p)
     if (p.name.isEmpty())
         return qint64(0);
     engine::Connection &ref = storeOf(dm(), "Klient_");
-    QVariantMap row{{"NAME", p.name},   {"ADRES", p.address}, {"FHONE", p.phone},
-                    {"FAKS", p.fax},    {"INN", p.inn},       {"OKPO", p.okpo},
-                    {"BOSS", p.boss},   {"BUX", p.accountant}};
+    QVariantMap row{{"NAME", p.name}, {"ADRES", p.address}, {"FHONE", p.phone},
+                    {"FAKS", p.fax},  {"INN", p.inn},       {"OKPO", p.okpo},
+                    {"BOSS", p.boss}, {"BUX", p.accountant}};
     if (!p.shortForm.isEmpty()) {
         Result<qint64> kind = insert(ref, QStringLiteral("S_Tip"),
                                      {{"Name_Smoll", p.shortForm}, {"Name_Large", p.shortForm}});
@@ -114,7 +114,8 @@ Status PaperStore::lines(qint64 invoice, const sales::InvoicePaper &wanted)
     engine::Connection &work = storeOf(dm(), "Naklad");
     // The certificates follow the goods: an earlier print's certificates of them go first.
     for (const sales::PaperLine &l : wanted.lines) {
-        if (Status s = ref.exec(QStringLiteral("DELETE FROM Sertif WHERE Kod_Tovar = ?"), {l.goods});
+        if (Status s =
+                ref.exec(QStringLiteral("DELETE FROM Sertif WHERE Kod_Tovar = ?"), {l.goods});
             !s.ok())
             return s;
     }
@@ -177,7 +178,8 @@ Status PaperStore::position(qint64 invoice, qint64 sellerKod, qint64 info)
         return Status::failure(QStringLiteral("the invoice is not in the Naklad view"));
     if (!dm().table(QStringLiteral("REKVIZ"))->locate(QStringLiteral("KOD"), double(sellerKod)))
         return Status::failure(QStringLiteral("the seller is not in the REKVIZ view"));
-    if (info > 0 && !dm().table(QStringLiteral("Info"))->locate(QStringLiteral("Kod"), double(info)))
+    if (info > 0 &&
+        !dm().table(QStringLiteral("Info"))->locate(QStringLiteral("Kod"), double(info)))
         return Status::failure(QStringLiteral("the footer is not in the Info view"));
     return {};
 }
@@ -219,32 +221,32 @@ Result<sales::InvoicePaper> PaperStore::read(const sales::InvoicePaper &wanted)
     const sales::SalesContext context = sales::SalesContext::of(dm());
     // The invoice keeps its code: an earlier print's invoice of that code goes first.
     if (wanted.kod > 0) {
-        for (const char *sql : {"DELETE FROM Rashod WHERE Kod_Nakladnoi = ?",
-                                "DELETE FROM PS WHERE Kod_Shet = ?",
-                                "DELETE FROM Naklad WHERE Kod = ?"}) {
+        for (const char *sql :
+             {"DELETE FROM Rashod WHERE Kod_Nakladnoi = ?", "DELETE FROM PS WHERE Kod_Shet = ?",
+              "DELETE FROM Naklad WHERE Kod = ?"}) {
             if (Status s = work.exec(QLatin1String(sql), {double(wanted.kod)}); !s.ok())
                 return R::failure(s.error());
         }
     }
-    Result<qint64> invoice = insert(work, QStringLiteral("Naklad"),
-                                    {{"Kod", wanted.kod > 0 ? QVariant(double(wanted.kod))
-                                                            : QVariant()},
-                                     {"Data", wanted.date},
-                                     {"DateReal", wanted.shipDate},
-                                     {"Legal", wanted.legal ? 1 : 0},
-                                     {"Met", wanted.method},
-                                     {"Oplata", wanted.taxOnTop ? 1 : 0},
-                                     {"Kod_Klienta", double(*buyer)},
-                                     {"Kod_GruzPol", double(*consignee)},
-                                     {"Kod_GruzOut", double(*consignor)},
-                                     {"Kod_Prodavca", double(*sellerKod)},
-                                     {"SUM_Pokupki", wanted.purchaseSum},
-                                     {"NP5SUM", wanted.np5},
-                                     {"NP5BazaSUM", wanted.np5Base},
-                                     {"NP3SUM", wanted.np3},
-                                     {"NP3BazaSUM", wanted.np3Base},
-                                     {"SUM_Sertifikat", wanted.certificateSum},
-                                     {"Operator", double(context.user)}});
+    Result<qint64> invoice =
+        insert(work, QStringLiteral("Naklad"),
+               {{"Kod", wanted.kod > 0 ? QVariant(double(wanted.kod)) : QVariant()},
+                {"Data", wanted.date},
+                {"DateReal", wanted.shipDate},
+                {"Legal", wanted.legal ? 1 : 0},
+                {"Met", wanted.method},
+                {"Oplata", wanted.taxOnTop ? 1 : 0},
+                {"Kod_Klienta", double(*buyer)},
+                {"Kod_GruzPol", double(*consignee)},
+                {"Kod_GruzOut", double(*consignor)},
+                {"Kod_Prodavca", double(*sellerKod)},
+                {"SUM_Pokupki", wanted.purchaseSum},
+                {"NP5SUM", wanted.np5},
+                {"NP5BazaSUM", wanted.np5Base},
+                {"NP3SUM", wanted.np3},
+                {"NP3BazaSUM", wanted.np3Base},
+                {"SUM_Sertifikat", wanted.certificateSum},
+                {"Operator", double(context.user)}});
     if (!invoice.ok())
         return R::failure(invoice.error());
     if (Status s = lines(*invoice, wanted); !s.ok())

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void searchesLinksAndFilters();
     void openedWindowsAndPapers();
     void priceControlWindow();
+    void agentPageAddsACommission();
 
 private:
     double number(const QString &sql, const QVariantList &params = {});
@@ -609,6 +610,44 @@ void TestReceiptWindow::openedWindowsAndPapers()
     QVERIFY(printed.contains(QStringLiteral("Сумма расхода")));
     // The exchange buffer stays disabled: it has no store here.
     QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("ButtonBuffer"))->isEnabled());
+}
+
+// "Добавить" makes a commission of the principal chosen in its navigator, and the list, which
+// follows the principal, shows it with its agent.
+void TestReceiptWindow::agentPageAddsACommission()
+{
+    stock::ReceiptWindow w(*m_dm, 1);
+    w.resize(1024, 768);
+    const qint64 agent = qint64(number("SELECT MAX(Kod) FROM Vado.Klient_"));
+    w.hooks().pickSupplier = [agent](QWidget *, qint64, qint64 *kod) {
+        *kod = agent;
+        return true;
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(4);
+    engine::Table *principals = m_dm->table(QStringLiteral("RekvizFree"));
+    QVERIFY(principals && principals->isActive() && !principals->isEmpty());
+    auto *navigator = w.findChild<ui::DBNavigator *>(QStringLiteral("DBNavigatorRekvizFree"));
+    QVERIFY(navigator);
+    navigator->click(ui::DBNavigator::Last);
+    const double principal = principals->fieldByName(QStringLiteral("KOD")).asFloat();
+    QVERIFY(principal > 0);
+    const double before =
+        number("SELECT COUNT(*) FROM PorucDok WHERE Kod_Prodavca = ?", {principal});
+    m_messages.clear();
+    click(w, "ButtonAddPoruch");
+    QCOMPARE(number("SELECT COUNT(*) FROM PorucDok WHERE Kod_Prodavca = ?", {principal}),
+             before + 1);
+    const double made = number("SELECT MAX(Kod) FROM PorucDok");
+    QCOMPARE(number("SELECT Kod_Klienta FROM PorucDok WHERE Kod = ?", {made}), double(agent));
+    // The list shows the new commission as its current row.
+    auto *grid = w.findChild<ui::DBGrid *>(QStringLiteral("DBGridPorucDok"));
+    QVERIFY(grid);
+    QCOMPARE(cell(*grid, QStringLiteral("Код")).toDouble(), made);
+    QCOMPARE(cell(*grid, QStringLiteral("Код агента")).toDouble(), double(agent));
+    save(w, QStringLiteral("stock_receipt_agent_commission-1024x768.png"));
 }
 
 void TestReceiptWindow::priceControlWindow()
