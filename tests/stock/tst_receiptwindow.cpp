@@ -373,6 +373,47 @@ void TestReceiptWindow::receiptToStockAndBack()
     save(k, QStringLiteral("stock_cards_browse.png"));
     cardPages->setCurrentIndex(1);
     save(k, QStringLiteral("stock_cards_edit.png"));
+    save(k, QStringLiteral("stock_cards_edit-1024x768.png"));
+    // "Редактирование" names the category, the supplier and the warehouse, shows both places
+    // and the current quantity, and offers VAT, unit and country as lists.
+    const auto shown = [&k](const char *name) {
+        auto *e = k.findChild<QLineEdit *>(QLatin1String(name));
+        return e ? e->text() : QStringLiteral("<none>");
+    };
+    QCOMPARE(
+        shown("DBEditSupplier"),
+        m_vado->scalar("SELECT NAME FROM Klient_ WHERE Kod = ?", {supplier})->toString().trimmed());
+    QCOMPARE(shown("DBEditCategory"),
+             m_vado
+                 ->scalar("SELECT NAME FROM Karteg WHERE KOD = ?",
+                          {number("SELECT Kod_Kategorii FROM Karta WHERE Kod = ?", {again})})
+                 ->toString()
+                 .trimmed());
+    QCOMPARE(shown("DBEditWarehouse"),
+             m_vado
+                 ->scalar("SELECT Name FROM Box WHERE Kod = ?",
+                          {number("SELECT Sklad FROM Karta WHERE Kod = ?", {again})})
+                 ->toString()
+                 .trimmed());
+    QCOMPARE(shown("DBEditKol").toDouble(), kolAll - 1);
+    for (const char *place : {"DBEditKol_SkladN1", "DBEditOstatok_Kol_SkladN1",
+                              "DBEditRashod_Sum_SkladN2", "DBEditBeginOstatok_Sum_SkladN1"})
+        QVERIFY2(k.findChild<QLineEdit *>(QLatin1String(place)), place);
+    for (const char *list :
+         {"DBLookupComboBoxNds", "DBLookupComboBoxCi", "DBLookupComboBoxCountry"}) {
+        auto *combo = k.findChild<QComboBox *>(QLatin1String(list));
+        QVERIFY2(combo && combo->count() > 0, list);
+    }
+    auto *vat = k.findChild<QComboBox *>(QStringLiteral("DBLookupComboBoxNds"));
+    QCOMPARE(vat->currentText().toDouble(), number("SELECT Nds FROM Karta WHERE Kod = ?", {again}));
+    // Choosing another rate stores it.
+    const int otherRate = vat->currentIndex() == 0 ? 1 : 0;
+    const double rate = vat->itemData(otherRate).toDouble();
+    vat->setCurrentIndex(otherRate);
+    Q_EMIT vat->activated(otherRate);
+    QCOMPARE(number("SELECT Nds FROM Karta WHERE Kod = ?", {again}), rate);
+    QCOMPARE(k.findChild<QLineEdit *>(QStringLiteral("DBEditData_Max"))->maxLength(), 8);
+    QCOMPARE(k.findChild<QLineEdit *>(QStringLiteral("DBEditNo"))->maxLength(), 1);
     // The labels of the listed fields open the small directory captioned like them; the card
     // has no markups, so their list is off.
     QString directory;
