@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <cmath>
+
 namespace kestrel::reports {
 
 namespace {
@@ -21,7 +23,7 @@ const QImage &measureDevice()
 {
     static const QImage device = [] {
         QImage image(8, 8, QImage::Format_ARGB32);
-        const int dotsPerMeter = int(kMeasureDpi / 0.0254 + 0.5);
+        const int dotsPerMeter = int(std::lround(kMeasureDpi / 0.0254));
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;

@@ -506,7 +506,8 @@ void TestPapers::pdfTextOfTheSavedPaper_data()
                                                         "Сумма с учетом НДС",
                                                         "796",
                                                         "166",
-                                                        "Номер документа"}
+                                                        "Номер документа",
+                                                        "Дата составления 312"}
                                          << QStringList{};
     // The tax invoices print each line's country from the store and their drawn number.
     QTest::newRow("TQRShet country")
