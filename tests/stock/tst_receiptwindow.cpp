@@ -659,7 +659,8 @@ void TestReceiptWindow::agentPageAddsACommission()
 {
     stock::ReceiptWindow w(*m_dm, 1);
     w.resize(1024, 768);
-    const qint64 agent = qint64(number("SELECT MAX(Kod) FROM Vado.Klient_"));
+    const qint64 agent = m_vado->scalar("SELECT MAX(Kod) FROM Klient_")->toLongLong();
+    QVERIFY(agent > 0);
     w.hooks().pickSupplier = [agent](QWidget *, qint64, qint64 *kod) {
         *kod = agent;
         return true;
