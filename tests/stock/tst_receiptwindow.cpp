@@ -433,6 +433,18 @@ void TestReceiptWindow::receiptToStockAndBack()
                             "выставить даты min и max!"));
     const qint64 fresh = k.currentCard();
     QVERIFY(fresh != again);
+    // Losing the focus reads the stock view again: a price another workstation changed shows.
+    engine::Table *stockView = m_dm->table(QStringLiteral("KartaOborot"));
+    VERIFY_OK(stockView->refresh());
+    QVERIFY(stockView->locate(QStringLiteral("Kod"), double(fresh)));
+    const double price = stockView->fieldByName(QStringLiteral("Cena_Prodag")).asFloat();
+    QVERIFY(m_vespera->exec("UPDATE Karta SET Cena_Prodag = ? WHERE Kod = ?", {price + 1, fresh}));
+    QCOMPARE(stockView->fieldByName(QStringLiteral("Cena_Prodag")).asFloat(), price);
+    QEvent away(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(&k, &away);
+    QVERIFY(!k.isActiveWindow());
+    QCOMPARE(stockView->fieldByName(QStringLiteral("Kod")).asFloat(), double(fresh));
+    QCOMPARE(stockView->fieldByName(QStringLiteral("Cena_Prodag")).asFloat(), price + 1);
 
     // What the tables hold.
     QCOMPARE(number("SELECT Kod_Klienta FROM Dok WHERE Kod = ?", {dok}), double(supplier));
