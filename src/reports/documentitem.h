@@ -8,6 +8,10 @@
 
 namespace kestrel::reports {
 
+/// The air the renderer leaves between a text and its box's left and right edges (the
+/// cell's frame lines); a text is laid out and measured in the box less twice this.
+inline constexpr double kTextPaddingMm = 0.7;
+
 /// One positioned thing on a laid-out page. All geometry is in millimetres from the page's
 /// top-left corner; renderers scale it to their device.
 struct DocumentItem

@@ -15,8 +15,6 @@ namespace kestrel::reports {
 
 namespace {
 
-const double kTextPaddingMm = 0.7;
-
 QPageLayout pageLayoutFor(const QSizeF &sizeMm)
 {
     const bool landscape = sizeMm.width() > sizeMm.height();

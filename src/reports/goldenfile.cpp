@@ -1,6 +1,7 @@
 #include "reports/goldenfile.h"
 
 #include "reports/pagemodel.h"
+#include "reports/textfit.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +104,12 @@ QString GoldenFile::lineDiff(const QString &expected, const QString &actual)
 
 Status GoldenFile::compare(const Document &document, const QString &path)
 {
-    return compare(pageModelText(document), path);
+    // A page whose text runs out of its box is wrong however well it matches the file.
+    const Status fit = TextFit::check(document);
+    const Status same = compare(pageModelText(document), path);
+    if (fit.ok())
+        return same;
+    return Status::failure(fit.error() + (same.ok() ? QString() : u'\n' + same.error()));
 }
 
 Status GoldenFile::compare(const QString &actual, const QString &path)

@@ -22,7 +22,9 @@ public:
 
     /// Compares `actual` with the file at `path` (UTF-8, "\n" line ends).
     static Status compare(const QString &actual, const QString &path);
-    /// Compares the page model of `document` (pageModelText) with the file at `path`.
+    /// Compares the page model of `document` (pageModelText) with the file at `path`, and
+    /// fails too when a text of the document does not fit its box (TextFit::check), even
+    /// while the file is rewritten.
     static Status compare(const Document &document, const QString &path);
 
     /// Lines only in `expected` start with "-", lines only in `actual` with "+", two lines

@@ -77,6 +77,14 @@ public:
     /// A stretching text grows its band so that all its wrapped lines print.
     bool stretch() const { return m_stretch; }
     ReportElement &setStretch(bool stretch = true);
+    /// On a form of two halves side by side, an element of the left half only (the store's
+    /// copy "для склада"); on any other form it prints as every element does.
+    bool firstHalfOnly() const { return m_firstHalfOnly; }
+    ReportElement &setFirstHalfOnly(bool only = true)
+    {
+        m_firstHalfOnly = only;
+        return *this;
+    }
     Scope scope() const { return m_scope; }
     /// For Scope::Group, the group index (0 = outermost); -1 means the band's own group or
     /// the innermost group.
@@ -110,6 +118,7 @@ private:
     double m_frameWidth = 0.2;
     bool m_visible = true;
     bool m_stretch = false;
+    bool m_firstHalfOnly = false;
     Scope m_scope = Scope::Auto;
     int m_scopeGroup = -1;
     QImage m_image;

@@ -388,8 +388,10 @@ struct ReportLayout::Impl
         const QString text = elementText(ce, cb);
         if (text.isEmpty())
             return e.rect().height();
+        // The renderer draws a plain text inside the box less its padding: wrap at that width.
+        const double textWidthPx = widthPx - 2 * kTextPaddingMm * pxPerMm;
         QFontMetricsF metrics(e.font(), &measureDevice());
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthPx, 1e7),
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, textWidthPx, 1e7),
                                                    Qt::TextWordWrap | e.alignment(), text);
         return std::max(e.rect().height(), bounds.height() / pxPerMm);
     }
@@ -422,18 +424,18 @@ struct ReportLayout::Impl
     void emitBand(const CompiledBand *cb, double height, double top)
     {
         const double left = report.pageSetup().marginLeft + xOffset;
-        emitBandAt(cb, height, top, left);
+        emitBandAt(cb, height, top, left, false);
         if (report.sideBySideOffset() > 0.0)
-            emitBandAt(cb, height, top, left + report.sideBySideOffset());
+            emitBandAt(cb, height, top, left + report.sideBySideOffset(), true);
     }
 
-    void emitBandAt(const CompiledBand *cb, double height, double top, double left)
+    void emitBandAt(const CompiledBand *cb, double height, double top, double left, bool secondHalf)
     {
         const double designHeight = cb->band->layoutHeight();
         const double delta = height - designHeight;
         for (const CompiledElement &ce : cb->elements) {
             const ReportElement &e = *ce.element;
-            if (!e.isVisible())
+            if (!e.isVisible() || (secondHalf && e.firstHalfOnly()))
                 continue;
             QRectF rect = e.rect().translated(left, top);
             if (delta > 0 && e.kind() != ReportElement::Kind::Line &&

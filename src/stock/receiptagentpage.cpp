@@ -8,11 +8,13 @@
 #include "engine/table.h"
 #include "ui/datebox.h"
 #include "ui/dbgrid.h"
+#include "ui/dbnavigator.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,6 +69,30 @@ ReceiptAgentPage::ReceiptAgentPage(data::DataModule &dm, QWidget *parent)
               &m_freeTo);
     filters->addStretch(1);
     layout->addLayout(filters);
+
+    // The principal: the firm the agent works for. Its navigator chooses whose commissions
+    // the list shows and whom "Добавить" makes a commission for.
+    auto *principalRow = new QHBoxLayout;
+    auto *principalCaption = new QLabel(QStringLiteral("Принципал"), this);
+    principalCaption->setObjectName(QStringLiteral("LabelRekvizFree"));
+    principalRow->addWidget(principalCaption);
+    auto *principals = new ui::DBGrid(this);
+    principals->setObjectName(QStringLiteral("DBGridRekvizFree"));
+    principals->addColumn(names::field::REKVIZ::KOD, QStringLiteral("Код"), 6);
+    principals->addColumn(names::field::REKVIZ::NAME, QStringLiteral("Принципал"), 40);
+    principals->addColumn(names::field::REKVIZ::INN, QStringLiteral("ИНН"), 12);
+    principals->setReadOnly(true);
+    principals->setDataSource(dm.sourceOf(names::view::RekvizFree));
+    principals->setMaximumHeight(110);
+    principalRow->addWidget(principals, 1);
+    auto *principalNavigator = new ui::DBNavigator(this);
+    principalNavigator->setObjectName(QStringLiteral("DBNavigatorRekvizFree"));
+    principalNavigator->setVisibleButtons(ui::DBNavigator::First | ui::DBNavigator::Prior |
+                                          ui::DBNavigator::Next | ui::DBNavigator::Last |
+                                          ui::DBNavigator::Refresh);
+    principalNavigator->setDataSource(dm.sourceOf(names::view::RekvizFree));
+    principalRow->addWidget(principalNavigator, 0, Qt::AlignTop);
+    layout->addLayout(principalRow);
 
     namespace p = names::field::PorucDok;
     auto *commissions = new ui::DBGrid(this);

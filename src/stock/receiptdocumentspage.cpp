@@ -2,7 +2,10 @@
 
 #include "receiptpageparts.h"
 
+#include "data/datamodule.h"
+#include "data/names.h"
 #include "ui/dbgrid.h"
+#include "ui/dblabel.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -25,6 +28,13 @@ ReceiptDocumentsPage::ReceiptDocumentsPage(data::DataModule &dm, QWidget *parent
     createDate = receiptButton(QStringLiteral("Создан"), QStringLiteral("ButtonCreateDate"), this,
                                QStringLiteral("Смена даты создания"));
     row->addWidget(createDate);
+    // The day the document was entered, beside the button that changes it.
+    auto *created = new ui::DBLabel(this);
+    created->setObjectName(QStringLiteral("DBTextCreateDate"));
+    created->setDataSource(dm.sourceOf(data::names::view::Dok));
+    created->setField(data::names::field::Dok::CreateDate);
+    created->setMinimumWidth(70);
+    row->addWidget(created);
     newDocument = receiptButton(QStringLiteral("+"), QStringLiteral("ButtonNewDok"), this,
                                 QStringLiteral("Новый документ"));
     row->addWidget(newDocument);

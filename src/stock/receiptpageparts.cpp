@@ -49,6 +49,8 @@ ui::DBGrid *receiptDocumentsGrid(data::DataModule &dm, QWidget *parent, const QS
         g->addColumn(QStringLiteral("P"), QStringLiteral("PS"), 16);
     }
     g->addColumn(f::SUM_Pokupki, QStringLiteral("СУММА"), 10);
+    if (documentsPage)
+        g->addColumn(f::CreateDate, QStringLiteral("Создан"), 10);
     g->setReadOnly(true);
     g->setDataSource(dm.sourceOf(names::view::Dok));
     // "Оплата" in red while the purchase sum is unpaid by more than a kopeck.

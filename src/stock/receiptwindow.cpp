@@ -223,6 +223,7 @@ ReceiptRules ReceiptWindow::rules() const
     r.lastPurchasePrice = o.checked(QStringLiteral("CheckBoxCenaPokup"));
     r.lastSalePrice = o.checked(QStringLiteral("CheckBoxCenaProdagi"));
     r.supplierTotals = o.checked(QStringLiteral("CheckBoxDokSumKlient"));
+    r.certificatesByLot = data::DataModule::certificatesByLot(m_catalogueKod);
     r.currentWarehouse = m_catalogueKod; // the open database's catalogue row is the warehouse
     r.operatorKod = m_dm.workSession().userKod().toInt();
     r.journal = m_dm.journalEnabled();

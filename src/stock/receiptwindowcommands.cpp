@@ -21,6 +21,7 @@
 #include "ui/typednumber.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,8 +231,12 @@ void ReceiptWindow::deleteLine()
 void ReceiptWindow::lotSend()
 {
     const qint64 lot = currentLot();
-    if (!lot)
+    if (!lot) {
+        // A line without lots: the operator is told to distribute it first.
+        if (const qint64 line = currentLine())
+            (void)report(rules().checkLineHasLots(line)); // the message says it all
         return;
+    }
     if (report(Status::from(rules().lotSend(lot))))
         refreshViews(currentDocument(), currentLine());
 }
@@ -239,8 +244,11 @@ void ReceiptWindow::lotSend()
 void ReceiptWindow::lotReturn()
 {
     const qint64 lot = currentLot();
-    if (!lot)
+    if (!lot) {
+        if (const qint64 line = currentLine())
+            (void)report(rules().checkLineHasLots(line)); // the message says it all
         return;
+    }
     if (report(rules().lotReturn(lot)))
         refreshViews(currentDocument(), currentLine());
 }
@@ -377,7 +385,13 @@ void ReceiptWindow::recalculateDocument()
 void ReceiptWindow::recalculateSales(bool fromLots)
 {
     ReceiptRules r = rules();
-    auto n = fromLots ? r.recalculateSalesFromLots() : r.recalculateSalesFromLines();
+    // The caption names the supplier whose lines are being done.
+    const auto progress = [this](const QString &supplier) {
+        setWindowTitle(supplier);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    auto n =
+        fromLots ? r.recalculateSalesFromLots(progress) : r.recalculateSalesFromLines(progress);
     setWindowTitle(QStringLiteral("Kestrel-2000+ ПРИХОД"));
     if (report(Status::from(n)))
         refreshViews(currentDocument(), currentLine());
@@ -460,13 +474,21 @@ void ReceiptWindow::addCommission()
     if (!ui::confirm(this, QStringLiteral("Добавить поручение?")))
         return;
     ReceiptRules r = rules();
-    auto kod = r.newCommission();
+    // The principal chosen in its navigator owns the commission.
+    engine::Table *principals = view(views::RekvizFree);
+    const qint64 principal =
+        principals && principals->isActive() && !principals->isEmpty()
+            ? qint64(principals->fieldByName(names::field::REKVIZ::KOD).asFloat())
+            : 0;
+    auto kod = r.newCommission(principal);
     if (!report(Status::from(kod)))
         return;
     qint64 agent = 0;
     if (m_hooks.pickSupplier && m_hooks.pickSupplier(this, 0, &agent) && agent)
         (void)report(r.setCommissionAgent(*kod, agent)); // the message says it all
     refreshViews(currentDocument());
+    if (engine::Table *p = view(views::PorucDok))
+        p->locate(names::field::PorucDok::Kod, double(*kod));
 }
 
 void ReceiptWindow::setCommissionAgent()

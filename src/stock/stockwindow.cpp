@@ -1,6 +1,7 @@
 // The stock card window, established name TFCklad.
 #include "stockwindow.h"
 
+#include "stock/rules/carddetails.h"
 #include "stock/rules/stockcards.h"
 #include "stockapi.h"
 
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,43 +31,112 @@ namespace kestrel::stock {
 
 namespace {
 
+// How the card window shows a field: read-only text, a name read through its code (the key
+// starts with '#'), an edit, or a list.
+enum class FieldKind { Shown, Name, Edit, List };
+
 struct CardField
 {
     const char *field;
     const char *caption;
-    bool editable;
+    FieldKind kind;
 };
 
+// The card, its two places and the fields free to edit, three to a row.
 const QList<CardField> kCardFields{
-    {"Kod", "Код карты", false},
-    {"NAME", "Наименование", false},
-    {"Kod_Tovar", "Код товара", false},
-    {"Kod_Kategorii", "Категория", false},
-    {"Kod_Postavshika", "Поставщик", false},
-    {"Nakladnaj", "Документ", false},
-    {"Data", "Дата", false},
-    {"Sklad", "Склад", false},
-    {"Kol_All", "Кол-во всего", false},
-    {"Sum_All", "Сумма всего", false},
-    {"Kol_SkladN2", "Приход", false},
-    {"Rashod_Kol_SkladN2", "Расход", false},
-    {"Ostatok_Kol_SkladN2", "Остаток", false},
-    {"Ostatok_Sum_SkladN2", "Сумма остатка", false},
-    {"BeginOstatok_Kol_SkladN2", "Кол-во на начало", false},
-    {"BeginOstatok_Sum_SkladN2", "Сумма на начало", false},
-    {"Nds", "% НДС", true},
-    {"Ci", "Ед. изм.", true},
-    {"Orig_pak", "В упаковке", true},
-    {"Data_Max", "Срок годности", true},
-    {"Data_Min", "Дата предупреждения", true},
-    {"No", "% налог", true},
-    {"Cena", "Цена завода", true},
-    {"N_Zakaz", "Заказ", true},
-    {"Country", "Страна", true},
-    {"KodTD", "Код ГТД", true},
-    {"Artikul", "Артикул", true},
-    {"Cena_Pokup", "Цена покупки", true},
+    {"Kod", "Код карты", FieldKind::Shown},
+    {"NAME", "Наименование", FieldKind::Shown},
+    {"Kod_Tovar", "Код товара", FieldKind::Shown},
+    {"#Category", "Категория", FieldKind::Name},
+    {"#Supplier", "Поставщик", FieldKind::Name},
+    {"#SupplierKind", "Тип поставщика", FieldKind::Name},
+    {"Nakladnaj", "Документ", FieldKind::Shown},
+    {"Data", "Дата", FieldKind::Shown},
+    {"#Warehouse", "Склад", FieldKind::Name},
+    {"Kol", "Текущее кол-во", FieldKind::Shown},
+    {"Kol_All", "Кол-во всего", FieldKind::Shown},
+    {"Sum_All", "Сумма всего", FieldKind::Shown},
+    {"Kol_SkladN1", "Приход, место 1", FieldKind::Shown},
+    {"Sum_SkladN1", "Сумма прихода, место 1", FieldKind::Shown},
+    {"BeginOstatok_Kol_SkladN1", "На начало, место 1", FieldKind::Shown},
+    {"BeginOstatok_Sum_SkladN1", "Сумма на начало, место 1", FieldKind::Shown},
+    {"Rashod_Kol_SkladN1", "Расход, место 1", FieldKind::Shown},
+    {"Rashod_Sum_SkladN1", "Сумма расхода, место 1", FieldKind::Shown},
+    {"Ostatok_Kol_SkladN1", "Остаток, место 1", FieldKind::Shown},
+    {"Ostatok_Sum_SkladN1", "Сумма остатка, место 1", FieldKind::Shown},
+    {"Kol_SkladN2", "Приход, место 2", FieldKind::Shown},
+    {"Sum_SkladN2", "Сумма прихода, место 2", FieldKind::Shown},
+    {"BeginOstatok_Kol_SkladN2", "На начало, место 2", FieldKind::Shown},
+    {"BeginOstatok_Sum_SkladN2", "Сумма на начало, место 2", FieldKind::Shown},
+    {"Rashod_Kol_SkladN2", "Расход, место 2", FieldKind::Shown},
+    {"Rashod_Sum_SkladN2", "Сумма расхода, место 2", FieldKind::Shown},
+    {"Ostatok_Kol_SkladN2", "Остаток, место 2", FieldKind::Shown},
+    {"Ostatok_Sum_SkladN2", "Сумма остатка, место 2", FieldKind::Shown},
+    {"Nds", "% НДС", FieldKind::List},
+    {"Ci", "Ед. изм.", FieldKind::List},
+    {"Orig_pak", "В упаковке", FieldKind::Edit},
+    {"Data_Max", "Срок годности", FieldKind::Edit},
+    {"Data_Min", "Дата предупреждения", FieldKind::Edit},
+    {"No", "% налог", FieldKind::Edit},
+    {"Cena", "Цена завода", FieldKind::Edit},
+    {"N_Zakaz", "Заказ", FieldKind::Edit},
+    {"Country", "Страна", FieldKind::List},
+    {"KodTD", "Код ГТД", FieldKind::Edit},
+    {"Artikul", "Артикул", FieldKind::Edit},
+    {"Cena_Pokup", "Цена покупки", FieldKind::Edit},
 };
+
+// The list of a listed field: its view, the field it shows and the field it stores.
+struct FieldList
+{
+    QString view;
+    QString shown;
+    QString stored;
+};
+
+const QHash<QString, FieldList> &fieldLists()
+{
+    static const QHash<QString, FieldList> lists{
+        {QStringLiteral("Nds"),
+         {QStringLiteral("NDS"), QStringLiteral("NDS"), QStringLiteral("NDS")}},
+        {QStringLiteral("Ci"),
+         {QStringLiteral("CI"), QStringLiteral("Name"), QStringLiteral("Name")}},
+        {QStringLiteral("Country"),
+         {QStringLiteral("S_CountrKarta"), QStringLiteral("Name"), QStringLiteral("Kod")}}};
+    return lists;
+}
+
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15);
+}
+
+// Every row of a small directory view, by pages so that its cursor stays.
+QList<QPair<QString, QVariant>> listItems(engine::Table *t, const FieldList &list)
+{
+    QList<QPair<QString, QVariant>> items;
+    if (!t || !t->isActive())
+        return items;
+    const int shown = t->fieldIndex(list.shown);
+    const int stored = t->fieldIndex(list.stored);
+    if (shown < 0 || stored < 0)
+        return items;
+    engine::Bookmark from;
+    bool inclusive = true;
+    for (;;) {
+        const QList<engine::Record> page = t->page(from, 200, true, inclusive);
+        for (const engine::Record &r : page) {
+            const QVariant s = r.values.value(shown);
+            const QString text =
+                s.typeId() == QMetaType::Double ? numberText(s) : s.toString().trimmed();
+            items.append({text, r.values.value(stored)});
+        }
+        if (page.size() < 200)
+            return items;
+        from = engine::Bookmark{page.last().rowId};
+        inclusive = false;
+    }
+}
 
 } // namespace
 
@@ -158,28 +229,44 @@ QWidget *StockWindow::buildEditPage()
     for (const CardField &f : kCardFields) {
         const QString field = QLatin1String(f.field);
         auto *label = new QLabel(QString::fromUtf8(f.caption), page);
-        // The labels of the listed fields open their small directory.
-        static const QHash<QString, QString> lists{
-            {QStringLiteral("Nds"), QStringLiteral("NDS")},
-            {QStringLiteral("Ci"), QStringLiteral("CI")},
-            {QStringLiteral("Country"), QStringLiteral("S_CountrKarta")}};
-        if (lists.contains(field))
-            directoryLabel(label, QStringLiteral("Label") + field, lists.value(field));
-        auto *edit = new QLineEdit(page);
-        edit->setObjectName(QStringLiteral("DBEdit") + field);
-        edit->setReadOnly(!f.editable);
-        label->setBuddy(edit);
-        grid->addWidget(label, i / 2, (i % 2) * 2);
-        grid->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-        m_fields.insert(field, edit);
-        if (f.editable) {
-            connect(edit, &QLineEdit::editingFinished, this, [this, field] {
-                if (!m_loading && m_fields.value(field)->text() != m_loaded.value(field))
-                    fieldLeft(field);
+        QWidget *editor = nullptr;
+        if (f.kind == FieldKind::List) {
+            // The labels of the listed fields open their small directory.
+            directoryLabel(label, QStringLiteral("Label") + field, fieldLists().value(field).view);
+            auto *list = new QComboBox(page);
+            list->setObjectName(QStringLiteral("DBLookupComboBox") + field);
+            connect(list, &QComboBox::activated, this, [this, field] {
+                if (!m_loading)
+                    listChosen(field);
             });
+            m_lists.insert(field, list);
+            editor = list;
+        } else {
+            auto *edit = new QLineEdit(page);
+            edit->setObjectName(QStringLiteral("DBEdit") +
+                                field.mid(field.startsWith(u'#') ? 1 : 0));
+            edit->setReadOnly(f.kind != FieldKind::Edit);
+            // The dates are typed "дд.мм.гг", the tax mark is one digit.
+            if (field.startsWith(QLatin1String("Data_")))
+                edit->setMaxLength(CardDetails::kDateLength);
+            else if (field == u"No")
+                edit->setMaxLength(CardDetails::kTaxMarkLength);
+            m_fields.insert(field, edit);
+            if (f.kind == FieldKind::Edit) {
+                connect(edit, &QLineEdit::editingFinished, this, [this, field] {
+                    if (!m_loading && m_fields.value(field)->text() != m_loaded.value(field))
+                        fieldLeft(field);
+                });
+            }
+            editor = edit;
         }
+        label->setBuddy(editor);
+        grid->addWidget(label, i / 3, (i % 3) * 2);
+        grid->addWidget(editor, i / 3, (i % 3) * 2 + 1);
         ++i;
     }
+    for (int c = 1; c < 6; c += 2)
+        grid->setColumnStretch(c, 1);
     layout->addLayout(grid);
     auto *row = new QHBoxLayout;
     auto *goods = new QPushButton(QStringLiteral("Товар"), page);
@@ -283,33 +370,86 @@ void StockWindow::loadCard()
 {
     m_loading = true;
     engine::Table *k = m_dm.table(QStringLiteral("Karta"));
-    const bool has = currentCard() != 0;
+    const qint64 card = currentCard();
+    const bool has = card != 0;
     m_pages->setTabEnabled(1, has);
     for (const auto &[label, view] : {std::pair{m_plusList, "Kplus"}, {m_minusList, "KMinus"}}) {
         engine::Table *t = m_dm.table(QLatin1String(view));
         label->setEnabled(has && t && t->isActive() && !t->isEmpty());
     }
+    CardNames names;
+    if (has && connection()) {
+        // A name that cannot be read shows empty; the codes stay on the card.
+        if (Result<CardNames> n = CardDetails(*connection()).names(card); n.ok())
+            names = *n;
+    }
+    const QHash<QString, QString> nameTexts{{QStringLiteral("#Category"), names.category},
+                                            {QStringLiteral("#Supplier"), names.supplier},
+                                            {QStringLiteral("#SupplierKind"), names.supplierKind},
+                                            {QStringLiteral("#Warehouse"), names.warehouse}};
     for (auto it = m_fields.begin(); it != m_fields.end(); ++it) {
         QString text;
-        if (has) {
+        if (has && it.key().startsWith(u'#')) {
+            text = nameTexts.value(it.key());
+        } else if (has) {
             const QVariant v = k->fieldByName(it.key()).value();
-            if (v.typeId() == QMetaType::QDate)
+            if (it.key().startsWith(QLatin1String("Data_")))
+                text = CardDetails::dateText(v.toDate());
+            else if (v.typeId() == QMetaType::QDate)
                 text = v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
             else if (v.typeId() == QMetaType::Double)
-                text = QString::number(v.toDouble(), 'g', 15);
+                text = numberText(v);
             else
                 text = v.toString();
         }
         it.value()->setText(text);
+        it.value()->setCursorPosition(0); // a long name shows its beginning
         m_loaded.insert(it.key(), text);
     }
+    for (auto it = m_lists.begin(); it != m_lists.end(); ++it)
+        loadList(it.key(), has ? k->fieldByName(it.key()).value() : QVariant());
     if (has) {
         StockCards cards(*connection());
-        auto p = cards.places(currentCard());
+        auto p = cards.places(card);
         m_fields.value(QStringLiteral("Cena_Pokup"))
             ->setEnabled(p && StockCards::accountingPriceEditable(*p));
     }
     m_loading = false;
+}
+
+void StockWindow::loadList(const QString &field, const QVariant &value)
+{
+    QComboBox *list = m_lists.value(field);
+    const FieldList &source = fieldLists().value(field);
+    list->clear();
+    for (const auto &[text, stored] : listItems(m_dm.table(source.view), source))
+        list->addItem(text, stored);
+    const bool number = field != u"Ci";
+    int at = -1;
+    for (int i = 0; i < list->count() && at < 0; ++i) {
+        const QVariant item = list->itemData(i);
+        if (number ? item.toDouble() == value.toDouble() && !value.isNull()
+                   : item.toString().trimmed() == value.toString().trimmed())
+            at = i;
+    }
+    // A value the list does not hold stays visible as the card has it.
+    if (at < 0 && !value.isNull() && !value.toString().trimmed().isEmpty()) {
+        list->addItem(number ? numberText(value) : value.toString().trimmed(), value);
+        at = list->count() - 1;
+    }
+    list->setCurrentIndex(at);
+}
+
+void StockWindow::listChosen(const QString &field)
+{
+    const qint64 card = currentCard();
+    QComboBox *list = m_lists.value(field);
+    if (!card || list->currentIndex() < 0)
+        return;
+    StockCards cards(*connection());
+    if (Status s = cards.editDetails(card, {{field, list->currentData()}}); !s)
+        ui::showError(this, s.error());
+    refresh(card);
 }
 
 void StockWindow::fieldLeft(const QString &field)
@@ -324,14 +464,22 @@ void StockWindow::fieldLeft(const QString &field)
     const QString text = m_fields.value(field)->text();
     QVariant value = text;
     if (field.startsWith(QLatin1String("Data_"))) {
-        const QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-        if (!text.isEmpty() && !d.isValid()) {
-            ui::showError(this, QStringLiteral("'%1' - неправильная дата").arg(text));
+        const Result<QDate> d = CardDetails::dateFromText(text);
+        if (!d.ok()) {
+            ui::showError(this, d.error());
             loadCard();
             return;
         }
-        value = d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
-    } else if (field != u"Ci" && field != u"KodTD" && field != u"Artikul") {
+        value = d->isValid() ? QVariant(d->toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+    } else if (field == u"No") {
+        const Result<double> mark = CardDetails::taxMarkFromText(text);
+        if (!mark.ok()) {
+            ui::showError(this, mark.error());
+            loadCard();
+            return;
+        }
+        value = *mark;
+    } else if (field != u"KodTD" && field != u"Artikul") {
         bool ok = false;
         value = QString(text).replace(u',', u'.').toDouble(&ok);
         if (!ok) {
@@ -424,6 +572,16 @@ void StockWindow::replaceGoods()
     if (Status s = cards.replaceGoods(card, goods); !s)
         ui::showError(this, s.error());
     refresh(card);
+}
+
+void StockWindow::changeEvent(QEvent *event)
+{
+    // Another window may write off while this one is away: the stock view is read again.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        if (engine::Table *t = m_dm.table(QStringLiteral("KartaOborot")); t && t->isActive())
+            (void)t->refresh(); // a view that cannot re-read keeps its rows until the next one
+    }
+    QDialog::changeEvent(event);
 }
 
 void StockWindow::closeEvent(QCloseEvent *event)

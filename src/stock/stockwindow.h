@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    /// Losing the focus re-reads the stock view (`KartaOborot`).
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -56,6 +59,9 @@ private:
     void search(const QString &text);
     void loadCard();
     void fieldLeft(const QString &field);
+    /// The list of a listed field (VAT, unit, country) filled from its directory, on `value`.
+    void loadList(const QString &field, const QVariant &value);
+    void listChosen(const QString &field);
     void accountingPriceLeft();
     void refresh(qint64 card);
     engine::Connection *connection() const;
@@ -68,6 +74,7 @@ private:
     QCheckBox *m_byName = nullptr;
     QLineEdit *m_search = nullptr;
     QHash<QString, QLineEdit *> m_fields;
+    QHash<QString, QComboBox *> m_lists;
     QHash<QString, QString> m_loaded;
     QHash<QLabel *, QString> m_directories; ///< label → the view its directory shows
     QLabel *m_plusList = nullptr;

@@ -292,6 +292,12 @@ void TestPrintPanel::everyPrintCommandOnTheDemo()
         screen->click();
         checkBox1 = screen->text();
         main->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->setValue(3);
+        // `SpinEdit1` copies the one-column invoice: the seller's record switches to it.
+        engine::Table *system = dm.table("system");
+        QVERIFY(system && !system->isEmpty());
+        QVERIFY(system->edit());
+        QVERIFY(system->fieldByName(QStringLiteral("Installations")).setValue(true));
+        QVERIFY(system->post());
         previews.clear();
         jobs.clear();
         press(main, "Button18");

@@ -1,9 +1,12 @@
 #include "paperfixture.h"
 
+#include "paperstore.h"
+
 #include "reports/documentrenderer.h"
 #include "reports/reportpreview.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +18,12 @@
 namespace kestrel::test {
 
 namespace {
+
+std::unique_ptr<PaperStore> &paperStore()
+{
+    static std::unique_ptr<PaperStore> store;
+    return store;
+}
 
 sales::InvoicePaper header()
 {
@@ -37,8 +46,9 @@ sales::InvoicePaper header()
                 QStringLiteral("12345678"),
                 QStringLiteral("Иванов И.И."),
                 QStringLiteral("Петрова А.С.")};
+    // The full names as the client views make them: the ownership form before the name.
     p.buyer = {QStringLiteral("Ромашка"),
-               QStringLiteral("ООО \"Ромашка\""),
+               QStringLiteral("ООО Ромашка"),
                QStringLiteral("ООО"),
                QStringLiteral("г. Тверь, пр. Ленина, 5"),
                QStringLiteral("44-55-66"),
@@ -47,9 +57,9 @@ sales::InvoicePaper header()
                QStringLiteral("87654321"),
                QString(),
                QString()};
-    p.consignee = {QStringLiteral("Склад Ромашки"),
+    p.consignee = {QStringLiteral("\"Ромашка\", склад"),
                    QStringLiteral("ООО \"Ромашка\", склад"),
-                   QString(),
+                   QStringLiteral("ООО"),
                    QStringLiteral("г. Тверь, ул. Складская, 7"),
                    QStringLiteral("44-55-68"),
                    QString(),
@@ -121,7 +131,7 @@ sales::InvoicePaper paperInvoice()
          QDate(2024, 1, 10), QDate(2026, 1, 9)}};
     seeds.certificateRegNum = seeds.certificates.first().regNum;
     seeds.certificateNum = seeds.certificates.first().num;
-    seeds.guarantee = QStringLiteral("12 мес.");
+    seeds.guarantee = QStringLiteral("6 мес.");
     sales::PaperLine crate = line(QStringLiteral("Ящик пластиковый (тара)"), 104, 2, 50, 20);
     crate.origPak = 2;
     bread.lot = QStringLiteral("882");
@@ -131,6 +141,31 @@ sales::InvoicePaper paperInvoice()
     p.np5 = 12;
     p.np5Base = 240;
     return p;
+}
+
+void openPaperStore()
+{
+    paperStore() = std::make_unique<PaperStore>();
+}
+
+void closePaperStore()
+{
+    paperStore().reset();
+}
+
+sales::InvoicePaper stored(const sales::InvoicePaper &paper)
+{
+    if (!paperStore()) {
+        qWarning("the paper store is not open");
+        return {};
+    }
+    Result<sales::InvoicePaper> read = paperStore()->read(paper);
+    if (!read.ok()) {
+        qWarning("the paper store: %s", qPrintable(read.error()));
+        return {};
+    }
+    read->tare = paper.tare;
+    return *read;
 }
 
 sales::InvoicePaper kopeckInvoice()
@@ -180,6 +215,11 @@ Status savePageImages(const reports::Document &d, const QString &id)
              .save(dir + QStringLiteral("/paper-") + id + QStringLiteral(".png")))
         return Status::failure(QStringLiteral("the page image of ") + id +
                                QStringLiteral(" was not saved"));
+    // The PDF as "Сохранить в PDF..." writes it, to read the paper at print resolution.
+    if (Status pdf =
+            reports::exportPdf(d, dir + QStringLiteral("/paper-") + id + QStringLiteral(".pdf"));
+        !pdf.ok())
+        return pdf;
     reports::ReportPreview preview(d);
     preview.resize(900, 1000);
     preview.show();

@@ -19,6 +19,13 @@ inline const QDateTime kPaperPrintTime(QDate(2024, 3, 5), QTime(12, 30));
 /// lot of its own; with consignee, consignor, postscript, the firm's footer, the seller's
 /// warranty texts and a certificate receipt order of 120.
 sales::InvoicePaper paperInvoice();
+/// `paper` as the program prints it: written into the paper store's installation, its
+/// numbers drawn from the seller's counters and read back by the invoice paper reader
+/// (PaperStore::read); the tare turnover, which the print reads itself, is kept. Opened by
+/// openPaperStore() (a test's initTestCase) and closed by closePaperStore().
+sales::InvoicePaper stored(const sales::InvoicePaper &paper);
+void openPaperStore();
+void closePaperStore();
 /// Three lines of 0.5 × 20.01: each rounds to 10.01, their unrounded total to 30.02.
 sales::InvoicePaper kopeckInvoice();
 /// Two marked stock cards for price tags.
@@ -28,8 +35,8 @@ QList<QVariantMap> markedCards();
 QString goldenPath(const QString &name);
 /// Whether any text item of `d` contains `part`.
 bool containsText(const reports::Document &d, const QString &part);
-/// Saves the first page of `d` as `paper-<id>.png` and its preview window as
-/// `preview-<id>.png` in the screenshot folder.
+/// Saves the first page of `d` as `paper-<id>.png`, the document as `paper-<id>.pdf` and its
+/// preview window as `preview-<id>.png` in the screenshot folder.
 Status savePageImages(const reports::Document &d, const QString &id);
 /// `d` saved as a PDF and read back by pdftotext, white space folded. pdftotext comes with
 /// poppler-utils (scripts/deps.sh): a missing one is a failure, never a skip.

@@ -46,7 +46,8 @@ reports::Document print(const QString &id, const Setup &setup = {}, int copies =
     options.printTime = test::kPaperPrintTime;
     if (setup)
         setup(paper, options);
-    Result<reports::Document> d = sales::SalesPapers(paper, options).layout(id, copies);
+    Result<reports::Document> d =
+        sales::SalesPapers(test::stored(paper), options).layout(id, copies);
     if (!d.ok())
         qWarning() << d.error();
     return d.ok() ? *d : reports::Document();
@@ -83,6 +84,8 @@ class TestPaperForms : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { test::openPaperStore(); }
+    void cleanupTestCase() { test::closePaperStore(); }
     void everyFormIsRegistered();
     void goldenDocuments_data();
     void goldenDocuments();
@@ -103,6 +106,8 @@ private Q_SLOTS:
     void tareFigures();
     void invoiceFormBySettings_data();
     void invoiceFormBySettings();
+    void invoiceCopiesBySettings_data();
+    void invoiceCopiesBySettings();
     void taxInvoiceFormBySetting_data();
     void taxInvoiceFormBySetting();
     void copiesOfTheOneColumnInvoice();
@@ -458,6 +463,30 @@ void TestPaperForms::invoiceFormBySettings()
     QFETCH(bool, tare);
     QFETCH(QStringList, forms);
     QCOMPARE(sales::paperchoice::invoiceForms(setting, oneColumn, legal, tare), forms);
+}
+
+// `SpinEdit1` copies only the one-column invoice; every other invoice form prints once.
+void TestPaperForms::invoiceCopiesBySettings_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("oneColumn");
+    QTest::addColumn<int>("spin");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("1, one column, 3") << 1 << true << 3 << 3;
+    QTest::newRow("1, one column, 0") << 1 << true << 0 << 1;
+    QTest::newRow("out of range, one column") << 5 << true << 2 << 2;
+    QTest::newRow("1, two columns, 3") << 1 << false << 3 << 1;
+    QTest::newRow("2 ТОРГ-12, one column, 3") << 2 << true << 3 << 1;
+    QTest::newRow("3 landscape, one column, 3") << 3 << true << 3 << 1;
+}
+
+void TestPaperForms::invoiceCopiesBySettings()
+{
+    QFETCH(int, setting);
+    QFETCH(bool, oneColumn);
+    QFETCH(int, spin);
+    QFETCH(int, copies);
+    QCOMPARE(sales::paperchoice::invoiceCopies(setting, oneColumn, spin), copies);
 }
 
 void TestPaperForms::taxInvoiceFormBySetting_data()

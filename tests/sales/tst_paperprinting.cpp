@@ -128,6 +128,8 @@ private Q_SLOTS:
     void invoiceWithTare();
     void purchaseInvoiceToThePrinter();
     void oneColumnInvoiceCopies();
+    void copiesOfTheInvoiceForms_data();
+    void copiesOfTheInvoiceForms();
     void printPanelButtonsPrintTheirPapers_data();
     void printPanelButtonsPrintTheirPapers();
 
@@ -325,6 +327,43 @@ void TestPaperPrinting::oneColumnInvoiceCopies()
     QVERIFY(printing.run(QStringLiteral("Button18"), state, nullptr).ok());
     QCOMPARE(m_previews.size(), 1);
     QCOMPARE(m_jobs, QList<int>{3});
+}
+
+// To the printer, `SpinEdit1` = 3 makes one job of three copies of the one-column invoice
+// and one copy of every other invoice form.
+void TestPaperPrinting::copiesOfTheInvoiceForms_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("oneColumn");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("one column") << 1 << true << 3;
+    QTest::newRow("two columns") << 1 << false << 1;
+    QTest::newRow("ТОРГ-12, one column on") << 2 << true << 1;
+    QTest::newRow("landscape, one column on") << 3 << true << 1;
+}
+
+void TestPaperPrinting::copiesOfTheInvoiceForms()
+{
+    QFETCH(int, setting);
+    QFETCH(bool, oneColumn);
+    QFETCH(int, copies);
+    test::SalesFixture fx;
+    setOption(QStringLiteral("SpinEditNumNaklad"), setting);
+    engine::Table *system = fx.dm().table(QStringLiteral("system"));
+    if (system->isEmpty())
+        QVERIFY(system->append().ok());
+    else
+        QVERIFY(system->edit().ok());
+    QVERIFY(system->fieldByName(QStringLiteral("Installations")).setValue(oneColumn).ok());
+    QVERIFY(system->post().ok());
+    QVERIFY(addInvoice(fx, false));
+    sales::SalesPrinting printing(fx.dm(), 1);
+    sales::PrintPanelState state;
+    state.copies = 3;
+    state.preview = false;
+    QVERIFY(printing.run(QStringLiteral("Button18"), state, nullptr).ok());
+    QCOMPARE(m_previews.size(), 0);
+    QCOMPARE(m_jobs, QList<int>{copies});
 }
 
 void TestPaperPrinting::printPanelButtonsPrintTheirPapers_data()

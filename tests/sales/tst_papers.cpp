@@ -38,7 +38,7 @@ reports::Document print(const QString &id, const Setup &setup = {}, int copies =
     sales::PaperOptions options = pinnedOptions();
     if (setup)
         setup(paper, options);
-    sales::SalesPapers papers(paper, options);
+    sales::SalesPapers papers(test::stored(paper), options);
     const bool tags =
         id.startsWith(QLatin1String("TQRCena")) || id.startsWith(QLatin1String("TQRLCena"));
     Result<reports::Document> d =
@@ -55,6 +55,7 @@ class TestPapers : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void everyFormPassesItsCheck();
     void goldenDocuments_data();
     void goldenDocuments();
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void linesRoundApartAgreeToTheKopeck();
     void vatLabelIsTheLinesVatPerRate();
     void vatLabelEmptyWithoutVat();
+    void vatLabelLeavesOutARateWithoutVat_data();
+    void vatLabelLeavesOutARateWithoutVat();
     void receiptOrderBasis_data();
     void receiptOrderBasis();
     void printerMargins_data();
@@ -91,6 +94,12 @@ private Q_SLOTS:
 void TestPapers::initTestCase()
 {
     QVERIFY(stock::registerGoodsReportForms(reports::FormRegistry::instance()).ok());
+    test::openPaperStore();
+}
+
+void TestPapers::cleanupTestCase()
+{
+    test::closePaperStore();
 }
 
 void TestPapers::everyFormPassesItsCheck()
@@ -319,6 +328,32 @@ void TestPapers::vatLabelEmptyWithoutVat()
     QVERIFY(!containsText(*d, QStringLiteral("НДС10%")));
 }
 
+// Each line's VAT rate is the one given; a rate with no VAT is not printed at all.
+void TestPapers::vatLabelLeavesOutARateWithoutVat_data()
+{
+    QTest::addColumn<QList<double>>("rates");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("10 and 20") << QList<double>{20, 10, 0, 20} << "НДС10% 22,27  НДС20% 56,67";
+    QTest::newRow("10 only") << QList<double>{0, 10, 0, 0} << "НДС10% 22,27";
+    QTest::newRow("20 only") << QList<double>{20, 0, 0, 20} << "НДС20% 56,67";
+    QTest::newRow("none") << QList<double>{0, 0, 0, 0} << "";
+}
+
+void TestPapers::vatLabelLeavesOutARateWithoutVat()
+{
+    QFETCH(QList<double>, rates);
+    QFETCH(QString, label);
+    sales::InvoicePaper paper = test::paperInvoice();
+    for (int i = 0; i < paper.lines.size(); ++i)
+        paper.lines[i].vat = rates.value(i);
+    sales::SalesPapers papers(paper, pinnedOptions());
+    QCOMPARE(papers.vatLabel(), label);
+    Result<reports::Document> d = papers.layout(QStringLiteral("TQRShet"));
+    QVERIFY(d.ok());
+    QVERIFY(!containsText(*d, QStringLiteral("% 0")));
+    QVERIFY(label.isEmpty() || d->texts().contains(label));
+}
+
 void TestPapers::receiptOrderBasis_data()
 {
     QTest::addColumn<bool>("withNumber");
@@ -456,6 +491,33 @@ void TestPapers::pdfTextOfTheSavedPaper_data()
                                 << QStringList{"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР №", "КВИТАНЦИЯ", "658,00",
                                                words, "В т.ч. НП 5%"}
                                 << QStringList{"НП 3%"};
+    // ТОРГ-12 prints the fifteen columns of the unified form and its drawn number.
+    QTest::newRow("TQNakladSum columns") << "TQNakladSum" << Setup()
+                                         << QStringList{"Номер по порядку",
+                                                        "Товар наименование",
+                                                        "ОКЕИ",
+                                                        "Вид упаковки",
+                                                        "Количество в одном месте",
+                                                        "Количество мест, штук",
+                                                        "Масса брутто",
+                                                        "Количество (масса нетто)",
+                                                        "Цена, руб. коп.",
+                                                        "НДС ставка, %",
+                                                        "Сумма с учетом НДС",
+                                                        "796",
+                                                        "166",
+                                                        "Номер документа",
+                                                        "Дата составления 312"}
+                                         << QStringList{};
+    // The tax invoices print each line's country from the store and their drawn number.
+    QTest::newRow("TQRShet country")
+        << "TQRShet" << Setup() << QStringList{"Счет - фактура № 57", "Россия"}
+        << QStringList{"НДС20% 0 "};
+    QTest::newRow("TQRLQueryShet country")
+        << "TQRLQueryShet" << Setup() << QStringList{"Счет - фактура № 57", "Россия"}
+        << QStringList{};
+    QTest::newRow("TQRSFLarg country")
+        << "TQRSFLarg" << Setup() << QStringList{"СЧЕТ - ФАКТУРА № 57", "Россия"} << QStringList{};
     QTest::newRow("TQRGarant") << "TQRGarant" << Setup()
                                << QStringList{"Гарантийный талон №", "Гарнтийный срок", "658,00",
                                               "ООО \"Пчелка\" сервисный центр", "ПРОДАВЕЦ"}
@@ -486,8 +548,8 @@ void TestPapers::simpleReceiptOrders_data()
     // its taxes; the 3 % sales tax never prints.
     QTest::newRow("TQRPO_Nakl")
         << "TQRPO_Nakl"
-        << QStringList{"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР №",           "1204",  "658,00",         words,
-                       "выручка за товар по накладной № 1204", "22,27", "ООО \"Ромашка\""}
+        << QStringList{"ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР №",           "1204",  "658,00",     words,
+                       "выручка за товар по накладной № 1204", "22,27", "ООО Ромашка"}
         << QStringList{"В т.ч. НП 3%", "оплата за сертификат"};
     // The certificate order: its own number and sum, the payer's form and name apart, no
     // invoice taxes.
@@ -579,7 +641,7 @@ void TestPapers::warrantyCardOfTheInvoice()
 {
     const reports::Document d = print(QStringLiteral("TQRGarant"));
     const QStringList texts = d.texts();
-    for (const char *t : {"Гарантийный талон  №", "1204", "05.03.2024", "881", "ВМ-05", "12 мес.",
+    for (const char *t : {"Гарантийный талон  №", "1204", "05.03.2024", "881", "ВМ-05", "6 мес.",
                           "Итого:", "658,00", "руб.", "М.П.", "ПРОДАВЕЦ", "Тел. сервиса 32-10-03",
                           "Гарнтийный срок"})
         QVERIFY2(texts.contains(QString::fromUtf8(t)) || containsText(d, QString::fromUtf8(t)), t);

@@ -176,7 +176,8 @@ void TestPrinting::printerGetsOneJobOfTheCopies()
     state.copies = 3;
     QVERIFY(printing.run(QStringLiteral("Button18"), state, nullptr).ok());
     QCOMPARE(m_previews.size(), 0);
-    QCOMPARE(m_jobs, QList<int>{3});
+    // `SpinEdit1` copies the one-column invoice only: the two-column one is one copy.
+    QCOMPARE(m_jobs, QList<int>{1});
     // The menu items preview whatever the panel says.
     QVERIFY(printing.run(QStringLiteral("NSFSimple"), state, nullptr).ok());
     QCOMPARE(m_previews.size(), 1);

@@ -2,6 +2,7 @@
 
 #include "engine/connection.h"
 #include "stock/quantitydialog.h"
+#include "stock/rules/carddetails.h"
 #include "stock/rules/stockcards.h"
 #include "ui/messages.h"
 
@@ -66,6 +67,11 @@ private Q_SLOTS:
     void manyWorkstationsEmptyACard();
     void quantityDialog_data();
     void quantityDialog();
+    void cardNames();
+    void cardDateText_data();
+    void cardDateText();
+    void cardTaxMark_data();
+    void cardTaxMark();
 };
 
 void TestCards::foldLegacyPlaces_data()
@@ -583,6 +589,93 @@ void TestCards::quantityDialog()
         QCOMPARE(shown, QStringList{"Сообщение:Ошибка в кол-ве товара!"});
         QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("EditKol"))->text(), QStringLiteral("0"));
     }
+}
+
+// The card window names the category, the supplier with its kind of firm and the warehouse; a
+// code no directory holds names nothing.
+void TestCards::cardNames()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    const qint64 card = f.card(f.goodsNails, 5);
+    const qint64 kind = f.insert(f.vado(), "INSERT INTO S_Tip (Name_Smoll) VALUES ('ООО')", {});
+    QVERIFY(f.vado().exec("UPDATE Klient_ SET Tip = ? WHERE Kod = ?",
+                          {double(kind), double(f.supplier)}));
+    const qint64 category = f.insert(f.vado(), "INSERT INTO Karteg (NAME) VALUES ('Крепёж')", {});
+    const qint64 warehouse =
+        f.insert(f.vado(), "INSERT INTO Box (Name) VALUES ('Склад у реки')", {});
+    QVERIFY(
+        f.vespera().exec("UPDATE Karta SET Kod_Kategorii = ?, Kod_Postavshika = ?, Sklad = ? "
+                         "WHERE Kod = ?",
+                         {double(category), double(f.supplier), double(warehouse), double(card)}));
+    stock::CardDetails details(f.vespera());
+    auto n = details.names(card);
+    QVERIFY2(n, qPrintable(n.error()));
+    QCOMPARE(n->category, QStringLiteral("Крепёж"));
+    QCOMPARE(n->supplier, QStringLiteral("Поставщик-1"));
+    QCOMPARE(n->supplierKind, QStringLiteral("ООО"));
+    QCOMPARE(n->warehouse, QStringLiteral("Склад у реки"));
+    QVERIFY(f.vespera().exec("UPDATE Karta SET Kod_Kategorii = 9999, Sklad = 9999 WHERE Kod = ?",
+                             {double(card)}));
+    n = details.names(card);
+    QVERIFY(n);
+    QCOMPARE(n->category, QString());
+    QCOMPARE(n->warehouse, QString());
+    QVERIFY(!details.names(card + 1000));
+}
+
+void TestCards::cardDateText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("eight characters") << "05.03.24" << QDate(2024, 3, 5) << true;
+    QTest::newRow("end of the century") << "31.12.99" << QDate(2099, 12, 31) << true;
+    QTest::newRow("empty clears") << "" << QDate() << true;
+    QTest::newRow("blank clears") << "  " << QDate() << true;
+    QTest::newRow("ten characters") << "05.03.2024" << QDate() << false;
+    QTest::newRow("no such day") << "31.02.24" << QDate() << false;
+    QTest::newRow("letters") << "ab.cd.ef" << QDate() << false;
+}
+
+void TestCards::cardDateText()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(bool, ok);
+    const Result<QDate> d = stock::CardDetails::dateFromText(text);
+    QCOMPARE(d.ok(), ok);
+    if (!ok) {
+        QCOMPARE(d.error(), QStringLiteral("'%1' - неправильная дата").arg(text));
+        return;
+    }
+    QCOMPARE(*d, date);
+    QCOMPARE(stock::CardDetails::dateText(*d), text.trimmed());
+}
+
+void TestCards::cardTaxMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("mark");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("5") << "5" << 5.0 << true;
+    QTest::newRow("0") << "0" << 0.0 << true;
+    QTest::newRow("empty") << "" << 0.0 << true;
+    QTest::newRow("two digits") << "10" << 0.0 << false;
+    QTest::newRow("letter") << "x" << 0.0 << false;
+}
+
+void TestCards::cardTaxMark()
+{
+    QFETCH(QString, text);
+    QFETCH(double, mark);
+    QFETCH(bool, ok);
+    const Result<double> m = stock::CardDetails::taxMarkFromText(text);
+    QCOMPARE(m.ok(), ok);
+    if (ok)
+        QCOMPARE(*m, mark);
+    else
+        QCOMPARE(m.error(), QStringLiteral("Налог - одна цифра!"));
 }
 
 QTEST_MAIN(TestCards)

@@ -89,6 +89,9 @@ private Q_SLOTS:
     void newLineTakesLastReceiptPrices();
     void newLineLots_data();
     void newLineLots();
+    void newLineCertificate_data();
+    void newLineCertificate();
+    void lineWithoutLotsIsToBeDistributed();
     void distribution_data();
     void distribution();
     void lotSendProblems_data();
@@ -114,6 +117,8 @@ private Q_SLOTS:
     void recalculateSalesFromLots();
     void recalculateSalesFromLines();
     void commissions();
+    void newCommissionBelongsToItsPrincipal_data();
+    void newCommissionBelongsToItsPrincipal();
     void commissionBatches();
     void payments();
     void workstationsPayOneDocument_data();
@@ -267,6 +272,67 @@ void TestReceipt::newLineTakesLastReceiptPrices()
              double(f.supplier));
     QCOMPARE(f.number("SELECT Orig_pak FROM Detail WHERE Kod = ?", {*line}), 10.0);
     QCOMPARE(f.number("SELECT Sklad FROM Detail WHERE Kod = ?", {*line}), 1.0);
+}
+
+// With certificates by lot, a new line of one warehouse gets a copy of the certificate of its
+// goods that closes last; a line of every warehouse, goods without one or certificates by goods
+// get none.
+void TestReceipt::newLineCertificate_data()
+{
+    QTest::addColumn<bool>("byLot");
+    QTest::addColumn<bool>("allWarehouses");
+    QTest::addColumn<bool>("certified");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("Склад, by lot") << true << false << true << "В-2026";
+    QTest::newRow("Склады, by lot") << true << true << true << "";
+    QTest::newRow("Склад, by goods") << false << false << true << "";
+    QTest::newRow("Склад, by lot, goods without one") << true << false << false << "";
+}
+
+void TestReceipt::newLineCertificate()
+{
+    QFETCH(bool, byLot);
+    QFETCH(bool, allWarehouses);
+    QFETCH(bool, certified);
+    QFETCH(QString, copied);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    if (certified) {
+        const QString add = "INSERT INTO Sertif (Kod_Tovar, Num, Reg_Num, Fab, Date_Open, "
+                            "Date_Close) VALUES (?, ?, ?, 'Завод', ?, ?)";
+        f.insert(f.vado(), add, {double(f.goodsGlue), "В-2025", "Р-1", "2024-01-01", "2025-12-31"});
+        f.insert(f.vado(), add, {double(f.goodsGlue), "В-2026", "Р-2", "2024-02-01", "2026-12-31"});
+        f.insert(f.vado(), add, {double(f.goodsGlue), "В-2024", "Р-3", "2023-01-01", "2024-06-30"});
+    }
+    ReceiptOptions o = options();
+    o.certificatesByLot = byLot;
+    ReceiptRules rules(f.vespera(), o);
+    auto line = rules.insertDetail(f.document(f.supplier), f.goodsGlue, allWarehouses);
+    QVERIFY2(line, qPrintable(line.error()));
+    auto own = f.vado().select(
+        "SELECT Num, Reg_Num, Fab, Kod_Tovar FROM Sertif WHERE Kod_Prihod = ?", {double(*line)});
+    QVERIFY(own);
+    QCOMPARE(own->size(), copied.isEmpty() ? 0 : 1);
+    if (!copied.isEmpty()) {
+        QCOMPARE(own->first().value(0).toString(), copied);
+        QCOMPARE(own->first().value(1).toString(), QStringLiteral("Р-2"));
+        QCOMPARE(own->first().value(2).toString(), QStringLiteral("Завод"));
+        QCOMPARE(own->first().value(3).toDouble(), double(f.goodsGlue));
+    }
+}
+
+// "Склад (.)" and "База (.)" on a line without lots ask for its distribution first.
+void TestReceipt::lineWithoutLotsIsToBeDistributed()
+{
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    ReceiptRules rules(f.vespera(), options());
+    auto line = rules.insertDetail(f.document(f.supplier), f.goodsGlue, false);
+    QVERIFY(line);
+    QVERIFY(rules.checkLineHasLots(*line));
+    QVERIFY(f.vespera().exec("DELETE FROM Sklad WHERE KodPrihoda = ?", {double(*line)}));
+    QCOMPARE(rules.checkLineHasLots(*line).error(),
+             QStringLiteral("Сделайте разноску по складам!"));
 }
 
 void TestReceipt::newLineLots_data()
@@ -847,10 +913,17 @@ void TestReceipt::recalculateSalesFromLots()
     const qint64 match = f.insert(f.vespera(), sale, {double(r.lot), double(f.goodsNails)});
     const qint64 otherGoods = f.insert(f.vespera(), sale, {double(r.lot), double(f.goodsGlue)});
     const qint64 otherLot = f.insert(f.vespera(), sale, {999.0, double(f.goodsNails)});
+    // A line of the other supplier: the walk names both suppliers, by name.
+    QVERIFY(f.vespera().exec(
+        "INSERT INTO Detail (Nakladnaj, Kod_Postavshika, Kod_Tovar) VALUES "
+        "(?, ?, ?)",
+        {double(f.document(f.otherSupplier)), double(f.otherSupplier), double(f.goodsGlue)}));
     ReceiptRules rules(f.vespera(), options());
-    auto n = rules.recalculateSalesFromLots();
+    QStringList named;
+    auto n = rules.recalculateSalesFromLots([&named](const QString &s) { named << s; });
     QVERIFY2(n, qPrintable(n.error()));
     QCOMPARE(*n, 1);
+    QCOMPARE(named, (QStringList{QStringLiteral("Поставщик-1"), QStringLiteral("Поставщик-2")}));
     QCOMPARE(f.number("SELECT Sum FROM Rashod WHERE Kod = ?", {match}), 6.0);
     QCOMPARE(f.number("SELECT Sum FROM Rashod WHERE Kod = ?", {otherGoods}), 2.0);
     QCOMPARE(f.number("SELECT Sum FROM Rashod WHERE Kod = ?", {otherLot}), 2.0);
@@ -892,8 +965,9 @@ void TestReceipt::commissions()
     QCOMPARE(f.number("SELECT SumSkid FROM PorucDok WHERE Kod = ?", {second}), 0.0);
     QCOMPARE(f.number("SELECT KodPoruch FROM Dok"), 0.0);
     // A commission with documents stays; an empty one goes.
-    auto fresh = rules.newCommission();
+    auto fresh = rules.newCommission(2);
     QVERIFY(fresh);
+    QCOMPARE(f.number("SELECT Kod_Prodavca FROM PorucDok WHERE Kod = ?", {*fresh}), 2.0);
     QVERIFY(rules.setCommissionAgent(*fresh, f.otherSupplier));
     QCOMPARE(f.number("SELECT Kod_Klienta FROM PorucDok WHERE Kod = ?", {*fresh}),
              double(f.otherSupplier));
@@ -904,6 +978,37 @@ void TestReceipt::commissions()
     QVERIFY(rules.removeFromCommission(r.dok));
     QVERIFY(rules.deleteCommission(*fresh));
     QCOMPARE(f.number("SELECT COUNT(*) FROM PorucDok WHERE Kod = ?", {*fresh}), 0.0);
+}
+
+// A commission is listed under its principal: one without a principal is refused unwritten.
+void TestReceipt::newCommissionBelongsToItsPrincipal_data()
+{
+    QTest::addColumn<qint64>("principal");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("principal 1") << qint64(1) << true;
+    QTest::newRow("principal 7") << qint64(7) << true;
+    QTest::newRow("none") << qint64(0) << false;
+    QTest::newRow("negative") << qint64(-3) << false;
+}
+
+void TestReceipt::newCommissionBelongsToItsPrincipal()
+{
+    QFETCH(qint64, principal);
+    QFETCH(bool, made);
+    test::ReceiptFixture f;
+    QVERIFY(f.isValid());
+    ReceiptRules rules(f.vespera(), options());
+    const double before = f.number("SELECT COUNT(*) FROM PorucDok");
+    auto kod = rules.newCommission(principal);
+    QCOMPARE(kod.ok(), made);
+    if (!made) {
+        QCOMPARE(kod.error(), QStringLiteral("Выберите принципала поручения!"));
+        QCOMPARE(f.number("SELECT COUNT(*) FROM PorucDok"), before);
+        return;
+    }
+    QCOMPARE(f.number("SELECT Kod_Prodavca FROM PorucDok WHERE Kod = ?", {*kod}),
+             double(principal));
+    QCOMPARE(f.number("SELECT SumSkid FROM PorucDok WHERE Kod = ?", {*kod}), 0.0);
 }
 
 // "Добавить все" takes the documents of the period (all without one) into the commission, moving

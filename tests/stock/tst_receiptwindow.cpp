@@ -98,6 +98,7 @@ private Q_SLOTS:
     void searchesLinksAndFilters();
     void openedWindowsAndPapers();
     void priceControlWindow();
+    void agentPageAddsACommission();
 
 private:
     double number(const QString &sql, const QVariantList &params = {});
@@ -389,6 +390,47 @@ void TestReceiptWindow::receiptToStockAndBack()
     save(k, QStringLiteral("stock_cards_browse.png"));
     cardPages->setCurrentIndex(1);
     save(k, QStringLiteral("stock_cards_edit.png"));
+    save(k, QStringLiteral("stock_cards_edit-1024x768.png"));
+    // "Редактирование" names the category, the supplier and the warehouse, shows both places
+    // and the current quantity, and offers VAT, unit and country as lists.
+    const auto shown = [&k](const char *name) {
+        auto *e = k.findChild<QLineEdit *>(QLatin1String(name));
+        return e ? e->text() : QStringLiteral("<none>");
+    };
+    QCOMPARE(
+        shown("DBEditSupplier"),
+        m_vado->scalar("SELECT NAME FROM Klient_ WHERE Kod = ?", {supplier})->toString().trimmed());
+    QCOMPARE(shown("DBEditCategory"),
+             m_vado
+                 ->scalar("SELECT NAME FROM Karteg WHERE KOD = ?",
+                          {number("SELECT Kod_Kategorii FROM Karta WHERE Kod = ?", {again})})
+                 ->toString()
+                 .trimmed());
+    QCOMPARE(shown("DBEditWarehouse"),
+             m_vado
+                 ->scalar("SELECT Name FROM Box WHERE Kod = ?",
+                          {number("SELECT Sklad FROM Karta WHERE Kod = ?", {again})})
+                 ->toString()
+                 .trimmed());
+    QCOMPARE(shown("DBEditKol").toDouble(), kolAll - 1);
+    for (const char *place : {"DBEditKol_SkladN1", "DBEditOstatok_Kol_SkladN1",
+                              "DBEditRashod_Sum_SkladN2", "DBEditBeginOstatok_Sum_SkladN1"})
+        QVERIFY2(k.findChild<QLineEdit *>(QLatin1String(place)), place);
+    for (const char *list :
+         {"DBLookupComboBoxNds", "DBLookupComboBoxCi", "DBLookupComboBoxCountry"}) {
+        auto *combo = k.findChild<QComboBox *>(QLatin1String(list));
+        QVERIFY2(combo && combo->count() > 0, list);
+    }
+    auto *vat = k.findChild<QComboBox *>(QStringLiteral("DBLookupComboBoxNds"));
+    QCOMPARE(vat->currentText().toDouble(), number("SELECT Nds FROM Karta WHERE Kod = ?", {again}));
+    // Choosing another rate stores it.
+    const int otherRate = vat->currentIndex() == 0 ? 1 : 0;
+    const double rate = vat->itemData(otherRate).toDouble();
+    vat->setCurrentIndex(otherRate);
+    Q_EMIT vat->activated(otherRate);
+    QCOMPARE(number("SELECT Nds FROM Karta WHERE Kod = ?", {again}), rate);
+    QCOMPARE(k.findChild<QLineEdit *>(QStringLiteral("DBEditData_Max"))->maxLength(), 8);
+    QCOMPARE(k.findChild<QLineEdit *>(QStringLiteral("DBEditNo"))->maxLength(), 1);
     // The labels of the listed fields open the small directory captioned like them; the card
     // has no markups, so their list is off.
     QString directory;
@@ -408,6 +450,18 @@ void TestReceiptWindow::receiptToStockAndBack()
                             "выставить даты min и max!"));
     const qint64 fresh = k.currentCard();
     QVERIFY(fresh != again);
+    // Losing the focus reads the stock view again: a price another workstation changed shows.
+    engine::Table *stockView = m_dm->table(QStringLiteral("KartaOborot"));
+    VERIFY_OK(stockView->refresh());
+    QVERIFY(stockView->locate(QStringLiteral("Kod"), double(fresh)));
+    const double price = stockView->fieldByName(QStringLiteral("Cena_Prodag")).asFloat();
+    QVERIFY(m_vespera->exec("UPDATE Karta SET Cena_Prodag = ? WHERE Kod = ?", {price + 1, fresh}));
+    QCOMPARE(stockView->fieldByName(QStringLiteral("Cena_Prodag")).asFloat(), price);
+    QEvent away(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(&k, &away);
+    QVERIFY(!k.isActiveWindow());
+    QCOMPARE(stockView->fieldByName(QStringLiteral("Kod")).asFloat(), double(fresh));
+    QCOMPARE(stockView->fieldByName(QStringLiteral("Cena_Prodag")).asFloat(), price + 1);
 
     // What the tables hold.
     QCOMPARE(number("SELECT Kod_Klienta FROM Dok WHERE Kod = ?", {dok}), double(supplier));
@@ -722,6 +776,45 @@ void TestReceiptWindow::openedWindowsAndPapers()
     QVERIFY(printed.contains(QStringLiteral("Сумма расхода")));
     // The exchange buffer stays disabled: it has no store here.
     QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("ButtonBuffer"))->isEnabled());
+}
+
+// "Добавить" makes a commission of the principal chosen in its navigator, and the list, which
+// follows the principal, shows it with its agent.
+void TestReceiptWindow::agentPageAddsACommission()
+{
+    stock::ReceiptWindow w(*m_dm, 1);
+    w.resize(1024, 768);
+    const qint64 agent = m_vado->scalar("SELECT MAX(Kod) FROM Klient_")->toLongLong();
+    QVERIFY(agent > 0);
+    w.hooks().pickSupplier = [agent](QWidget *, qint64, qint64 *kod) {
+        *kod = agent;
+        return true;
+    };
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *pages = w.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(4);
+    engine::Table *principals = m_dm->table(QStringLiteral("RekvizFree"));
+    QVERIFY(principals && principals->isActive() && !principals->isEmpty());
+    auto *navigator = w.findChild<ui::DBNavigator *>(QStringLiteral("DBNavigatorRekvizFree"));
+    QVERIFY(navigator);
+    navigator->click(ui::DBNavigator::Last);
+    const double principal = principals->fieldByName(QStringLiteral("KOD")).asFloat();
+    QVERIFY(principal > 0);
+    const double before =
+        number("SELECT COUNT(*) FROM PorucDok WHERE Kod_Prodavca = ?", {principal});
+    m_messages.clear();
+    click(w, "ButtonAddPoruch");
+    QCOMPARE(number("SELECT COUNT(*) FROM PorucDok WHERE Kod_Prodavca = ?", {principal}),
+             before + 1);
+    const double made = number("SELECT MAX(Kod) FROM PorucDok");
+    QCOMPARE(number("SELECT Kod_Klienta FROM PorucDok WHERE Kod = ?", {made}), double(agent));
+    // The list shows the new commission as its current row.
+    auto *grid = w.findChild<ui::DBGrid *>(QStringLiteral("DBGridPorucDok"));
+    QVERIFY(grid);
+    QCOMPARE(cell(*grid, QStringLiteral("Код")).toDouble(), made);
+    QCOMPARE(cell(*grid, QStringLiteral("Код агента")).toDouble(), double(agent));
+    save(w, QStringLiteral("stock_receipt_agent_commission-1024x768.png"));
 }
 
 void TestReceiptWindow::priceControlWindow()

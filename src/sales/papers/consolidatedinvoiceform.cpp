@@ -4,6 +4,8 @@
 #include "sales/papers/paperelements.h"
 #include "sales/papers/salespapers.h"
 
+#include <QHash>
+
 namespace kestrel::sales {
 
 using namespace paperelements;
@@ -11,38 +13,95 @@ using reports::ReportBand;
 using reports::ReportElement;
 using Kind = reports::FormColumn::Kind;
 
+namespace {
+
+// The widths of the fifteen columns, 195 mm across the sheet between its margins.
+const QList<double> &columnWidths()
+{
+    static const QList<double> widths = {7, 34, 11, 10, 9, 10, 10, 12, 10, 13, 13, 15, 11, 14, 16};
+    return widths;
+}
+
+double columnLeft(int column)
+{
+    double x = 0;
+    for (int i = 0; i < column; ++i)
+        x += columnWidths().at(i);
+    return x;
+}
+
+} // namespace
+
+QString okeiCode(const QString &unit)
+{
+    // The units the goods directory offers, by their common short names.
+    static const QHash<QString, QString> codes = {{QStringLiteral("шт"), QStringLiteral("796")},
+                                                  {QStringLiteral("кг"), QStringLiteral("166")},
+                                                  {QStringLiteral("г"), QStringLiteral("163")},
+                                                  {QStringLiteral("т"), QStringLiteral("168")},
+                                                  {QStringLiteral("л"), QStringLiteral("112")},
+                                                  {QStringLiteral("м"), QStringLiteral("006")},
+                                                  {QStringLiteral("м2"), QStringLiteral("055")},
+                                                  {QStringLiteral("уп"), QStringLiteral("778")},
+                                                  {QStringLiteral("пар"), QStringLiteral("715")},
+                                                  {QStringLiteral("компл"), QStringLiteral("839")},
+                                                  {QStringLiteral("бут"), QStringLiteral("868")},
+                                                  {QStringLiteral("ящ"), QStringLiteral("812")}};
+    QString key = unit.trimmed().toLower();
+    if (key.endsWith(u'.'))
+        key.chop(1);
+    return codes.value(key);
+}
+
 reports::FormDefinition ConsolidatedInvoiceForm::definition() const
 {
     reports::FormDefinition f;
     f.id = QStringLiteral("TQNakladSum");
     f.title = QStringLiteral("Товарная накладная ТОРГ-12");
     f.area = QStringLiteral("sales");
-    f.source =
-        reports::FormSource::rows(QStringLiteral("the invoice lines grouped"), groupedFields());
+    f.source = reports::FormSource::rows(QStringLiteral("the invoice lines grouped"),
+                                         groupedFields() + QStringList{QStringLiteral("OKEI"),
+                                                                       QStringLiteral("Upak"),
+                                                                       QStringLiteral("Brutto")});
     f.page.setMargins(5, 10, 10, 5);
     f.printIfEmpty = false;
     f.grid.headerHeightMm = 18;
     f.grid.rowHeightMm = 5;
     f.grid.totalHeightMm = 6;
     f.grid.totalCaption = QStringLiteral("ИТОГО");
+    // The fifteen columns of the unified form; the kind of packing and the gross mass are
+    // the storekeeper's to write in by hand.
+    const QList<double> w = columnWidths();
     f.columns = {
-        {QStringLiteral("Но- мер по по- рядку"), QStringLiteral("N"), 7},
-        {QStringLiteral("Товар наименование"), QStringLiteral("Name"), 44},
-        {QStringLiteral("Товар код"), QStringLiteral("Kod_Tovar1"), 12},
-        {QStringLiteral("Единица измерения"), QStringLiteral("Ci"), 10},
-        {QStringLiteral("в одном месте"), QStringLiteral("Orig_Pak"), 10},
-        {QStringLiteral("мест, штук"), QStringLiteral("Pak_"), 12, Kind::Money, true},
-        {QStringLiteral("Количество (масса нетто)"), QStringLiteral("Kol_"), 14, Kind::Money, true},
-        {QStringLiteral("Цена, руб. коп."), QStringLiteral("CenaNoNds_"), 15, Kind::Money},
-        {QStringLiteral("Сумма без учета НДС, руб. коп."), QStringLiteral("SumNoNds_"), 18,
+        {QStringLiteral("Но- мер по по- ряд- ку"), QStringLiteral("N"), w[0]},
+        {QStringLiteral("Товар наименование, характеристика, сорт, артикул товара"),
+         QStringLiteral("Name"), w[1]},
+        {QStringLiteral("Товар код"), QStringLiteral("Kod_Tovar1"), w[2]},
+        {QStringLiteral("Ед. изм. наиме- нова- ние"), QStringLiteral("Ci"), w[3]},
+        {QStringLiteral("Ед. изм. код по ОКЕИ"), QStringLiteral("OKEI"), w[4]},
+        {QStringLiteral("Вид упа- ковки"), QStringLiteral("Upak"), w[5]},
+        {QStringLiteral("Коли- чество в одном месте"), QStringLiteral("Orig_Pak"), w[6]},
+        {QStringLiteral("Коли- чество мест, штук"), QStringLiteral("Pak_"), w[7], Kind::Money,
+         true},
+        {QStringLiteral("Масса брутто"), QStringLiteral("Brutto"), w[8]},
+        {QStringLiteral("Коли- чество (масса нетто)"), QStringLiteral("Kol_"), w[9], Kind::Money,
+         true},
+        {QStringLiteral("Цена, руб. коп."), QStringLiteral("CenaNoNds_"), w[10], Kind::Money},
+        {QStringLiteral("Сумма без учета НДС, руб. коп."), QStringLiteral("SumNoNds_"), w[11],
          Kind::Money, true},
-        {QStringLiteral("НДС ставка, %"), QStringLiteral("Nds"), 9},
-        {QStringLiteral("НДС сумма, руб. коп."), QStringLiteral("SumNDS_"), 16, Kind::Money, true},
-        {QStringLiteral("Сумма с учетом НДС, руб. коп."), QStringLiteral("SumSkid_L"), 18,
+        {QStringLiteral("НДС ставка, %"), QStringLiteral("Nds"), w[12]},
+        {QStringLiteral("НДС сумма, руб. коп."), QStringLiteral("SumNDS_"), w[13], Kind::Money,
+         true},
+        {QStringLiteral("Сумма с учетом НДС, руб. коп."), QStringLiteral("SumSkid_L"), w[14],
          Kind::Money, true},
     };
     f.bands = [](reports::Report &report) {
         gridFonts(report, 6, 7);
+        // A long goods name wraps and its row grows to hold it.
+        for (ReportElement &e : report.detail().elements()) {
+            if (e.name() == QLatin1String("Field_Name"))
+                e.setWordWrap().setStretch();
+        }
         ReportBand &t = report.titleBand();
         caption(t, {0, 0, 25, 4}, QStringLiteral("Тип оплаты:"),
                 QStringLiteral("Caption_NakladMet"))
@@ -55,8 +114,8 @@ reports::FormDefinition ConsolidatedInvoiceForm::definition() const
             .setWordWrap()
             .setFontSize(6)
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption(t, {0, 5, 28, 4}, QStringLiteral("Дата реализации:")).setFontSize(8);
-        value(t, {28, 5, 20, 4}, QStringLiteral("Naklad_DateReal")).setFontSize(8);
+        caption(t, {0, 5, 29, 4}, QStringLiteral("Дата реализации:")).setFontSize(8);
+        value(t, {29, 5, 20, 4}, QStringLiteral("Naklad_DateReal")).setFontSize(8);
         caption(t, {50, 5, 12, 4}, QStringLiteral("Время:")).setFontSize(8);
         value(t, {62, 5, 30, 4}, QStringLiteral("PrintTime")).setFontSize(8);
         caption(t, {140, 9, 30, 4}, QStringLiteral("Форма по ОКУД")).setFontSize(7);
@@ -94,7 +153,7 @@ reports::FormDefinition ConsolidatedInvoiceForm::definition() const
 
         // The column numbers of the unified form on every page.
         ReportBand &p = report.pageHeader();
-        const QList<double> widths = {7, 44, 12, 10, 10, 12, 14, 15, 18, 9, 16, 18};
+        const QList<double> widths = columnWidths();
         double x = 0;
         for (int i = 0; i < widths.size(); ++i) {
             caption(p, {x, 0, widths.at(i), 4}, QString::number(i + 1))
@@ -106,15 +165,19 @@ reports::FormDefinition ConsolidatedInvoiceForm::definition() const
         p.setHeight(4);
 
         ReportBand &s = report.summary();
-        caption(s, {109, 1, 15, 4}, QStringLiteral("X")).setAlignment(Qt::AlignCenter);
-        caption(s, {142, 1, 9, 4}, QStringLiteral("X")).setAlignment(Qt::AlignCenter);
-        caption(s, {0, 7, 83, 4}, QStringLiteral("Всего по накладной")).setBold();
-        for (const auto &[field, xx, w] : {std::tuple{QStringLiteral("Pak_"), 83.0, 12.0},
-                                           {QStringLiteral("Kol_"), 95.0, 14.0},
-                                           {QStringLiteral("SumNoNds_"), 124.0, 18.0},
-                                           {QStringLiteral("SumNDS_"), 151.0, 16.0},
-                                           {QStringLiteral("SumSkid_L"), 167.0, 18.0}})
-            s.add(ReportElement::sum({xx, 7, w, 4}, field, reports::DisplayFormat::fromMask(".00"))
+        // "X" where a total means nothing: the price and the rate.
+        caption(s, {columnLeft(10), 1, columnWidths().at(10), 4}, QStringLiteral("X"))
+            .setAlignment(Qt::AlignCenter);
+        caption(s, {columnLeft(12), 1, columnWidths().at(12), 4}, QStringLiteral("X"))
+            .setAlignment(Qt::AlignCenter);
+        caption(s, {0, 7, columnLeft(7), 4}, QStringLiteral("Всего по накладной")).setBold();
+        for (const auto &[field, column] : {std::pair{QStringLiteral("Pak_"), 7},
+                                            {QStringLiteral("Kol_"), 9},
+                                            {QStringLiteral("SumNoNds_"), 11},
+                                            {QStringLiteral("SumNDS_"), 13},
+                                            {QStringLiteral("SumSkid_L"), 14}})
+            s.add(ReportElement::sum({columnLeft(column), 7, columnWidths().at(column), 4}, field,
+                                     reports::DisplayFormat::fromMask(".00"))
                       .setName(QStringLiteral("TotalAll_") + field)
                       .setBold()
                       .setZeroBlank()
@@ -151,7 +214,10 @@ reports::FormDefinition ConsolidatedInvoiceForm::definition() const
 QList<QVariantMap> ConsolidatedInvoiceForm::rows(const InvoicePaper &paper,
                                                  const PaperOptions &) const
 {
-    return groupedRows(paper);
+    QList<QVariantMap> rows = groupedRows(paper);
+    for (QVariantMap &row : rows)
+        row.insert(QStringLiteral("OKEI"), okeiCode(row.value(QStringLiteral("Ci")).toString()));
+    return rows;
 }
 
 void ConsolidatedInvoiceForm::fill(reports::Report &report, const PaperFill &fill) const

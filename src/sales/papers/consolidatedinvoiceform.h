@@ -4,8 +4,12 @@
 
 namespace kestrel::sales {
 
+/// The unit's code by ОКЕИ for the units the goods directory offers ("шт" 796, "кг" 166, ...);
+/// empty for any other, which the storekeeper writes in.
+QString okeiCode(const QString &unit);
+
 /// `TQNakladSum`: the unified goods invoice ТОРГ-12 over the invoice lines grouped by goods
-/// and price, with the column numbers of the form on every page.
+/// and price, with the fifteen columns and their numbers of the form on every page.
 class ConsolidatedInvoiceForm : public PaperForm
 {
 public:

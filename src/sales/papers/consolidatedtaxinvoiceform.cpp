@@ -16,7 +16,7 @@ QList<reports::FormColumn> columns()
 {
     return {
         {QStringLiteral("Наименование товара (описание выполненных работ, оказанных услуг)"),
-         QStringLiteral("Name"), 44},
+         QStringLiteral("Name"), 41},
         {QStringLiteral("Един. изм."), QStringLiteral("Ci"), 10},
         {QStringLiteral("Кол-во"), QStringLiteral("Kol_"), 12},
         {QStringLiteral("Цена   (тариф)  за единицу измерения"), QStringLiteral("CenaNoNds_"), 16,
@@ -28,7 +28,7 @@ QList<reports::FormColumn> columns()
         {QStringLiteral("Сумма налога"), QStringLiteral("SumNDS_"), 18, Kind::Money, true},
         {QStringLiteral("Стоимость товаров (работ, услуг), всего с учетом налога"),
          QStringLiteral("SumSkid_L"), 20, Kind::Money, true},
-        {QStringLiteral("Страна происхождения"), QStringLiteral("Country"), 18},
+        {QStringLiteral("Страна происхождения"), QStringLiteral("Country"), 21},
         {QStringLiteral("Номер грузовой таможенной декларации"), QStringLiteral("KodTD"), 20},
     };
 }
@@ -83,9 +83,9 @@ reports::FormDefinition ConsolidatedTaxInvoiceForm::definition() const
         };
         double y = 13;
         for (const auto &[text, name] : rows) {
-            caption(t, {0, y, 70, 4.5}, text).setFontSize(8);
+            caption(t, {0, y, 75, 4.5}, text).setFontSize(8);
             const bool payment = name == QLatin1String("Naklad_N_nakladnoi");
-            value(t, {70, y, payment ? 30.0 : 128.0, 4.5}, name)
+            value(t, {75, y, payment ? 25.0 : 123.0, 4.5}, name)
                 .setFontSize(8)
                 .setBold(name.endsWith(QLatin1String("NAME")));
             if (payment) {

@@ -47,11 +47,11 @@ reports::FormDefinition ExternalInvoiceForm::definition() const
         value(t, {58, 12, 36, 4}, QStringLiteral("PrintTime"))
             .setFontSize(8)
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption(t, {0, 17, 38, 6}, QStringLiteral("Товарный чек №"),
+        caption(t, {0, 17, 40, 6}, QStringLiteral("Товарный чек №"),
                 QStringLiteral("QRLabelDocName"))
             .setBold()
             .setFontSize(11);
-        value(t, {38, 17, 18, 6}, QStringLiteral("Naklad_N_nakladnoi")).setBold().setFontSize(11);
+        value(t, {40, 17, 16, 6}, QStringLiteral("Naklad_N_nakladnoi")).setBold().setFontSize(11);
         caption(t, {56, 17, 6, 6}, QStringLiteral("от"));
         value(t, {62, 17, 20, 6}, QStringLiteral("Naklad_DataShort"));
         caption(t, {0, 23, 10, 4}, QStringLiteral("ИНН")).setFontSize(8);

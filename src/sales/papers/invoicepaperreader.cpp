@@ -83,6 +83,36 @@ QHash<qint64, QList<PaperCertificate>> certificatesOf(qint64 kod, bool byLot)
     return out;
 }
 
+// Every row of `t` by pages from the first, so the view's cursor stays where a window has it.
+QList<engine::Record> allRows(engine::Table &t)
+{
+    QList<engine::Record> rows;
+    engine::Bookmark from;
+    bool inclusive = true;
+    for (;;) {
+        const QList<engine::Record> page = t.page(from, 500, true, inclusive);
+        rows += page;
+        if (page.size() < 500)
+            return rows;
+        from = engine::Bookmark{page.last().rowId};
+        inclusive = false;
+    }
+}
+
+// The country names by code (`S_Countr`, the list `S_CountrRashod` shows for one line),
+// read once for all lines; a store without the list prints no country.
+QHash<qint64, QString> countryNames(data::DataModule &dm)
+{
+    QHash<qint64, QString> names;
+    engine::Table *countries = dm.table(QStringLiteral("S_CountrDetail"));
+    if (!countries || !countries->isActive())
+        return names;
+    for (const engine::Record &r : allRows(*countries))
+        names.insert(qint64(valueOf(*countries, r, "Kod").toDouble()),
+                     valueOf(*countries, r, "Name").toString().trimmed());
+    return names;
+}
+
 } // namespace
 
 InvoicePaperReader::InvoicePaperReader(data::DataModule &dm)
@@ -133,48 +163,39 @@ Result<InvoicePaper> InvoicePaperReader::current() const
 
     engine::Table *rashod = m_dm.table(QStringLiteral("Rashod"));
     if (rashod && rashod->isActive()) {
+        const QHash<qint64, QString> countries = countryNames(m_dm);
         // By pages from the first line, so the lines grid keeps its current row.
-        engine::Bookmark from;
-        bool inclusive = true;
-        for (;;) {
-            const QList<engine::Record> page = rashod->page(from, 500, true, inclusive);
-            for (const engine::Record &r : page) {
-                auto num = [&](const char *f) { return valueOf(*rashod, r, f).toDouble(); };
-                auto str = [&](const char *f) {
-                    return valueOf(*rashod, r, f).toString().trimmed();
-                };
-                PaperLine l;
-                l.kod = qint64(num("Kod"));
-                l.name = str("Name");
-                l.goods = num("Kod_Tovar1");
-                l.category = num("Kod_Kateg");
-                l.unit = str("Ci");
-                l.pak = num("PAK");
-                l.origPak = num("Orig_Pak");
-                l.quantity = num("Kol");
-                l.price = num("CenaSkid");
-                l.sum = num("SumSkid");
-                l.listPrice = num("Cena_Prodagi");
-                l.listSum = num("SUM_Prodag");
-                l.purchasePrice = num("Cena_Pokup");
-                l.vat = num("Nds");
-                l.salesTax = num("No");
-                l.method = num("Met");
-                l.customs = str("KodTD");
-                l.article = str("Artikul");
-                l.lot = str("KodPrihoda");
-                l.guarantee = str("garant");
-                l.certificates = certificates.value(l.kod);
-                if (!l.certificates.isEmpty()) {
-                    l.certificateRegNum = l.certificates.first().regNum;
-                    l.certificateNum = l.certificates.first().num;
-                }
-                p.lines.append(l);
+        for (const engine::Record &r : allRows(*rashod)) {
+            auto num = [&](const char *f) { return valueOf(*rashod, r, f).toDouble(); };
+            auto str = [&](const char *f) { return valueOf(*rashod, r, f).toString().trimmed(); };
+            PaperLine l;
+            l.kod = qint64(num("Kod"));
+            l.name = str("Name");
+            l.goods = num("Kod_Tovar1");
+            l.category = num("Kod_Kateg");
+            l.unit = str("Ci");
+            l.pak = num("PAK");
+            l.origPak = num("Orig_Pak");
+            l.quantity = num("Kol");
+            l.price = num("CenaSkid");
+            l.sum = num("SumSkid");
+            l.listPrice = num("Cena_Prodagi");
+            l.listSum = num("SUM_Prodag");
+            l.purchasePrice = num("Cena_Pokup");
+            l.vat = num("Nds");
+            l.salesTax = num("No");
+            l.method = num("Met");
+            l.country = countries.value(qint64(num("Country")));
+            l.customs = str("KodTD");
+            l.article = str("Artikul");
+            l.lot = str("KodPrihoda");
+            l.guarantee = str("garant");
+            l.certificates = certificates.value(l.kod);
+            if (!l.certificates.isEmpty()) {
+                l.certificateRegNum = l.certificates.first().regNum;
+                l.certificateNum = l.certificates.first().num;
             }
-            if (page.size() < 500)
-                break;
-            from = engine::Bookmark{page.last().rowId};
-            inclusive = false;
+            p.lines.append(l);
         }
     }
     return p;

@@ -22,8 +22,8 @@ void partyBlock(ReportBand &t, double x, double y, const QString &heading, const
         {QStringLiteral("Идентификационный номер (ИНН):"), prefix + QStringLiteral("INN")}};
     for (const auto &[text, name] : rows) {
         const bool head = text == heading;
-        caption(t, {x, y, head ? 28.0 : 52.0, 4.5}, text).setBold(head).setFontSize(8);
-        value(t, {x + (head ? 28.0 : 52.0), y, head ? 106.0 : 82.0, 4.5}, name)
+        caption(t, {x, y, head ? 28.0 : 55.0, 4.5}, text).setBold(head).setFontSize(8);
+        value(t, {x + (head ? 28.0 : 55.0), y, head ? 106.0 : 79.0, 4.5}, name)
             .setBold(head)
             .setFontSize(8);
         y += 4.5;

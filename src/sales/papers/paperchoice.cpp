@@ -1,5 +1,7 @@
 #include "sales/papers/paperchoice.h"
 
+#include <algorithm>
+
 namespace kestrel::sales::paperchoice {
 
 QStringList invoiceForms(int setting, bool oneColumn, bool legal, bool tare)
@@ -19,6 +21,12 @@ QStringList invoiceForms(int setting, bool oneColumn, bool legal, bool tare)
     if (tare)
         return {QStringLiteral("TQRNaklad"), QStringLiteral("TQRTara")};
     return {QStringLiteral("TQRNaklad")};
+}
+
+int invoiceCopies(int setting, bool oneColumn, int copies)
+{
+    const bool oneColumnForm = oneColumn && setting != 2 && setting != 3;
+    return oneColumnForm ? std::max(1, copies) : 1;
 }
 
 QString taxInvoiceForm(int setting)

@@ -19,6 +19,9 @@ namespace paperchoice {
 ///      option, else TQRNaklad;
 ///   2: TQNakladSum;  3: TQRNakLarg.
 QStringList invoiceForms(int setting, bool oneColumn, bool legal, bool tare);
+/// The copies of that invoice in one print: `SpinEdit1` (`copies`) for the one-column invoice
+/// (setting 1 with `oneColumn`), one for every other form.
+int invoiceCopies(int setting, bool oneColumn, int copies);
 /// The tax invoice of "С&/фактура" (F9) by `SpinEditNumSF`: 2 TQRLQueryShet, 3 TQRSFLarg,
 /// otherwise TQRShet.
 QString taxInvoiceForm(int setting);

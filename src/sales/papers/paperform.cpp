@@ -39,13 +39,15 @@ QString PaperFill::amountInWords() const
 
 QString PaperFill::vatLabel() const
 {
-    const double vat10 = totals.vat(10);
-    const double vat20 = totals.vat(20);
-    if (vat10 + vat20 <= 0)
-        return {};
+    // A rate whose VAT rounds to nothing is left out, so the line never reads "НДС20% 0".
     const QLocale ru(QLocale::Russian, QLocale::Russia);
-    return QStringLiteral("НДС10% ") + reports::roundMoneyText(vat10, ru) +
-           QStringLiteral("  НДС20% ") + reports::roundMoneyText(vat20, ru);
+    QStringList parts;
+    for (const double rate : {10.0, 20.0}) {
+        const double vat = reports::roundMoney(totals.vat(rate));
+        if (vat > 0)
+            parts.append(QStringLiteral("НДС%1% ").arg(rate) + reports::roundMoneyText(vat, ru));
+    }
+    return parts.join(QStringLiteral("  "));
 }
 
 QString PaperFill::phones(const PaperParty &party)

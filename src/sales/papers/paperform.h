@@ -26,7 +26,8 @@ struct PaperFill
     QString money(double value) const;
     /// The amount of the invoice in words.
     QString amountInWords() const;
-    /// "НДС10% 12,34  НДС20% 56,78" from the lines' VAT per rate, or empty without VAT.
+    /// "НДС10% 12,34  НДС20% 56,78" from the lines' VAT per rate; a rate without VAT is left
+    /// out, and the text is empty without VAT.
     QString vatLabel() const;
     /// The party's phone and fax, as one text.
     static QString phones(const PaperParty &party);

@@ -77,6 +77,11 @@ reports::FormDefinition PurchaseInvoiceForm::definition() const
     };
     f.bands = [](reports::Report &report) {
         gridFonts(report, 7, 7);
+        // A long goods name wraps in the narrow grid and the row grows to hold it.
+        for (ReportElement &e : report.detail().elements()) {
+            if (e.name() == QLatin1String("Field_Name"))
+                e.setWordWrap().setStretch();
+        }
         // The buyer's half: its own captions and cells beside the grid.
         ReportBand &head = report.columnHeader();
         ReportBand &detail = report.detail();

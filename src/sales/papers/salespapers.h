@@ -37,7 +37,8 @@ public:
     /// `Cena_Prodag`, `Orig_pak`, `Ci`, `Data`, `sum`).
     Result<reports::Document> priceTags(const QString &id, const QList<QVariantMap> &cards) const;
 
-    /// "НДС10% 12,34  НДС20% 56,78" from the lines' VAT per rate, or empty without VAT.
+    /// "НДС10% 12,34  НДС20% 56,78" from the lines' VAT per rate; a rate without VAT is left
+    /// out, and the text is empty without VAT.
     QString vatLabel() const;
     /// The title the document carries and offers as its file name:
     /// "Счет-фактура 57 от 05.03.2024".

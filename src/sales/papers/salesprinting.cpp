@@ -207,10 +207,10 @@ Status SalesPrinting::run(const QString &command, const PrintPanelState &state, 
         engine::Table *system = m_dm.table(QStringLiteral("system"));
         const bool oneColumn = system && system->isActive() && !system->isEmpty() &&
                                system->fieldByName(QStringLiteral("Installations")).asBool();
-        forms = paperchoice::invoiceForms(settings.number(QStringLiteral("SpinEditNumNaklad")),
-                                          oneColumn, paper->legal,
+        const int setting = settings.number(QStringLiteral("SpinEditNumNaklad"));
+        forms = paperchoice::invoiceForms(setting, oneColumn, paper->legal,
                                           settings.checked(QStringLiteral("CheckBoxTara")));
-        copies = state.copies;
+        copies = paperchoice::invoiceCopies(setting, oneColumn, state.copies);
     } else if (c->panel && forms.first() == QLatin1String("TQRShet")) {
         forms = {paperchoice::taxInvoiceForm(settings.number(QStringLiteral("SpinEditNumSF")))};
     }

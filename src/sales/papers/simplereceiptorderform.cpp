@@ -75,10 +75,10 @@ FormDefinition simpleOrder(Order order)
         // The order on the left of the cut line, its receipt on the right.
         value(t, {0, 0, 120, 5}, QStringLiteral("REKVIZ_NAME")).setBold();
         value(t, {0, 5, 120, 4}, QStringLiteral("REKVIZ_ADRES")).setFontSize(7);
-        text(t, {0, 11, 72, 6}, QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР №"))
+        text(t, {0, 11, 74, 6}, QStringLiteral("ПРИХОДНЫЙ КАССОВЫЙ ОРДЕР №"))
             .setBold()
             .setFontSize(10);
-        value(t, {72, 11, 22, 6}, QStringLiteral("OrderNumber")).setBold().setFontSize(10);
+        value(t, {74, 11, 20, 6}, QStringLiteral("OrderNumber")).setBold().setFontSize(10);
         value(t, {95, 11, 25, 6}, QStringLiteral("Naklad_Data")).setFontSize(10);
         const QList<QString> heads = {QStringLiteral("Кор.счет субсчет"),
                                       QStringLiteral("Шифр ан. учета"),
@@ -123,8 +123,8 @@ FormDefinition simpleOrder(Order order)
             .setBold()
             .setFontSize(11)
             .setAlignment(Qt::AlignCenter);
-        text(t, {x, 12, 46, 5}, QStringLiteral("к приходному кассовому ордеру №")).setFontSize(7);
-        value(t, {x + 46, 12, w - 46, 5}, QStringLiteral("OrderNumber@2"));
+        text(t, {x, 12, 48, 5}, QStringLiteral("к приходному кассовому ордеру №")).setFontSize(7);
+        value(t, {x + 48, 12, w - 48, 5}, QStringLiteral("OrderNumber@2"));
         text(t, {x, 17, 8, 5}, QStringLiteral("от"));
         value(t, {x + 8, 17, 30, 5}, QStringLiteral("Naklad_Data@2"));
         text(t, {x, 23, w, 5}, QStringLiteral("Принято от"));
@@ -135,7 +135,7 @@ FormDefinition simpleOrder(Order order)
         money(t, {x + 15, 49, 30, 5}, QStringLiteral("OrderSum@2")).setBold().setFontSize(9);
         value(t, {x, 54, w, 12}, QStringLiteral("AmountWords@2")).setWordWrap();
         if (invoice)
-            taxLines(t, x, 66, x + 23, QStringLiteral("@2"));
+            taxLines(t, x, 66, x + 24, QStringLiteral("@2"));
         text(t, {x, 86, 15, 5}, QStringLiteral("М.П."));
         text(t, {x, 91, 35, 5}, QStringLiteral("Главный бухгалтер"));
         text(t, {x, 96, 20, 5}, QStringLiteral("Кассир"));

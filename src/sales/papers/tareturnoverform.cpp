@@ -26,14 +26,19 @@ reports::FormDefinition TareTurnoverForm::definition() const
     f.grid.totalCaption.clear();
     // Quantities with two decimals, so a zero prints blank.
     f.columns = {
-        {QStringLiteral("Наименование"), QStringLiteral("Name"), 41},
-        {QStringLiteral("Остаток"), QStringLiteral("KolOst"), 14, Kind::Money},
-        {QStringLiteral("Приход"), QStringLiteral("DT"), 14, Kind::Money},
-        {QStringLiteral("Расход"), QStringLiteral("KT"), 14, Kind::Money},
-        {QStringLiteral("Остаток"), QStringLiteral("KolEnd"), 14, Kind::Money},
+        {QStringLiteral("Наименование"), QStringLiteral("Name"), 37},
+        {QStringLiteral("Остаток"), QStringLiteral("KolOst"), 15, Kind::Money},
+        {QStringLiteral("Приход"), QStringLiteral("DT"), 15, Kind::Money},
+        {QStringLiteral("Расход"), QStringLiteral("KT"), 15, Kind::Money},
+        {QStringLiteral("Остаток"), QStringLiteral("KolEnd"), 15, Kind::Money},
     };
     f.bands = [](reports::Report &report) {
         gridFonts(report, 8, 8);
+        // A long tare name wraps and its row grows to hold it.
+        for (reports::ReportElement &e : report.detail().elements()) {
+            if (e.name() == QLatin1String("Field_Name"))
+                e.setWordWrap().setStretch();
+        }
         reports::ReportBand &t = report.titleBand();
         value(t, {0, 2, 97, 10}, QStringLiteral("QRLabelTitle")).setBold().setWordWrap();
         t.setHeight(13);

@@ -25,7 +25,7 @@ reports::FormDefinition TaxInvoiceForm::definition() const
     f.grid.totalCaption = QStringLiteral("Всего к оплате");
     f.columns = {
         {QStringLiteral("Наименование товара (описание выполненных работ, оказанных услуг)"),
-         QStringLiteral("Name"), 42},
+         QStringLiteral("Name"), 41},
         {QStringLiteral("Еди-ница изме- рения"), QStringLiteral("Ci"), 10},
         {QStringLiteral("Коли- чество"), QStringLiteral("Kol"), 12},
         {QStringLiteral("Цена (тариф) без налога"), QStringLiteral("CenaNoNds"), 16, Kind::Money},
@@ -34,7 +34,7 @@ reports::FormDefinition TaxInvoiceForm::definition() const
         {QStringLiteral("Ставка налога"), QStringLiteral("Nds"), 10},
         {QStringLiteral("Сумма налога"), QStringLiteral("SumNds"), 16, Kind::Money, true},
         {QStringLiteral("Сумма налога с продаж"), QStringLiteral("SumNo"), 14, Kind::Money, true},
-        {QStringLiteral("Страна происхож-дения"), QStringLiteral("Country"), 14},
+        {QStringLiteral("Страна происхож-дения"), QStringLiteral("Country"), 15},
         {QStringLiteral("Номер грузовой таможенной декларации"), QStringLiteral("KodTD"), 18},
         {QStringLiteral("Всего с налогом"), QStringLiteral("SumWithNds"), 18, Kind::Money, true},
     };
@@ -63,9 +63,9 @@ reports::FormDefinition TaxInvoiceForm::definition() const
         };
         double y = 9;
         for (const auto &[heading, name] : rows) {
-            caption(t, {0, y, 70, 4.5}, heading).setFontSize(8);
+            caption(t, {0, y, 75, 4.5}, heading).setFontSize(8);
             if (!name.isEmpty())
-                value(t, {70, y, name.startsWith(QLatin1String("Gruz")) ? 50.0 : 128.0, 4.5}, name)
+                value(t, {75, y, name.startsWith(QLatin1String("Gruz")) ? 45.0 : 123.0, 4.5}, name)
                     .setFontSize(8)
                     .setBold(name.endsWith(u'E'));
             y += 4.5;

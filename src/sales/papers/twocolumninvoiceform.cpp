@@ -25,9 +25,9 @@ reports::FormDefinition TwoColumnInvoiceForm::definition() const
     f.grid.rowHeightMm = 4.5;
     f.grid.totalCaption.clear();
     f.columns = {
-        {QStringLiteral("Товар"), QStringLiteral("Name"), 47},
+        {QStringLiteral("Товар"), QStringLiteral("Name"), 45},
         {QStringLiteral("Уп."), QStringLiteral("PAK"), 9},
-        {QStringLiteral("Кол-во"), QStringLiteral("Kol"), 12},
+        {QStringLiteral("Кол-во"), QStringLiteral("Kol"), 14},
         {QStringLiteral("Цена"), QStringLiteral("CenaSkid"), 14, Kind::Money},
         {QStringLiteral("Сумма"), QStringLiteral("SumSkid"), 15, Kind::Money},
     };
@@ -35,18 +35,23 @@ reports::FormDefinition TwoColumnInvoiceForm::definition() const
         for (ReportElement &e : report.detail().elements())
             e.setFontSize(8);
         ReportBand &t = report.titleBand();
-        value(t, {0, 0, 97, 4}, QStringLiteral("NakladMet_NAME")).setFontSize(8);
-        caption(t, {0, 4, 26, 4}, QStringLiteral("Дата реализации")).setFontSize(8);
-        value(t, {26, 4, 20, 4}, QStringLiteral("Naklad_DateReal")).setFontSize(8);
+        value(t, {0, 0, 72, 4}, QStringLiteral("NakladMet_NAME")).setFontSize(8);
+        // The left half stays with the store.
+        caption(t, {72, 0, 25, 4}, QStringLiteral("для склада"), QStringLiteral("ForStore"))
+            .setFontSize(8)
+            .setAlignment(Qt::AlignRight | Qt::AlignVCenter)
+            .setFirstHalfOnly();
+        caption(t, {0, 4, 28, 4}, QStringLiteral("Дата реализации")).setFontSize(8);
+        value(t, {28, 4, 20, 4}, QStringLiteral("Naklad_DateReal")).setFontSize(8);
         value(t, {62, 4, 35, 4}, QStringLiteral("PrintTime"))
             .setFontSize(8)
             .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption(t, {0, 9, 40, 6}, QStringLiteral("НАКЛАДНАЯ №"), QStringLiteral("QRLabelDocName"))
+        caption(t, {0, 9, 44, 6}, QStringLiteral("НАКЛАДНАЯ №"), QStringLiteral("QRLabelDocName"))
             .setBold()
             .setFontSize(11);
-        value(t, {40, 9, 18, 6}, QStringLiteral("Naklad_Kod")).setBold().setFontSize(11);
-        caption(t, {58, 9, 6, 6}, QStringLiteral("от"));
-        value(t, {64, 9, 33, 6}, QStringLiteral("Naklad_Data"));
+        value(t, {44, 9, 16, 6}, QStringLiteral("Naklad_Kod")).setBold().setFontSize(11);
+        caption(t, {60, 9, 6, 6}, QStringLiteral("от"));
+        value(t, {66, 9, 31, 6}, QStringLiteral("Naklad_Data"));
         caption(t, {0, 16, 10, 5}, QStringLiteral("Кому"));
         value(t, {10, 16, 12, 5}, QStringLiteral("KN_S_Tip"));
         value(t, {22, 16, 75, 5}, QStringLiteral("Klient_NAME")).setBold();

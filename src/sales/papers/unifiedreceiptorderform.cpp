@@ -46,7 +46,7 @@ reports::FormDefinition UnifiedReceiptOrderForm::definition() const
         const QList<std::pair<QString, double>> heads = {
             {QStringLiteral("Дебет"), 15},
             {QStringLiteral("Кредит код структурного подразделения"), 25},
-            {QStringLiteral("корреспондирующий счет, субсчет"), 20},
+            {QStringLiteral("корреспонди- рующий счет, субсчет"), 20},
             {QStringLiteral("код аналитического учета"), 20},
             {QStringLiteral("Сумма, руб., коп."), 25},
             {QStringLiteral("Код целевого назначения"), 20}};

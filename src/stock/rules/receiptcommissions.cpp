@@ -12,12 +12,16 @@ namespace kestrel::stock {
 
 using namespace receipt_detail;
 
-Result<qint64> ReceiptRules::newCommission()
+Result<qint64> ReceiptRules::newCommission(qint64 principal)
 {
+    // The commissions are listed under their principal: one without it would never show.
+    if (principal <= 0)
+        return fail<qint64>(QStringLiteral("Выберите принципала поручения!"));
     return sql::insert(m_conn, QStringLiteral("PorucDok"),
                        {{names::field::PorucDok::Data, sql::today()},
                         {names::field::PorucDok::SumSkid, 0.0},
-                        {names::field::PorucDok::Kod_Klienta, 0.0}});
+                        {names::field::PorucDok::Kod_Klienta, 0.0},
+                        {names::field::PorucDok::Kod_Prodavca, double(principal)}});
 }
 
 Status ReceiptRules::deleteCommission(qint64 commission)

@@ -158,8 +158,32 @@ Result<qint64> ReceiptRules::insertDetail(qint64 dok, qint64 goods, bool allWare
             if (!lot)
                 return fail<qint64>(lot.error());
         }
+        // Certificates by lot: the line of one warehouse starts with its goods' latest one.
+        if (!allWarehouses && m_options.certificatesByLot) {
+            if (Status s = copyLatestCertificate(*kod, goods); !s)
+                return fail<qint64>(s);
+        }
         return kod;
     });
+}
+
+Status ReceiptRules::copyLatestCertificate(qint64 line, qint64 goods)
+{
+    auto latest = sql::row(
+        m_conn,
+        QStringLiteral("SELECT Kod FROM Vado.Sertif WHERE Kod_Tovar = ? ORDER BY ") +
+            m_conn.orderTerm(QStringLiteral("Date_Close"), true) + QStringLiteral(", Kod DESC"),
+        {double(goods)});
+    if (!latest)
+        return Status::failure(latest.error());
+    if (latest->isEmpty())
+        return {};
+    return sql::exec(m_conn,
+                     QStringLiteral("INSERT INTO Vado.Sertif (Kod_Tovar, Name, Date_Open, "
+                                    "Date_Close, Num, Reg_Num, Fab, Kod_Prihod) SELECT Kod_Tovar, "
+                                    "Name, Date_Open, Date_Close, Num, Reg_Num, Fab, ? FROM "
+                                    "Vado.Sertif WHERE Kod = ?"),
+                     {double(line), num(*latest, names::field::Sertif::Kod)});
 }
 
 Result<LineNumbers> ReceiptRules::recalculateLine(qint64 line, const LineInput &in)

@@ -68,6 +68,15 @@ QStringList ReceiptRules::lotProblems(const QVariantMap &r)
     return out;
 }
 
+Status ReceiptRules::checkLineHasLots(qint64 line)
+{
+    auto n = sql::number(m_conn, QStringLiteral("SELECT COUNT(*) FROM Sklad WHERE KodPrihoda = ?"),
+                         {double(line)});
+    if (!n)
+        return Status::failure(n.error());
+    return *n > 0 ? Status() : Status::failure(QStringLiteral("Сделайте разноску по складам!"));
+}
+
 Result<qint64> ReceiptRules::lotSend(qint64 lot)
 {
     return engine::retriedTransaction(m_conn, [&]() -> Result<qint64> {

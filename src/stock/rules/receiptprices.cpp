@@ -83,21 +83,49 @@ Status ReceiptRules::setCardPrice(qint64 card, double price)
     return *n == 1 ? Status() : Status::failure(StockCards::notFoundError());
 }
 
-Result<int> ReceiptRules::recalculateSalesFromLots()
+Result<int> ReceiptRules::recalculateSales(const QString &update, const SupplierProgress &progress)
 {
-    // One statement over the whole database: the store does the walk the old loop did by hand.
-    return m_conn.write(QStringLiteral(
-        "UPDATE Rashod SET Cena = d.Rashod_Sum_SkladN1, Sum = Rashod.Kol * d.Rashod_Sum_SkladN1 "
-        "FROM Sklad s JOIN Detail d ON d.Kod = s.KodPrihoda "
-        "WHERE s.Kod = Rashod.KodPrihoda AND d.Kod_Tovar = Rashod.Kod_Tovar1"));
+    if (Status s = prepare(m_conn); !s)
+        return fail<int>(s);
+    return engine::retriedTransaction(m_conn, [&]() -> Result<int> {
+        // The suppliers of the receipt lines by name; a line without a supplier comes first.
+        auto suppliers = sql::rows(
+            m_conn, QStringLiteral("SELECT s.Kod AS Kod, k.NAME AS NAME FROM (SELECT DISTINCT "
+                                   "COALESCE(Kod_Postavshika, 0) AS Kod FROM Detail) s LEFT JOIN "
+                                   "Vado.Klient_ k ON k.Kod = s.Kod ORDER BY k.NAME, s.Kod"));
+        if (!suppliers)
+            return fail<int>(suppliers.error());
+        int changed = 0;
+        for (const QVariantMap &supplier : *suppliers) {
+            if (progress)
+                progress(supplier.value(QStringLiteral("NAME")).toString().trimmed());
+            auto n = m_conn.write(update, {num(supplier, names::field::Klient_::Kod)});
+            if (!n)
+                return fail<int>(n.error());
+            changed += *n;
+        }
+        return changed;
+    });
 }
 
-Result<int> ReceiptRules::recalculateSalesFromLines()
+Result<int> ReceiptRules::recalculateSalesFromLots(const SupplierProgress &progress)
 {
-    return m_conn.write(QStringLiteral(
-        "UPDATE Rashod SET Cena = d.Rashod_Sum_SkladN1, Sum = Rashod.Kol * d.Rashod_Sum_SkladN1 "
-        "FROM Detail d WHERE d.Kod = Rashod.KodPrihoda AND d.Kod_Tovar = Rashod.Kod_Tovar1 "
-        "AND NOT EXISTS (SELECT 1 FROM Sklad s WHERE s.KodPrihoda = d.Kod)"));
+    return recalculateSales(
+        QStringLiteral("UPDATE Rashod SET Cena = d.Rashod_Sum_SkladN1, Sum = Rashod.Kol * "
+                       "d.Rashod_Sum_SkladN1 FROM Sklad s JOIN Detail d ON d.Kod = s.KodPrihoda "
+                       "WHERE s.Kod = Rashod.KodPrihoda AND d.Kod_Tovar = Rashod.Kod_Tovar1 AND "
+                       "COALESCE(d.Kod_Postavshika, 0) = ?"),
+        progress);
+}
+
+Result<int> ReceiptRules::recalculateSalesFromLines(const SupplierProgress &progress)
+{
+    return recalculateSales(
+        QStringLiteral("UPDATE Rashod SET Cena = d.Rashod_Sum_SkladN1, Sum = Rashod.Kol * "
+                       "d.Rashod_Sum_SkladN1 FROM Detail d WHERE d.Kod = Rashod.KodPrihoda AND "
+                       "d.Kod_Tovar = Rashod.Kod_Tovar1 AND NOT EXISTS (SELECT 1 FROM Sklad s "
+                       "WHERE s.KodPrihoda = d.Kod) AND COALESCE(d.Kod_Postavshika, 0) = ?"),
+        progress);
 }
 
 } // namespace kestrel::stock

@@ -24,10 +24,13 @@ struct ReceiptOptions
     bool lastPurchasePrice = false; ///< `CheckBoxCenaPokup`
     bool lastSalePrice = false;     ///< `CheckBoxCenaProdagi`
     bool supplierTotals = false;    ///< `CheckBoxDokSumKlient`: `Klient_.Prihod` follows
-    int currentWarehouse = 1;       ///< `CurrentWarehouse`
-    int operatorKod = 0;            ///< the current user
-    bool journal = false;           ///< `CheckBoxGurnal`: header changes go to `Gurnal`
-    QString userName;               ///< the current user's name, closing journal entries
+    /// `CheckBoxSertif`: certificates belong to the receipt line's lot, so a new line of one
+    /// warehouse gets a copy of its goods' latest certificate.
+    bool certificatesByLot = false;
+    int currentWarehouse = 1; ///< `CurrentWarehouse`
+    int operatorKod = 0;      ///< the current user
+    bool journal = false;     ///< `CheckBoxGurnal`: header changes go to `Gurnal`
+    QString userName;         ///< the current user's name, closing journal entries
 };
 
 /// The editable numbers of a receipt line as the line editor holds them when a field is left.
@@ -128,6 +131,10 @@ public:
     /// the catalogue when `allWarehouses`, else one for the current warehouse). Returns
     /// `Detail.Kod`.
     Result<qint64> insertDetail(qint64 dok, qint64 goods, bool allWarehouses);
+    /// The certificate of the goods that closes last (`Sertif`, by `Date_Close`), copied for
+    /// the receipt line `line` (`Kod_Prihod`); nothing when the goods have none. Part of
+    /// insertDetail for one warehouse with `certificatesByLot`.
+    Status copyLatestCertificate(qint64 line, qint64 goods);
     /// The recalculation run when a field of the line editor is left.
     Result<LineNumbers> recalculateLine(qint64 line, const LineInput &input);
     /// Deletes a line whose lots are not sent, with its lots.
@@ -146,6 +153,9 @@ public:
                             const NoteParts &parts);
 
     // ---- lots -------------------------------------------------------------------------------
+    /// Refuses a line that has no lots yet ("Сделайте разноску по складам!"): "Склад (.)" and
+    /// "База (.)" have nothing to send or take back until the line is distributed.
+    Status checkLineHasLots(qint64 line);
     /// Sends a lot of the current warehouse: creates its card. Returns the card code, or 0 when
     /// the line is not distributed yet (nothing happens then).
     Result<qint64> lotSend(qint64 lot);
@@ -168,13 +178,18 @@ public:
     Status setCardPrice(qint64 card, double price);
     /// "Пересчет нового прихода=>расхода": sales lines written off a lot of a line take the
     /// line's purchase price; "старого": lines named by the receipt line itself, for lines
-    /// without lots. Returns the number of sales lines changed.
-    Result<int> recalculateSalesFromLots();
-    Result<int> recalculateSalesFromLines();
+    /// without lots. Returns the number of sales lines changed. One transaction, walked
+    /// supplier by supplier (by name): `progress` hears each supplier's name before its lines
+    /// are done, for the window's caption.
+    using SupplierProgress = std::function<void(const QString &supplier)>;
+    Result<int> recalculateSalesFromLots(const SupplierProgress &progress = {});
+    Result<int> recalculateSalesFromLines(const SupplierProgress &progress = {});
 
     // ---- commissions ------------------------------------------------------------------------
-    /// A new commission dated now; returns `PorucDok.Kod`.
-    Result<qint64> newCommission();
+    /// A new commission of `principal` (`REKVIZ.KOD`, the firm the agent works for, which the
+    /// commission list follows) dated now; returns `PorucDok.Kod`. Without a principal it is
+    /// refused ("Выберите принципала поручения!") and nothing is written.
+    Result<qint64> newCommission(qint64 principal);
     /// Deletes a commission that holds no documents ("В поручении имеются накладные!").
     Status deleteCommission(qint64 commission);
     Status setCommissionAgent(qint64 commission, qint64 agent);
@@ -206,6 +221,8 @@ private:
     /// Runs `step` on every `Kod` that `query` lists for `key`, in one transaction: one refusal
     /// leaves none of them done.
     Status eachCode(const QString &query, qint64 key, const std::function<Status(qint64)> &step);
+    /// The sales-line price update `update` (bound to one supplier's code) for every supplier.
+    Result<int> recalculateSales(const QString &update, const SupplierProgress &progress);
     Status addToDocument(qint64 dok, double sumAll, double saleSum, double purchaseSum);
     Result<qint64> supplierOf(qint64 dok);
     /// The document as the journal keeps it ("Код док.приход.=…"), read inside the command.
