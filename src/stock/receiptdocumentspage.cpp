@@ -46,6 +46,10 @@ ReceiptDocumentsPage::ReceiptDocumentsPage(data::DataModule &dm, QWidget *parent
     book = receiptButton(QStringLiteral("Журнал прихода"), QStringLiteral("ButtonBook"), this,
                          QStringLiteral("Расчеты с поставщиками"));
     row->addWidget(book);
+    row->addStretch(1);
+    layout->addLayout(row);
+    // The supplier's controls on a row of their own, so that the page fits a 1024-wide screen.
+    row = new QHBoxLayout;
     supplierLeads = new QCheckBox(QStringLiteral("Клиент+Документ"), this);
     supplierLeads->setObjectName(QStringLiteral("CheckBoxKlientDok"));
     supplierLeads->setChecked(true);

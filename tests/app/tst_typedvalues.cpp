@@ -142,6 +142,9 @@ void TestTypedValues::mistypedNumbersChangeNothing()
         QVERIFY(work->write("DELETE FROM Sklad_R WHERE KodPrihoda IN (SELECT Kod FROM Rashod "
                             "WHERE Kod_Nakladnoi = ?)",
                             {invoice}));
+        // The whole invoice list: the login has left the operator's invoices of today.
+        dm.filterState().nakladFilterOn = false;
+        QVERIFY(dm.applyFilter("Naklad"));
         QVERIFY(dm.table("Naklad")->refresh());
         QVERIFY(dm.table("Naklad")->locate("Kod", double(invoice)));
         QVERIFY(dm.table("Rashod")->first());
