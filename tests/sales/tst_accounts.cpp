@@ -57,7 +57,8 @@ qint64 addCard(TotalsFixture &fx, qint64 goods, double kol, double price)
     return fx.insert(QStringLiteral("Karta"), v);
 }
 
-qint64 addAccount(TotalsFixture &fx, double number, const QString &date, const QVariantMap &more = {})
+qint64 addAccount(TotalsFixture &fx, double number, const QString &date,
+                  const QVariantMap &more = {})
 {
     QVariantMap v{{"Kod_Klienta", 1}, {"N_SHET", number}, {"Data", date}, {"DateReal", date}};
     for (auto it = more.cbegin(); it != more.cend(); ++it)
@@ -143,7 +144,7 @@ void TestAccounts::numbering_data()
         << QVariantList{500.0, QStringLiteral("2026-12-31")} << QDate(2027, 1, 1) << 1.0;
     QTest::newRow("the year's largest + 1")
         << QVariantList{500.0, QStringLiteral("2026-06-01"), 7.0, QStringLiteral("2027-01-01"),
-                        3.0, QStringLiteral("2027-12-31")}
+                        3.0,   QStringLiteral("2027-12-31")}
         << QDate(2027, 5, 5) << 8.0;
     QTest::newRow("an account of next year does not count")
         << QVariantList{9.0, QStringLiteral("2028-01-01"), 2.0, QStringLiteral("2027-02-02")}
@@ -197,9 +198,8 @@ void TestAccounts::recalculation_data()
     QTest::newRow("No 5 added on top")
         << true << 5.0 << 0.0 << 100.0 << 2.0 << 100.0 << 60.0 << 210.0 << 10.0 << 200.0 << 0.0
         << 0.0 << 210.0 << 210.0 << 90.0;
-    QTest::newRow("No 5 included")
-        << false << 5.0 << 0.0 << 105.0 << 2.0 << 105.0 << 60.0 << 210.0 << 10.0 << 210.0 << 0.0
-        << 0.0 << 210.0 << 210.0 << 90.0;
+    QTest::newRow("No 5 included") << false << 5.0 << 0.0 << 105.0 << 2.0 << 105.0 << 60.0 << 210.0
+                                   << 10.0 << 210.0 << 0.0 << 0.0 << 210.0 << 210.0 << 90.0;
     QTest::newRow("list price 0 takes the price")
         << false << 0.0 << 20.0 << 120.0 << 1.0 << 0.0 << 50.0 << 120.0 << 0.0 << 120.0 << 20.0
         << 100.0 << 0.0 << 0.0 << 70.0;
@@ -223,9 +223,11 @@ void TestAccounts::recalculation()
     TotalsFixture fx;
     QVERIFY(fx.isValid());
     // Stale totals the recalculation must replace, not add to.
-    const qint64 account =
-        addAccount(fx, 1, QStringLiteral("2027-01-10"),
-                   {{"Oplata", onTop ? 1 : 0}, {"SumSkid", 999.0}, {"Dohod", 5.0}, {"NDS20", 7.0}});
+    const qint64 account = addAccount(fx, 1, QStringLiteral("2027-01-10"),
+                                      {{"Oplata", onTop ? QVariant(1) : QVariant()},
+                                       {"SumSkid", 999.0},
+                                       {"Dohod", 5.0},
+                                       {"NDS20", 7.0}});
     const qint64 l = addAccountLine(fx, account,
                                     {{"No", no},
                                      {"Nds", nds},
@@ -298,8 +300,8 @@ void TestAccounts::percent()
     QCOMPARE(s.ok(), accepted);
     if (!accepted)
         QCOMPARE(s.error(), Accounts::percentError());
-    QVERIFY(near(fx.number(QStringLiteral("SELECT CenaSkid FROM DetZakaz WHERE Kod = ?"), {l}),
-                 price));
+    QVERIFY(
+        near(fx.number(QStringLiteral("SELECT CenaSkid FROM DetZakaz WHERE Kod = ?"), {l}), price));
     QCOMPARE(fx.number(QStringLiteral("SELECT CenaSkid FROM DetZakaz WHERE Kod = ?"), {untouched}),
              7.0);
 }
@@ -323,16 +325,15 @@ void TestAccounts::headerPaste()
                                       {"N_ScetFact", 4},
                                       {"Met", 1},
                                       {"KodPlatelshika", 6}});
-    const qint64 current = fx.insert(QStringLiteral("Zakaz"), {{"Kod_Klienta", 9},
-                                                               {"N_SHET", 2},
-                                                               {"Data", today},
-                                                               {"Kod_Prodavca", 8}});
+    const qint64 current =
+        fx.insert(QStringLiteral("Zakaz"),
+                  {{"Kod_Klienta", 9}, {"N_SHET", 2}, {"Data", today}, {"Kod_Prodavca", 8}});
     Accounts accounts(fx.store());
     auto buffer = accounts.copyHeader(source);
     VERIFY_OK(buffer);
     QCOMPARE(buffer->number, 5.0);
-    auto target = accounts.pasteHeader(*buffer, intoNew ? PasteInto::NewAccount : PasteInto::Current,
-                                       9, current);
+    auto target = accounts.pasteHeader(
+        *buffer, intoNew ? PasteInto::NewAccount : PasteInto::Current, 9, current);
     VERIFY_OK(target);
     QCOMPARE(*target == current, !intoNew);
     auto field = [&](const char *f) {
@@ -364,7 +365,8 @@ void TestAccounts::linesPaste()
                     {"No", 5},
                     {"Kod_klienta", 44},
                     {"SumSkid", 99.0}});
-    addAccountLine(fx, source, {{"Kod_Tovar1", 12}, {"Name", QStringLiteral("Шурупы")}, {"Kol", 1}});
+    addAccountLine(fx, source,
+                   {{"Kod_Tovar1", 12}, {"Name", QStringLiteral("Шурупы")}, {"Kol", 1}});
     const qint64 target = addAccount(fx, 2, QStringLiteral("2027-01-10"));
     Accounts accounts(fx.store());
     auto buffer = accounts.copyLines(source);
@@ -435,8 +437,9 @@ void TestAccounts::document_data()
     QTest::newRow("two lines of one goods over its stock")
         << QVariantList{1, 3.0, 2, 1.0, 1, 3.0} << 5.0 << 3.0
         << QStringLiteral("Недостаточно компонента Болтс кодом 1");
-    QTest::newRow("the second line short") << QVariantList{1, 5.0, 2, 3.5} << 5.0 << 3.0
-                                           << QStringLiteral("Недостаточно компонента Гайкас кодом 2");
+    QTest::newRow("the second line short")
+        << QVariantList{1, 5.0, 2, 3.5} << 5.0 << 3.0
+        << QStringLiteral("Недостаточно компонента Гайкас кодом 2");
     QTest::newRow("no lines") << QVariantList{} << 5.0 << 3.0 << AccountInvoice::noLinesError();
 }
 
@@ -493,9 +496,9 @@ void TestAccounts::documentWritesEverything()
     auto written = document.writeOff(account, invoice);
     VERIFY_OK(written);
     QCOMPARE(written->size(), 3); // two cards of goods 1, one of goods 2
-    QCOMPARE(fx.number(QStringLiteral("SELECT SUM(Kol) FROM Rashod WHERE Kod_Nakladnoi = ?"),
-                       {invoice}),
-             8.0);
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT SUM(Kol) FROM Rashod WHERE Kod_Nakladnoi = ?"), {invoice}),
+        8.0);
     QCOMPARE(fx.number(QStringLiteral("SELECT SUM(COALESCE(Ostatok_Kol_SkladN1, 0) + "
                                       "COALESCE(Ostatok_Kol_SkladN2, 0)) FROM Karta")),
              1.0);

@@ -6,6 +6,7 @@
 #include "data/names.h"
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
+#include "engine/table.h"
 #include "engine/value.h"
 
 #include <QStringList>
@@ -70,11 +71,12 @@ Accounts::Accounts(engine::Connection &working)
 const QStringList &Accounts::copiedLineFields()
 {
     static const QStringList fields{
-        line::Data,         line::Kod_Tovar, line::Kod_Tovar1,  line::Name,         line::Kod_Kateg,
-        line::Kol,          line::Ci,        line::Orig_pak,    line::Nds,          line::Cena_Pokup,
-        line::Cena_Prodagi, line::Legal,     line::Oplata,      line::Kod_klienta,  line::Kod_Prodavca,
-        line::PAK,          line::Sklad,     line::Met,         line::CenaSkid,     line::KodPrihoda,
-        line::Cena,         line::No};
+        line::Data,      line::Kod_Tovar,   line::Kod_Tovar1,   line::Name,
+        line::Kod_Kateg, line::Kol,         line::Ci,           line::Orig_pak,
+        line::Nds,       line::Cena_Pokup,  line::Cena_Prodagi, line::Legal,
+        line::Oplata,    line::Kod_klienta, line::Kod_Prodavca, line::PAK,
+        line::Sklad,     line::Met,         line::CenaSkid,     line::KodPrihoda,
+        line::Cena,      line::No};
     return fields;
 }
 
@@ -105,8 +107,8 @@ Status Accounts::recalculate(qint64 account)
 
 Status Accounts::recalculateIn(qint64 account)
 {
-    auto taxOnTop =
-        m_conn.scalar(QStringLiteral("SELECT Oplata FROM Zakaz WHERE Kod = ?"), {account});
+    auto taxOnTop = m_conn.scalar(
+        QStringLiteral("SELECT COALESCE(Oplata, 0) FROM Zakaz WHERE Kod = ?"), {account});
     if (!taxOnTop)
         return Status::failure(taxOnTop.error());
     if (!taxOnTop->isValid())
@@ -220,11 +222,11 @@ Result<qint64> Accounts::pasteHeader(const AccountHeaderBuffer &b, PasteInto whe
                 return kod;
             target = *kod;
         }
-        auto n = m_conn.write(QStringLiteral("UPDATE Zakaz SET Kod_Prodavca = ?, N_nakladnoi = ?, "
-                                             "N_ScetFact = ?, Met = ?, KodPlatelshika = ? "
-                                             "WHERE Kod = ?"),
-                              {b.seller, b.settlementAccount, b.taxInvoice, b.method, b.curator,
-                               target});
+        auto n = m_conn.write(
+            QStringLiteral("UPDATE Zakaz SET Kod_Prodavca = ?, N_nakladnoi = ?, "
+                           "N_ScetFact = ?, Met = ?, KodPlatelshika = ? "
+                           "WHERE Kod = ?"),
+            {b.seller, b.settlementAccount, b.taxInvoice, b.method, b.curator, target});
         if (!n)
             return fail<qint64>(n.error());
         if (*n == 0)
@@ -263,6 +265,13 @@ Status Accounts::pasteLines(const AccountLinesBuffer &buffer, qint64 account)
         }
         return Status();
     });
+}
+
+Status Accounts::filterBySupplier(engine::Table &lines, std::optional<double> supplier)
+{
+    if (supplier)
+        lines.setSqlFilter(QStringLiteral("\"%1\" = ?").arg(line::Kod_klienta), {*supplier});
+    return lines.setFiltered(supplier.has_value());
 }
 
 Result<std::optional<double>> Accounts::purchasePrice(const PurchaseKey &key)

@@ -11,7 +11,8 @@
 
 namespace kestrel::engine {
 class Connection;
-}
+class Table;
+} // namespace kestrel::engine
 
 namespace kestrel::sales {
 
@@ -83,6 +84,10 @@ public:
     /// `Data`, then the newest entered) of the same category, goods, pack size and unit; none
     /// when there is no such line.
     Result<std::optional<double>> purchasePrice(const PurchaseKey &key);
+
+    /// "Фильтр по коду поставщика": the lines view shows only the lines of `supplier`
+    /// (`Kod_klienta`); without one the filter is off.
+    static Status filterBySupplier(engine::Table &lines, std::optional<double> supplier);
 
     /// The fields "Копировать содержимое счета" keeps of a line.
     static const QStringList &copiedLineFields();
