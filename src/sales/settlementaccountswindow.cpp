@@ -60,8 +60,7 @@ SettlementAccountsWindow::SettlementAccountsWindow(data::DataModule &dm, QWidget
     m_grid->setDataSource(rs);
     m_navigator->setDataSource(rs);
     m_bank->setDataSource(rs);
-    m_bank->setListSource(dm.source(QStringLiteral("DSBank")), field::Bank::Kod,
-                          field::Bank::BANK);
+    m_bank->setListSource(dm.source(QStringLiteral("DSBank")), field::Bank::Kod, field::Bank::BANK);
     m_kind->setDataSource(rs);
     m_kind->setListSource(dm.source(QStringLiteral("DSTipShet")), field::TipShet::Kod,
                           field::TipShet::Name);

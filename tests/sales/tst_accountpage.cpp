@@ -6,6 +6,8 @@
 
 #include "engine/connection.h"
 #include "engine/table.h"
+#include "paperfixture.h"
+#include "reports/reportviewer.h"
 #include "sales/pages/accountpage.h"
 #include "sales/settlementaccountswindow.h"
 #include "ui/clicklabel.h"
@@ -52,11 +54,19 @@ struct Page : test::DmFixture
     }
     void card(double goods, double kol, double price)
     {
-        QVariantMap v{{"Kod_Tovar", goods},        {"Kod_Kategorii", 1},   {"NAME", "Товар"},
-                      {"Cena", price / 2},         {"Cena_Pokup", price / 2},
-                      {"Cena_Prodag", price},      {"Nds", 20},            {"No", 0},
-                      {"Kol_All", kol},            {"Kol_SkladN2", kol},   {"Ostatok_Kol_SkladN2", kol},
-                      {"Sum_SkladN2", kol * price / 2}, {"Ostatok_Sum_SkladN2", kol * price / 2},
+        QVariantMap v{{"Kod_Tovar", goods},
+                      {"Kod_Kategorii", 1},
+                      {"NAME", "Товар"},
+                      {"Cena", price / 2},
+                      {"Cena_Pokup", price / 2},
+                      {"Cena_Prodag", price},
+                      {"Nds", 20},
+                      {"No", 0},
+                      {"Kol_All", kol},
+                      {"Kol_SkladN2", kol},
+                      {"Ostatok_Kol_SkladN2", kol},
+                      {"Sum_SkladN2", kol * price / 2},
+                      {"Ostatok_Sum_SkladN2", kol * price / 2},
                       {"Old", 0}};
         for (const char *zero :
              {"Kol_SkladN1", "Sum_SkladN1", "Rashod_Kol_SkladN1", "Rashod_Sum_SkladN1",
@@ -101,6 +111,8 @@ private slots:
     void percentBoxRefusesBadInput_data();
     void percentBoxRefusesBadInput();
     void settlementAccountsWindow();
+    void printsTheAccount_data();
+    void printsTheAccount();
 };
 
 void TestAccountPage::operatorWorksAnAccount()
@@ -129,10 +141,11 @@ void TestAccountPage::operatorWorksAnAccount()
 
     for (const auto &[goods, name, kol, list] :
          {std::tuple{1.0, "Болт", 3.0, 100.0}, std::tuple{2.0, "Гайка", 2.0, 50.0}})
-        QVERIFY(f.work->exec(QStringLiteral("INSERT INTO DetZakaz (Kod_Nakladnoi, Kod_Tovar1, Name, "
-                                            "Kol, Cena_Prodagi, CenaSkid, Nds, No) VALUES "
-                                            "(?, ?, ?, ?, ?, ?, 20, 0)"),
-                             {double(first), goods, QString::fromUtf8(name), kol, list, list}));
+        QVERIFY(
+            f.work->exec(QStringLiteral("INSERT INTO DetZakaz (Kod_Nakladnoi, Kod_Tovar1, Name, "
+                                        "Kol, Cena_Prodagi, CenaSkid, Nds, No) VALUES "
+                                        "(?, ?, ?, ?, ?, ?, 20, 0)"),
+                         {double(first), goods, QString::fromUtf8(name), kol, list, list}));
     QVERIFY(f.view("DetZakaz").refresh());
     QVERIFY(page.documentButton()->isEnabled());
     QVERIFY(page.percentButton()->isEnabled());
@@ -242,6 +255,61 @@ void TestAccountPage::settlementAccountsWindow()
     QCOMPARE(w.bankLabel()->objectName(), QStringLiteral("L1"));
     QCOMPARE(w.kindLabel()->objectName(), QStringLiteral("L2"));
     save(w, QStringLiteral("accounts-TFormRS.png"));
+}
+
+void TestAccountPage::printsTheAccount_data()
+{
+    // The bank-account type, whether the account has lines, the texts the print must hold.
+    QTest::addColumn<double>("method");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("the seller's bank by type 1")
+        << 1.0 << true << QStringList{"С Ч Ё Т  № 1/04",  "Торговый дом", "Ромашка",
+                                      "4070281090000000", "111",          "Сто двадцать рублей"};
+    QTest::newRow("the extra settlement account otherwise")
+        << 2.0 << true << QStringList{"С Ч Ё Т  № 1/04", "40802810000000000", "222", "Сбербанк"};
+    QTest::newRow("no lines, no paper") << 1.0 << false << QStringList{};
+}
+
+void TestAccountPage::printsTheAccount()
+{
+    QFETCH(double, method);
+    QFETCH(bool, lines);
+    QFETCH(QStringList, texts);
+    Page f;
+    QVERIFY(f.isValid());
+    auto ref = f.store(data::Db::Vado);
+    auto accounts = f.store(data::Db::Account);
+    QVERIFY(ref->exec("INSERT INTO REKVIZ (KOD, NAME, RS, BANK, BIK, KS) VALUES (1, 'Торговый "
+                      "дом', '40702810900000000111', 'Банк Севера', '042809679', '301')"));
+    QVERIFY(
+        accounts->exec("INSERT INTO Bank (Kod, BANK, BIK) VALUES (1, 'Сбербанк', '044525225')"));
+    QVERIFY(accounts->exec("INSERT INTO RS (Kod, RS, Kod_Klienta, Kod_Bank) VALUES "
+                           "(5, '40802810000000000222', 1, 1)"));
+    sales::AccountPage page;
+    page.attach(f.dm(), nullptr);
+    child<ui::DBNavigator>(page, "DBNavigatorZakaz")->click(ui::DBNavigator::Insert);
+    const qint64 account = f.view("Zakaz").fieldByName("Kod").asInteger();
+    QVERIFY(f.work->exec("UPDATE Zakaz SET Kod_Prodavca = 1, Met = ?, N_nakladnoi = 5, "
+                         "KodPlatelshika = 4 WHERE Kod = ?",
+                         {method, account}));
+    if (lines)
+        QVERIFY(f.work->exec("INSERT INTO DetZakaz (Kod_Nakladnoi, Name, Ci, Kol, CenaSkid, Nds) "
+                             "VALUES (?, 'Болт', 'шт', 2, 60, 20)",
+                             {double(account)}));
+    QStringList printed;
+    int previews = 0;
+    auto previous = reports::ReportViewer::setHook([&](const reports::Document &d, QWidget *) {
+        ++previews;
+        for (const QString &t : std::as_const(texts))
+            if (test::containsText(d, t))
+                printed << t;
+    });
+    page.reportButton()->click();
+    reports::ReportViewer::setHook(previous);
+    QCOMPARE(f.told, QStringList());
+    QCOMPARE(previews, lines ? 1 : 0);
+    QCOMPARE(printed, texts);
 }
 
 QTEST_MAIN(TestAccountPage)

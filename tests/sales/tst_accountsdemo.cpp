@@ -79,10 +79,11 @@ void TestAccountsDemo::accountToInvoice()
         "ORDER BY Kod_Tovar LIMIT 2"));
     QVERIFY(goods && goods->size() == 2);
     for (const QVariantList &g : std::as_const(*goods))
-        QVERIFY(fx.exec(QStringLiteral("INSERT INTO DetZakaz (Kod_Nakladnoi, Kod_Tovar1, Name, Kol, "
-                                       "Cena_Prodagi, CenaSkid, Nds, No, Cena) VALUES (?, ?, ?, 2, "
-                                       "200, 200, 20, 0, 120)"),
-                        {double(account), g.value(0), g.value(1)}));
+        QVERIFY(
+            fx.exec(QStringLiteral("INSERT INTO DetZakaz (Kod_Nakladnoi, Kod_Tovar1, Name, Kol, "
+                                   "Cena_Prodagi, CenaSkid, Nds, No, Cena) VALUES (?, ?, ?, 2, "
+                                   "200, 200, 20, 0, 120)"),
+                    {double(account), g.value(0), g.value(1)}));
     QVERIFY(fx.dm().table(QStringLiteral("DetZakaz"))->refresh());
     QVERIFY(page->documentButton()->isEnabled());
 
@@ -94,7 +95,8 @@ void TestAccountsDemo::accountToInvoice()
              fx.number(QStringLiteral("SELECT SUM(Kol * CenaSkid) FROM DetZakaz WHERE "
                                       "Kod_Nakladnoi = ?"),
                        {double(account)}));
-    QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Zakaz WHERE Kod = ?"), {account}), 720.0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT SumSkid FROM Zakaz WHERE Kod = ?"), {account}),
+             720.0);
     QCOMPARE(fx.number(QStringLiteral("SELECT Dohod FROM Zakaz WHERE Kod = ?"), {account}),
              720.0 - 4 * 120);
     QVERIFY(test::saveScreenshot(*form, QStringLiteral(KESTREL_SCREENSHOT_DIR),
@@ -109,14 +111,14 @@ void TestAccountsDemo::accountToInvoice()
     QCOMPARE(form->pages()->currentIndex(), 1);
     QCOMPARE(fx.number(QStringLiteral("SELECT Kod_Klienta FROM Naklad WHERE Kod = ?"), {invoice}),
              client);
-    QCOMPARE(fx.number(QStringLiteral("SELECT SUM(Kol) FROM Rashod WHERE Kod_Nakladnoi = ?"),
-                       {invoice}),
-             4.0);
-    QVERIFY(std::fabs(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"),
-                                {invoice}) -
-                      fx.number(QStringLiteral("SELECT SUM(SumSkid) FROM Rashod WHERE "
-                                               "Kod_Nakladnoi = ?"),
-                                {invoice})) < 1e-6);
+    QCOMPARE(
+        fx.number(QStringLiteral("SELECT SUM(Kol) FROM Rashod WHERE Kod_Nakladnoi = ?"), {invoice}),
+        4.0);
+    QVERIFY(
+        std::fabs(fx.number(QStringLiteral("SELECT SumSkid FROM Naklad WHERE Kod = ?"), {invoice}) -
+                  fx.number(QStringLiteral("SELECT SUM(SumSkid) FROM Rashod WHERE "
+                                           "Kod_Nakladnoi = ?"),
+                            {invoice})) < 1e-6);
     ui::setMessageHandler({});
 }
 

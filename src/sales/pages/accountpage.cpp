@@ -84,9 +84,8 @@ AccountPage::AccountPage(QWidget *parent)
     m_accounts->addColumn(field::Zakaz::DateReal, QStringLiteral("Дата поставки"), 10);
     m_accounts->setReadOnly(true);
     // The title row opens the copy/paste menu the main window attached to this page.
-    connect(m_accounts, &ui::DBGrid::titleClicked, this, [this] {
-        Q_EMIT customContextMenuRequested(mapFromGlobal(QCursor::pos()));
-    });
+    connect(m_accounts, &ui::DBGrid::titleClicked, this,
+            [this] { Q_EMIT customContextMenuRequested(mapFromGlobal(QCursor::pos())); });
 
     m_lines->setObjectName(QStringLiteral("DBGridDetZakaz"));
     const QList<std::pair<const char *, const char *>> lineColumns{
@@ -170,20 +169,20 @@ QWidget *AccountPage::buildHeader()
     auto *seller = new QLabel(QStringLiteral("Поставщик:"), panel);
     seller->setToolTip(QStringLiteral("Выбор продавца"));
     grid->addWidget(seller, 0, 0);
-    auto *sellerBox = lookup("DBLookupComboBoxProdavec", field::Zakaz::Kod_Prodavca,
-                             QStringLiteral("REKVIZ_ZAKAZ"), field::REKVIZ::KOD, field::REKVIZ::NAME);
+    auto *sellerBox =
+        lookup("DBLookupComboBoxProdavec", field::Zakaz::Kod_Prodavca,
+               QStringLiteral("REKVIZ_ZAKAZ"), field::REKVIZ::KOD, field::REKVIZ::NAME);
     sellerBox->setToolTip(QStringLiteral("Выбор продавца"));
     grid->addWidget(sellerBox, 0, 1, 1, 3);
 
     auto *curator = clickLabel(QStringLiteral("Куратор:"), "LabelKurator", panel,
                                QStringLiteral("Выбор куратора документа"));
-    connect(curator, &ui::ClickLabel::clicked, this, [this] {
-        chooseDirectory(QStringLiteral("DSSprCivil"), QStringLiteral("Куратор:"));
-    });
+    connect(curator, &ui::ClickLabel::clicked, this,
+            [this] { chooseDirectory(QStringLiteral("DSSprCivil"), QStringLiteral("Куратор:")); });
     grid->addWidget(curator, 1, 0);
-    auto *curatorBox = lookup("DBLookupComboBoxKurator", field::Zakaz::KodPlatelshika,
-                              QStringLiteral("SprCivil"), field::SprCivil::Kod,
-                              field::SprCivil::Surname_Fam);
+    auto *curatorBox =
+        lookup("DBLookupComboBoxKurator", field::Zakaz::KodPlatelshika, QStringLiteral("SprCivil"),
+               field::SprCivil::Kod, field::SprCivil::Surname_Fam);
     curatorBox->setToolTip(QStringLiteral("Выбор куратора документа"));
     grid->addWidget(curatorBox, 1, 1, 1, 3);
 
@@ -268,7 +267,8 @@ QWidget *AccountPage::buildTotals()
     for (const auto &[caption, f, name] :
          {std::tuple{"Сумма по прайсу", "Sum_Prodagi", "DBTextSum_Prodagi"},
           std::tuple{"Сумма продажи", "SumSkid", "DBTextSumSkid"},
-          std::tuple{"Сумма скидки", "Skid", "DBTextSkid"}, std::tuple{"%", "Procent", "DBTextProcent"}}) {
+          std::tuple{"Сумма скидки", "Skid", "DBTextSkid"},
+          std::tuple{"%", "Procent", "DBTextProcent"}}) {
         grid->addWidget(new QLabel(QString::fromUtf8(caption), panel), 0, column);
         auto *value = new ui::DBLabel(panel);
         value->setObjectName(QLatin1String(name));
@@ -297,15 +297,16 @@ QWidget *AccountPage::buildTotals()
     commands->addWidget(m_recalculate);
     m_kinds = new QComboBox(panel);
     m_kinds->setObjectName(QStringLiteral("ComboBox4"));
-    m_kinds->addItems({QStringLiteral("Счет"), QStringLiteral("Запрос"), QStringLiteral("Накладная"),
-                       QStringLiteral("Счет-фактура"), QStringLiteral("Заказ"),
-                       QStringLiteral("Завоз"), QStringLiteral("Бронь"), QStringLiteral("Заказ II"),
-                       QStringLiteral("Счет <<ТРАНЗИТ>>"), QStringLiteral("Счет <<ПБОЮЛ>>")});
-    m_kinds->setEnabled(false); // the account papers are not built yet
+    m_kinds->addItems({QStringLiteral("Счет"), QStringLiteral("Запрос"),
+                       QStringLiteral("Накладная"), QStringLiteral("Счет-фактура"),
+                       QStringLiteral("Заказ"), QStringLiteral("Завоз"), QStringLiteral("Бронь"),
+                       QStringLiteral("Заказ II"), QStringLiteral("Счет <<ТРАНЗИТ>>"),
+                       QStringLiteral("Счет <<ПБОЮЛ>>")});
+    connect(m_kinds, &QComboBox::activated, this, &AccountPage::printKind);
     commands->addWidget(m_kinds);
     m_report = button(QStringLiteral("Отчет =>"), "ButtonOtchet", panel,
                       QStringLiteral("Пересчет суммы по документу"));
-    m_report->setEnabled(false);
+    connect(m_report, &QPushButton::clicked, this, &AccountPage::printKind);
     commands->addWidget(m_report);
     m_add = button(QStringLiteral("+"), "ButtonAddTovar", panel, QStringLiteral("Добавить товар"));
     m_add->setFixedWidth(28);
@@ -331,8 +332,8 @@ QWidget *AccountPage::buildTotals()
                                    : QStringLiteral("Скидка"));
     });
     percent->addWidget(m_percentMode);
-    m_percentApply = button(QStringLiteral("=>"), "ButtonPereozenka", panel,
-                            QStringLiteral("Переоценка"));
+    m_percentApply =
+        button(QStringLiteral("=>"), "ButtonPereozenka", panel, QStringLiteral("Переоценка"));
     connect(m_percentApply, &QPushButton::clicked, this, &AccountPage::applyPercent);
     percent->addWidget(m_percentApply);
     m_bigDigits = checkBox(QStringLiteral("вкл. 3-и цифры большие на Р/СЧ"), "CheckBoxBig", panel);
@@ -398,8 +399,10 @@ void AccountPage::showHelp(bool on)
 {
     for (QLabel *help : std::as_const(m_help)) {
         QPalette p = help->palette();
-        p.setColor(QPalette::Window, on ? QColor(0xCC, 0xFF, 0xCC) : palette().color(QPalette::Window));
-        p.setColor(QPalette::WindowText, on ? QColor(Qt::blue) : palette().color(QPalette::WindowText));
+        p.setColor(QPalette::Window,
+                   on ? QColor(0xCC, 0xFF, 0xCC) : palette().color(QPalette::Window));
+        p.setColor(QPalette::WindowText,
+                   on ? QColor(Qt::blue) : palette().color(QPalette::WindowText));
         help->setPalette(p);
         help->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
         help->setVisible(on);

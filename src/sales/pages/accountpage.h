@@ -64,12 +64,15 @@ public:
     void addGoods();
     /// "Документ".
     void makeInvoice();
+    /// "Отчет =>" and a kind chosen in the list: the paper of the kind for the account.
+    void printKind();
     /// Shows or hides the help lines (blue on light green while the sub-page is shown).
     void showHelp(bool on);
 
     ui::DBGrid *accountGrid() const { return m_accounts; }
     ui::DBGrid *lineGrid() const { return m_lines; }
     QPushButton *documentButton() const { return m_document; }
+    QPushButton *reportButton() const { return m_report; }
     QPushButton *addButton() const { return m_add; }
     QPushButton *percentButton() const { return m_percentApply; }
     QLineEdit *percentBox() const { return m_percent; }

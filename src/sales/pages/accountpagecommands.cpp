@@ -2,7 +2,9 @@
 // shows their refusal; the views are read again afterwards.
 #include "accountpage.h"
 
+#include "sales/papers/accountform.h"
 #include "sales/rules/accountinvoice.h"
+#include "sales/rules/accountpaper.h"
 #include "sales/rules/invoiceheadercommands.h"
 #include "sales/rules/invoicetotals.h"
 #include "sales/rules/orderlines.h"
@@ -15,15 +17,17 @@
 #include "engine/datasource.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "reports/reportviewer.h"
 #include "stock/stockapi.h"
 #include "ui/dblookupcombo.h"
 #include "ui/messages.h"
 #include "ui/simpledirectorywindow.h"
 #include "ui/windowopener.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCheckBox>
 
 namespace kestrel::sales {
 
@@ -160,8 +164,8 @@ void AccountPage::addGoods()
     const SalesContext context = SalesContext::of(*m_dm);
     stock::GoodsPick pick;
     pick.catalogueKod = context.catalogueKod;
-    pick.multiSelect = data::Options(context.catalogueKod)
-                           .checked(QStringLiteral("CheckBoxMultiSelectDetZakaz"));
+    pick.multiSelect =
+        data::Options(context.catalogueKod).checked(QStringLiteral("CheckBoxMultiSelectDetZakaz"));
     qint64 chosen = 0;
     QList<qint64> selected;
     if (!stock::pickGoods(*m_dm, this, &chosen, pick, &selected))
@@ -212,6 +216,35 @@ void AccountPage::makeInvoice()
     Q_EMIT invoiceOpened(made->kod);
 }
 
+void AccountPage::printKind()
+{
+    const qint64 kod = currentAccount();
+    if (!kod)
+        return;
+    if (m_kinds->currentIndex() != 0) {
+        ui::showInfo(this, QStringLiteral("Форма \"") + m_kinds->currentText() +
+                               QStringLiteral("\" пока не печатается"));
+        return;
+    }
+    engine::Session &session = engine::Session::instance();
+    auto work = session.connection(QStringLiteral("Vespera"));
+    auto vado = session.connection(QStringLiteral("Vado"));
+    auto accounts = session.connection(QStringLiteral("Account"));
+    for (const auto *c : {&work, &vado, &accounts}) {
+        if (!ui::succeeded(this, Status::from(*c)))
+            return;
+    }
+    auto paper = AccountPapers(**work, **vado, **accounts).read(kod);
+    if (!ui::succeeded(this, Status::from(paper)))
+        return;
+    AccountForm form;
+    form.fill(*paper, m_fraction->isChecked(), m_bigDigits->isChecked());
+    const reports::Document document = form.report().layout();
+    // An account without lines prints nothing.
+    if (!document.isEmpty())
+        reports::ReportViewer::show(document, this);
+}
+
 void AccountPage::chooseDirectory(const QString &source, const QString &caption)
 {
     if (!m_dm || !currentAccount())
@@ -257,7 +290,8 @@ void AccountPage::chooseClient(const QString &fieldName)
         return;
     if (!ui::succeeded(this, m_accountView->edit()))
         return;
-    if (!ui::succeeded(this, m_accountView->fieldByName(fieldName).setValue(chosen.text.toDouble())) ||
+    if (!ui::succeeded(this,
+                       m_accountView->fieldByName(fieldName).setValue(chosen.text.toDouble())) ||
         !ui::succeeded(this, m_accountView->post()))
         m_accountView->cancel();
 }
