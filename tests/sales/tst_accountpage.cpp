@@ -243,10 +243,12 @@ void TestAccountPage::settlementAccountsWindow()
     QVERIFY(f.isValid());
     auto ref = f.store(data::Db::Vado);
     (void)ref->exec("INSERT INTO REKVIZ (KOD, NAME) VALUES (1, 'Торговый дом')");
-    (void)ref->exec("INSERT INTO Bank (Kod, BANK, BIK) VALUES (1, 'Сбербанк', '044525225')");
-    (void)ref->exec("INSERT INTO TipShet (Kod, Name) VALUES (1, 'Рублевый')");
-    (void)ref->exec("INSERT INTO RS (Kod, RS, Name, Kod_Klienta, Kod_Bank, Tip) VALUES "
-                    "(1, '40702810900000000001', 'Основной', 1, 1, 1)");
+    auto accounts = f.store(data::Db::Account);
+    QVERIFY(
+        accounts->exec("INSERT INTO Bank (Kod, BANK, BIK) VALUES (1, 'Сбербанк', '044525225')"));
+    QVERIFY(accounts->exec("INSERT INTO TipShet (Kod, Name) VALUES (1, 'Рублевый')"));
+    QVERIFY(accounts->exec("INSERT INTO RS (Kod, RS, Name, Kod_Klienta, Kod_Bank, Tip) VALUES "
+                           "(1, '40702810900000000001', 'Основной', 1, 1, 1)"));
     for (const char *v : {"REKVIZ_ZAKAZ", "RS", "Bank", "TipShet"})
         (void)f.view(QLatin1String(v)).refresh();
     sales::SettlementAccountsWindow w(f.dm());
@@ -254,6 +256,7 @@ void TestAccountPage::settlementAccountsWindow()
     QCOMPARE(w.windowTitle(), QStringLiteral("Дополнительные расчетные счета фирмы"));
     QCOMPARE(w.bankLabel()->objectName(), QStringLiteral("L1"));
     QCOMPARE(w.kindLabel()->objectName(), QStringLiteral("L2"));
+    QCOMPARE(w.grid()->model()->rowCount(), 1);
     save(w, QStringLiteral("accounts-TFormRS.png"));
 }
 

@@ -102,9 +102,12 @@ void TestAccountPaper::splitAccount_data()
     QTest::addColumn<QString>("apart");
     QTest::newRow("big digits") << "40702810900000000123" << true << "40702810900000000   "
                                 << "123";
-    QTest::newRow("box clear") << "40702810900000000123" << false << "40702810900000000123" << "";
-    QTest::newRow("three characters") << "123" << true << "123" << "";
-    QTest::newRow("empty") << "" << true << "" << "";
+    QTest::newRow("box clear") << "40702810900000000123" << false << "40702810900000000123"
+                               << "";
+    QTest::newRow("three characters") << "123" << true << "123"
+                                      << "";
+    QTest::newRow("empty") << "" << true << ""
+                           << "";
 }
 
 void TestAccountPaper::splitAccount()
@@ -135,7 +138,8 @@ void TestAccountPaper::golden()
     QVERIFY2(declared.ok(), qPrintable(declared.error()));
     const reports::Document d = print(sampleAccount(), false, true);
     QVERIFY(!d.isEmpty());
-    const Status s = reports::GoldenFile::compare(d, test::goldenPath(QStringLiteral("TQRSchetZakaz")));
+    const Status s =
+        reports::GoldenFile::compare(d, test::goldenPath(QStringLiteral("TQRSchetZakaz")));
     QVERIFY2(s.ok(), qPrintable(s.error()));
     QVERIFY(test::savePageImages(d, QStringLiteral("TQRSchetZakaz")).ok());
 }
@@ -155,9 +159,9 @@ void TestAccountPaper::pdfText_data()
     QTest::addColumn<QStringList>("hidden");
     const QString words = reports::amountInWords(122.02);
     QTest::newRow("big digits, curator suffix")
-        << false << true
-        << QStringList{"С Ч Ё Т № 45/03", "от 05.03.2024", "ЗАО «Ромашка»", "100,01", "122,02",
-                       "17,58", "Всего к оплате", words.simplified(), "40702810900000000 "}
+        << false << true << QStringList{"С Ч Ё Т № 45/03", "от 05.03.2024",    "ЗАО «Ромашка»",
+                                        "100,01",          "122,02",           "17,58",
+                                        "Всего к оплате",  words.simplified(), "40702810900000000 "}
         << QStringList{"40702810900000000123"};
     QTest::newRow("box clear, fraction")
         << true << false << QStringList{"С Ч Ё Т № 45 ", "40702810900000000123"}

@@ -57,10 +57,10 @@ FormDefinition AccountForm::form()
     f.id = formId();
     f.title = QStringLiteral("Счет");
     f.area = QStringLiteral("sales");
-    f.source = FormSource::rows(QStringLiteral("the account lines"),
-                                {QStringLiteral("N"), QStringLiteral("Name"), QStringLiteral("Ci"),
-                                 QStringLiteral("Kol"), QStringLiteral("Cena"),
-                                 QStringLiteral("Sum")});
+    f.source =
+        FormSource::rows(QStringLiteral("the account lines"),
+                         {QStringLiteral("N"), QStringLiteral("Name"), QStringLiteral("Ci"),
+                          QStringLiteral("Kol"), QStringLiteral("Cena"), QStringLiteral("Sum")});
     f.printIfEmpty = false;
     f.bands = [](reports::Report &report) {
         ReportBand &t = report.titleBand();
@@ -112,10 +112,12 @@ FormDefinition AccountForm::form()
 
         ReportBand &s = report.summary();
         const auto total = [&s](double y, const QString &caption, const QString &name) {
-            text(s, {100, y, 60, 5}, caption).setBold().setAlignment(Qt::AlignRight |
-                                                                     Qt::AlignVCenter);
-            value(s, {160, y, 30, 5}, name).setBold().setAlignment(Qt::AlignRight |
-                                                                   Qt::AlignVCenter);
+            text(s, {100, y, 60, 5}, caption)
+                .setBold()
+                .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value(s, {160, y, 30, 5}, name)
+                .setBold()
+                .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         };
         total(1, QStringLiteral("Итого:"), QStringLiteral("Total"));
         total(6, QStringLiteral("В том числе НДС:"), QStringLiteral("Vat"));
@@ -165,9 +167,9 @@ void AccountForm::fill(const AccountPaper &p, bool fraction, bool bigDigits)
             e->setText(value);
     };
     set("SellerName", p.sellerName);
-    set("SellerAddress", p.sellerAddress +
-                             (p.sellerPhone.isEmpty() ? QString()
-                                                      : QStringLiteral(", тел. ") + p.sellerPhone));
+    set("SellerAddress",
+        p.sellerAddress +
+            (p.sellerPhone.isEmpty() ? QString() : QStringLiteral(", тел. ") + p.sellerPhone));
     set("Recipient", p.sellerName);
     set("BankName", p.bank.bank);
     set("BankBik", p.bank.bik);

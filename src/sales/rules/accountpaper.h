@@ -25,9 +25,9 @@ struct AccountPaperLine
 /// A firm's bank details as an account prints them.
 struct AccountBank
 {
-    QString account;      ///< the settlement account
-    QString bank;         ///< the bank's name
-    QString bik;          ///< `BIK`
+    QString account;       ///< the settlement account
+    QString bank;          ///< the bank's name
+    QString bik;           ///< `BIK`
     QString correspondent; ///< `KS`
 };
 
