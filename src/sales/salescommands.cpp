@@ -175,9 +175,10 @@ void popups(ui::CommandRegistry &r)
                       .caption = QString::fromUtf8(caption),
                       .shortcut = key,
                       .enabled = false,
-                      .run = [command](const ui::CommandContext &c) {
+                      // Init-captured: a structured binding cannot be captured in C++20.
+                      .run = [act = command](const ui::CommandContext &c) {
                           if (AccountPage *page = AccountPage::of(c.parent))
-                              (page->*command)();
+                              (page->*act)();
                       }});
     }
     for (const bool on : {true, false}) {
