@@ -17,6 +17,7 @@
 #include "ui/messages.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -263,19 +264,27 @@ void TestAccountPage::settlementAccountsWindow()
 void TestAccountPage::printsTheAccount_data()
 {
     // The bank-account type, whether the account has lines, the texts the print must hold.
+    QTest::addColumn<int>("kind");
     QTest::addColumn<double>("method");
     QTest::addColumn<bool>("lines");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("the seller's bank by type 1")
-        << 1.0 << true << QStringList{"С Ч Ё Т  № 1/04",  "Торговый дом", "Ромашка",
-                                      "4070281090000000", "111",          "Сто двадцать рублей"};
+        << 0 << 1.0 << true
+        << QStringList{"С Ч Ё Т  № 1/04",  "Торговый дом", "Ромашка",
+                       "4070281090000000", "111",          "Сто двадцать рублей"};
     QTest::newRow("the extra settlement account otherwise")
-        << 2.0 << true << QStringList{"С Ч Ё Т  № 1/04", "40802810000000000", "222", "Сбербанк"};
-    QTest::newRow("no lines, no paper") << 1.0 << false << QStringList{};
+        << 0 << 2.0 << true
+        << QStringList{"С Ч Ё Т  № 1/04", "40802810000000000", "222", "Сбербанк"};
+    QTest::newRow("tax invoice") << 3 << 1.0 << true
+                                 << QStringList{"СЧЕТ - ФАКТУРА № Счф-1 от ", "Торговый дом",
+                                                "100,00", "20,00", "120,00"};
+    QTest::newRow("no lines, no paper") << 0 << 1.0 << false << QStringList{};
+    QTest::newRow("a kind not printed yet") << 4 << 1.0 << true << QStringList{};
 }
 
 void TestAccountPage::printsTheAccount()
 {
+    QFETCH(int, kind);
     QFETCH(double, method);
     QFETCH(bool, lines);
     QFETCH(QStringList, texts);
@@ -308,10 +317,13 @@ void TestAccountPage::printsTheAccount()
             if (test::containsText(d, t))
                 printed << t;
     });
+    page.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentIndex(kind);
     page.reportButton()->click();
     reports::ReportViewer::setHook(previous);
-    QCOMPARE(f.told, QStringList());
-    QCOMPARE(previews, lines ? 1 : 0);
+    const bool printable = kind == 0 || kind == 3;
+    QCOMPARE(f.told, printable ? QStringList()
+                               : QStringList{QStringLiteral("Форма \"Заказ\" пока не печатается")});
+    QCOMPARE(previews, lines && printable ? 1 : 0);
     QCOMPARE(printed, texts);
 }
 

@@ -7,6 +7,7 @@
 #include "reports/formregistry.h"
 #include "reports/goldenfile.h"
 #include "sales/papers/accountform.h"
+#include "sales/papers/accounttaxinvoiceform.h"
 #include "sales/rules/accountpaper.h"
 
 #include <QtTest>
@@ -40,10 +41,19 @@ AccountPaper sampleAccount()
     p.bank = {QStringLiteral("40702810900000000123"), QStringLiteral("Сбербанк"),
               QStringLiteral("044525225"), QStringLiteral("30101810400000000225")};
     // 3 × 33.335 rounds to 100.01 (not 100.005 added unrounded), 0.5 × 20.01 to 10.01.
-    p.lines = {{QStringLiteral("Болт М8"), QStringLiteral("шт"), 3, 33.335, 20},
-               {QStringLiteral("Гайка М8"), QStringLiteral("кг"), 0.5, 20.01, 10},
-               {QStringLiteral("Шайба"), QStringLiteral("шт"), 2, 6, 0}};
+    p.lines = {{QStringLiteral("Болт М8"), QStringLiteral("шт"), 3, 33.335, 20,
+                QStringLiteral("10130010/010124/0000001")},
+               {QStringLiteral("Гайка М8"), QStringLiteral("кг"), 0.5, 20.01, 10, QString()},
+               {QStringLiteral("Шайба"), QStringLiteral("шт"), 2, 6, 0, QString()}};
     return p;
+}
+
+reports::Document printTaxInvoice(const AccountPaper &p)
+{
+    sales::AccountTaxInvoiceForm form;
+    form.report().setPrintDateTime(test::kPaperPrintTime);
+    form.fill(p);
+    return form.report().layout();
 }
 
 reports::Document print(const AccountPaper &p, bool fraction, bool bigDigits)
@@ -70,6 +80,8 @@ private slots:
     void noLines();
     void pdfText_data();
     void pdfText();
+    void taxMoney();
+    void taxInvoice();
 };
 
 void TestAccountPaper::title_data()
@@ -178,6 +190,41 @@ void TestAccountPaper::pdfText()
     QVERIFY2(text, qPrintable(text.error()));
     const QString problem = test::textProblem(*text, shown, hidden);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccountPaper::taxMoney()
+{
+    const sales::AccountTaxMoney m = AccountPapers::taxMoney(sampleAccount());
+    // 100.01 → net 83.34, VAT 16.67; 10.01 → 9.10 and 0.91; 12.00 without VAT.
+    QCOMPARE(m.lines.size(), 3);
+    QCOMPARE(m.lines[0].net, 83.34);
+    QCOMPARE(m.lines[0].vat, 16.67);
+    QCOMPARE(m.lines[1].net, 9.1);
+    QCOMPARE(m.lines[1].vat, 0.91);
+    QCOMPARE(m.lines[2].vat, 0.0);
+    QCOMPARE(m.sum, 122.02);
+    QCOMPARE(m.net + m.vat, m.sum);
+}
+
+void TestAccountPaper::taxInvoice()
+{
+    const reports::Document d = printTaxInvoice(sampleAccount());
+    QVERIFY(!d.isEmpty());
+    const Status s = reports::GoldenFile::compare(d, test::goldenPath(QStringLiteral("TQRSF1")));
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QVERIFY(test::savePageImages(d, QStringLiteral("TQRSF1")).ok());
+    const Result<QString> text = test::savedPdfText(d);
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem =
+        test::textProblem(*text,
+                          {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "ООО «Торговый дом»",
+                           "6901000001/690101001", "он же", "ЗАО «Ромашка»", "83,34", "16,67",
+                           "104,44", "17,58", "122,02", "без НДС", "10130010/010124/0000001"},
+                          {});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    AccountPaper empty = sampleAccount();
+    empty.lines.clear();
+    QVERIFY(printTaxInvoice(empty).isEmpty());
 }
 
 QTEST_MAIN(TestAccountPaper)

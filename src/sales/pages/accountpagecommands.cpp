@@ -3,6 +3,7 @@
 #include "accountpage.h"
 
 #include "sales/papers/accountform.h"
+#include "sales/papers/accounttaxinvoiceform.h"
 #include "sales/rules/accountinvoice.h"
 #include "sales/rules/accountpaper.h"
 #include "sales/rules/invoiceheadercommands.h"
@@ -221,7 +222,9 @@ void AccountPage::printKind()
     const qint64 kod = currentAccount();
     if (!kod)
         return;
-    if (m_kinds->currentIndex() != 0) {
+    // The kinds by their place in the list: "Счет" and "Счет-фактура" are printed so far.
+    const int kind = m_kinds->currentIndex();
+    if (kind != 0 && kind != 3) {
         ui::showInfo(this, QStringLiteral("Форма \"") + m_kinds->currentText() +
                                QStringLiteral("\" пока не печатается"));
         return;
@@ -237,9 +240,16 @@ void AccountPage::printKind()
     auto paper = AccountPapers(**work, **vado, **accounts).read(kod);
     if (!ui::succeeded(this, Status::from(paper)))
         return;
-    AccountForm form;
-    form.fill(*paper, m_fraction->isChecked(), m_bigDigits->isChecked());
-    const reports::Document document = form.report().layout();
+    reports::Document document;
+    if (kind == 0) {
+        AccountForm form;
+        form.fill(*paper, m_fraction->isChecked(), m_bigDigits->isChecked());
+        document = form.report().layout();
+    } else {
+        AccountTaxInvoiceForm form;
+        form.fill(*paper);
+        document = form.report().layout();
+    }
     // An account without lines prints nothing.
     if (!document.isEmpty())
         reports::ReportViewer::show(document, this);

@@ -2,6 +2,7 @@
 
 #include "base/moneytext.h"
 #include "reports/formregistry.h"
+#include "sales/papers/accounttaxinvoiceform.h"
 
 namespace kestrel::sales {
 
@@ -210,7 +211,9 @@ void AccountForm::fill(const AccountPaper &p, bool fraction, bool bigDigits)
 
 Status registerAccountForms(reports::FormRegistry &registry)
 {
-    return registry.add(AccountForm::form());
+    if (Status s = registry.add(AccountForm::form()); !s)
+        return s;
+    return registry.add(AccountTaxInvoiceForm::form());
 }
 
 } // namespace kestrel::sales

@@ -95,14 +95,15 @@ Result<AccountPaper> AccountPapers::read(qint64 account)
     p.buyerInn = text(*buyer, 2);
     p.buyerKpp = text(*buyer, 3);
 
-    auto lines = m_working.select(QStringLiteral("SELECT Name, Ci, Kol, CenaSkid, Nds FROM "
+    auto lines = m_working.select(QStringLiteral("SELECT Name, Ci, Kol, CenaSkid, Nds, KodTD FROM "
                                                  "DetZakaz WHERE Kod_Nakladnoi = ? ORDER BY Kod"),
                                   {double(account)});
     if (!lines)
         return R::failure(lines.error());
     for (const QVariantList &l : std::as_const(*lines))
         p.lines.append({l.value(0).toString().trimmed(), l.value(1).toString().trimmed(),
-                        l.value(2).toDouble(), l.value(3).toDouble(), l.value(4).toDouble()});
+                        l.value(2).toDouble(), l.value(3).toDouble(), l.value(4).toDouble(),
+                        l.value(5).toString().trimmed()});
     return p;
 }
 
@@ -138,6 +139,32 @@ AccountPaperMoney AccountPapers::money(const AccountPaper &paper)
     m.vat = reports::roundMoney(m.vat);
     m.net = reports::roundMoney(m.total - m.vat);
     return m;
+}
+
+AccountTaxMoney AccountPapers::taxMoney(const AccountPaper &paper)
+{
+    AccountTaxMoney m;
+    for (const AccountPaperLine &l : paper.lines) {
+        AccountTaxLine t;
+        t.sum = reports::roundMoney(l.quantity * l.price);
+        t.net = reports::roundMoney(t.sum * 100 / (l.vat + 100));
+        t.vat = reports::roundMoney(t.sum - t.net);
+        t.netPrice = reports::roundMoney(l.price * 100 / (l.vat + 100));
+        m.lines.append(t);
+        m.sum += t.sum;
+        m.net += t.net;
+        m.vat += t.vat;
+    }
+    m.sum = reports::roundMoney(m.sum);
+    m.net = reports::roundMoney(m.net);
+    m.vat = reports::roundMoney(m.vat);
+    return m;
+}
+
+QString AccountPapers::taxInvoiceTitle(const AccountPaper &paper)
+{
+    return QStringLiteral("СЧЕТ - ФАКТУРА № Счф-") + QLocale::c().toString(paper.number, 'g', 15) +
+           QStringLiteral(" от ") + paper.date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 } // namespace kestrel::sales

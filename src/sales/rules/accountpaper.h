@@ -20,6 +20,7 @@ struct AccountPaperLine
     double quantity = 0; ///< `Kol`
     double price = 0;    ///< `CenaSkid`, the price with VAT
     double vat = 0;      ///< `Nds`
+    QString customs;     ///< `KodTD`
 };
 
 /// A firm's bank details as an account prints them.
@@ -58,6 +59,25 @@ struct AccountPaperMoney
     double net = 0;         ///< total − vat
 };
 
+/// One line of the tax-invoice form: the sum rounded to the kopeck, the sum without VAT
+/// rounded, the VAT what is left.
+struct AccountTaxLine
+{
+    double sum = 0;
+    double net = 0;
+    double vat = 0;
+    double netPrice = 0; ///< the price without VAT, rounded
+};
+
+/// The tax-invoice form's lines and their totals, added from the rounded lines.
+struct AccountTaxMoney
+{
+    QList<AccountTaxLine> lines;
+    double sum = 0;
+    double net = 0;
+    double vat = 0;
+};
+
 /// Reads an account for its papers and holds the rules of what they print: the title with the
 /// number as the "Код/Дробь" box chooses, the bank details by the bank-account type, the
 /// settlement account with its last three digits apart, and the money.
@@ -80,6 +100,9 @@ public:
     /// blanks, and the three apart; otherwise the whole account and nothing apart.
     static std::pair<QString, QString> splitAccount(const QString &account, bool bigDigits);
     static AccountPaperMoney money(const AccountPaper &paper);
+    static AccountTaxMoney taxMoney(const AccountPaper &paper);
+    /// "СЧЕТ - ФАКТУРА № Счф-" + the number + " от " + the date as dd.mm.yyyy.
+    static QString taxInvoiceTitle(const AccountPaper &paper);
 
 private:
     engine::Connection &m_working;
