@@ -1,5 +1,6 @@
 #include "salescommands.h"
 
+#include "accountlinkwindow.h"
 #include "pages/accountpage.h"
 
 #include "invoicenotewindow.h"
@@ -306,6 +307,14 @@ void paymentWindows(ui::CommandRegistry &r)
         if (!q.dm)
             return ui::WindowResult{};
         directories::runClientCard(*q.dm, q.parent);
+        return ui::WindowResult{true, {}};
+    });
+    // "№ Заказа" of the invoice note window: the current invoice linked to an account number.
+    r.addWindow(QStringLiteral("TFZakaz"), [](const ui::WindowRequest &q) {
+        if (!q.dm)
+            return ui::WindowResult{};
+        AccountLinkWindow w(*q.dm, q.parent);
+        w.exec();
         return ui::WindowResult{true, {}};
     });
     r.addWindow(QStringLiteral("TFormKlient"), [](const ui::WindowRequest &q) {

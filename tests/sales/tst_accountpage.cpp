@@ -8,7 +8,9 @@
 #include "engine/table.h"
 #include "paperfixture.h"
 #include "reports/reportviewer.h"
+#include "sales/accountlinkwindow.h"
 #include "sales/pages/accountpage.h"
+#include "sales/rules/accountlinks.h"
 #include "sales/settlementaccountswindow.h"
 #include "ui/clicklabel.h"
 #include "ui/dbgrid.h"
@@ -114,6 +116,7 @@ private slots:
     void settlementAccountsWindow();
     void printsTheAccount_data();
     void printsTheAccount();
+    void linkWindow();
 };
 
 void TestAccountPage::operatorWorksAnAccount()
@@ -325,6 +328,49 @@ void TestAccountPage::printsTheAccount()
                                : QStringList{QStringLiteral("Форма \"Заказ\" пока не печатается")});
     QCOMPARE(previews, lines && printable ? 1 : 0);
     QCOMPARE(printed, texts);
+}
+
+void TestAccountPage::linkWindow()
+{
+    Page f;
+    QVERIFY(f.isValid());
+    (void)f.store(data::Db::Vado)
+        ->exec("INSERT INTO Met (Kod, Name, M) VALUES (1, 'наличные', 'T')");
+    sales::AccountPage page;
+    page.attach(f.dm(), nullptr);
+    auto *navigator = child<ui::DBNavigator>(page, "DBNavigatorZakaz");
+    navigator->click(ui::DBNavigator::Insert);
+    navigator->click(ui::DBNavigator::Insert);
+    QCOMPARE(f.view("Zakaz").fieldByName("N_SHET").asFloat(), 2.0);
+    QVERIFY(f.view("ZakazP").refresh());
+    const qint64 invoice = f.add("Naklad", {{"Kod_Klienta", double(f.client)}, {"Met", 1}});
+    QVERIFY(invoice > 0);
+    QVERIFY(f.view("Naklad").locate("Kod", invoice));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(f.work->exec("INSERT INTO Rashod (Kod_Nakladnoi, Name, Kol, CenaSkid, SumSkid, "
+                             "Operator) VALUES (?, 'Болт', 1, 10, 10, ?)",
+                             {double(invoice), f.view("Naklad").fieldByName("Operator").value()}));
+    QVERIFY(f.view("Rashod").refresh());
+    sales::AccountLinkWindow w(f.dm());
+    QCOMPARE(w.objectName(), QStringLiteral("TFZakaz"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Привязка счета к № заказа"));
+    w.searchBox()->setText(QStringLiteral("x"));
+    w.search(w.searchBox()->text());
+    QCOMPARE(f.told.takeLast(), sales::AccountLinks::searchError());
+    w.search(QStringLiteral("1"));
+    QCOMPARE(f.view("ZakazP").fieldByName("N_SHET").asFloat(), 1.0);
+    w.wholeButton()->click();
+    QCOMPARE(f.told, QStringList());
+    QCOMPARE(f.number("SELECT N_Zakaz FROM Naklad WHERE Kod = ?", {invoice}), 1.0);
+    QCOMPARE(f.number("SELECT SUM(N_Zakaz) FROM Rashod WHERE Kod_Nakladnoi = ?", {invoice}), 2.0);
+    w.search(QStringLiteral("2"));
+    w.lineButton()->click();
+    QCOMPARE(f.number("SELECT SUM(N_Zakaz) FROM Rashod WHERE Kod_Nakladnoi = ?", {invoice}), 3.0);
+    save(w, QStringLiteral("accounts-TFZakaz.png"));
+    w.cancelWholeButton()->click();
+    QCOMPARE(f.number("SELECT N_Zakaz FROM Naklad WHERE Kod = ?", {invoice}), 0.0);
+    QCOMPARE(f.number("SELECT SUM(N_Zakaz) FROM Rashod WHERE Kod_Nakladnoi = ?", {invoice}), 0.0);
+    QCOMPARE(f.told, QStringList());
 }
 
 QTEST_MAIN(TestAccountPage)

@@ -9,6 +9,7 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "sales/rules/accountinvoice.h"
+#include "sales/rules/accountlinks.h"
 #include "sales/rules/accounts.h"
 #include "sales/rules/invoicetotals.h"
 
@@ -132,6 +133,10 @@ private slots:
     void document();
     void documentWritesEverything();
     void workstationsNeverShareANumber();
+    void linkSearch_data();
+    void linkSearch();
+    void links_data();
+    void links();
 };
 
 void TestAccounts::numbering_data()
@@ -534,6 +539,87 @@ void TestAccounts::workstationsNeverShareANumber()
     QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(DISTINCT N_SHET) FROM Zakaz")),
              double(kPeers * kEach));
     QCOMPARE(fx.number(QStringLiteral("SELECT MAX(N_SHET) FROM Zakaz")), double(kPeers * kEach));
+}
+
+void TestAccounts::linkSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("found"); // index of the account found, -1 none, -2 refused
+    QTest::newRow("the newest of two years") << "4" << 1;
+    QTest::newRow("with blanks") << " 7 " << 2;
+    QTest::newRow("no such number") << "99" << -1;
+    QTest::newRow("not a number") << "4a" << -2;
+}
+
+void TestAccounts::linkSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(int, found);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    const QList<qint64> accounts{addAccount(fx, 4, QStringLiteral("2026-04-04")),
+                                 addAccount(fx, 4, QStringLiteral("2027-01-02")),
+                                 addAccount(fx, 7, QStringLiteral("2026-05-05"))};
+    auto kod = AccountLinks(fx.store(), fx.context()).find(text);
+    if (found == -2) {
+        QVERIFY(!kod.ok());
+        QCOMPARE(kod.error(), AccountLinks::searchError());
+        return;
+    }
+    VERIFY_OK(kod);
+    QCOMPARE(*kod, found < 0 ? qint64(0) : accounts.at(found));
+}
+
+void TestAccounts::links_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QVariantMap>("invoice"); // fields of the invoice beyond the defaults
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QList<double>>("after"); // the header's N_Zakaz, then each line's
+    QTest::newRow("whole account")
+        << "whole" << QVariantMap{} << QString() << QList<double>{45, 45, 45};
+    QTest::newRow("one line") << "line" << QVariantMap{} << QString() << QList<double>{3, 45, 3};
+    QTest::newRow("whole cancelled")
+        << "cancel whole" << QVariantMap{} << QString() << QList<double>{0, 0, 0};
+    QTest::newRow("line cancelled")
+        << "cancel line" << QVariantMap{} << QString() << QList<double>{3, 0, 3};
+    QTest::newRow("locked invoice")
+        << "whole" << QVariantMap{{"KodPoruch", 2}} << "locked" << QList<double>{3, 3, 3};
+    QTest::newRow("another operator's")
+        << "line" << QVariantMap{{"Operator", 9}} << "operator" << QList<double>{3, 3, 3};
+}
+
+void TestAccounts::links()
+{
+    QFETCH(QString, command);
+    QFETCH(QVariantMap, invoice);
+    QFETCH(QString, refusal);
+    QFETCH(QList<double>, after);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    invoice.insert(QStringLiteral("N_Zakaz"), 3);
+    const qint64 kod = fx.addInvoice(fx.addClient(), 1, false, invoice);
+    const qint64 first = fx.addLine(kod, 1, 10, 0, 20, {{"N_Zakaz", 3}});
+    fx.addLine(kod, 1, 10, 0, 20, {{"N_Zakaz", 3}});
+    AccountLinks links(fx.store(), fx.context());
+    Status s;
+    if (command == u"whole")
+        s = links.linkInvoice(kod, 45);
+    else if (command == u"line")
+        s = links.linkLine(first, 45);
+    else if (command == u"cancel whole")
+        s = links.unlinkInvoice(kod);
+    else
+        s = links.unlinkLine(first);
+    QCOMPARE(s.ok(), refusal.isEmpty());
+    QList<double> now{fx.number(QStringLiteral("SELECT N_Zakaz FROM Naklad WHERE Kod = ?"), {kod})};
+    auto lines = fx.store().select(
+        QStringLiteral("SELECT N_Zakaz FROM Rashod WHERE Kod_Nakladnoi = ? ORDER BY Kod"), {kod});
+    VERIFY_OK(lines);
+    for (const QVariantList &l : std::as_const(*lines))
+        now << l.value(0).toDouble();
+    QCOMPARE(now, after);
 }
 
 int main(int argc, char **argv)

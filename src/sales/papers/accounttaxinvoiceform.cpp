@@ -137,17 +137,18 @@ void AccountTaxInvoiceForm::fill(const AccountPaper &p)
     for (int i = 0; i < p.lines.size(); ++i) {
         const AccountPaperLine &l = p.lines.at(i);
         const AccountTaxLine &t = m.lines.at(i);
-        rows.append({{QStringLiteral("Name"), l.name},
-                     {QStringLiteral("Ci"), l.unit},
-                     {QStringLiteral("Kol"), QString::number(l.quantity, 'g', 12).replace(u'.', u',')},
-                     {QStringLiteral("NetPrice"), moneyText(t.netPrice)},
-                     {QStringLiteral("Net"), moneyText(t.net)},
-                     {QStringLiteral("Excise"), QStringLiteral("-")},
-                     {QStringLiteral("Rate"), l.vat == 0 ? QStringLiteral("без НДС")
-                                                         : QString::number(l.vat) + u'%'},
-                     {QStringLiteral("Vat"), moneyText(t.vat)},
-                     {QStringLiteral("Sum"), moneyText(t.sum)},
-                     {QStringLiteral("KodTD"), l.customs}});
+        rows.append(
+            {{QStringLiteral("Name"), l.name},
+             {QStringLiteral("Ci"), l.unit},
+             {QStringLiteral("Kol"), QString::number(l.quantity, 'g', 12).replace(u'.', u',')},
+             {QStringLiteral("NetPrice"), moneyText(t.netPrice)},
+             {QStringLiteral("Net"), moneyText(t.net)},
+             {QStringLiteral("Excise"), QStringLiteral("-")},
+             {QStringLiteral("Rate"),
+              l.vat == 0 ? QStringLiteral("без НДС") : QString::number(l.vat) + u'%'},
+             {QStringLiteral("Vat"), moneyText(t.vat)},
+             {QStringLiteral("Sum"), moneyText(t.sum)},
+             {QStringLiteral("KodTD"), l.customs}});
     }
     m_source.setRows(rows);
     const auto set = [this](const char *name, const QString &value) {
@@ -162,8 +163,9 @@ void AccountTaxInvoiceForm::fill(const AccountPaper &p)
     set("SellerAddress", p.sellerAddress);
     set("SellerInn", innKpp(p.sellerInn, p.sellerKpp));
     set("Shipper", QStringLiteral("он же"));
-    set("Consignee", p.buyerName + (p.buyerAddress.isEmpty() ? QString()
-                                                             : QStringLiteral(", ") + p.buyerAddress));
+    set("Consignee",
+        p.buyerName +
+            (p.buyerAddress.isEmpty() ? QString() : QStringLiteral(", ") + p.buyerAddress));
     set("Buyer", p.buyerName);
     set("BuyerAddress", p.buyerAddress);
     set("BuyerInn", innKpp(p.buyerInn, p.buyerKpp));
