@@ -57,8 +57,8 @@ Status AccountLinks::linkInvoice(qint64 invoice, double number)
 Status AccountLinks::linkLine(qint64 line, double number)
 {
     return engine::rowLockedTransaction(m_store, [&]() -> Status {
-        auto invoice = m_store.scalar(QStringLiteral("SELECT Kod_Nakladnoi FROM Rashod WHERE Kod = ?"),
-                                      {line});
+        auto invoice = m_store.scalar(
+            QStringLiteral("SELECT Kod_Nakladnoi FROM Rashod WHERE Kod = ?"), {line});
         if (!invoice)
             return Status::failure(invoice.error());
         if (!invoice->isValid())

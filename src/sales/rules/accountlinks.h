@@ -34,7 +34,10 @@ public:
     /// The second "Отменить": the line unlinked (0).
     Status unlinkLine(qint64 line) { return linkLine(line, 0); }
 
-    static QString searchError() { return QStringLiteral("Неправильное значение параметра поиска!"); }
+    static QString searchError()
+    {
+        return QStringLiteral("Неправильное значение параметра поиска!");
+    }
 
 private:
     /// The invoice locked, read and checked, inside the caller's transaction.
