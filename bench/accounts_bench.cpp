@@ -118,10 +118,9 @@ BENCHMARK(NewAccount)->Unit(benchmark::kMillisecond);
 void RawNewAccount(benchmark::State &state)
 {
     RawDb raw(firm());
-    sqlite3_stmt *max =
-        raw.prepare("SELECT MAX(N_SHET) FROM Zakaz WHERE Data >= ? AND Data <= ?");
-    sqlite3_stmt *insert = raw.prepare(
-        "INSERT INTO Zakaz (Kod_Klienta, N_SHET, Data, DateReal) VALUES (7, ?, ?, ?)");
+    sqlite3_stmt *max = raw.prepare("SELECT MAX(N_SHET) FROM Zakaz WHERE Data >= ? AND Data <= ?");
+    sqlite3_stmt *insert =
+        raw.prepare("INSERT INTO Zakaz (Kod_Klienta, N_SHET, Data, DateReal) VALUES (7, ?, ?, ?)");
     const QDate today = QDate::currentDate();
     const QByteArray first = day(QDate(today.year(), 1, 1)).toUtf8();
     const QByteArray last = day(QDate(today.year(), 12, 31)).toUtf8();
