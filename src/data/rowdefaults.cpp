@@ -7,6 +7,8 @@
 #include "datamodulechoices.h"
 #include "rowcopy.h"
 
+#include "data/accountnumbers.h"
+
 #include "data/names.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -96,21 +98,24 @@ void RowDefaults::install()
     if (Table *t = m_dm.table(names::view::Zakaz)) {
         t->onNewRecord = [this](Table &row) {
             const QDate today = QDate::currentDate();
-            double last = 0;
-            if (const QueryDef *def = findQuery(QStringLiteral("QZakaz"))) {
-                engine::Query q(dbName(def->db));
-                q.setSql(def->sql);
-                q.setParam(QStringLiteral("DateBegin"), QDate(today.year(), 1, 1));
-                q.setParam(QStringLiteral("DateEnd"), QDate(today.year(), 12, 31));
-                if (q.open() && q.recordCount() > 0)
-                    last = q.asFloat(QStringLiteral("MAX_"));
-            }
-            applyDefault(row, names::field::Zakaz::N_SHET, last + 1);
             applyDefault(row, names::field::Zakaz::Kod_Klienta,
                          currentValue(m_dm.table(names::view::Klient_), "Kod"));
             applyDefault(row, names::field::Zakaz::Data, today);
             applyDefault(row, names::field::Zakaz::DateReal, today);
-            if (Status p = row.post(); !p)
+            const std::shared_ptr<engine::Connection> conn = row.connection();
+            if (!conn)
+                return;
+            // The year's largest number is read in the transaction that inserts the row, so
+            // two workstations never give two accounts one number.
+            Status p = accountnumbers::numberedTransaction(*conn, [&]() -> Status {
+                auto number = accountnumbers::next(*conn, today);
+                if (!number)
+                    return Status::failure(number.error());
+                if (Status s = row.fieldByName(names::field::Zakaz::N_SHET).setValue(*number); !s)
+                    return s;
+                return row.post();
+            });
+            if (!p)
                 m_dm.tell(p.error());
         };
     }

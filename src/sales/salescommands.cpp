@@ -1,5 +1,8 @@
 #include "salescommands.h"
 
+#include "accountlinkwindow.h"
+#include "pages/accountpage.h"
+
 #include "invoicenotewindow.h"
 #include "invoiceviews.h"
 #include "numberingwindow.h"
@@ -151,22 +154,51 @@ void popups(ui::CommandRegistry &r)
     paper(r, "NPrintSertif", "PopupMenuShop", 120, "Печать сертификатов",
           QKeySequence(Qt::CTRL | Qt::Key_F2));
 
-    r.addPlaceholder("NCopyHeader", "PopupMenuZakaz", 10, "Копировать заголовок",
-                     QKeySequence(Qt::CTRL | Qt::Key_S));
-    r.addPlaceholder("NPasteHeader", "PopupMenuZakaz", 20, "Вставить заголовок",
-                     QKeySequence(Qt::CTRL | Qt::Key_W));
-    r.addPlaceholder("NClearHeader", "PopupMenuZakaz", 30, "Очистить буффер заголовка",
-                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    r.addPlaceholder("NCopyContent", "PopupMenuZakaz", 40, "Копировать содержимое счета",
-                     QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    r.addPlaceholder("NPasteContent", "PopupMenuZakaz", 50, "Вставить содержимое счета",
-                     QKeySequence(Qt::CTRL | Qt::Key_Z));
-    r.addPlaceholder("NClearContent", "PopupMenuZakaz", 60, "Очистить буффер содержимого",
-                     QKeySequence(Qt::CTRL | Qt::Key_D));
-    r.addPlaceholder("NFilterSupplierOn", "PopupMenuZakaz", 70, "Фильтр по коду поставщика - ВКЛ.",
-                     Qt::Key_F2);
-    r.addPlaceholder("NFilterSupplierOff", "PopupMenuZakaz", 80,
-                     "Фильтр по коду поставщика - ВЫКЛ.", Qt::Key_F3);
+    // The copy/paste menu of "Счет": each item acts on the account page it was opened over.
+    // They start disabled; the page enables them as its buffers and the account allow.
+    using AccountCommand = void (AccountPage::*)();
+    const QList<std::tuple<const char *, int, const char *, QKeySequence, AccountCommand>>
+        accountItems{
+            {"NCopyHeader", 10, "Копировать заголовок", QKeySequence(Qt::CTRL | Qt::Key_S),
+             &AccountPage::copyHeader},
+            {"NPasteHeader", 20, "Вставить заголовок", QKeySequence(Qt::CTRL | Qt::Key_W),
+             &AccountPage::pasteHeader},
+            {"NClearHeader", 30, "Очистить буффер заголовка",
+             QKeySequence(Qt::CTRL | Qt::Key_Delete), &AccountPage::clearHeaderBuffer},
+            {"NCopyContent", 40, "Копировать содержимое счета",
+             QKeySequence(Qt::CTRL | Qt::Key_Insert), &AccountPage::copyLines},
+            {"NPasteContent", 50, "Вставить содержимое счета", QKeySequence(Qt::CTRL | Qt::Key_Z),
+             &AccountPage::pasteLines},
+            {"NClearContent", 60, "Очистить буффер содержимого", QKeySequence(Qt::CTRL | Qt::Key_D),
+             &AccountPage::clearLinesBuffer},
+        };
+    for (const auto &[id, order, caption, key, command] : accountItems) {
+        r.addCommand({.id = QString::fromLatin1(id),
+                      .menu = QStringLiteral("PopupMenuZakaz"),
+                      .order = order,
+                      .caption = QString::fromUtf8(caption),
+                      .shortcut = key,
+                      .enabled = false,
+                      // Init-captured: a structured binding cannot be captured in C++20.
+                      .run = [act = command](const ui::CommandContext &c) {
+                          if (AccountPage *page = AccountPage::of(c.parent))
+                              (page->*act)();
+                      }});
+    }
+    for (const bool on : {true, false}) {
+        r.addCommand(
+            {.id = on ? QStringLiteral("NFilterSupplierOn") : QStringLiteral("NFilterSupplierOff"),
+             .menu = QStringLiteral("PopupMenuZakaz"),
+             .order = on ? 70 : 80,
+             .caption = on ? QStringLiteral("Фильтр по коду поставщика - ВКЛ.")
+                           : QStringLiteral("Фильтр по коду поставщика - ВЫКЛ."),
+             .shortcut = on ? QKeySequence(Qt::Key_F2) : QKeySequence(Qt::Key_F3),
+             .enabled = false,
+             .run = [on](const ui::CommandContext &c) {
+                 if (AccountPage *page = AccountPage::of(c.parent))
+                     page->filterBySupplier(on);
+             }});
+    }
 }
 
 /// `Name` of the catalogue row of the database in use: the warehouse of the report headings.
@@ -288,6 +320,14 @@ void paymentWindows(ui::CommandRegistry &r)
         if (!q.dm)
             return ui::WindowResult{};
         directories::runClientCard(*q.dm, q.parent);
+        return ui::WindowResult{true, {}};
+    });
+    // "№ Заказа" of the invoice note window: the current invoice linked to an account number.
+    r.addWindow(QStringLiteral("TFZakaz"), [](const ui::WindowRequest &q) {
+        if (!q.dm)
+            return ui::WindowResult{};
+        AccountLinkWindow w(*q.dm, q.parent);
+        w.exec();
         return ui::WindowResult{true, {}};
     });
     r.addWindow(QStringLiteral("TFormKlient"), [](const ui::WindowRequest &q) {

@@ -153,6 +153,8 @@ void MainWindow::buildPages()
             });
     connect(m_clientPage->ledger(), &sales::ClientLedgerPage::invoiceOpened, this,
             &MainWindow::openInvoiceOnShop);
+    connect(m_clientPage, &sales::ClientAccountsPage::invoiceOpened, this,
+            &MainWindow::openInvoiceOnShop);
     attachPopup(m_menus->menu(QStringLiteral("PopupMenuZakaz")), m_clientPage->accountTab());
     m_pageGrids.insert(m_clientPage, m_clientPage->gridSources());
     m_pages->addTab(m_clientPage, QStringLiteral("Рас&ход - Счета - Заказы"));
@@ -255,7 +257,7 @@ void MainWindow::bindPage(QWidget *page)
     if (page == m_shop)
         m_shop->attach(*m_dm, windows(), m_catalogue ? m_catalogue->currentName() : QString());
     else if (page == m_clientPage)
-        m_clientPage->ledger()->attach(*m_dm);
+        m_clientPage->attach(*m_dm, &windows());
     else if (page == m_chart)
         m_chart->attach(*m_dm);
     else if (page == m_logoPage)

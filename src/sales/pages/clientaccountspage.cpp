@@ -1,9 +1,9 @@
 #include "clientaccountspage.h"
 
 #include "sales/clientledgerpage.h"
+#include "sales/pages/accountpage.h"
 #include "ui/dbgrid.h"
 
-#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -17,21 +17,7 @@ ClientAccountsPage::ClientAccountsPage(QWidget *parent)
     tabs->setObjectName(QStringLiteral("PageControlClient"));
     m_ledger = new ClientLedgerPage(tabs);
     tabs->addTab(m_ledger, QStringLiteral("Клиент"));
-    m_accountTab = new QWidget(tabs);
-    auto *accountLayout = new QVBoxLayout(m_accountTab);
-    auto *accounts = new ui::DBGrid(m_accountTab);
-    accounts->setObjectName(QStringLiteral("DBGridZakaz"));
-    accounts->setReadOnly(true);
-    m_gridSources.insert(accounts, QStringLiteral("DSZakaz"));
-    accountLayout->addWidget(accounts, 1);
-    accountLayout->addWidget(
-        new QLabel(QStringLiteral(" РЕЖИМЫ ДЛЯ ЗАКАЗОВ : F2/F3 - вкл./выкл. фильтр по поставщику, "
-                                  "Ctrl+S/W - Копировать/Вставить заголовок,"),
-                   m_accountTab));
-    accountLayout->addWidget(
-        new QLabel(QStringLiteral("Ctrl+Del/Ctrl+D - Очистить буффер заголовка/содержимого "
-                                  "счета, Ctrl+Ins/Ctrl+Z - Копировать/Вставить содержимое"),
-                   m_accountTab));
+    m_accountTab = new AccountPage(tabs);
     tabs->addTab(m_accountTab, QStringLiteral("Счет"));
     auto *order = new QWidget(tabs);
     auto *orderLayout = new QVBoxLayout(order);
@@ -42,6 +28,21 @@ ClientAccountsPage::ClientAccountsPage(QWidget *parent)
     orderLayout->addWidget(orders, 1);
     tabs->addTab(order, QStringLiteral("Заказ"));
     layout->addWidget(tabs);
+    // The help lines stand out while "Счет" is shown and are hidden elsewhere.
+    connect(tabs, &QTabWidget::currentChanged, this,
+            [this, tabs](int) { m_accountTab->showHelp(tabs->currentWidget() == m_accountTab); });
+    connect(m_accountTab, &AccountPage::invoiceOpened, this, &ClientAccountsPage::invoiceOpened);
+}
+
+QWidget *ClientAccountsPage::accountTab() const
+{
+    return m_accountTab;
+}
+
+void ClientAccountsPage::attach(data::DataModule &dm, ui::WindowOpener *windows)
+{
+    m_ledger->attach(dm);
+    m_accountTab->attach(dm, windows);
 }
 
 } // namespace kestrel::sales

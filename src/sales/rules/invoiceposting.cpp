@@ -5,6 +5,7 @@
 
 #include "engine/connection.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <utility>
@@ -130,6 +131,58 @@ Result<QList<qint64>> InvoicePosting::writeOffGoods(qint64 invoice, qint64 goods
         for (qint64 line : *lines) {
             if (Status s = m_totals.writeIn(line); !s)
                 return fail<Lines>(s.error());
+        }
+        return lines;
+    });
+}
+
+Result<QList<qint64>>
+InvoicePosting::writeOffGoodsList(qint64 invoice, const QList<GoodsTake> &takes,
+                                  const std::function<QString(const QList<qint64> &)> &shortage)
+{
+    using Lines = QList<qint64>;
+    // The goods in the order they came, each with its whole quantity.
+    QList<qint64> order;
+    QHash<qint64, double> need;
+    for (const GoodsTake &t : takes) {
+        if (!need.contains(t.goods))
+            order.append(t.goods);
+        need[t.goods] += t.quantity;
+    }
+    QVariantList goods;
+    for (qint64 g : std::as_const(order))
+        goods.append(double(g));
+    const QString where = QStringLiteral("Kod_Tovar IN (%1)")
+                              .arg(QStringList(goods.size(), QStringLiteral("?")).join(u','));
+    return engine::rowLockedTransaction(m_store, [&]() -> Result<Lines> {
+        if (Status s =
+                openForWriteOff(invoice, goods.isEmpty() ? QStringLiteral("1=0") : where, goods);
+            !s)
+            return fail<Lines>(s.error());
+        // Every remainder is read under the cards' locks before anything is taken, so the
+        // refusal names every short goods item at once.
+        QList<qint64> shortGoods;
+        for (qint64 g : std::as_const(order)) {
+            if (!(need.value(g) > 0))
+                return fail<Lines>(stock::StockCards::quantityError());
+            auto have = m_cards.goodsRemainder(g);
+            if (!have)
+                return fail<Lines>(have.error());
+            if (*have < need.value(g) - 1e-9)
+                shortGoods.append(g);
+        }
+        if (!shortGoods.isEmpty())
+            return fail<Lines>(shortage(shortGoods));
+        Lines lines;
+        for (qint64 g : std::as_const(order)) {
+            auto taken = m_cards.writeOffGoods(invoice, g, need.value(g));
+            if (!taken)
+                return fail<Lines>(taken.error());
+            for (qint64 line : std::as_const(*taken)) {
+                if (Status s = m_totals.writeIn(line); !s)
+                    return fail<Lines>(s.error());
+            }
+            lines += *taken;
         }
         return lines;
     });

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 namespace kestrel::engine {
 class Connection;
 }
@@ -22,6 +24,13 @@ struct CardTake
     qint64 card = 0;
     double quantity = 0;
     double packages = 0; ///< stored in `PAK` when the quantity was given in packages
+};
+
+/// A quantity of one goods item to write off over its cards.
+struct GoodsTake
+{
+    qint64 goods = 0; ///< `Kod_Tovar` of the cards
+    double quantity = 0;
 };
 
 /// The commands that move goods between stock cards and the lines of a sales invoice: a
@@ -60,6 +69,13 @@ public:
     Result<qint64> writeOffWholeCard(qint64 invoice, qint64 card);
     /// Writes `quantity` of goods off over its cards in stock order: all lines or none.
     Result<QList<qint64>> writeOffGoods(qint64 invoice, qint64 goods, double quantity);
+    /// Writes several goods off at once, each over its cards in stock order: all lines or none.
+    /// Every goods item's quantity (summed when it comes more than once) is checked against
+    /// its remainder before anything is written; when any falls short nothing is written and
+    /// the refusal is `shortage` of the short goods, in the order they came.
+    Result<QList<qint64>>
+    writeOffGoodsList(qint64 invoice, const QList<GoodsTake> &takes,
+                      const std::function<QString(const QList<qint64> &shortGoods)> &shortage);
     /// Writes several cards off at once, one line each: all lines or none.
     Result<QList<qint64>> writeOffCards(qint64 invoice, const QList<CardTake> &takes);
 

@@ -1,8 +1,9 @@
 #include "orderlines.h"
 
+#include "accounts.h"
+
 #include "data/datamodule.h"
 #include "data/rowcopy.h"
-#include "engine/query.h"
 #include "engine/table.h"
 
 namespace kestrel::sales {
@@ -24,22 +25,18 @@ Status OrderLines::addCurrentGoods()
                                       {"NDS", "NDS"},
                                       {"Ci", "Ed_Izm"},
                                       {"Orig_Pak", "In_Pack"}});
-    if (filled && m_dm.controlState().purchasePriceOnOrder) {
+    if (filled && m_dm.controlState().purchasePriceOnOrder && line->connection()) {
         // The newest receipt line of the same goods, package and unit gives the price.
-        engine::Query q(QStringLiteral("Vespera"));
-        q.setSql(QStringLiteral(
-            "SELECT Rashod_Sum_SkladN1 FROM Detail WHERE Kod_Kategorii = :Kod_Kategorii_ "
-            "AND Kod_Tovar = :Kod_Tovar_ AND Orig_pak = :Orig_pak_ AND Ci = :Ci_ "
-            "ORDER BY Kod DESC"));
-        q.setParam(QStringLiteral("Kod_Kategorii_"),
-                   tovar->fieldByName(QStringLiteral("Kateg_Tovara")).asFloat());
-        q.setParam(QStringLiteral("Kod_Tovar_"),
-                   tovar->fieldByName(QStringLiteral("Kod")).asFloat());
-        q.setParam(QStringLiteral("Orig_pak_"),
-                   tovar->fieldByName(QStringLiteral("In_Pack")).asFloat());
-        q.setParam(QStringLiteral("Ci_"), tovar->fieldByName(QStringLiteral("Ed_Izm")).asString());
-        if (Status s = q.open(); s && q.recordCount() > 0)
-            filled = line->fieldByName(QStringLiteral("CenaSkid")).setValue(q.value(0));
+        auto price =
+            Accounts(*line->connection())
+                .purchasePrice({tovar->fieldByName(QStringLiteral("Kateg_Tovara")).asFloat(),
+                                tovar->fieldByName(QStringLiteral("Kod")).asFloat(),
+                                tovar->fieldByName(QStringLiteral("In_Pack")).asFloat(),
+                                tovar->fieldByName(QStringLiteral("Ed_Izm")).asString()});
+        if (!price)
+            filled = Status::failure(price.error());
+        else if (price->has_value())
+            filled = line->fieldByName(QStringLiteral("CenaSkid")).setValue(**price);
     }
     if (Status s = filled ? line->post() : filled; !s) {
         line->cancel();

@@ -1,0 +1,231 @@
+// The account form: its title with the number as "Код/Дробь" chooses, the settlement account
+// with its last three digits apart, money rounded line by line so the totals add up, the sum in
+// words, nothing printed without lines; a golden page model and the PDF read back as text.
+#include "paperfixture.h"
+
+#include "base/moneytext.h"
+#include "reports/formregistry.h"
+#include "reports/goldenfile.h"
+#include "sales/papers/accountform.h"
+#include "sales/papers/accounttaxinvoiceform.h"
+#include "sales/rules/accountpaper.h"
+
+#include <QtTest>
+
+using namespace kestrel;
+using sales::AccountPaper;
+using sales::AccountPapers;
+
+namespace {
+
+AccountPaper sampleAccount()
+{
+    AccountPaper p;
+    p.kod = 7;
+    p.number = 45;
+    p.date = QDate(2024, 3, 5);
+    p.seller = 1;
+    p.curator = 3;
+    p.method = 1;
+    p.note = QStringLiteral("Оплата в течение трех банковских дней");
+    p.sellerName = QStringLiteral("ООО «Торговый дом»");
+    p.sellerAddress = QStringLiteral("г. Тверь, ул. Северная, 3");
+    p.sellerInn = QStringLiteral("6901000001");
+    p.sellerKpp = QStringLiteral("690101001");
+    p.sellerPhone = QStringLiteral("55-12-34");
+    p.boss = QStringLiteral("Петров");
+    p.accountant = QStringLiteral("Сидорова");
+    p.buyerName = QStringLiteral("ЗАО «Ромашка»");
+    p.buyerAddress = QStringLiteral("г. Клин, ул. Лесная, 1");
+    p.buyerInn = QStringLiteral("5020000002");
+    p.bank = {QStringLiteral("40702810900000000123"), QStringLiteral("Сбербанк"),
+              QStringLiteral("044525225"), QStringLiteral("30101810400000000225")};
+    // 3 × 33.335 rounds to 100.01 (not 100.005 added unrounded), 0.5 × 20.01 to 10.01.
+    p.lines = {{QStringLiteral("Болт М8"), QStringLiteral("шт"), 3, 33.335, 20,
+                QStringLiteral("10130010/010124/0000001")},
+               {QStringLiteral("Гайка М8"), QStringLiteral("кг"), 0.5, 20.01, 10, QString()},
+               {QStringLiteral("Шайба"), QStringLiteral("шт"), 2, 6, 0, QString()}};
+    return p;
+}
+
+reports::Document printTaxInvoice(const AccountPaper &p)
+{
+    sales::AccountTaxInvoiceForm form;
+    form.report().setPrintDateTime(test::kPaperPrintTime);
+    form.fill(p);
+    return form.report().layout();
+}
+
+reports::Document print(const AccountPaper &p, bool fraction, bool bigDigits)
+{
+    sales::AccountForm form;
+    form.report().setPrintDateTime(test::kPaperPrintTime);
+    form.fill(p, fraction, bigDigits);
+    return form.report().layout();
+}
+
+} // namespace
+
+class TestAccountPaper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void title_data();
+    void title();
+    void splitAccount_data();
+    void splitAccount();
+    void money();
+    void golden();
+    void noLines();
+    void pdfText_data();
+    void pdfText();
+    void taxMoney();
+    void taxInvoice();
+};
+
+void TestAccountPaper::title_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<bool>("fraction");
+    QTest::addColumn<double>("curator");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("45 with curator 3: 45/03") << 45.0 << false << 3.0 << "С Ч Ё Т  № 45/03";
+    QTest::newRow("two-digit curator") << 45.0 << false << 12.0 << "С Ч Ё Т  № 45/12";
+    QTest::newRow("12.3 as a fraction: 12/3") << 12.3 << true << 3.0 << "С Ч Ё Т  № 12/3";
+    QTest::newRow("a whole number as a fraction") << 12.0 << true << 3.0 << "С Ч Ё Т  № 12";
+    QTest::newRow("no curator") << 500.0 << false << 0.0 << "С Ч Ё Т  № 500";
+}
+
+void TestAccountPaper::title()
+{
+    QFETCH(double, number);
+    QFETCH(bool, fraction);
+    QFETCH(double, curator);
+    QFETCH(QString, title);
+    QCOMPARE(AccountPapers::title(number, fraction, curator), title);
+}
+
+void TestAccountPaper::splitAccount_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<bool>("big");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("apart");
+    QTest::newRow("big digits") << "40702810900000000123" << true << "40702810900000000   "
+                                << "123";
+    QTest::newRow("box clear") << "40702810900000000123" << false << "40702810900000000123"
+                               << "";
+    QTest::newRow("three characters") << "123" << true << "123"
+                                      << "";
+    QTest::newRow("empty") << "" << true << ""
+                           << "";
+}
+
+void TestAccountPaper::splitAccount()
+{
+    QFETCH(QString, account);
+    QFETCH(bool, big);
+    QFETCH(QString, printed);
+    QFETCH(QString, apart);
+    const auto [p, a] = AccountPapers::splitAccount(account, big);
+    QCOMPARE(p, printed);
+    QCOMPARE(a, apart);
+}
+
+void TestAccountPaper::money()
+{
+    const sales::AccountPaperMoney m = AccountPapers::money(sampleAccount());
+    QCOMPARE(m.lineSums, (QList<double>{100.01, 10.01, 12.0}));
+    QCOMPARE(m.total, 122.02);
+    // 100.01 / 120 × 20 = 16.668 → 16.67; 10.01 / 110 × 10 = 0.91.
+    QCOMPARE(m.vat, 17.58);
+    QCOMPARE(m.net, 104.44);
+}
+
+void TestAccountPaper::golden()
+{
+    reports::FormRegistry registry;
+    const Status declared = sales::registerAccountForms(registry);
+    QVERIFY2(declared.ok(), qPrintable(declared.error()));
+    const reports::Document d = print(sampleAccount(), false, true);
+    QVERIFY(!d.isEmpty());
+    const Status s =
+        reports::GoldenFile::compare(d, test::goldenPath(QStringLiteral("TQRSchetZakaz")));
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QVERIFY(test::savePageImages(d, QStringLiteral("TQRSchetZakaz")).ok());
+}
+
+void TestAccountPaper::noLines()
+{
+    AccountPaper p = sampleAccount();
+    p.lines.clear();
+    QVERIFY(print(p, false, true).isEmpty());
+}
+
+void TestAccountPaper::pdfText_data()
+{
+    QTest::addColumn<bool>("fraction");
+    QTest::addColumn<bool>("big");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    const QString words = reports::amountInWords(122.02);
+    QTest::newRow("big digits, curator suffix")
+        << false << true << QStringList{"С Ч Ё Т № 45/03", "от 05.03.2024",    "ЗАО «Ромашка»",
+                                        "100,01",          "122,02",           "17,58",
+                                        "Всего к оплате",  words.simplified(), "40702810900000000 "}
+        << QStringList{"40702810900000000123"};
+    QTest::newRow("box clear, fraction")
+        << true << false << QStringList{"С Ч Ё Т № 45 ", "40702810900000000123"}
+        << QStringList{"45/03"};
+}
+
+void TestAccountPaper::pdfText()
+{
+    QFETCH(bool, fraction);
+    QFETCH(bool, big);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    const Result<QString> text = test::savedPdfText(print(sampleAccount(), fraction, big));
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccountPaper::taxMoney()
+{
+    const sales::AccountTaxMoney m = AccountPapers::taxMoney(sampleAccount());
+    // 100.01 → net 83.34, VAT 16.67; 10.01 → 9.10 and 0.91; 12.00 without VAT.
+    QCOMPARE(m.lines.size(), 3);
+    QCOMPARE(m.lines[0].net, 83.34);
+    QCOMPARE(m.lines[0].vat, 16.67);
+    QCOMPARE(m.lines[1].net, 9.1);
+    QCOMPARE(m.lines[1].vat, 0.91);
+    QCOMPARE(m.lines[2].vat, 0.0);
+    QCOMPARE(m.sum, 122.02);
+    QCOMPARE(m.net + m.vat, m.sum);
+}
+
+void TestAccountPaper::taxInvoice()
+{
+    const reports::Document d = printTaxInvoice(sampleAccount());
+    QVERIFY(!d.isEmpty());
+    const Status s = reports::GoldenFile::compare(d, test::goldenPath(QStringLiteral("TQRSF1")));
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QVERIFY(test::savePageImages(d, QStringLiteral("TQRSF1")).ok());
+    const Result<QString> text = test::savedPdfText(d);
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem =
+        test::textProblem(*text,
+                          {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "ООО «Торговый дом»",
+                           "6901000001/690101001", "он же", "ЗАО «Ромашка»", "83,34", "16,67",
+                           "104,44", "17,58", "122,02", "без НДС", "10130010/010124/0000001"},
+                          {});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    AccountPaper empty = sampleAccount();
+    empty.lines.clear();
+    QVERIFY(printTaxInvoice(empty).isEmpty());
+}
+
+QTEST_MAIN(TestAccountPaper)
+#include "tst_accountpaper.moc"
