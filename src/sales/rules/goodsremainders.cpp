@@ -48,8 +48,11 @@ Rows GoodsRemainders::select(const Part &keys, const Part &rows, bool forward, i
                     kRemainder + QStringLiteral(" > 0");
     QVariantList filterParams;
     if (!m_nameFilter.isEmpty()) {
-        where += QStringLiteral(" AND instr(upper(NAME), upper(?)) > 0");
-        filterParams << m_nameFilter;
+        // Both parts of the statement read Karta: the condition names it.
+        const auto term = m_store.contains(QStringLiteral("Karta"), QStringLiteral("NAME"),
+                                           m_nameFilter, QStringLiteral("Karta"));
+        where += QStringLiteral(" AND ") + term.sql;
+        filterParams += term.params;
     }
     QString sql = QStringLiteral("WITH keys AS (SELECT DISTINCT Kod_Kategorii AS c, NAME AS n "
                                  "FROM Karta WHERE ") +
