@@ -7,7 +7,8 @@
 // triggers (the server's index) and without them.
 //
 //   build/bench/contains_search_bench                       # the folder installation
-//   KESTREL_BENCH_PG='postgresql:///kestrel_test?host=…&user=kestrel' build/bench/contains_search_bench
+//   KESTREL_BENCH_PG='postgresql:///kestrel_test?host=…&user=kestrel'
+//   build/bench/contains_search_bench
 //
 // The server copy is the one `kestrel-setup --copy-to` (or pg_bench) made of the large
 // installation: schemas vado and vespera_1.
@@ -39,7 +40,8 @@ constexpr int kPage = 50;
 
 // Typed in lower case, as the operator would; taken in turn, so that no search finds the
 // cursor already in place. The last matches nothing: the old query read the whole table.
-const char *const kGoodsWords[] = {"персик", "стакан", "кабель", "сметан", "гусиные", "синхрофазотрон"};
+const char *const kGoodsWords[] = {"персик", "стакан",  "кабель",
+                                   "сметан", "гусиные", "синхрофазотрон"};
 const char *const kCardWords[] = {"мастер", "золотой", "эконом", "урожай", "профи", "лесной"};
 const char *const kClientWords[] = {"альфа", "торг 1", "ооо", "магазин", "плюс", "вектор"};
 
@@ -215,8 +217,8 @@ void byStore(benchmark::State &state, bool onServer, Search what)
     int i = 0;
     int rows = 0;
     for (auto _ : state) {
-        const auto term = c.contains(QLatin1String(q.table), QLatin1String(q.field),
-                                     word(what, i++));
+        const auto term =
+            c.contains(QLatin1String(q.table), QLatin1String(q.field), word(what, i++));
         rows = 0;
         BENCH_OK(c.forEach(QLatin1String(q.head) + term.sql + QLatin1String(q.tail), term.params,
                            [&rows](const QVariantList &r) {
@@ -288,9 +290,9 @@ QByteArray rawSqliteQuery(Search what, bool indexed)
                                                        : "\"kestrel_search.Klient_.NAME\"";
     const QByteArray column = what == Search::Goods ? "Name" : "NAME";
     const QByteArray cond =
-        indexed ? QByteArray("rowid IN (SELECT rowid FROM " + fts + " WHERE " + ftsName +
-                             " MATCH ?)")
-                : QByteArray("instr(upper(COALESCE(" + column + ", '')), upper(?)) > 0");
+        indexed
+            ? QByteArray("rowid IN (SELECT rowid FROM " + fts + " WHERE " + ftsName + " MATCH ?)")
+            : QByteArray("instr(upper(COALESCE(" + column + ", '')), upper(?)) > 0");
     switch (what) {
     case Search::Goods:
         return "SELECT rowid, * FROM Vado.Tovar WHERE " + cond +
@@ -309,8 +311,8 @@ void byRawSqlite(benchmark::State &state, Search what, bool indexed)
 {
     static RawSqlite raw;
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(raw.db(), rawSqliteQuery(what, indexed).constData(), -1, &st,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(raw.db(), rawSqliteQuery(what, indexed).constData(), -1, &st, nullptr) !=
+        SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(raw.db()));
         return;
     }
@@ -357,8 +359,7 @@ QByteArray rawPgQuery(Search what, bool indexed)
     case Search::Cards:
         return "SELECT * FROM vespera_1.karta WHERE (COALESCE(ostatok_kol_skladn1, 0) + "
                "COALESCE(ostatok_kol_skladn2, 0)) <> 0 AND " +
-               cond +
-               " ORDER BY kod_kategorii NULLS FIRST, name NULLS FIRST, rowid LIMIT 50";
+               cond + " ORDER BY kod_kategorii NULLS FIRST, name NULLS FIRST, rowid LIMIT 50";
     case Search::Clients:
         break;
     }
@@ -446,12 +447,17 @@ engine::Connection &store(bool onServer, const char *db)
     const QString name = QLatin1String(db);
     const QString location =
         onServer ? at(name == u"Vado" ? QStringLiteral("vado") : QStringLiteral("vespera_1"))
-        : name == u"Vado"
-            ? platform::Paths::map(setup::Installer::referenceDir())
-            : platform::Paths::map(setup::Installer::workingDir());
-    auto c = engine::Session::instance().connection(location);
-    BENCH_OK(c);
-    return **c;
+        : name == u"Vado" ? platform::Paths::map(setup::Installer::referenceDir())
+                          : platform::Paths::map(setup::Installer::workingDir());
+    // Kept for the run: the session hands a server store out without keeping it.
+    static QHash<QString, std::shared_ptr<engine::Connection>> kept;
+    if (!kept.contains(location)) {
+        auto c = onServer ? engine::Session::instance().createStore(location)
+                          : engine::Session::instance().connection(location);
+        BENCH_OK(c);
+        kept.insert(location, *c);
+    }
+    return *kept.value(location);
 }
 
 // Runs `work` with the search index of `table.field` in place or, for `without`, with it gone
@@ -527,16 +533,14 @@ void writes(bool onServer)
     const std::string p = onServer ? "Server" : "Folder";
     for (const bool without : {false, true}) {
         const std::string how = without ? "/WithoutIndex" : "/WithIndex";
-        benchmark::RegisterBenchmark((p + "WriteOff" + how).c_str(),
-                                     [onServer, without](benchmark::State &s) {
-                                         writeOff(s, onServer, without);
-                                     })
+        benchmark::RegisterBenchmark(
+            (p + "WriteOff" + how).c_str(),
+            [onServer, without](benchmark::State &s) { writeOff(s, onServer, without); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(300);
-        benchmark::RegisterBenchmark((p + "NewGoods" + how).c_str(),
-                                     [onServer, without](benchmark::State &s) {
-                                         newGoods(s, onServer, without);
-                                     })
+        benchmark::RegisterBenchmark(
+            (p + "NewGoods" + how).c_str(),
+            [onServer, without](benchmark::State &s) { newGoods(s, onServer, without); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(300);
     }

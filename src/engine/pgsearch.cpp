@@ -32,11 +32,11 @@ QStringList PgConnection::searchedFields(const QString &table)
 {
     const QString prefix = kPrefix + table.toLower() + u'.';
     QStringList fields;
-    auto rows = select(QStringLiteral("SELECT substr(indexname, ?) FROM pg_indexes WHERE "
-                                      "schemaname = ? AND tablename = ? AND "
-                                      "substr(indexname, 1, ?) = ? ORDER BY indexname"),
-                       {int(prefix.size()) + 1, m_schema, table.toLower(), int(prefix.size()),
-                        prefix});
+    auto rows =
+        select(QStringLiteral("SELECT substr(indexname, ?) FROM pg_indexes WHERE "
+                              "schemaname = ? AND tablename = ? AND "
+                              "substr(indexname, 1, ?) = ? ORDER BY indexname"),
+               {int(prefix.size()) + 1, m_schema, table.toLower(), int(prefix.size()), prefix});
     if (rows) {
         for (const auto &r : *rows)
             fields.append(r.value(0).toString());
@@ -68,8 +68,7 @@ Result<QString> PgConnection::trigramSchema()
         "сервера выполнить в этой базе данных: CREATE EXTENSION pg_trgm SCHEMA public");
     if (!may->toBool())
         return Result<QString>::failure(missing);
-    if (Status s = exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"));
-        !s)
+    if (Status s = exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public")); !s)
         return Result<QString>::failure(missing + QStringLiteral(" (") +
                                         s.error().section(u'\n', 0, 0) + u')');
     return QStringLiteral("public");
@@ -101,20 +100,20 @@ Status PgConnection::createSearchIndex(const QString &table, const QString &fiel
 
 Status PgConnection::rebuildSearchIndex(const QString &table, const QString &field)
 {
-    return exec(QStringLiteral("REINDEX INDEX %1.%2")
-                    .arg(quoteIdentifier(m_schema),
-                         quoteIdentifier(searchName(storedName(table), field))));
+    return exec(
+        QStringLiteral("REINDEX INDEX %1.%2")
+            .arg(quoteIdentifier(m_schema), quoteIdentifier(searchName(storedName(table), field))));
 }
 
 Status PgConnection::checkSearchIndex(const QString &table, const QString &field, bool)
 {
     // The server writes the index with the table, in one transaction: only a build that did
     // not finish leaves it unusable.
-    const QString index = quoteIdentifier(m_schema) + u'.' +
-                          quoteIdentifier(searchName(storedName(table), field));
-    auto valid = scalar(
-        QStringLiteral("SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)"),
-        {index});
+    const QString index =
+        quoteIdentifier(m_schema) + u'.' + quoteIdentifier(searchName(storedName(table), field));
+    auto valid =
+        scalar(QStringLiteral("SELECT indisvalid FROM pg_index WHERE indexrelid = to_regclass(?)"),
+               {index});
     if (!valid)
         return Status::failure(valid.error());
     if (!valid->isValid() || !valid->toBool())
@@ -140,9 +139,9 @@ QString PgConnection::indexedContains(const QString &table, const QString &field
     // not a read: counting would build the index's whole list for a common word.
     const QString key = table.toLower();
     if (!m_tableRows.contains(key)) {
-        auto rows = scalar(
-            QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass(?)"),
-            {QVariant(quoteIdentifier(m_schema) + u'.' + quoteIdentifier(key))});
+        auto rows =
+            scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE oid = to_regclass(?)"),
+                   {QVariant(quoteIdentifier(m_schema) + u'.' + quoteIdentifier(key))});
         m_tableRows.insert(key, rows && rows->isValid() ? rows->toDouble() : -1);
     }
     const double tableRows = m_tableRows.value(key);
@@ -153,19 +152,17 @@ QString PgConnection::indexedContains(const QString &table, const QString &field
     // A small table is read by place whatever the text: it never holds many rows to sort.
     if (tableRows >= 0 && tableRows < 10.0 * SearchSeekRows)
         return byPlace;
-    auto plan = scalar(QStringLiteral("EXPLAIN (FORMAT JSON) SELECT 1 FROM %1 WHERE %2")
-                           .arg(from, own),
-                       {text});
-    const double expected =
-        plan ? QJsonDocument::fromJson(plan->toString().toUtf8())
-                   .array()
-                   .at(0)
-                   .toObject()
-                   .value(QStringLiteral("Plan"))
-                   .toObject()
-                   .value(QStringLiteral("Plan Rows"))
-                   .toDouble(-1)
-             : -1;
+    auto plan = scalar(
+        QStringLiteral("EXPLAIN (FORMAT JSON) SELECT 1 FROM %1 WHERE %2").arg(from, own), {text});
+    const double expected = plan ? QJsonDocument::fromJson(plan->toString().toUtf8())
+                                       .array()
+                                       .at(0)
+                                       .toObject()
+                                       .value(QStringLiteral("Plan"))
+                                       .toObject()
+                                       .value(QStringLiteral("Plan Rows"))
+                                       .toDouble(-1)
+                                 : -1;
     if (expected < 0 || expected >= SearchSeekRows)
         return folded(column) + pattern;
     return byPlace;

@@ -64,22 +64,26 @@ Status SqliteConnection::createSearchIndex(const QString &table, const QString &
     Transaction tx(*this);
     if (!tx.status())
         return tx.status();
-    for (const QString &sql : {
-             QStringLiteral("CREATE VIEW %1 AS SELECT rowid AS rid, %2 AS t FROM %3")
-                 .arg(quoteIdentifier(source), folded(t, field), t),
-             QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(t, content='%2', "
-                            "content_rowid='rid', tokenize='trigram case_sensitive 1')")
-                 .arg(fts, source),
-             QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
-                 .arg(quoteIdentifier(index + QStringLiteral(".insert")), t, insertNew),
-             QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
-                 .arg(quoteIdentifier(index + QStringLiteral(".delete")), t, deleteOld),
-             // Most updates leave the text alone (a card's remainder): they cost nothing here.
-             QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN old.%3 IS NOT new.%3 OR "
-                            "old.rowid <> new.rowid BEGIN %4 %5 END")
-                 .arg(quoteIdentifier(index + QStringLiteral(".update")), t, col, deleteOld,
-                      insertNew),
-             QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(fts)}) {
+    for (const QString &sql :
+         {QStringLiteral("CREATE VIEW %1 AS SELECT rowid AS rid, %2 AS t FROM %3")
+              .arg(quoteIdentifier(source), folded(t, field), t),
+          QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(t, content='%2', "
+                         "content_rowid='rid', tokenize='trigram case_sensitive 1')")
+              .arg(fts, source),
+          QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
+              .arg(quoteIdentifier(index + QStringLiteral(".insert")), t, insertNew),
+          QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
+              .arg(quoteIdentifier(index + QStringLiteral(".delete")), t, deleteOld),
+          // Most updates leave the text alone (a card's remainder): they cost nothing here.
+          QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN old.%3 IS NOT new.%3 OR "
+                         "old.rowid <> new.rowid BEGIN %4 %5 END")
+              .arg(quoteIdentifier(index + QStringLiteral(".update")), t, col, deleteOld,
+                   insertNew),
+          // Each commit adds a small piece to the index; merging them as they come would
+          // write several pages more into every new row's commit. They are merged once
+          // sixteen have gathered, and all at once by a rebuild.
+          QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('automerge', 0)").arg(fts),
+          QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(fts)}) {
         if (Status s = exec(sql); !s)
             return s;
     }
@@ -93,31 +97,30 @@ Status SqliteConnection::rebuildSearchIndex(const QString &table, const QString 
     return exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(fts));
 }
 
-Status SqliteConnection::checkSearchIndex(const QString &table, const QString &field,
-                                          bool thorough)
+Status SqliteConnection::checkSearchIndex(const QString &table, const QString &field, bool thorough)
 {
     const QString name = storedName(table);
     const QString index = searchName(name, field);
-    auto indexed = scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoteIdentifier(index + "_docsize")));
-    if (!indexed)
-        return Status::failure(indexed.error());
-    auto rows = scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoteIdentifier(name)));
-    if (!rows)
-        return Status::failure(rows.error());
-    if (indexed->toLongLong() != rows->toLongLong())
+    // One statement, so that both counts read the same state of the file.
+    auto counts = select(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), (SELECT COUNT(*) FROM %2)")
+            .arg(quoteIdentifier(index + QStringLiteral("_docsize")), quoteIdentifier(name)));
+    if (!counts)
+        return Status::failure(counts.error());
+    const qint64 indexed = counts->value(0).value(0).toLongLong();
+    const qint64 rows = counts->value(0).value(1).toLongLong();
+    if (indexed != rows)
         return Status::failure(QStringLiteral("индекс поиска %1.%2 знает %3 строк из %4")
                                    .arg(name, field)
-                                   .arg(indexed->toLongLong())
-                                   .arg(rows->toLongLong()));
+                                   .arg(indexed)
+                                   .arg(rows));
     if (!thorough)
         return {};
     const QString fts = quoteIdentifier(index);
     if (Status s = exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('integrity-check')").arg(fts));
         !s)
-        return Status::failure(
-            QStringLiteral("индекс поиска %1.%2 расходится с таблицей (%3)")
-                .arg(name, field, s.error().section(u'\n', 0, 0)));
+        return Status::failure(QStringLiteral("индекс поиска %1.%2 расходится с таблицей (%3)")
+                                   .arg(name, field, s.error().section(u'\n', 0, 0)));
     return {};
 }
 
@@ -129,13 +132,12 @@ QString SqliteConnection::indexedContains(const QString &table, const QString &f
     // The rows the index finds are read by key and put in the statement's order; past a few
     // thousand of them, reading the rows in that order finds a page sooner. The index counts
     // its first ones in a fraction of a millisecond.
-    const QString phrase =
-        u'"' + text.toUpper().replace(u'"', QStringLiteral("\"\"")) + u'"';
-    auto found = scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %1 MATCH ? LIMIT %2)")
-            .arg(fts)
-            .arg(SearchSeekRows),
-        {phrase});
+    const QString phrase = u'"' + text.toUpper().replace(u'"', QStringLiteral("\"\"")) + u'"';
+    auto found =
+        scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %1 MATCH ? LIMIT %2)")
+                   .arg(fts)
+                   .arg(SearchSeekRows),
+               {phrase});
     if (found && found->toLongLong() >= SearchSeekRows)
         return {};
     const QString rowid =

@@ -27,10 +27,14 @@ TableDef searchedGoods()
     return d;
 }
 
-const char *const kNames[] = {"Гвозди 100мм", "ГВОЗДИ оцинкованные", "гвоздь", "Nail 5%",
-                              "nail_x",       "Клей \"Момент\"",     "ёлка Ёж", "50% скидка",
-                              "a_b",          "ab",                  "aXb",     "😀 смайл",
-                              "Знак 😀😀",    "straße",              "STRASSE", "100%"};
+const char *const kNames[] = {"Гвозди 100мм", "ГВОЗДИ оцинкованные",
+                              "гвоздь",       "Nail 5%",
+                              "nail_x",       "Клей \"Момент\"",
+                              "ёлка Ёж",      "50% скидка",
+                              "a_b",          "ab",
+                              "aXb",          "😀 смайл",
+                              "Знак 😀😀",      "straße",
+                              "STRASSE",      "100%"};
 
 const QString kScan = QStringLiteral("instr(upper(COALESCE(Name, '')), upper(?)) > 0");
 
@@ -103,14 +107,14 @@ void TestSearch::sameRowsAsReadingEveryRow()
 
     // Renames that bring rows in and take others out, a change of the other fields only, a
     // name emptied and one given back.
-    QVERIFY(fx.conn->exec(QStringLiteral("UPDATE Tovar SET Name = 'гвоздики' WHERE Kod = 3"))
-                .ok());
-    QVERIFY(fx.conn->exec(QStringLiteral("UPDATE Tovar SET Name = 'Шуруп 50%' WHERE Kod = 1"))
-                .ok());
+    QVERIFY(fx.conn->exec(QStringLiteral("UPDATE Tovar SET Name = 'гвоздики' WHERE Kod = 3")).ok());
+    QVERIFY(
+        fx.conn->exec(QStringLiteral("UPDATE Tovar SET Name = 'Шуруп 50%' WHERE Kod = 1")).ok());
     QVERIFY(fx.conn->exec(QStringLiteral("UPDATE Tovar SET Kol = 7 WHERE Kod <= 8")).ok());
     QVERIFY(fx.conn->exec(QStringLiteral("UPDATE Tovar SET Name = NULL WHERE Kod = 4")).ok());
-    QVERIFY(fx.conn->exec(QStringLiteral("UPDATE Tovar SET Name = 'NAIL a_b' WHERE Name IS "
-                                         "NULL AND Kod > 4"))
+    QVERIFY(fx.conn
+                ->exec(QStringLiteral("UPDATE Tovar SET Name = 'NAIL a_b' WHERE Name IS "
+                                      "NULL AND Kod > 4"))
                 .ok());
     QVERIFY(same("updates"));
 
@@ -130,12 +134,11 @@ void TestSearch::tableFilterSeeksTheIndex()
     QVERIFY(fx.conn);
     VERIFY_OK(fx.conn->createTable(searchedGoods()));
     for (int i = 0; i < 30; ++i)
-        QVERIFY(fx.addGoods(QString::fromUtf8(kNames[i % 16]) + QString::number(i), 1, 1, 1) >
-                0);
+        QVERIFY(fx.addGoods(QString::fromUtf8(kNames[i % 16]) + QString::number(i), 1, 1, 1) > 0);
     auto t = fx.open(QStringLiteral("Name"));
     QVERIFY(t->isActive());
-    const auto term = fx.conn->contains(QStringLiteral("Tovar"), QStringLiteral("Name"),
-                                        QStringLiteral("гвозд"));
+    const auto term =
+        fx.conn->contains(QStringLiteral("Tovar"), QStringLiteral("Name"), QStringLiteral("гвозд"));
     t->setSqlFilter(term.sql, term.params);
     VERIFY_OK(t->setFiltered(true));
     const QStringList names = EngineFixture::names(*t);
@@ -169,8 +172,8 @@ void TestSearch::checkFindsAndRepairsAStaleIndex()
     QVERIFY2(stale.error().contains(QStringLiteral("индекс поиска")), qPrintable(stale.error()));
     VERIFY_OK(fx.conn->rebuildSearchIndex(QStringLiteral("Tovar"), QStringLiteral("Name")));
     VERIFY_OK(fx.conn->checkSearchIndex(QStringLiteral("Tovar"), QStringLiteral("Name"), true));
-    const auto term = fx.conn->contains(QStringLiteral("Tovar"), QStringLiteral("Name"),
-                                        QStringLiteral("100мм"));
+    const auto term =
+        fx.conn->contains(QStringLiteral("Tovar"), QStringLiteral("Name"), QStringLiteral("100мм"));
     QCOMPARE(rowsWhere(*fx.conn, term.sql, term.params), QList<qint64>{1});
 }
 
@@ -188,8 +191,8 @@ void TestSearch::copiedDefinitionKeepsTheIndex()
     QVERIFY(again.ok());
     QCOMPARE(again->searched, QStringList{QStringLiteral("Name")});
     QVERIFY(fx.addGoods(QStringLiteral("Гвоздь"), 1, 1, 1) > 0);
-    const auto term = fx.conn->contains(QStringLiteral("Tovar"), QStringLiteral("Name"),
-                                        QStringLiteral("возд"));
+    const auto term =
+        fx.conn->contains(QStringLiteral("Tovar"), QStringLiteral("Name"), QStringLiteral("возд"));
     QCOMPARE(rowsWhere(*fx.conn, term.sql, term.params).size(), 1);
     QVERIFY(!fx.conn->tableNames().join(u' ').contains(QStringLiteral("kestrel_search")));
 }
