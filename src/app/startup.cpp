@@ -142,7 +142,7 @@ bool StartUp::run()
     m_dataModule = std::make_unique<data::DataModule>();
     wireDataModule();
     if (Status s = m_dataModule->connectDatabases(m_catalogue->workingDirectory(),
-                                                  m_catalogue->referencePath());
+                                                  m_catalogue->referencePath(), m_progress.get());
         !s) {
         // Nothing is opened on stores that cannot be reached or brought to this program's
         // schema version (one written by a newer program is refused).
