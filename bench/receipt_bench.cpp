@@ -64,6 +64,22 @@ int noCase(void *, int n1, const void *s1, int n2, const void *s2)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
+// The store's Unicode upper case: the search triggers of the cards fold the names with it, so a
+// tool that writes cards must register it as it registers the collation.
+void upper(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray up =
+        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                          sqlite3_value_bytes(argv[0]))
+            .toUpper()
+            .toUtf8();
+    sqlite3_result_text(ctx, up.constData(), int(up.size()), SQLITE_TRANSIENT);
+}
+
 // Raw SQLite on the same files: one prepared statement per text, bound and stepped by hand.
 class Raw
 {
@@ -74,6 +90,8 @@ public:
         sqlite3_open(path.constData(), &m_db);
         sqlite3_busy_timeout(m_db, 10000);
         sqlite3_create_collation(m_db, "UNOCASE", SQLITE_UTF8, nullptr, noCase);
+        sqlite3_create_function(m_db, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                upper, nullptr, nullptr);
         exec("PRAGMA journal_mode=DELETE");
         exec("PRAGMA synchronous=FULL");
         const QByteArray vado =

@@ -3,6 +3,8 @@
 # Safe to run repeatedly: it asks apt only for what is missing.
 set -euo pipefail
 
+# postgresql brings the server's contrib modules too (pg_trgm, which the search indexes of a
+# server store need; other distributions package them as postgresql-contrib).
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev

@@ -3,6 +3,7 @@
 #include "cataloguewindow.h"
 #include "choicewindows.h"
 #include "data/datamodule.h"
+#include "data/searchindexes.h"
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/tablelock.h"
@@ -141,7 +142,7 @@ bool StartUp::run()
     m_dataModule = std::make_unique<data::DataModule>();
     wireDataModule();
     if (Status s = m_dataModule->connectDatabases(m_catalogue->workingDirectory(),
-                                                  m_catalogue->referencePath());
+                                                  m_catalogue->referencePath(), m_progress.get());
         !s) {
         // Nothing is opened on stores that cannot be reached or brought to this program's
         // schema version (one written by a newer program is refused).
@@ -277,12 +278,27 @@ bool StartUp::checkStores()
             s = StoreContents::check(**c, db);
         if (s && check)
             s = (*c)->quickCheck();
+        if (s)
+            s = repairSearchIndexes(**c, db, check);
         if (!s) {
             message(s.error() + QStringLiteral("\nРабота программы завершается."));
             return false;
         }
     }
     return true;
+}
+
+// A search index that another program's writes left behind its table would hide rows from a
+// search: it is built again, and the operator told which. The maintenance pass compares every
+// row's text as well.
+Status StartUp::repairSearchIndexes(engine::Connection &c, data::Db db, bool thorough)
+{
+    auto rebuilt = data::SearchIndexes::repair(c, db, thorough);
+    if (!rebuilt)
+        return Status::failure(rebuilt.error());
+    if (!rebuilt->isEmpty())
+        message(rebuilt->join(u'\n'));
+    return {};
 }
 
 bool StartUp::runMaintenance()

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "base/result.h"
+#include "data/database.h"
+
 #include <QString>
 
 #include <memory>
 
 namespace kestrel::data {
 class DataModule;
+}
+
+namespace kestrel::engine {
+class Connection;
 }
 
 namespace kestrel::shell {
@@ -52,6 +59,7 @@ private:
     bool chooseDatabase();
     bool checkDirectories();
     bool checkStores();
+    Status repairSearchIndexes(engine::Connection &c, data::Db db, bool thorough);
     bool runMaintenance();
     void wireDataModule();
     void setGauge(int value);

@@ -106,7 +106,8 @@ void DataModule::createViews()
     }
 }
 
-Status DataModule::connectDatabases(const QString &workingDir, const QString &referenceDir)
+Status DataModule::connectDatabases(const QString &workingDir, const QString &referenceDir,
+                                    OpenProgress *progress)
 {
     engine::Session &session = engine::Session::instance();
     m_workingDir = workingDir;
@@ -121,10 +122,10 @@ Status DataModule::connectDatabases(const QString &workingDir, const QString &re
         if (!c)
             return Status::failure(c.error());
     }
-    return upgradeStores();
+    return upgradeStores(progress);
 }
 
-Status DataModule::upgradeStores()
+Status DataModule::upgradeStores(OpenProgress *progress)
 {
     engine::Session &session = engine::Session::instance();
     for (const Db db : {Db::Vespera, Db::Vado, Db::BuhBRD, Db::Account}) {
@@ -135,7 +136,11 @@ Status DataModule::upgradeStores()
         auto c = session.connection(name);
         if (!c)
             return Status::failure(c.error());
-        if (Status s = upgradeStore(**c, db); !s)
+        const auto say = [progress](const QString &what) {
+            if (progress)
+                progress->setLabel(what);
+        };
+        if (Status s = upgradeStore(**c, db, say); !s)
             return s;
     }
     return {};

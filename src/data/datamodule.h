@@ -70,8 +70,10 @@ public:
 
     /// Points `Vespera` at the working directory and `Vado` at the reference directory and
     /// connects both, upgrading every store of an older schema version (`upgradeStores`). The
-    /// directories are program paths ("C:\Dazud.Db\Sklad1").
-    Status connectDatabases(const QString &workingDir, const QString &referenceDir);
+    /// directories are program paths ("C:\Dazud.Db\Sklad1"). A long upgrade step (building
+    /// the search indexes) says what it does through `progress` (may be null).
+    Status connectDatabases(const QString &workingDir, const QString &referenceDir,
+                            OpenProgress *progress = nullptr);
 
     /// Opens every view in declaration order, reporting each through `progress` (may be
     /// null). A view that cannot be opened is reported, journalled when the journal is open,
@@ -81,7 +83,7 @@ public:
 
     /// Brings every store of the run (Vespera, Vado, BuhBRD, Account) to the program's schema
     /// version, or fails on one that a newer program wrote; `connectDatabases` does it too.
-    Status upgradeStores();
+    Status upgradeStores(OpenProgress *progress = nullptr);
 
     /// Closes every view, re-points the databases and opens everything again (a switch to
     /// another working database).

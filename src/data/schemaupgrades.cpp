@@ -1,5 +1,6 @@
 #include "schemaupgrades.h"
 
+#include "data/searchindexes.h"
 #include "data/tables.h"
 #include "engine/connection.h"
 
@@ -31,7 +32,7 @@ Status addIndexOnce(engine::Connection &c, Db db, const QString &table, const QS
 
 } // namespace
 
-QList<engine::SchemaStep> schemaSteps(Db db)
+QList<engine::SchemaStep> schemaSteps(Db db, const std::function<void(const QString &)> &progress)
 {
     return {
         // Version 1: the tables as they stood before versions were kept. A store of version 0
@@ -92,14 +93,19 @@ QList<engine::SchemaStep> schemaSteps(Db db)
                  return {};
              return c.createTable(*def);
          }},
-        // A new version goes here: {7, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 7: the search indexes of the names searched for a part of their text (goods,
+        // clients, cards), built over the rows the tables hold.
+        {7, QStringLiteral("индексы поиска по части названия"),
+         [db, progress](engine::Connection &c) { return SearchIndexes::build(c, db, progress); }},
+        // A new version goes here: {8, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }
 
-Status upgradeStore(engine::Connection &c, Db db)
+Status upgradeStore(engine::Connection &c, Db db,
+                    const std::function<void(const QString &)> &progress)
 {
-    return engine::upgradeSchema(c, kSchemaVersion, schemaSteps(db));
+    return engine::upgradeSchema(c, kSchemaVersion, schemaSteps(db, progress));
 }
 
 } // namespace kestrel::data

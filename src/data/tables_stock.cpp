@@ -117,6 +117,7 @@ QList<TableDef> stockTables()
                     def::index("KategName", {"Kod_Kategorii", "NAME"}),
                     def::index("KodTovar", {"Kod_Tovar"})}};
     karta.fields += {def::flt("Country"), def::str("KodTD", 25), def::str("Artikul", 25)};
+    karta.searched = {"NAME"};
 
     TableDef kartaDay{
         "KartaDay",

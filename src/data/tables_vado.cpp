@@ -31,7 +31,8 @@ QList<TableDef> referenceTables()
           def::flt("Rashod"),     def::smallint("Tip"),     def::str("KPP", 12),
           def::smallint("NCena"), def::str("EMail", 50),    def::str("Www", 155)},
          {"Kod"},
-         {def::index("klient", {"NAME"})}},
+         {def::index("klient", {"NAME"})},
+         {"NAME", "INN"}},
 
         // Tovar: goods.
         {"Tovar",
@@ -44,7 +45,8 @@ QList<TableDef> referenceTables()
           def::flt("MinMet"),      def::flt("KolOut"),        def::flt("KolPut"),
           def::logical("Check"),   def::flt("Country"),       def::flt("In_Pack2")},
          {"Kod"},
-         {def::index("Name_", {"Name"}, true), def::index("Kateg", {"Kateg_Tovara"})}},
+         {def::index("Name_", {"Name"}, true), def::index("Kateg", {"Kateg_Tovara"})},
+         {"Name"}},
 
         // Karteg: goods categories.
         {"Karteg",

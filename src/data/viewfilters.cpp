@@ -1,11 +1,13 @@
 // Filters of the searchable views. Each is said in SQL with bound values, so the store does the
-// work and a search text is only ever matched literally: upper-cased containment through
-// instr(), never LIKE, whose "%" and "_" would be wildcards.
+// work and a search text is only ever matched literally: upper-cased containment as the store
+// says it (`Connection::contains`, through the search index where the table has one), never a
+// LIKE of ours, whose "%" and "_" would be wildcards.
 #include "viewfilters.h"
 
 #include "datamodule.h"
 
 #include "data/names.h"
+#include "engine/connection.h"
 #include "engine/datasource.h"
 #include "engine/query.h"
 #include "engine/table.h"
@@ -21,10 +23,9 @@ using engine::Table;
 namespace {
 
 // Every text contains the empty text, an empty field too: an empty search shows every row.
-QString contains(const char *column)
+engine::Connection::Condition contains(const Table &t, const char *column, const QString &text)
 {
-    return QStringLiteral("instr(upper(COALESCE(\"%1\", '')), upper(?)) > 0")
-        .arg(QLatin1String(column));
+    return t.connection()->contains(t.storedName(), QLatin1String(column), text);
 }
 
 QVariant storedDate(const QDate &d)
@@ -89,8 +90,9 @@ Status ViewFilters::apply(const QString &view)
                                      "COALESCE(\"Ostatok_Kol_SkladN2\", 0)) <> 0");
         QVariantList params;
         if (f.nameFilterOn) {
-            sql += QStringLiteral(" AND ") + contains("NAME");
-            params << f.nameText;
+            const auto term = contains(*t, "NAME", f.nameText);
+            sql += QStringLiteral(" AND ") + term.sql;
+            params += term.params;
         }
         t->setSqlFilter(sql, params);
         return t->setFiltered(true);
@@ -100,12 +102,12 @@ Status ViewFilters::apply(const QString &view)
             t->setSqlFilter(QString(), {});
             return t->setFiltered(false);
         }
-        QString sql;
+        engine::Connection::Condition term;
         const QString text = f.clientSearchText;
         if (f.clientSearchLabel == QStringLiteral(">>Имя==>")) {
-            sql = contains("NAME");
+            term = contains(*t, "NAME", text);
         } else if (f.clientSearchLabel == QStringLiteral(">>ИНН==>")) {
-            sql = contains("INN");
+            term = contains(*t, "INN", text);
         } else if (f.clientSearchLabel == QStringLiteral(">>Код==>")) {
             // A code is digits; anything else cannot be part of one.
             const QString digits = text.trimmed();
@@ -121,7 +123,7 @@ Status ViewFilters::apply(const QString &view)
             m_dm.tell(kBadSearch);
             return Status::failure(kBadSearch);
         }
-        t->setSqlFilter(sql, {text});
+        t->setSqlFilter(term.sql, term.params);
         return t->setFiltered(true);
     }
     const struct
@@ -139,18 +141,27 @@ Status ViewFilters::apply(const QString &view)
     for (const auto &s : searches) {
         if (view != QLatin1String(s.view))
             continue;
-        const bool on = f.*(s.on);
-        if (on && s.blankFindsNothing && (f.*(s.text)).isEmpty()) {
+        if (!(f.*(s.on))) {
+            t->setSqlFilter(QString(), {});
+            return t->setFiltered(false);
+        }
+        if (s.blankFindsNothing && (f.*(s.text)).isEmpty()) {
             t->setSqlFilter(QStringLiteral("1 = 0"), {});
             return t->setFiltered(true);
         }
-        t->setSqlFilter(on ? contains(s.column) : QString(), {f.*(s.text)});
-        return t->setFiltered(on);
+        const auto term = contains(*t, s.column, f.*(s.text));
+        t->setSqlFilter(term.sql, term.params);
+        return t->setFiltered(true);
     }
     if (view == names::view::Gurnal) {
         const QString text = f.journalSearchText.trimmed();
-        t->setSqlFilter(text.isEmpty() ? QString() : contains("InfoOld"), {text});
-        return t->setFiltered(!text.isEmpty());
+        if (text.isEmpty()) {
+            t->setSqlFilter(QString(), {});
+            return t->setFiltered(false);
+        }
+        const auto term = contains(*t, "InfoOld", text);
+        t->setSqlFilter(term.sql, term.params);
+        return t->setFiltered(true);
     }
     if (view == names::view::Rashod) {
         if (f.notesButtonTag == 0 && f.addGoodsButtonTag == 0) {
@@ -183,9 +194,19 @@ Result<QList<QVariantMap>> ViewFilters::praisRows()
         return Result<QList<QVariantMap>>::failure(QStringLiteral("Нет запроса Prais"));
     QString sql = def->sql;
     const bool byName = m_state.nameFilterOn && m_state.remaindersPerGoods;
-    if (byName)
-        sql.replace(QStringLiteral(" GROUP BY"),
-                    QStringLiteral(" AND instr(upper(NAME), upper(:NameText)) > 0 GROUP BY"));
+    Table *cards = m_dm.table(names::view::KartaOborot);
+    if (byName && !cards)
+        return Result<QList<QVariantMap>>::failure(QStringLiteral("Нет таблицы KartaOborot"));
+    if (byName) {
+        // The query names its values; the condition's one mark becomes the name's.
+        QString term =
+            cards->connection()
+                ->contains(QStringLiteral("Karta"), QStringLiteral("NAME"), m_state.nameText)
+                .sql;
+        term.replace(u'?', QStringLiteral(":NameText"));
+        sql.replace(QStringLiteral(" GROUP BY"), QStringLiteral(" AND NAME IS NOT NULL AND ") +
+                                                     term + QStringLiteral(" GROUP BY"));
+    }
     engine::Query q(dbName(def->db));
     q.setSql(sql);
     if (byName)

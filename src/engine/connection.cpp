@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "filterexpression.h"
+
 #include "pgconnection.h"
 #include "sqliteconnection.h"
 
@@ -98,7 +100,44 @@ Status Connection::createTable(const TableDef &def, bool replace)
         if (Status si = createIndex(def.name, ix); !si)
             return si;
     }
+    if (Status ss = createSearchIndexes(def); !ss)
+        return ss;
     return tx.commit();
+}
+
+Status Connection::createSearchIndexes(const TableDef &def)
+{
+    for (const QString &field : def.searched) {
+        if (Status s = createSearchIndex(def.name, field); !s)
+            return s;
+    }
+    return {};
+}
+
+bool Connection::hasSearchIndex(const QString &table, const QString &field)
+{
+    auto def = tableDef(table);
+    if (!def)
+        return false;
+    for (const QString &f : def->searched)
+        if (f.compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Connection::Condition Connection::contains(const QString &table, const QString &field,
+                                           const QString &text, const QString &qualifier)
+{
+    const QString column =
+        qualifier.isEmpty() ? quoteIdentifier(field) : qualifier + u'.' + quoteIdentifier(field);
+    // An index of three-character pieces finds nothing shorter: a shorter text reads the rows,
+    // as far as the page being read needs them. The length is the upper case's, in characters.
+    if (text.toUpper().toUcs4().size() >= 3 && hasSearchIndex(table, field)) {
+        const QString seek = indexedContains(table, field, column, qualifier, text);
+        if (!seek.isEmpty())
+            return {seek, {text}};
+    }
+    return {QStringLiteral("instr(upper(COALESCE(%1, '')), upper(?)) > 0").arg(column), {text}};
 }
 
 bool Connection::tableExists(const QString &table)

@@ -158,6 +158,16 @@ public:
         Q_UNUSED(table);
         return {};
     }
+    /// The search index of the text field `field` of `table` (see `contains`), made over the
+    /// rows the table holds and kept up to date from then on; nothing happens where it exists.
+    virtual Status createSearchIndex(const QString &table, const QString &field) = 0;
+    /// Builds the search index of `field` of `table` again from the table's rows.
+    virtual Status rebuildSearchIndex(const QString &table, const QString &field) = 0;
+    /// Fails, saying how, when the search index of `field` of `table` disagrees with the table
+    /// (a row missing or left over). `thorough` compares every row's text as well, which reads
+    /// the whole table.
+    virtual Status checkSearchIndex(const QString &table, const QString &field, bool thorough) = 0;
+
     /// The table's real name as stored (matching is case-insensitive).
     virtual QString storedName(const QString &table) = 0;
 
@@ -168,6 +178,21 @@ public:
     virtual void invalidateSchema() = 0;
 
     // ---- what differs between the stores, for the SQL written above them ----------------
+    /// A condition with its bound values.
+    struct Condition
+    {
+        QString sql;
+        QVariantList params;
+    };
+    /// The condition "the text of `field` of `table` contains `text`", letters compared by
+    /// their upper case as the store's `upper()` has it, an empty field read as empty text, and
+    /// `%`, `_` and every other character taken literally: the same rows as
+    /// `instr(upper(COALESCE(field, '')), upper(?)) > 0`. With a search index over the field
+    /// (`TableDef::searched`) and a text of three characters or more the store seeks it
+    /// through the index; else it reads the rows. `qualifier` names the table in the
+    /// statement where it has more than one; the condition has one `?` mark.
+    Condition contains(const QString &table, const QString &field, const QString &text,
+                       const QString &qualifier = {});
     /// A key expression compared and ordered without regard to letter case; `text` says
     /// whether it is a text (letter case means nothing for other types).
     virtual QString noCase(const QString &expr, bool text) const = 0;
@@ -197,6 +222,22 @@ public:
 
 protected:
     Connection() = default;
+
+    /// The most rows a search finds through its index to read them by key and put them in
+    /// the statement's order; a text that more rows hold reads the rows in that order.
+    static constexpr int SearchSeekRows = 2000;
+
+    /// The store's condition of `contains` through the search index of `field` of `table`:
+    /// `column` is the field as named in the statement, `qualifier` the table (or empty); the
+    /// text is bound to its one `?` mark as given. Empty where reading the rows in the
+    /// statement's order finds a page sooner (a text that many rows hold).
+    virtual QString indexedContains(const QString &table, const QString &field,
+                                    const QString &column, const QString &qualifier,
+                                    const QString &text) = 0;
+    /// True when the store keeps a search index over `field` of `table`.
+    bool hasSearchIndex(const QString &table, const QString &field);
+    /// Creates the search indexes the definition declares, after the table and its indexes.
+    Status createSearchIndexes(const TableDef &def);
 
     /// The store's own CREATE TABLE of a table that is not there: its fields and primary key,
     /// inside the transaction `createTable` holds; the other indexes follow.

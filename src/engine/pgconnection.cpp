@@ -850,6 +850,7 @@ void PgConnection::forgetStructure()
     m_defs.clear();
     m_columnInfo.clear();
     m_storedNames.clear();
+    m_tableRows.clear();
     if (m_preparedCount > 0)
         m_staleStatements = true;
     m_prepared.clear();
@@ -984,6 +985,10 @@ Result<TableDef> PgConnection::tableDef(const QString &table)
             id.descending = r.value(4).toInt() != 0;
             def.indexes.append(id);
         }
+    }
+    for (const QString &lower : searchedFields(name)) {
+        const FieldDef *f = def.field(lower);
+        def.searched.append(f ? f->name : lower);
     }
     m_defs.insert(key, def);
     return def;

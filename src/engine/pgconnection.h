@@ -56,6 +56,12 @@ public:
     Status dropTable(const QString &table) override;
     Status createIndex(const QString &table, const IndexDef &index) override;
     Status addKeyIndex(const QString &table) override;
+    Status createSearchIndex(const QString &table, const QString &field) override;
+    Status rebuildSearchIndex(const QString &table, const QString &field) override;
+    Status checkSearchIndex(const QString &table, const QString &field, bool thorough) override;
+    /// Makes sure the server can build search indexes (the extension pg_trgm), adding the
+    /// extension where this login may; else fails with what the administrator must do.
+    Status ensureTrigramSearch();
     QString storedName(const QString &table) override;
     Status attach(const QString &schema, const QString &location) override;
     void invalidateSchema() override;
@@ -82,6 +88,8 @@ public:
 
 protected:
     Status createBareTable(const TableDef &def) override;
+    QString indexedContains(const QString &table, const QString &field, const QString &column,
+                            const QString &qualifier, const QString &text) override;
     Status beginStore(Isolation isolation) override;
     Status commitStore() override;
     void rollbackStore() override;
@@ -108,6 +116,10 @@ private:
     /// Takes (or gives back) an advisory table lock of this session, without waiting.
     Result<bool> lockCall(const QString &name, bool exclusive, bool take);
     QString qualified(const QString &table) const;
+    /// The fields of `table` with a search index, in lower case as the server names them.
+    QStringList searchedFields(const QString &table);
+    /// The schema of the extension pg_trgm, added first where it is missing and may be.
+    Result<QString> trigramSchema();
     void loadColumnInfo(unsigned int relation);
 
     pg_conn *m_pg = nullptr;
@@ -142,6 +154,7 @@ private:
     int m_preparedNames = 0;               ///< names handed out in this session, so each is new
     bool m_staleStatements = false;        ///< the session still holds statements forgotten here
     QHash<QString, QString> m_storedNames; ///< lower-case name -> stored name, of tables seen
+    QHash<QString, double> m_tableRows;    ///< the server's estimate of a table's rows, asked once
 };
 
 } // namespace kestrel::engine

@@ -48,6 +48,9 @@ struct TableDef
     QList<FieldDef> fields;
     QStringList primaryKey; ///< usually the auto-increment field alone
     QList<IndexDef> indexes;
+    /// Text fields searched for a part of their text (`Connection::contains`): the store keeps
+    /// a search index over each, which its own triggers or index keep up to date.
+    QStringList searched = {};
 
     const FieldDef *field(const QString &fieldName) const;
     int fieldIndex(const QString &fieldName) const;

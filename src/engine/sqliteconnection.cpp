@@ -645,6 +645,7 @@ Result<TableDef> SqliteConnection::tableDef(const QString &table)
             def.indexes.append(id);
         }
     }
+    def.searched = searchedFields(name);
     m_defs.insert(key, def);
     return def;
 }
@@ -711,6 +712,8 @@ Status SqliteConnection::dropTable(const QString &table)
             ++it;
         }
     }
+    if (Status s = dropSearchIndexes(name); !s)
+        return s;
     return exec(QStringLiteral("DROP TABLE %1").arg(quoteIdentifier(name)));
 }
 
@@ -801,7 +804,14 @@ Status SqliteConnection::lockRows(const QString &, const QString &, const QVaria
 
 Status SqliteConnection::reindex(const QString &table)
 {
-    return exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(table)));
+    if (Status s = exec(QStringLiteral("REINDEX %1").arg(quoteIdentifier(table))); !s)
+        return s;
+    // The search indexes are the table's too; REINDEX knows only the store's own.
+    for (const QString &field : searchedFields(storedName(table))) {
+        if (Status s = rebuildSearchIndex(table, field); !s)
+            return s;
+    }
+    return {};
 }
 
 Status SqliteConnection::pack(const QString &)

@@ -38,6 +38,9 @@ public:
     Result<TableDef> tableDef(const QString &table) override;
     Status dropTable(const QString &table) override;
     Status createIndex(const QString &table, const IndexDef &index) override;
+    Status createSearchIndex(const QString &table, const QString &field) override;
+    Status rebuildSearchIndex(const QString &table, const QString &field) override;
+    Status checkSearchIndex(const QString &table, const QString &field, bool thorough) override;
     QString storedName(const QString &table) override;
     Status attach(const QString &schema, const QString &directory) override;
     void invalidateSchema() override;
@@ -57,6 +60,8 @@ public:
 
 protected:
     Status createBareTable(const TableDef &def) override;
+    QString indexedContains(const QString &table, const QString &field, const QString &column,
+                            const QString &qualifier, const QString &text) override;
     Status beginStore(Isolation isolation) override;
     Status commitStore() override;
     void rollbackStore() override;
@@ -69,6 +74,10 @@ private:
     QString lastError() const;
     Status beginImmediate();
     void removeStaleSuperJournals();
+    static QString searchPrefix(const QString &table);
+    /// The fields of `table` with a search index, as their index names them.
+    QStringList searchedFields(const QString &table);
+    Status dropSearchIndexes(const QString &table);
     Status settled(Status s);
     static int busyWait(void *self, int count);
     bool mayWaitMore() const;

@@ -9,6 +9,7 @@
 
 #include "data/names.h"
 #include "data/schemaupgrades.h"
+#include "data/searchindexes.h"
 #include "data/tables.h"
 #include "engine/session.h"
 #include "platform/passwordhash.h"
@@ -327,7 +328,7 @@ Status Installer::createTables(Connection &c, int db, const QString &label)
 {
     // An existing store is brought to this program's version first (one a newer program wrote
     // is refused); whatever tables and indexes it lacks after that are added below.
-    if (Status s = data::upgradeStore(c, Db(db)); !s)
+    if (Status s = data::upgradeStore(c, Db(db), [this](const QString &what) { say(what); }); !s)
         return s;
     int created = 0;
     int indexes = 0;
@@ -353,6 +354,10 @@ Status Installer::createTables(Connection &c, int db, const QString &label)
             ++indexes;
         }
     }
+    if (Status s =
+            data::SearchIndexes::build(c, Db(db), [this](const QString &what) { say(what); });
+        !s)
+        return s;
     QString text = QStringLiteral("БД %1 (%2): создано таблиц %3 из %4")
                        .arg(data::dbName(Db(db)), label)
                        .arg(created)

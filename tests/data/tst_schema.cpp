@@ -27,6 +27,7 @@ private Q_SLOTS:
     void aStoreOfThePreviousVersionIsUpgradedWithItsRows();
     void aNewerStoreIsRefusedAndNothingOpensOnIt();
     void versionOneGainsTheLaterIndexes();
+    void versionFiveGainsTheSearchIndexes();
 };
 
 void TestSchema::stepsAreNumberedUpToTheProgramsVersion()
@@ -100,6 +101,45 @@ void TestSchema::versionOneGainsTheLaterIndexes()
             found = found || ix.name == index;
         QVERIFY2(found, qPrintable(table));
     }
+}
+
+void TestSchema::versionFiveGainsTheSearchIndexes()
+{
+    // A store of version 5 searched names by reading every row; the upgrade builds the search
+    // indexes over the rows it holds, and a search goes through them.
+    test::DmFixture f;
+    QVERIFY(f.isValid());
+    engine::Connection &goods = *f.store(Db::Vado);
+    VERIFY_OK(goods.insert(QStringLiteral("INSERT INTO Tovar (Name) VALUES (?)"),
+                           {QStringLiteral("Гвоздь строительный")}));
+    const QString name = QStringLiteral("kestrel_search.Tovar.Name");
+    if (goods.kind() == engine::Connection::Kind::Postgres) {
+        VERIFY_OK(goods.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name.toLower())));
+    } else {
+        for (const char *trigger : {".insert", ".delete", ".update"})
+            VERIFY_OK(goods.exec(
+                QStringLiteral("DROP TRIGGER \"%1%2\"").arg(name, QLatin1String(trigger))));
+        VERIFY_OK(goods.exec(QStringLiteral("DROP TABLE \"%1\"").arg(name)));
+        VERIFY_OK(goods.exec(QStringLiteral("DROP VIEW \"%1.text\"").arg(name)));
+    }
+    goods.invalidateSchema();
+    QVERIFY(goods.tableDef(QStringLiteral("Tovar"))->searched.isEmpty());
+    const auto before =
+        goods.contains(QStringLiteral("Tovar"), QStringLiteral("Name"), QStringLiteral("гвозд"));
+    QVERIFY(before.sql.startsWith(QStringLiteral("instr(")));
+    VERIFY_OK(engine::setStoredSchemaVersion(goods, 5));
+    VERIFY_OK(f.dm().reopenAll(f.location(Db::Vespera), f.location(Db::Vado), nullptr, 1));
+    engine::Connection &upgraded = *f.store(Db::Vado);
+    QCOMPARE(*engine::storedSchemaVersion(upgraded), data::kSchemaVersion);
+    QCOMPARE(upgraded.tableDef(QStringLiteral("Tovar"))->searched,
+             QStringList{QStringLiteral("Name")});
+    const auto after =
+        upgraded.contains(QStringLiteral("Tovar"), QStringLiteral("Name"), QStringLiteral("гвозд"));
+    QVERIFY(!after.sql.startsWith(QStringLiteral("instr(")));
+    auto found = upgraded.scalar(QStringLiteral("SELECT COUNT(*) FROM Tovar WHERE ") + after.sql,
+                                 after.params);
+    QVERIFY2(found.ok(), qPrintable(found.error()));
+    QCOMPARE(found->toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

@@ -48,8 +48,16 @@ Rows GoodsRemainders::select(const Part &keys, const Part &rows, bool forward, i
                     kRemainder + QStringLiteral(" > 0");
     QVariantList filterParams;
     if (!m_nameFilter.isEmpty()) {
-        where += QStringLiteral(" AND instr(upper(NAME), upper(?)) > 0");
-        filterParams << m_nameFilter;
+        // Both parts of the statement read Karta: the condition names it.
+        if (m_nameTermSql.isEmpty() || m_nameTermText != m_nameFilter) {
+            const auto term = m_store.contains(QStringLiteral("Karta"), QStringLiteral("NAME"),
+                                               m_nameFilter, QStringLiteral("Karta"));
+            m_nameTermText = m_nameFilter;
+            m_nameTermSql = term.sql;
+            m_nameTermParams = term.params;
+        }
+        where += QStringLiteral(" AND ") + m_nameTermSql;
+        filterParams += m_nameTermParams;
     }
     QString sql = QStringLiteral("WITH keys AS (SELECT DISTINCT Kod_Kategorii AS c, NAME AS n "
                                  "FROM Karta WHERE ") +

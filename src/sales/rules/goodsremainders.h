@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -77,6 +78,11 @@ private:
 
     engine::Connection &m_store;
     QString m_nameFilter;
+    /// The store's condition for `m_nameFilter`, made once per text: the store weighs its
+    /// search index against the order when it makes it.
+    QString m_nameTermText;
+    QString m_nameTermSql;
+    QVariantList m_nameTermParams;
 };
 
 } // namespace kestrel::sales
