@@ -44,6 +44,11 @@ QStringList PgConnection::searchedFields(const QString &table)
     return fields;
 }
 
+namespace {
+// The advisory lock key of adding the search extension ("trgm" in ASCII).
+constexpr qint64 kExtensionLock = 0x7472676d;
+} // namespace
+
 Result<QString> PgConnection::trigramSchema()
 {
     const QString find = QStringLiteral("SELECT n.nspname FROM pg_extension e JOIN pg_namespace "
@@ -68,9 +73,22 @@ Result<QString> PgConnection::trigramSchema()
         "сервера выполнить в этой базе данных: CREATE EXTENSION pg_trgm SCHEMA public");
     if (!may->toBool())
         return Result<QString>::failure(missing);
-    if (Status s = exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public")); !s)
+    // Two sessions adding the extension at once collide on the server's catalogue (a key given
+    // twice): under the lock, held to the end of the transaction, the second waits for the
+    // first to commit and then finds the extension there.
+    Status added = begin(Isolation::RowLocks);
+    if (added) {
+        added = exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {kExtensionLock});
+        if (added)
+            added = exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm SCHEMA public"));
+        if (added)
+            added = commit();
+        else
+            rollback();
+    }
+    if (!added)
         return Result<QString>::failure(missing + QStringLiteral(" (") +
-                                        s.error().section(u'\n', 0, 0) + u')');
+                                        added.error().section(u'\n', 0, 0) + u')');
     return QStringLiteral("public");
 }
 
