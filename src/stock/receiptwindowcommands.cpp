@@ -407,13 +407,12 @@ void ReceiptWindow::editPurchasePrice()
     if (!m_hooks.askText || !m_hooks.askText(this, QStringLiteral("Редактирование цены закупки"),
                                              QStringLiteral("Введите новую цену"), &price))
         return;
-    bool ok = false;
-    const double value = QString(price).replace(u',', u'.').toDouble(&ok);
-    if (!ok) {
+    const std::optional<double> value = ui::typedNumber(price);
+    if (!value) {
         ui::showError(this, QStringLiteral("'%1' - неправильное число").arg(price));
         return;
     }
-    if (!report(Status::from(rules().setPurchasePrice(line, value))))
+    if (!report(Status::from(rules().setPurchasePrice(line, *value))))
         return;
     refreshViews(currentDocument(), line);
     // What the lot already became (its sales lines and cards) is shown for the operator to
@@ -421,7 +420,7 @@ void ReceiptWindow::editPurchasePrice()
     if (m_hooks.priceControl)
         m_hooks.priceControl(
             this, currentLot(),
-            view(views::Detail)->fieldByName(names::field::Detail::Kod_Tovar).asInteger(), value,
+            view(views::Detail)->fieldByName(names::field::Detail::Kod_Tovar).asInteger(), *value,
             view(views::Detail)->fieldByName(names::field::Detail::NAME).asString());
     refreshViews(currentDocument(), line);
 }

@@ -14,6 +14,7 @@
 #include "ui/dbnavigator.h"
 #include "ui/messages.h"
 #include "ui/simpledirectorywindow.h"
+#include "ui/typednumber.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -480,13 +481,14 @@ void StockWindow::fieldLeft(const QString &field)
         }
         value = *mark;
     } else if (field != u"KodTD" && field != u"Artikul") {
-        bool ok = false;
-        value = QString(text).replace(u',', u'.').toDouble(&ok);
-        if (!ok) {
+        // "inf", "nan" and the like are no numbers here either; the range is the service's.
+        const std::optional<double> typed = ui::typedNumber(text);
+        if (!typed) {
             ui::showError(this, QStringLiteral("'%1' - неправильное число").arg(text));
             loadCard();
             return;
         }
+        value = *typed;
     }
     StockCards cards(*connection());
     if (Status s = cards.editDetails(card, {{field, value}}); !s)
@@ -497,17 +499,15 @@ void StockWindow::fieldLeft(const QString &field)
 void StockWindow::accountingPriceLeft()
 {
     const qint64 card = currentCard();
-    bool ok = false;
-    const double price = QString(m_fields.value(QStringLiteral("Cena_Pokup"))->text())
-                             .replace(u',', u'.')
-                             .toDouble(&ok);
-    if (!ok) {
+    const std::optional<double> price =
+        ui::typedNumber(m_fields.value(QStringLiteral("Cena_Pokup"))->text());
+    if (!price) {
         ui::showError(this, QStringLiteral("Неправильное значение цены!"));
         loadCard();
         return;
     }
     StockCards cards(*connection());
-    if (Status s = cards.setAccountingPrice(card, price); !s)
+    if (Status s = cards.setAccountingPrice(card, *price); !s)
         ui::showError(this, s.error());
     refresh(card);
 }

@@ -81,7 +81,8 @@ Result<qint64> PaperStore::seller(const sales::InvoicePaper &wanted)
                                       {{"KOdProdavca", double(*kod)},
                                        {"N_po", counterFor(wanted.number)},
                                        {"N_SHET", counterFor(wanted.taxNumber)},
-                                       {"N_ScetFact", counterFor(wanted.certificateOrder)}});
+                                       {"N_ScetFact", counterFor(wanted.certificateOrder)},
+                                       {"Installations", wanted.taxFromSum ? 1 : 0}});
     if (!numbering.ok())
         return numbering;
     if (!wanted.warranty.isEmpty()) {

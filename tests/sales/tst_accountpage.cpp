@@ -200,9 +200,11 @@ void TestAccountPage::operatorWorksAnAccount()
     QCOMPARE(f.number("SELECT COUNT(*) FROM Naklad"), 0.0);
     QCOMPARE(opened.count(), 0);
 
-    // With stock: a new invoice for the account's client with every line written off.
+    // With stock: a new invoice for the account's client with every line written off. The
+    // account's seller is a firm of the directory, as a new invoice needs.
     f.card(1, 5, 100);
     f.card(2, 2, 50);
+    QVERIFY(f.store(data::Db::Vado)->exec("INSERT INTO REKVIZ (KOD, NAME) VALUES (2, 'Фирма')"));
     page.documentButton()->click();
     QCOMPARE(f.told, (QStringList{QStringLiteral("Изменить клиента в документе согласно счета"),
                                   QStringLiteral("Добавить в текущий документ согласно счета ?")}));

@@ -29,6 +29,12 @@ namespace {
 
 constexpr double kSeller = 7;
 
+// The seller's own row, which a new invoice needs.
+void addSeller(TotalsFixture &fx)
+{
+    fx.insert(QStringLiteral("Vado.REKVIZ"), {{"KOD", kSeller}, {"NAME", QStringLiteral("Фирма")}});
+}
+
 // The seller's numbering record: receipt orders 10, certificates 20, tax invoices 30.
 void addNumbering(TotalsFixture &fx, double defaultClient = 0)
 {
@@ -239,6 +245,7 @@ void TestInvoiceHeader::newInvoice()
     QFETCH(bool, external);
     TotalsFixture fx;
     QVERIFY(fx.isValid());
+    addSeller(fx);
     if (numbering)
         addNumbering(fx, defaultClient);
     const double clientTotal = 0;
@@ -654,6 +661,7 @@ void TestInvoiceHeader::workstationsDrawAtOnce()
 {
     TotalsFixture fx;
     QVERIFY(fx.isValid());
+    addSeller(fx);
     addNumbering(fx);
     constexpr int kPeers = 4;
     constexpr int kRounds = 60;

@@ -15,6 +15,7 @@
 #include "engine/connection.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "engine/value.h"
 #include "platform/settingsstore.h"
 #include "sales/rules/invoicetotals.h"
 #include "sales/rules/salesmessages.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +125,7 @@ private slots:
     void init();
     void cleanup();
     void linesOnTheShopPage();
+    void addWithoutAnInvoice();
     void rateTypedIntoTheGrid_data();
     void rateTypedIntoTheGrid();
     void priceCellColour_data();
@@ -661,6 +664,55 @@ void TestInvoiceLines::shopPageFitsTheScreen_data()
                           certificate ? ", certificate row shown" : "")
                 << size << certificate;
     }
+}
+
+void TestInvoiceLines::addWithoutAnInvoice()
+{
+    DemoFixture fx;
+    QVERIFY(fx.isValid());
+    // No invoice of today: after the login the operator's list is empty.
+    VERIFY_OK(
+        fx.exec(QStringLiteral("UPDATE Naklad SET Data = ?"),
+                {engine::toStored(QDate::currentDate().addDays(-1), engine::FieldType::Date)}));
+    test::FakeWindows windows;
+    auto form = std::make_unique<shell::MainWindow>();
+    form->setTag(1);
+    form->setWindowOpener(&windows);
+    form->attach(fx.dm(), &fx.catalogue());
+    form->show();
+    QTRY_VERIFY(form->isLoggedIn());
+    form->pages()->setCurrentIndex(1);
+    engine::Table *naklad = fx.dm().table(QStringLiteral("Naklad"));
+    QVERIFY(naklad && naklad->isEmpty());
+    taken();
+    const double lines = fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod"));
+    const double invoices = fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad"));
+
+    // F4 says what to do, opens no dialog and writes nothing, in either view of the remainders.
+    QAction *f4 = form->findChild<QAction *>(QStringLiteral("NAddTovar"));
+    auto *plus2 = form->findChild<QAbstractButton *>(QStringLiteral("ButtonAddPrais"));
+    QVERIFY(f4 && plus2);
+    for (int tag : {0, 1}) {
+        plus2->setProperty("tag", tag);
+        f4->trigger();
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.first().kind, ui::MessageKind::Warning);
+        QCOMPARE(m_shown.first().text, sales::InvoiceLinesPanel::noInvoiceToAddTo());
+        taken();
+    }
+    plus2->setProperty("tag", 0);
+    QVERIFY(windows.m_shownDialogs.isEmpty());
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Rashod")), lines);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Naklad")), invoices);
+
+    // Once there is an invoice (F2), F4 asks for the quantity as usual.
+    windows.m_exec = [](QDialog &) { return int(QDialog::Rejected); };
+    form->findChild<QAction *>(QStringLiteral("NAddNaklad"))->trigger();
+    QVERIFY(!naklad->isEmpty());
+    taken();
+    f4->trigger();
+    QCOMPARE(windows.m_shownDialogs.value(0), QStringLiteral("QuantityDialog"));
+    QVERIFY(!taken().contains(sales::InvoiceLinesPanel::noInvoiceToAddTo()));
 }
 
 void TestInvoiceLines::shopPageFitsTheScreen()

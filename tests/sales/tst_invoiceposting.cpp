@@ -474,7 +474,8 @@ void TestInvoicePosting::workstationsWriteOffTheSameCards()
     fx.addInvoice(client, 1, false);
     fx.addInvoice(client, 2, true);
     fx.addInvoice(fx.addClient(), 1, false);
-    // The seller's numbering record; the peers' own invoices go to its default client.
+    // The seller and its numbering record; the peers' own invoices go to its default client.
+    fx.insert(QStringLiteral("Vado.REKVIZ"), {{"KOD", kSeller}, {"NAME", QStringLiteral("Фирма")}});
     fx.insert(QStringLiteral("Vado.system"), {{"KOdProdavca", kSeller},
                                               {"N_po", 10},
                                               {"N_ScetFact", 20},

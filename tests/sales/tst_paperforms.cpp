@@ -311,11 +311,15 @@ void TestPaperForms::linesRoundApartAgreeToTheKopeck()
     const bool words = id != QLatin1String("TQRLQueryShet") && id != QLatin1String("TQRSFLarg");
     if (words)
         QVERIFY(containsText(*d, reports::amountInWords(30.03).toLower().mid(1)));
-    if (id == QLatin1String("TQRLQueryShet") || id == QLatin1String("TQRSFLarg") ||
-        id == QLatin1String("TQRNakLarg")) {
+    if (id == QLatin1String("TQRSFLarg") || id == QLatin1String("TQRNakLarg")) {
         // Net 3 × 8.34 and VAT 3 × 1.67 make the total.
         QVERIFY(texts.contains(QStringLiteral("25,02")));
         QVERIFY(texts.contains(QStringLiteral("5,01")));
+    } else if (id == QLatin1String("TQRLQueryShet")) {
+        // The grouped line splits its VAT off its price (the "Настройка" default): 1.5 × 20.01
+        // holds 5.00 of VAT, and the net is what that leaves of the total.
+        QVERIFY2(texts.contains(QStringLiteral("25,03")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("5,00")));
     }
 }
 

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void hiddenItemsPrintNothing();
     void linesRoundApartAgreeToTheKopeck_data();
     void linesRoundApartAgreeToTheKopeck();
+    void groupedTaxesFollowTheSetting_data();
+    void groupedTaxesFollowTheSetting();
     void vatLabelIsTheLinesVatPerRate();
     void vatLabelEmptyWithoutVat();
     void vatLabelLeavesOutARateWithoutVat_data();
@@ -301,6 +303,54 @@ void TestPapers::linesRoundApartAgreeToTheKopeck()
         QVERIFY(containsText(*d, reports::amountInWords(30.03)));
         QVERIFY(reports::amountInWords(30.03).contains(QStringLiteral("03 копейки")));
     }
+}
+
+void TestPapers::groupedTaxesFollowTheSetting_data()
+{
+    QTest::addColumn<double>("vat");
+    QTest::addColumn<bool>("fromSum");
+    QTest::addColumn<double>("net");
+    QTest::addColumn<double>("vatSum");
+    // Twenty lines of 0.5 × 20.01 grouped: 10 at 20.01 is 200.10 by the price, the rounded
+    // lines add up to 200.20, the total printed either way.
+    QTest::newRow("VAT 10 %, from the price") << 10.0 << false << 182.01 << 18.19;
+    QTest::newRow("VAT 10 %, from the sum") << 10.0 << true << 182.00 << 18.20;
+    QTest::newRow("no VAT, from the price") << 0.0 << false << 200.20 << 0.0;
+    QTest::newRow("no VAT, from the sum") << 0.0 << true << 200.20 << 0.0;
+}
+
+// "Настройка", read from the seller's numbering row, decides what the grouped papers split the
+// VAT from; the grouped line still ends on the invoice total.
+void TestPapers::groupedTaxesFollowTheSetting()
+{
+    QFETCH(double, vat);
+    QFETCH(bool, fromSum);
+    QFETCH(double, net);
+    QFETCH(double, vatSum);
+    sales::InvoicePaper wanted = test::kopeckInvoice();
+    const sales::PaperLine line = wanted.lines.first();
+    wanted.lines.clear();
+    for (int i = 0; i < 20; ++i) {
+        wanted.lines.append(line);
+        wanted.lines.last().vat = vat;
+    }
+    wanted.taxFromSum = fromSum;
+    const sales::InvoicePaper paper = test::stored(wanted);
+    QCOMPARE(paper.taxFromSum, fromSum);
+    const QList<QVariantMap> rows = sales::groupedRows(paper);
+    QCOMPARE(rows.size(), 1);
+    const QVariantMap &row = rows.first();
+    QCOMPARE(row.value(QStringLiteral("Kol_")).toDouble(), 10.0);
+    QCOMPARE(row.value(QStringLiteral("SumSkid_L")).toDouble(), 200.20);
+    QCOMPARE(row.value(QStringLiteral("SumNoNds_")).toDouble(), net);
+    QCOMPARE(row.value(QStringLiteral("SumNDS_")).toDouble(), vatSum);
+    // The consolidated tax invoice prints the same figures.
+    sales::SalesPapers papers(paper, pinnedOptions());
+    Result<reports::Document> d = papers.layout(QStringLiteral("TQRLQueryShet"));
+    QVERIFY2(d.ok(), qPrintable(d.error()));
+    QLocale ru(QLocale::Russian);
+    const QStringList texts = d->texts();
+    QVERIFY2(texts.contains(ru.toString(net, 'f', 2)), qPrintable(texts.join(u'|')));
 }
 
 void TestPapers::vatLabelIsTheLinesVatPerRate()

@@ -44,6 +44,7 @@ enum class Command {
     PaymentDocument,
     Client,
     Seller,
+    NewInvoiceSeller, ///< a new invoice of the seller
     PaymentMethod,
     Date,
     CreateDate,
@@ -120,6 +121,8 @@ struct Invoice
             return header.changeClient(invoice, v.toDouble());
         case Command::Seller:
             return header.changeSeller(invoice, v.toDouble());
+        case Command::NewInvoiceSeller:
+            return Status::from(header.create({v.toDouble(), false}));
         case Command::PaymentMethod:
             return header.changePaymentMethod(invoice, v.toDouble());
         case Command::Date:
@@ -208,6 +211,9 @@ void TestSalesValues::refused_data()
         << Command::Seller << QVariant(4.0) << QStringLiteral("Фирма-продавец");
     QTest::newRow("seller nan") << Command::Seller << QVariant(NaN)
                                 << QStringLiteral("Фирма-продавец");
+    for (const double seller : {4.0, -1.0, NaN, Inf})
+        QTest::addRow("new invoice of seller %g", seller)
+            << Command::NewInvoiceSeller << QVariant(seller) << QStringLiteral("Фирма-продавец");
     QTest::newRow("payment method missing")
         << Command::PaymentMethod << QVariant(7.0) << QStringLiteral("Вид оплаты");
     QTest::newRow("payment method inf")
@@ -255,6 +261,8 @@ void TestSalesValues::accepted_data()
     QTest::newRow("payment sum 10") << Command::PaymentSum << QVariant(10.0);
     QTest::newRow("payment dated 1900") << Command::PaymentDate << QVariant(QDate(1900, 1, 1));
     QTest::newRow("seller 3") << Command::Seller << QVariant(3.0);
+    QTest::newRow("new invoice of seller 3") << Command::NewInvoiceSeller << QVariant(3.0);
+    QTest::newRow("new invoice of no seller") << Command::NewInvoiceSeller << QVariant(0.0);
     QTest::newRow("payment method 2") << Command::PaymentMethod << QVariant(2.0);
     QTest::newRow("date 2099") << Command::Date << QVariant(QDate(2099, 12, 31));
     QTest::newRow("markup of 10 percent") << Command::MarkupAmount << QVariant(10.0);

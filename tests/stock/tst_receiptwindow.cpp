@@ -429,6 +429,24 @@ void TestReceiptWindow::receiptToStockAndBack()
     vat->setCurrentIndex(otherRate);
     Q_EMIT vat->activated(otherRate);
     QCOMPARE(number("SELECT Nds FROM Karta WHERE Kod = ?", {again}), rate);
+    // A typed number is read as every window reads one: words the number parser would take
+    // are refused by the window itself, and a decimal comma is a number.
+    auto *factoryPrice = k.findChild<QLineEdit *>(QStringLiteral("DBEditCena"));
+    QVERIFY(factoryPrice);
+    const double factoryBefore = number("SELECT Cena FROM Karta WHERE Kod = ?", {again});
+    for (const QString &typed :
+         {QStringLiteral("inf"), QStringLiteral("nan"), QStringLiteral("abc")}) {
+        m_messages.clear();
+        factoryPrice->setText(typed);
+        Q_EMIT factoryPrice->editingFinished();
+        QCOMPARE(m_messages, QStringList{u'\'' + typed + QStringLiteral("' - неправильное число")});
+        QCOMPARE(number("SELECT Cena FROM Karta WHERE Kod = ?", {again}), factoryBefore);
+    }
+    m_messages.clear();
+    factoryPrice->setText(QStringLiteral("12,5"));
+    Q_EMIT factoryPrice->editingFinished();
+    QCOMPARE(m_messages, QStringList{});
+    QCOMPARE(number("SELECT Cena FROM Karta WHERE Kod = ?", {again}), 12.5);
     QCOMPARE(k.findChild<QLineEdit *>(QStringLiteral("DBEditData_Max"))->maxLength(), 8);
     QCOMPARE(k.findChild<QLineEdit *>(QStringLiteral("DBEditNo"))->maxLength(), 1);
     // The labels of the listed fields open the small directory captioned like them; the card

@@ -65,6 +65,9 @@ void TestRules::rate_data()
     QTest::newRow("decimal comma") << "30,50" << true << 30.5;
     QTest::newRow("decimal point") << " 28.1 " << true << 28.1;
     QTest::newRow("not a number") << "тридцать" << false << 0.0;
+    QTest::newRow("zero") << "0" << true << 0.0;
+    for (const char *bad : {"inf", "-inf", "nan", "1e308", "-1", "-30,5"})
+        QTest::addRow("%s", bad) << QString::fromLatin1(bad) << false << 0.0;
 }
 
 void TestRules::rate()
@@ -76,6 +79,8 @@ void TestRules::rate()
     QCOMPARE(r.ok(), ok);
     if (ok)
         QCOMPARE(*r, value);
+    else if (text != QStringLiteral("тридцать"))
+        QVERIFY2(r.error().contains(QStringLiteral("«Курс»")), qPrintable(r.error()));
 }
 
 void TestRules::completeness_data()

@@ -107,7 +107,7 @@ QList<QVariantMap> groupedRows(const InvoicePaper &paper)
     {
         PaperLine key;
         double quantity = 0;
-        double sum = 0, net = 0, vatSum = 0, salesTaxSum = 0;
+        double sum = 0, base = 0, salesTaxSum = 0;
     };
     QList<Group> groups;
     for (const PaperLine &line : paper.lines) {
@@ -125,12 +125,11 @@ QList<QVariantMap> groupedRows(const InvoicePaper &paper)
             groups.append(Group{line});
             it = groups.end() - 1;
         }
-        // A group adds its lines' rounded figures, so the grouped paper and the line paper
-        // print the same totals.
+        // A group adds its lines' rounded sums, so the grouped paper and the line paper end
+        // on the same invoice total.
         it->quantity += line.quantity;
         it->sum += m.sum;
-        it->net += m.net;
-        it->vatSum += m.vatSum;
+        it->base += m.base;
         it->salesTaxSum += m.salesTaxSum;
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
@@ -141,14 +140,27 @@ QList<QVariantMap> groupedRows(const InvoicePaper &paper)
     QList<QVariantMap> rows;
     for (const Group &g : groups) {
         QVariantMap row = lineRow(g.key, lineMoney(g.key, paper.taxOnTop));
+        const double base = roundMoney(g.base);
+        // "Настройка" decides what the VAT is split from: the group's sum (the part of it
+        // without an included sales tax), or, by default, its price times its quantity. The
+        // net is what the VAT leaves of that sum, so net + VAT is the sum to the kopeck.
+        data::LineTaxInput in;
+        in.price = g.key.price;
+        in.quantity = g.quantity;
+        in.vat = g.key.vat;
+        in.salesTax = g.key.salesTax;
+        in.method = g.key.method;
+        in.taxOnTop = paper.taxOnTop;
+        const data::LineTaxes t = data::groupedLineTaxes(in, base, paper.taxFromSum);
+        const double vatSum = roundMoney(t.sumNds);
+        const double net = roundMoney(base - vatSum);
         row.insert(QStringLiteral("Kol_"), g.quantity);
         row.insert(QStringLiteral("SumSkid_"), roundMoney(g.sum));
-        row.insert(QStringLiteral("SumNoNds_"), roundMoney(g.net));
-        row.insert(QStringLiteral("SumNDS_"), roundMoney(g.vatSum));
+        row.insert(QStringLiteral("SumNoNds_"), net);
+        row.insert(QStringLiteral("SumNDS_"), vatSum);
         row.insert(QStringLiteral("SumSkid_L"), roundMoney(g.sum));
         row.insert(QStringLiteral("SumNo_"), roundMoney(g.salesTaxSum));
-        row.insert(QStringLiteral("CenaNoNds_"),
-                   g.quantity != 0 ? roundMoney(g.net / g.quantity) : 0.0);
+        row.insert(QStringLiteral("CenaNoNds_"), roundMoney(t.cenaNoNds));
         if (g.key.origPak > 0)
             row.insert(QStringLiteral("Pak_"), g.quantity / g.key.origPak);
         row.insert(QStringLiteral("N"), rows.size() + 1);

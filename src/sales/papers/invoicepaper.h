@@ -71,15 +71,18 @@ struct PaperLine
 /// the invoice prints from the same figures.
 struct InvoicePaper
 {
-    qint64 kod = 0;         ///< `Kod`
-    QString number;         ///< `N_nakladnoi`
-    QString taxNumber;      ///< `N_SHET`
-    double client = 0;      ///< `Kod_Klienta`
-    QDate date;             ///< `Data`
-    QDate shipDate;         ///< `DateReal`
-    bool legal = false;     ///< `Legal`
-    double method = 0;      ///< `Met`
-    bool taxOnTop = false;  ///< `Oplata`
+    qint64 kod = 0;        ///< `Kod`
+    QString number;        ///< `N_nakladnoi`
+    QString taxNumber;     ///< `N_SHET`
+    double client = 0;     ///< `Kod_Klienta`
+    QDate date;            ///< `Data`
+    QDate shipDate;        ///< `DateReal`
+    bool legal = false;    ///< `Legal`
+    double method = 0;     ///< `Met`
+    bool taxOnTop = false; ///< `Oplata`
+    /// "Настройка" (`system.Installations` of the seller): the grouped papers split the VAT off
+    /// each group's sum rather than off its price.
+    bool taxFromSum = false;
     double purchaseSum = 0; ///< `SUM_Pokupki`
     double np5 = 0;         ///< `NP5SUM`
     double np5Base = 0;     ///< `NP5BazaSUM`
@@ -138,10 +141,13 @@ PaperTotals paperTotals(const InvoicePaper &paper);
 /// `SumNo`, ...). `SumWithNds`, the line "with tax", is the rounded line sum: net + VAT + the
 /// included sales tax, so the line papers end on the invoice total.
 QList<QVariantMap> lineRows(const InvoicePaper &paper);
-/// The lines grouped as the consolidated papers print them (goods, name, unit, price, rates
-/// and pack alike), each group adding its lines' rounded figures: `Kol_`, `SumSkid_`,
-/// `SumNoNds_`, `SumNDS_`, `SumSkid_L` (the rounded line sums), `Pak_`, `CenaNoNds_`; ordered by
-/// category and name.
+/// The lines grouped as the consolidated papers print them (goods, name, unit, price, rates,
+/// payment method, pack, country and customs number alike), ordered by category and name.
+/// `Kol_`, `SumSkid_`, `SumSkid_L` and `SumNo_` add the lines' rounded figures, so the paper
+/// ends on the invoice total. The VAT (`SumNDS_`, and `CenaNoNds_`) is split off the group's
+/// price times its quantity, or off its sum when `taxFromSum` ("Настройка") is set and no
+/// sales tax is included (`data::groupedLineTaxes`); the net (`SumNoNds_`) is what the VAT
+/// leaves of the sum less an included sales tax.
 QList<QVariantMap> groupedRows(const InvoicePaper &paper);
 
 } // namespace kestrel::sales

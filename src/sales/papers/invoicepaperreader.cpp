@@ -134,6 +134,9 @@ Result<InvoicePaper> InvoicePaperReader::current() const
     p.legal = number(naklad, "Legal") != 0;
     p.method = number(naklad, "Met");
     p.taxOnTop = number(naklad, "Oplata") != 0;
+    // The seller's numbering row holds the "Настройка" switch, as the tax-invoice lines read it.
+    engine::Table *sys = m_dm.table(QStringLiteral("system"));
+    p.taxFromSum = hasRow(sys) && sys->fieldByName(QStringLiteral("Installations")).asBool();
     p.purchaseSum = number(naklad, "SUM_Pokupki");
     p.np5 = number(naklad, "NP5SUM");
     p.np5Base = number(naklad, "NP5BazaSUM");

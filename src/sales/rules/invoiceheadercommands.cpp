@@ -109,6 +109,14 @@ Result<NewInvoiceOutcome> InvoiceHeaderCommands::create(const NewInvoice &n)
 Result<NewInvoiceOutcome> InvoiceHeaderCommands::createIn(Connection &c, const NewInvoice &n)
 {
     using R = Result<NewInvoiceOutcome>;
+    // Seller 0 is an installation with no firm of its own yet: the invoice names none.
+    if (n.seller != 0) {
+        if (Status s = checkCode(c, names::field::Naklad::Kod_Prodavca, n.seller,
+                                 QStringLiteral("Фирма-продавец"), QStringLiteral("Vado.REKVIZ"),
+                                 QStringLiteral("KOD"));
+            !s)
+            return R::failure(s.error());
+    }
     auto numbering = c.select(QStringLiteral("SELECT Sum_User FROM %1.system WHERE KOdProdavca = ? "
                                              "ORDER BY System LIMIT 1")
                                   .arg(InvoiceTotals::vado()),

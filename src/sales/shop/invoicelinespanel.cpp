@@ -392,8 +392,20 @@ void InvoiceLinesPanel::showLinePrice()
 
 // ---- commands ------------------------------------------------------------------------------
 
+QString InvoiceLinesPanel::noInvoiceToAddTo()
+{
+    return QStringLiteral("Нет накладной, в которую можно добавить товар.\n"
+                          "Создайте новую накладную (F2) или выберите накладную в списке.");
+}
+
 void InvoiceLinesPanel::add()
 {
+    // The key works with nothing on screen to show for it, so it says why nothing happens:
+    // right after the login the list holds only the operator's invoices of today.
+    if (m_dm && currentInvoice() == 0) {
+        ui::showWarning(this, noInvoiceToAddTo());
+        return;
+    }
     // In the per-goods view the add buttons carry the tag 1 and "++" stands in for "+".
     QAbstractButton *plus2 = m_page.addGoods;
     if (plus2 && plus2->property("tag").toInt() == 1) {

@@ -90,7 +90,9 @@ public:
     void setPageControls(PageControls controls) { m_page = std::move(controls); }
 
     // The commands, as their buttons, keys and menus run them.
-    void add();              ///< F4: "++" in the per-goods view, else "+"
+    void add(); ///< F4: "++" in the per-goods view, else "+"
+    /// What F4 tells the operator when the invoice list is empty (no invoice of today yet).
+    static QString noInvoiceToAddTo();
     bool addFromCard();      ///< "+": a quantity of the current card
     void writeOffCard();     ///< double-click on "остаток", "Списать": the whole card
     void writeOffAll();      ///< "Списать все": every card in the view

@@ -129,6 +129,17 @@ RemaindersPanel::RemaindersPanel(QWidget *parent)
             refreshGoods();
     });
     search->addWidget(m_navigator);
+    // The firm of the current card's receipt stands under the search, where a long name has
+    // room to wrap; the page's tool row has no width left for it at 1024.
+    m_firm = new ui::DBLabel(this);
+    m_firm->setObjectName(QStringLiteral("DBTextFirmPokup"));
+    m_firm->setToolTip(QStringLiteral("фирма покупатель"));
+    m_firm->setField(QStringLiteral("NAME"));
+    m_firm->setWordWrap(true);
+    m_firm->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_firm->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_firm->setStyleSheet(QStringLiteral("color: navy;"));
+    search->addWidget(m_firm);
     search->addStretch(1);
     row->addLayout(search);
 
@@ -154,13 +165,6 @@ RemaindersPanel::RemaindersPanel(QWidget *parent)
     m_sizeButton->setToolTip(QStringLiteral("больше-меньше строк остатков"));
     m_sizeButton->setAutoRaise(true);
     connect(m_sizeButton, &QToolButton::clicked, this, &RemaindersPanel::toggleSize);
-    m_firm = new ui::DBLabel(this);
-    m_firm->setObjectName(QStringLiteral("DBTextFirmPokup"));
-    m_firm->setToolTip(QStringLiteral("фирма покупатель"));
-    m_firm->setField(QStringLiteral("NAME"));
-    // A long firm name is cut at the tool bar's end rather than widening the page.
-    m_firm->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_firm->setStyleSheet(QStringLiteral("color: navy;"));
 
     connect(m_cards, &CardPanelGrid::partDoubleClicked, this,
             &RemaindersPanel::cardPartDoubleClicked);

@@ -64,6 +64,7 @@ public:
     /// "вкл/выкл фильтр по имени" (`ButtonFilterName`).
     QPushButton *filterButton() const { return m_filterButton; }
     QToolButton *sizeButton() const { return m_sizeButton; }
+    /// The firm of the current card's receipt, shown under the name search.
     QLabel *firmText() const;
     ui::DBNavigator *navigator() const { return m_navigator; }
 

@@ -229,7 +229,7 @@ ShopPage::ShopPage(ui::CommandMenus &menus, std::function<int()> catalogueKod, Q
     connect(m_balanceBox, &QCheckBox::toggled, this, [this] { showClientBalance(); });
     // The balance's switch stands beside the balance it shows, leaving the tool row its width.
     texts->insertWidget(texts->indexOf(m_balance), m_balanceBox);
-    toolsLayout->addWidget(m_remainders->firmText(), 1);
+    toolsLayout->addStretch(1);
     bottomLayout->addWidget(tools);
 
     auto *row = new QHBoxLayout;

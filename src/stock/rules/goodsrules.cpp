@@ -6,6 +6,7 @@
 #include "engine/query.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "engine/valuecheck.h"
 
 #include <QVariantMap>
 
@@ -77,6 +78,13 @@ Result<double> GoodsRules::parseRate(const QString &text)
     const double v = t.toDouble(&ok);
     if (!ok)
         return Result<double>::failure(QStringLiteral("Неправильное значение курса: ") + text);
+    // The rate multiplies every currency price, so it is held to what a sum of money may be:
+    // finite, not negative, within the money range ("inf" and "nan" parse as numbers above).
+    const engine::FieldDef rateField{QStringLiteral("Kurs"), engine::FieldType::Money};
+    auto checked = engine::checkedValue(rateField, v, QStringLiteral("Курс"),
+                                        engine::ValueLimits::notNegative());
+    if (!checked)
+        return Result<double>::failure(checked.error());
     return v;
 }
 
