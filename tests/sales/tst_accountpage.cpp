@@ -204,7 +204,8 @@ void TestAccountPage::operatorWorksAnAccount()
     f.card(1, 5, 100);
     f.card(2, 2, 50);
     page.documentButton()->click();
-    QCOMPARE(f.told, (QStringList{QStringLiteral("Изменить клиента в документе согласно счета"),
+    QCOMPARE(f.told, (QStringList{QStringLiteral("Добавить накладную?"),
+                                  QStringLiteral("Изменить клиента в документе согласно счета"),
                                   QStringLiteral("Добавить в текущий документ согласно счета ?")}));
     QCOMPARE(opened.count(), 1);
     const qint64 invoice = opened.first().first().toLongLong();

@@ -12,6 +12,7 @@
 #include "sales/rules/accountlinks.h"
 #include "sales/rules/accounts.h"
 #include "sales/rules/invoicetotals.h"
+#include "sales/rules/salesmessages.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -132,6 +133,8 @@ private slots:
     void document_data();
     void document();
     void documentWritesEverything();
+    void currentInvoice_data();
+    void currentInvoice();
     void workstationsNeverShareANumber();
     void linkSearch_data();
     void linkSearch();
@@ -514,6 +517,43 @@ void TestAccounts::documentWritesEverything()
     const QString before = documentSnapshot(fx);
     auto again = document.writeOff(account, invoice);
     QVERIFY(!again.ok());
+    QCOMPARE(documentSnapshot(fx), before);
+}
+
+void TestAccounts::currentInvoice_data()
+{
+    // The shop's current invoice (none, or one with this lock and operator) and the refusal.
+    QTest::addColumn<bool>("any");
+    QTest::addColumn<double>("commission");
+    QTest::addColumn<double>("operatorKod");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("no current invoice") << false << 0.0 << 1.0 << QString();
+    QTest::newRow("own open invoice") << true << 0.0 << 1.0 << QString();
+    QTest::newRow("held by a commission")
+        << true << 3.0 << 1.0 << AccountInvoice::lockedCurrentError();
+    QTest::newRow("held and another operator's")
+        << true << 3.0 << 2.0 << AccountInvoice::lockedCurrentError();
+    QTest::newRow("another operator's") << true << 0.0 << 2.0 << SalesMessages::otherOperator();
+}
+
+void TestAccounts::currentInvoice()
+{
+    QFETCH(bool, any);
+    QFETCH(double, commission);
+    QFETCH(double, operatorKod);
+    QFETCH(QString, refusal);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 client = fx.addClient();
+    const qint64 invoice =
+        any ? fx.addInvoice(client, 1, false,
+                            {{"KodPoruch", commission}, {"Operator", operatorKod}})
+            : 0;
+    const QString before = documentSnapshot(fx);
+    AccountInvoice document(fx.store(), fx.context());
+    const Status checked = document.checkCurrentInvoice(invoice);
+    QCOMPARE(checked.ok() ? QString() : checked.error(), refusal);
     QCOMPARE(documentSnapshot(fx), before);
 }
 

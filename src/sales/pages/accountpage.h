@@ -101,6 +101,8 @@ private:
     void refreshViews();
     qint64 currentAccount() const;
     double currentClient() const;
+    /// `Kod` of the shop page's current invoice, 0 when the list is empty.
+    qint64 currentShopInvoice() const;
 
     data::DataModule *m_dm = nullptr;
     ui::WindowOpener *m_windows = nullptr;
