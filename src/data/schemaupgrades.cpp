@@ -92,7 +92,17 @@ QList<engine::SchemaStep> schemaSteps(Db db)
                  return {};
              return c.createTable(*def);
          }},
-        // A new version goes here: {7, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 7 changes nothing in these stores: it only marks them.
+        {7, QStringLiteral("без изменений"), [](engine::Connection &) { return Status(); }},
+        // Version 8: the account date and number index, along which a new account reads the
+        // year's largest number and the group request finds the accounts of a number and day.
+        {8, QStringLiteral("индекс даты и номера счета"),
+         [db](engine::Connection &c) -> Status {
+             if (db != Db::Vespera)
+                 return {};
+             return addIndexOnce(c, db, QStringLiteral("Zakaz"), QStringLiteral("DataShet"));
+         }},
+        // A new version goes here: {9, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }

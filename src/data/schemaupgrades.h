@@ -15,7 +15,7 @@ namespace kestrel::data {
 /// The version of the table structure this program reads and writes. Version 1 is the tables
 /// of tables_*.cpp as they stood when stores began to keep their version; each later version
 /// adds one step to `schemaSteps`.
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 8;
 
 /// The numbered steps that bring an older store of `db` up to `kSchemaVersion`, in order.
 QList<engine::SchemaStep> schemaSteps(Db db);

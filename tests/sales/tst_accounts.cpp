@@ -781,7 +781,7 @@ void TestAccounts::workstationsNeverShareANumber()
 {
     TotalsFixture fx;
     QVERIFY(fx.isValid());
-    constexpr int kPeers = 4, kEach = 50;
+    constexpr int kPeers = 4, kEach = 200;
     QList<QProcess *> peers;
     for (int i = 0; i < kPeers; ++i) {
         auto *peer = new QProcess(this);
