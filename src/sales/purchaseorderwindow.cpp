@@ -41,8 +41,8 @@ QString number(double v)
 
 } // namespace
 
-PurchaseOrderWindow::PurchaseOrderWindow(QList<PlanRow> plan, double client,
-                                         qint64 currentAccount, QWidget *parent)
+PurchaseOrderWindow::PurchaseOrderWindow(QList<PlanRow> plan, double client, qint64 currentAccount,
+                                         QWidget *parent)
     : QDialog(parent)
     , m_plan(std::move(plan))
     , m_shown(m_plan)
@@ -160,14 +160,13 @@ void PurchaseOrderWindow::copyToAccount()
 {
     if (m_shown.isEmpty())
         return;
-    const bool intoNew =
-        m_currentAccount == 0 ||
-        ui::confirm(this, QStringLiteral("Вставить в новый[Да] - текущий[Нет]"));
+    const bool intoNew = m_currentAccount == 0 ||
+                         ui::confirm(this, QStringLiteral("Вставить в новый[Да] - текущий[Нет]"));
     auto store = InvoiceTotals::openStore();
     if (!ui::succeeded(this, Status::from(store)))
         return;
-    auto written = PurchasePlanning(**store).copyToAccount(m_shown, m_client,
-                                                           intoNew ? 0 : m_currentAccount);
+    auto written =
+        PurchasePlanning(**store).copyToAccount(m_shown, m_client, intoNew ? 0 : m_currentAccount);
     if (!ui::succeeded(this, Status::from(written)))
         return;
     m_copied = *written;

@@ -35,7 +35,7 @@ double PurchasePlanning::toOrder(double sold, double remainder, double stockNorm
 }
 
 Result<qint64> PurchasePlanning::copyToAccount(const QList<PlanRow> &rows, double client,
-                                              qint64 current)
+                                               qint64 current)
 {
     using R = Result<qint64>;
     const QDate today = QDate::currentDate();
@@ -94,9 +94,9 @@ Result<QList<PlanRow>> PurchasePlanning::plan(const PlanningRequest &request,
     if (Status s = checkPeriod(request.from, request.to); !s)
         return R::failure(s.error());
 
-    QString goodsSql = QStringLiteral(
-        "SELECT Kod, Name, Kateg_Tovara, Ed_Izm, In_Pack, NDS FROM Vado.Tovar "
-        "WHERE Name IS NOT NULL AND Name <> '' AND Min > 0");
+    QString goodsSql =
+        QStringLiteral("SELECT Kod, Name, Kateg_Tovara, Ed_Izm, In_Pack, NDS FROM Vado.Tovar "
+                       "WHERE Name IS NOT NULL AND Name <> '' AND Min > 0");
     QVariantList goodsArgs;
     if (request.category) {
         goodsSql += QStringLiteral(" AND Kateg_Tovara = ?");

@@ -40,7 +40,7 @@ struct PlanRow
     double purchasePrice = 0; ///< `CenaZakup`
     double supplier = 0;      ///< `KodKlient`
     QString supplierName;
-    QDate purchaseDate; ///< `DataZakup`, invalid without a sent receipt
+    QDate purchaseDate;   ///< `DataZakup`, invalid without a sent receipt
     double liquidity = 0; ///< `Likvid`
     double toOrder = 0;   ///< `kolzakaz`
 };
