@@ -83,15 +83,15 @@ struct Firm
                                                      "VALUES (?, ?, ?, ?)"),
                                       {g, 1 + g % 50, day(today.addDays(-(g % 300))), 10 + g % 90});
             BENCH_OK(line);
-            BENCH_OK(store->exec(
-                QStringLiteral("INSERT INTO Sklad (KodPrihoda, Move_) VALUES (?, 1)"),
-                {double(*line)}));
+            BENCH_OK(
+                store->exec(QStringLiteral("INSERT INTO Sklad (KodPrihoda, Move_) VALUES (?, 1)"),
+                            {double(*line)}));
         }
         for (int i = 0; i < kSales; ++i)
-            BENCH_OK(store->exec(QStringLiteral("INSERT INTO Rashod (Kod_Tovar1, Data, Kol) "
-                                                "VALUES (?, ?, ?)"),
-                                 {1 + (i * 7919) % kGoods, day(today.addDays(-(i % 365))),
-                                  1 + i % 5}));
+            BENCH_OK(
+                store->exec(QStringLiteral("INSERT INTO Rashod (Kod_Tovar1, Data, Kol) "
+                                           "VALUES (?, ?, ?)"),
+                            {1 + (i * 7919) % kGoods, day(today.addDays(-(i % 365))), 1 + i % 5}));
         BENCH_OK(tx.commit());
     }
 
@@ -132,9 +132,9 @@ void RawPlanMonth(benchmark::State &state)
 {
     sqlite3 *db = nullptr;
     sqlite3_open((firm().work + QStringLiteral("/kestrel.sqlite")).toUtf8().constData(), &db);
-    const QByteArray attach =
-        "ATTACH DATABASE '" + (firm().ref + QStringLiteral("/kestrel.sqlite")).toUtf8() +
-        "' AS Vado";
+    const QByteArray attach = "ATTACH DATABASE '" +
+                              (firm().ref + QStringLiteral("/kestrel.sqlite")).toUtf8() +
+                              "' AS Vado";
     sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr);
     auto prepare = [db](const char *sql) {
         sqlite3_stmt *st = nullptr;
@@ -146,8 +146,9 @@ void RawPlanMonth(benchmark::State &state)
                                   "ORDER BY Kateg_Tovara, Name");
     sqlite3_stmt *sales = prepare("SELECT Kod_Tovar1, SUM(Kol) FROM Rashod WHERE Data >= ? AND "
                                   "Data <= ? GROUP BY Kod_Tovar1");
-    sqlite3_stmt *cards = prepare("SELECT Kod_Tovar, SUM(COALESCE(Ostatok_Kol_SkladN1, 0) + "
-                                  "COALESCE(Ostatok_Kol_SkladN2, 0)) FROM Karta GROUP BY Kod_Tovar");
+    sqlite3_stmt *cards =
+        prepare("SELECT Kod_Tovar, SUM(COALESCE(Ostatok_Kol_SkladN1, 0) + "
+                "COALESCE(Ostatok_Kol_SkladN2, 0)) FROM Karta GROUP BY Kod_Tovar");
     sqlite3_stmt *receipts = prepare(
         "SELECT d.Kod_Tovar, d.Kod_Postavshika, d.Data, d.Cena_Pokup, k.NAME FROM Detail d "
         "LEFT JOIN Vado.Klient_ k ON k.Kod = d.Kod_Postavshika WHERE EXISTS (SELECT 1 FROM "
@@ -169,8 +170,8 @@ void RawPlanMonth(benchmark::State &state)
         while (sqlite3_step(receipts) == SQLITE_ROW)
             price.insert(sqlite3_column_int64(receipts, 0),
                          {sqlite3_column_double(receipts, 3),
-                          QString::fromUtf8(reinterpret_cast<const char *>(
-                              sqlite3_column_text(receipts, 4)))});
+                          QString::fromUtf8(
+                              reinterpret_cast<const char *>(sqlite3_column_text(receipts, 4)))});
         sqlite3_reset(receipts);
         while (sqlite3_step(goods) == SQLITE_ROW) {
             sales::PlanRow row;
