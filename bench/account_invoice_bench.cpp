@@ -66,8 +66,8 @@ struct Firm
         engine::Transaction tx(*store);
         BENCH_OK(store->exec(QStringLiteral("INSERT INTO Vado.Met (Kod, Name, M) VALUES (1, "
                                             "'Наличные', 'T')")));
-        BENCH_OK(store->exec(
-            QStringLiteral("INSERT INTO Vado.Klient_ (Kod, NAME, Rashod) VALUES (1, 'Клиент', 0)")));
+        BENCH_OK(store->exec(QStringLiteral(
+            "INSERT INTO Vado.Klient_ (Kod, NAME, Rashod) VALUES (1, 'Клиент', 0)")));
         account = *store->insert(QStringLiteral("INSERT INTO Zakaz (Kod_Klienta, N_SHET, Data) "
                                                 "VALUES (1, 1, '2027-01-05')"),
                                  {});
@@ -93,12 +93,13 @@ struct Firm
 
     qint64 newInvoice()
     {
-        auto inv = store->insert(QStringLiteral(
-            "INSERT INTO Naklad (Kod_Klienta, Met, Oplata, Operator, Data, KodPoruch, "
-            "SUM_Pokupki, Sum_Prodagi, SumSkid, Dohod, NP3BazaSUM, NP3SUM, NP5BazaSUM, NP5SUM, "
-            "NDS10, SUMN10NDS, NDS20, SUMN20NDS, SUM0NDS) VALUES (1, 1, 0, 1, '2027-01-05', 0, "
-            "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                                 {});
+        auto inv = store->insert(
+            QStringLiteral(
+                "INSERT INTO Naklad (Kod_Klienta, Met, Oplata, Operator, Data, KodPoruch, "
+                "SUM_Pokupki, Sum_Prodagi, SumSkid, Dohod, NP3BazaSUM, NP3SUM, NP5BazaSUM, NP5SUM, "
+                "NDS10, SUMN10NDS, NDS20, SUMN20NDS, SUM0NDS) VALUES (1, 1, 0, 1, '2027-01-05', 0, "
+                "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+            {});
         BENCH_OK(inv);
         return *inv;
     }
@@ -176,8 +177,10 @@ void RawAccountDocument50(benchmark::State &state)
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_int64(head, 1, invoice);
         sqlite3_step(head);
-        const double client = sqlite3_column_double(head, 2), method = sqlite3_column_double(head, 3);
-        const bool refused = sqlite3_column_double(head, 1) > 0 || sqlite3_column_double(head, 0) != 1;
+        const double client = sqlite3_column_double(head, 2),
+                     method = sqlite3_column_double(head, 3);
+        const bool refused =
+            sqlite3_column_double(head, 1) > 0 || sqlite3_column_double(head, 0) != 1;
         sqlite3_reset(head);
         QList<std::pair<qint64, double>> need;
         sqlite3_bind_double(lines, 1, double(f.account));
@@ -199,14 +202,15 @@ void RawAccountDocument50(benchmark::State &state)
             sqlite3_bind_int64(card, 1, goods);
             sqlite3_step(card);
             const qint64 cardKod = sqlite3_column_int64(card, 0);
-            const double cena = sqlite3_column_double(card, 1), cost = sqlite3_column_double(card, 2),
+            const double cena = sqlite3_column_double(card, 1),
+                         cost = sqlite3_column_double(card, 2),
                          price = sqlite3_column_double(card, 3),
                          vat = sqlite3_column_double(card, 4), kol = sqlite3_column_double(card, 5),
                          out = sqlite3_column_double(card, 6) + qty;
             const double sum = qty * price;
-            const double values[] = {double(invoice), qty,  cena,       qty * cena,
-                                     sqlite3_column_double(card, 8), double(cardKod),
-                                     double(goods)};
+            const double values[] = {
+                double(invoice), qty,          cena, qty * cena, sqlite3_column_double(card, 8),
+                double(cardKod), double(goods)};
             for (int k = 0; k < 7; ++k)
                 sqlite3_bind_double(line, k + 1, values[k]);
             sqlite3_bind_text(line, 8, reinterpret_cast<const char *>(sqlite3_column_text(card, 7)),
@@ -222,8 +226,12 @@ void RawAccountDocument50(benchmark::State &state)
             sqlite3_bind_double(upCard, 4, (kol - out) * cost);
             sqlite3_bind_int64(upCard, 5, cardKod);
             stepAll(upCard);
-            const double share[] = {qty * cost, sum, sum, sum - qty * cena,
-                                    sum / (vat + 100) * vat, sum * 100 / (vat + 100)};
+            const double share[] = {qty * cost,
+                                    sum,
+                                    sum,
+                                    sum - qty * cena,
+                                    sum / (vat + 100) * vat,
+                                    sum * 100 / (vat + 100)};
             for (int k = 0; k < 6; ++k)
                 sqlite3_bind_double(upHead, k + 1, share[k]);
             sqlite3_bind_int64(upHead, 7, invoice);
