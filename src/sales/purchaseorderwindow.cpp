@@ -51,7 +51,7 @@ PurchaseOrderWindow::PurchaseOrderWindow(QList<PlanRow> plan, double client, qin
 {
     setObjectName(QStringLiteral("FormEditZakaz"));
     setWindowTitle(QStringLiteral("Заказ"));
-    resize(900, 500);
+    resize(1000, 500);
     auto *layout = new QVBoxLayout(this);
     m_table = new QTableWidget(this);
     m_table->setObjectName(QStringLiteral("DBGridEditZakaz"));
@@ -62,6 +62,8 @@ PurchaseOrderWindow::PurchaseOrderWindow(QList<PlanRow> plan, double client, qin
          QStringLiteral("Ликвид."), QStringLiteral("Цена закупки"), QStringLiteral("Код пост."),
          QStringLiteral("Поставщик"), QStringLiteral("Дата закупки"), QStringLiteral("Заказ")});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Every column as wide as its title or values, the name taking what is left.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
     layout->addWidget(m_table, 1);
     m_keys = new QLabel(QStringLiteral("F2 Фильтр вкл.   F3 Фильтр выкл.   F4 Печать заявки   "
