@@ -97,7 +97,15 @@ QList<engine::SchemaStep> schemaSteps(Db db, const std::function<void(const QStr
         // clients, cards), built over the rows the tables hold.
         {7, QStringLiteral("индексы поиска по части названия"),
          [db, progress](engine::Connection &c) { return SearchIndexes::build(c, db, progress); }},
-        // A new version goes here: {8, "что меняется", [](engine::Connection &c) { ... }},
+        // Version 8: the account date and number index, along which a new account reads the
+        // year's largest number and the group request finds the accounts of a number and day.
+        {8, QStringLiteral("индекс даты и номера счета"),
+         [db](engine::Connection &c) -> Status {
+             if (db != Db::Vespera)
+                 return {};
+             return addIndexOnce(c, db, QStringLiteral("Zakaz"), QStringLiteral("DataShet"));
+         }},
+        // A new version goes here: {9, "что меняется", [](engine::Connection &c) { ... }},
         // with a new field added by ALTER TABLE and its table definition in tables_*.cpp.
     };
 }

@@ -17,7 +17,7 @@ namespace kestrel::data {
 /// The version of the table structure this program reads and writes. Version 1 is the tables
 /// of tables_*.cpp as they stood when stores began to keep their version; each later version
 /// adds one step to `schemaSteps`.
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 8;
 
 /// The numbered steps that bring an older store of `db` up to `kSchemaVersion`, in order.
 /// `progress` hears what a long step is doing (see `SearchIndexes::Progress`).

@@ -52,7 +52,9 @@ QList<TableDef> vesperaTables()
           def::str("Header", 255),    def::flt("KodGruzPol"),
           def::flt("KodGruzOut")},
          {"Kod"},
-         {def::index("Kodklient", {"Kod_Klienta"})}},
+         // DataShet: the year's largest number is read for every new account, and the
+         // accounts of a number and day are gathered for the group request.
+         {def::index("Kodklient", {"Kod_Klienta"}), def::index("DataShet", {"Data", "N_SHET"})}},
 
         // DetZakaz: order lines.
         {"DetZakaz",

@@ -265,8 +265,7 @@ QWidget *ClientLedgerPage::buildBottomPanel()
     QPushButton *turnover =
         button(QStringLiteral("Оборот по клиенту за период"), "ButtonOborot", panel);
     turnover->setEnabled(false); // the client turnover report is not built yet
-    QPushButton *request = button(QStringLiteral(">>>ЗАЯВКА<<<"), "ButtonZayavka", panel);
-    request->setEnabled(false); // the request from an account is not built yet
+    m_request = button(QStringLiteral(">>>ЗАЯВКА<<<"), "ButtonZayavka", panel);
     row->addWidget(report);
     row->addWidget(new QLabel(QStringLiteral("C"), panel));
     row->addWidget(m_from);
@@ -275,9 +274,19 @@ QWidget *ClientLedgerPage::buildBottomPanel()
     row->addWidget(m_dateFilter);
     row->addWidget(m_method);
     row->addWidget(turnover);
-    row->addWidget(request);
+    row->addWidget(m_request);
     row->addStretch(1);
     return panel;
+}
+
+QDate ClientLedgerPage::periodFrom() const
+{
+    return m_from->date();
+}
+
+QDate ClientLedgerPage::periodTo() const
+{
+    return m_to->date();
 }
 
 void ClientLedgerPage::attach(data::DataModule &dm)

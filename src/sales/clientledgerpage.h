@@ -56,6 +56,10 @@ public:
     QPushButton *wordFilterButton() const { return m_wordFilter; }
     QCheckBox *dateFilterBox() const { return m_dateFilter; }
     ui::DBGrid *invoiceGrid() const { return m_invoices; }
+    /// ">>>ЗАЯВКА<<<": purchase planning over the period of "C" and "по".
+    QPushButton *requestButton() const { return m_request; }
+    QDate periodFrom() const;
+    QDate periodTo() const;
 
 Q_SIGNALS:
     /// A period picker changed: `tag` 1 is the start, 2 the end.
@@ -100,6 +104,7 @@ private:
     QPushButton *m_direction;
     QPushButton *m_paid;
     QPushButton *m_payAll;
+    QPushButton *m_request = nullptr;
     QDateEdit *m_from;
     QDateEdit *m_to;
     QCheckBox *m_dateFilter;

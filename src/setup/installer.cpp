@@ -559,6 +559,7 @@ Status Installer::fillSample()
         plan.receipts = std::max(1, plan.cards / 25);
         plan.invoices = scaled(200000);
         plan.lines = scaled(2000000);
+        plan.accounts = scaled(20000);
         plan.first = today.addYears(-5);
         say(QStringLiteral("Большая база: товаров %1, карточек %2, накладных %3, строк %4")
                 .arg(goods.size())
@@ -571,6 +572,7 @@ Status Installer::fillSample()
         plan.receipts = 12;
         plan.invoices = 40;
         plan.lines = 240;
+        plan.accounts = 0;
         plan.first = today.addDays(-90);
     }
     plan.last = today;
@@ -582,7 +584,7 @@ Status Installer::fillSample()
         return s;
     const auto &n = gen.counts();
     say(QStringLiteral("Пример фирмы: продавцов %1, клиентов %2, товаров %3, приходов %4, "
-                       "карточек %5, накладных %6, строк %7, оплат %8 (%9 с)")
+                       "карточек %5, накладных %6, строк %7, оплат %8, счетов %10 (%9 с)")
             .arg(firm->sellers.size())
             .arg(firm->customers.size() + firm->suppliers.size() + 1)
             .arg(n.goods)
@@ -591,7 +593,8 @@ Status Installer::fillSample()
             .arg(n.invoices)
             .arg(n.lines)
             .arg(n.payments)
-            .arg(timer.elapsed() / 1000.0, 0, 'f', 1));
+            .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+            .arg(n.accounts));
     return {};
 }
 

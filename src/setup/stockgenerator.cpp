@@ -125,6 +125,8 @@ Status StockGenerator::run(engine::Connection &vado, engine::Connection &vespera
     if (s)
         s = writeCards(vespera);
     if (s)
+        s = writeAccounts(vespera);
+    if (s)
         s = writeGoods(vado);
     if (s)
         s = writeTotals(vado);
@@ -611,6 +613,109 @@ Status StockGenerator::writeInvoices(engine::Connection &vespera)
                        .arg(j + 1)
                        .arg(invoices)
                        .arg(linesDone));
+    }
+    return tx.finish();
+}
+
+Status StockGenerator::writeAccounts(engine::Connection &vespera)
+{
+    if (m_plan.accounts <= 0 || m_firm.customers.isEmpty())
+        return {};
+    QRandomGenerator rng(m_plan.seed + 7);
+    ChunkedTransaction tx(vespera, m_plan.rowsPerCommit);
+    if (!tx.status())
+        return tx.status();
+    Writer acc(vespera, Db::Vespera, u"Zakaz"_s);
+    Writer det(vespera, Db::Vespera, u"DetZakaz"_s);
+    RowInserter &a = acc.rows();
+    RowInserter &l = det.rows();
+    const int ca_Kod_Klienta = acc[names::field::Zakaz::Kod_Klienta];
+    const int ca_Kod_Prodavca = acc[names::field::Zakaz::Kod_Prodavca];
+    const int ca_Data = acc[names::field::Zakaz::Data];
+    const int ca_DateReal = acc[names::field::Zakaz::DateReal];
+    const int ca_N_SHET = acc[names::field::Zakaz::N_SHET];
+    const int ca_Sum_Prodagi = acc[names::field::Zakaz::Sum_Prodagi];
+    const int ca_SumSkid = acc[names::field::Zakaz::SumSkid];
+    const int ca_Dohod = acc[names::field::Zakaz::Dohod];
+    const int cl_Kod_Nakladnoi = det[names::field::DetZakaz::Kod_Nakladnoi];
+    const int cl_Data = det[names::field::DetZakaz::Data];
+    const int cl_Kod_Tovar1 = det[names::field::DetZakaz::Kod_Tovar1];
+    const int cl_Name = det[names::field::DetZakaz::Name];
+    const int cl_Kod_Kateg = det[names::field::DetZakaz::Kod_Kateg];
+    const int cl_Kol = det[names::field::DetZakaz::Kol];
+    const int cl_Ci = det[names::field::DetZakaz::Ci];
+    const int cl_Orig_pak = det[names::field::DetZakaz::Orig_pak];
+    const int cl_Nds = det[names::field::DetZakaz::Nds];
+    const int cl_Cena_Pokup = det[names::field::DetZakaz::Cena_Pokup];
+    const int cl_Cena_Prodagi = det[names::field::DetZakaz::Cena_Prodagi];
+    const int cl_CenaSkid = det[names::field::DetZakaz::CenaSkid];
+    const int cl_Cena = det[names::field::DetZakaz::Cena];
+    const int cl_SUM_Prodag = det[names::field::DetZakaz::SUM_Prodag];
+    const int cl_SumSkid = det[names::field::DetZakaz::SumSkid];
+    const int cl_Kod_Prodavca = det[names::field::DetZakaz::Kod_Prodavca];
+    const int cl_Kod_klienta = det[names::field::DetZakaz::Kod_klienta];
+
+    // Spread evenly over the days, so each year's numbers run from 1 without a gap.
+    int year = 0;
+    double number = 0;
+    for (int i = 0; i < m_plan.accounts; ++i) {
+        const int day = int(qint64(m_span) * i / m_plan.accounts);
+        const QDate date = m_plan.first.addDays(day);
+        if (date.year() != year) {
+            year = date.year();
+            number = 0;
+        }
+        const int client = m_firm.customers[int(rng.bounded(int(m_firm.customers.size())))];
+        const int seller = m_firm.sellers[int(rng.bounded(int(m_firm.sellers.size())))];
+        const int lines = 1 + int(rng.bounded(9));
+        QList<std::pair<int, double>> goods; // goods index, quantity
+        double sum = 0, cost = 0;
+        for (int k = 0; k < lines; ++k) {
+            goods.append({int(rng.bounded(int(m_goods.size()))), 1.0 + rng.bounded(20)});
+            const GoodsItem &g = m_goods[goods.last().first];
+            sum += money(money(g.cost * (1.0 + g.markup / 100.0)) * goods.last().second);
+            cost += money(g.cost * goods.last().second);
+        }
+        a.set(ca_Kod_Klienta, double(client));
+        a.set(ca_Kod_Prodavca, double(seller));
+        a.setStored(ca_Data, dayText(day));
+        a.setStored(ca_DateReal, dayText(day));
+        a.set(ca_N_SHET, ++number);
+        a.set(ca_Sum_Prodagi, sum);
+        a.set(ca_SumSkid, sum);
+        a.set(ca_Dohod, money(sum - cost));
+        auto kod = a.insert();
+        if (!kod)
+            return Status::failure(kod.error());
+        if (Status s = tx.rowDone(); !s)
+            return s;
+        ++m_counts.accounts;
+        for (const auto &[goodsIndex, qty] : std::as_const(goods)) {
+            const GoodsItem &g = m_goods[goodsIndex];
+            const double price = money(g.cost * (1.0 + g.markup / 100.0));
+            l.set(cl_Kod_Nakladnoi, double(*kod));
+            l.setStored(cl_Data, dayText(day));
+            l.set(cl_Kod_Tovar1, goodsIndex + 1.0);
+            l.set(cl_Name, g.name);
+            l.set(cl_Kod_Kateg, double(m_firm.categories.value(g.category)));
+            l.set(cl_Ci, g.unit);
+            l.set(cl_Orig_pak, g.inPack);
+            l.set(cl_Nds, g.vat);
+            l.set(cl_Cena_Pokup, g.cost);
+            l.set(cl_Cena_Prodagi, price);
+            l.set(cl_CenaSkid, price);
+            l.set(cl_Cena, price);
+            l.set(cl_Kod_Prodavca, double(seller));
+            l.set(cl_Kod_klienta, double(client));
+            l.set(cl_Kol, qty);
+            l.set(cl_SUM_Prodag, money(price * qty));
+            l.set(cl_SumSkid, money(price * qty));
+            if (auto w = l.insert(); !w)
+                return Status::failure(w.error());
+            if (Status s = tx.rowDone(); !s)
+                return s;
+            ++m_counts.accountLines;
+        }
     }
     return tx.finish();
 }

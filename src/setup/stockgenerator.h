@@ -18,9 +18,10 @@ struct StockPlan
     int cards = 0;    ///< receipt lines, each one lot sent to the first warehouse as one card
     int receipts = 0; ///< receipt documents the cards are spread over
     int invoices = 0;
-    int lines = 0; ///< invoice lines in all, about
-    QDate first;   ///< the first receipt's day
-    QDate last;    ///< the last document's day
+    int lines = 0;    ///< invoice lines in all, about
+    int accounts = 0; ///< customer accounts (`Zakaz`), each with one to nine lines
+    QDate first;      ///< the first receipt's day
+    QDate last;       ///< the last document's day
     quint32 seed = 1;
     int rowsPerCommit = 25000;
 };
@@ -29,7 +30,8 @@ struct StockPlan
 /// the receipt and sales operations would have left them in: receipts (`Dok`, `Detail`) with one
 /// lot per line (`Sklad`) sent to the first warehouse's cards (`Karta`), invoices (`Naklad`,
 /// `Rashod`) written off those cards, payments of invoices (`HistoryP`) and of receipts
-/// (`History`), the numbering rows and the clients' running totals.
+/// (`History`), the numbering rows, the clients' running totals and customer accounts (`Zakaz`,
+/// `DetZakaz`) numbered from 1 within each year.
 ///
 /// Every card's remainder is what it received less what its lines took, every invoice's totals
 /// are the sums of its lines and its `Payment` the sum of its payments. Rows are written through
@@ -41,6 +43,7 @@ public:
     struct Counts
     {
         qint64 goods = 0, receipts = 0, cards = 0, invoices = 0, lines = 0, payments = 0;
+        qint64 accounts = 0, accountLines = 0;
     };
 
     StockGenerator(StockPlan plan, QList<GoodsItem> goods, FirmCodes firm, int operatorCode);
@@ -70,6 +73,7 @@ private:
     Status writeReceipts(engine::Connection &vespera);
     Status writeInvoices(engine::Connection &vespera);
     Status writeCards(engine::Connection &vespera);
+    Status writeAccounts(engine::Connection &vespera);
     Status writeGoods(engine::Connection &vado);
     Status writeTotals(engine::Connection &vado);
     void report(const QString &text);

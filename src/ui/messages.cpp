@@ -84,6 +84,28 @@ bool confirm(QWidget *parent, const QString &text, const QString &title)
     return show(parent, MessageKind::Question, text, title);
 }
 
+std::optional<bool> ask(QWidget *parent, const QString &text, const QString &givenTitle)
+{
+    const QString title = givenTitle.isEmpty() ? defaultTitle(MessageKind::Question) : givenTitle;
+    if (handler())
+        return handler()(MessageKind::Question, title, text);
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(QMessageBox::Question);
+    QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return true;
+    if (box.clickedButton() == no)
+        return false;
+    return std::nullopt;
+}
+
 MessageHandler setMessageHandler(MessageHandler h)
 {
     MessageHandler old = std::move(handler());

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +29,10 @@ void showWarning(QWidget *parent, const QString &text, const QString &title = {}
 bool succeeded(QWidget *parent, const Status &status);
 /// Asks a Yes/No question, titled "Подтверждение" unless told otherwise; No is the default.
 bool confirm(QWidget *parent, const QString &text, const QString &title = {});
+/// Asks a Yes/No/Cancel question ("Подтверждение" unless told otherwise): true for Yes, false
+/// for No, none for Cancel (also Escape, the default). A test's handler answers it as a
+/// question, Yes or No.
+std::optional<bool> ask(QWidget *parent, const QString &text, const QString &title = {});
 
 /// Replaces the message boxes by `handler` (an empty handler shows real boxes again).
 /// Returns the handler that was installed before.

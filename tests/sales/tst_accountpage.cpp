@@ -10,7 +10,9 @@
 #include "reports/reportviewer.h"
 #include "sales/accountlinkwindow.h"
 #include "sales/pages/accountpage.h"
+#include "sales/purchaseorderwindow.h"
 #include "sales/rules/accountlinks.h"
+#include "sales/rules/purchaseplanning.h"
 #include "sales/settlementaccountswindow.h"
 #include "ui/clicklabel.h"
 #include "ui/dbgrid.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace kestrel;
@@ -117,6 +120,7 @@ private slots:
     void printsTheAccount_data();
     void printsTheAccount();
     void linkWindow();
+    void planningIntoAnAccount();
 };
 
 void TestAccountPage::operatorWorksAnAccount()
@@ -206,7 +210,8 @@ void TestAccountPage::operatorWorksAnAccount()
     f.card(2, 2, 50);
     QVERIFY(f.store(data::Db::Vado)->exec("INSERT INTO REKVIZ (KOD, NAME) VALUES (2, 'Фирма')"));
     page.documentButton()->click();
-    QCOMPARE(f.told, (QStringList{QStringLiteral("Изменить клиента в документе согласно счета"),
+    QCOMPARE(f.told, (QStringList{QStringLiteral("Добавить накладную?"),
+                                  QStringLiteral("Изменить клиента в документе согласно счета"),
                                   QStringLiteral("Добавить в текущий документ согласно счета ?")}));
     QCOMPARE(opened.count(), 1);
     const qint64 invoice = opened.first().first().toLongLong();
@@ -373,6 +378,74 @@ void TestAccountPage::linkWindow()
     QCOMPARE(f.number("SELECT N_Zakaz FROM Naklad WHERE Kod = ?", {invoice}), 0.0);
     QCOMPARE(f.number("SELECT SUM(N_Zakaz) FROM Rashod WHERE Kod_Nakladnoi = ?", {invoice}), 0.0);
     QCOMPARE(f.told, QStringList());
+}
+
+void TestAccountPage::planningIntoAnAccount()
+{
+    Page f;
+    QVERIFY(f.isValid());
+    sales::AccountPage page;
+    page.attach(f.dm(), nullptr);
+    // Two goods with a minimum; the first sold 10 in January with 4 left, the second unsold.
+    f.add("Tovar", {{"Kod", 1},
+                    {"Name", "Болт"},
+                    {"Kateg_Tovara", 1},
+                    {"Min", 1},
+                    {"Ed_Izm", "шт"},
+                    {"In_Pack", 1},
+                    {"NDS", 20}});
+    f.add("Tovar", {{"Kod", 2}, {"Name", "Гайка"}, {"Kateg_Tovara", 1}, {"Min", 1}});
+    f.card(1, 4, 100);
+    f.card(2, 3, 50);
+    const double supplier = double(f.add("Klient_", {{"NAME", "Поставщик"}}));
+    // The account is for the client chosen on the page, not the supplier just added.
+    (void)f.view("Klient_").refresh();
+    QVERIFY(f.view("Klient_").locate("Kod", double(f.client)));
+    QVERIFY(f.work->exec(QStringLiteral("INSERT INTO Detail (Kod, Kod_Tovar, Kod_Postavshika, "
+                                        "Data, Cena_Pokup) VALUES (900, 1, ?, '2026-12-01', 70)"),
+                         {supplier}));
+    QVERIFY(f.work->exec(QStringLiteral("INSERT INTO Sklad (KodPrihoda, Move_) VALUES (900, 1)")));
+    QVERIFY(f.work->exec(
+        QStringLiteral("INSERT INTO Rashod (Kod_Tovar1, Data, Kol) VALUES (1, '2027-01-05', 10)")));
+
+    // A period that ends before it starts: refused, no window.
+    bool opened = false;
+    page.setOrderWindowRunner([&opened](sales::PurchaseOrderWindow &) { opened = true; });
+    page.planPurchase(QDate(2027, 1, 31), QDate(2027, 1, 1));
+    QCOMPARE(f.told.takeLast(), sales::PurchasePlanning::periodError());
+    QVERIFY(!opened);
+
+    // Every goods item ("Да"); the window filters by supplier, takes a changed quantity and
+    // refuses a wrong one, and F5 writes a new account, the client having none.
+    page.setOrderWindowRunner([&](sales::PurchaseOrderWindow &w) {
+        opened = true;
+        QCOMPARE(w.table()->rowCount(), 2);
+        QCOMPARE(w.shown().first().toOrder, 11.0);
+        w.table()->setCurrentCell(0, 0);
+        w.filterBySupplier();
+        QCOMPARE(w.table()->rowCount(), 1);
+        w.showAll();
+        QCOMPARE(w.table()->rowCount(), 2);
+        const int quantity = w.table()->columnCount() - 1;
+        w.table()->item(1, quantity)->setText(QStringLiteral("много"));
+        QCOMPARE(f.told.takeLast(), sales::PurchaseOrderWindow::quantityError());
+        QCOMPARE(w.shown().at(1).toOrder, 0.0);
+        w.table()->item(1, quantity)->setText(QStringLiteral("2,5"));
+        save(w, QStringLiteral("accounts-TFormEditZakaz.png"));
+        w.copyToAccount();
+        QVERIFY(w.copiedAccount() > 0);
+    });
+    f.told.clear();
+    page.planPurchase(QDate(2027, 1, 1), QDate(2027, 1, 31));
+    QVERIFY(opened);
+    QCOMPARE(f.told.first(), QStringLiteral("Весь товар-[Да],По категории-[Нет]?"));
+    QCOMPARE(f.number("SELECT COUNT(*) FROM Zakaz WHERE Kod_Klienta = ? AND Kod_Prodavca = 1",
+                      {double(f.client)}),
+             1.0);
+    QCOMPARE(f.number("SELECT Kol FROM DetZakaz WHERE Kod_Tovar1 = 1"), 11.0);
+    QCOMPARE(f.number("SELECT Cena FROM DetZakaz WHERE Kod_Tovar1 = 1"), 70.0);
+    QCOMPARE(f.number("SELECT Kod_klienta FROM DetZakaz WHERE Kod_Tovar1 = 1"), supplier);
+    QCOMPARE(f.number("SELECT Kol FROM DetZakaz WHERE Kod_Tovar1 = 2"), 2.5);
 }
 
 QTEST_MAIN(TestAccountPage)

@@ -12,6 +12,8 @@
 #include "sales/rules/accountlinks.h"
 #include "sales/rules/accounts.h"
 #include "sales/rules/invoicetotals.h"
+#include "sales/rules/purchaseplanning.h"
+#include "sales/rules/salesmessages.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -132,6 +134,14 @@ private slots:
     void document_data();
     void document();
     void documentWritesEverything();
+    void currentInvoice_data();
+    void planningFormulas_data();
+    void planningFormulas();
+    void planning_data();
+    void planning();
+    void planIntoAccount_data();
+    void planIntoAccount();
+    void currentInvoice();
     void workstationsNeverShareANumber();
     void linkSearch_data();
     void linkSearch();
@@ -517,11 +527,261 @@ void TestAccounts::documentWritesEverything()
     QCOMPARE(documentSnapshot(fx), before);
 }
 
+void TestAccounts::currentInvoice_data()
+{
+    // The shop's current invoice (none, or one with this lock and operator) and the refusal.
+    QTest::addColumn<bool>("any");
+    QTest::addColumn<double>("commission");
+    QTest::addColumn<double>("operatorKod");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("no current invoice") << false << 0.0 << 1.0 << QString();
+    QTest::newRow("own open invoice") << true << 0.0 << 1.0 << QString();
+    QTest::newRow("held by a commission")
+        << true << 3.0 << 1.0 << AccountInvoice::lockedCurrentError();
+    QTest::newRow("held and another operator's")
+        << true << 3.0 << 2.0 << AccountInvoice::lockedCurrentError();
+    QTest::newRow("another operator's") << true << 0.0 << 2.0 << SalesMessages::otherOperator();
+}
+
+void TestAccounts::currentInvoice()
+{
+    QFETCH(bool, any);
+    QFETCH(double, commission);
+    QFETCH(double, operatorKod);
+    QFETCH(QString, refusal);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.addMethods();
+    const qint64 client = fx.addClient();
+    const qint64 invoice =
+        any ? fx.addInvoice(client, 1, false,
+                            {{"KodPoruch", commission}, {"Operator", operatorKod}})
+            : 0;
+    const QString before = documentSnapshot(fx);
+    AccountInvoice document(fx.store(), fx.context());
+    const Status checked = document.checkCurrentInvoice(invoice);
+    QCOMPARE(checked.ok() ? QString() : checked.error(), refusal);
+    QCOMPARE(documentSnapshot(fx), before);
+}
+
+void TestAccounts::planningFormulas_data()
+{
+    QTest::addColumn<double>("sold");
+    QTest::addColumn<double>("remainder");
+    QTest::addColumn<double>("k");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("period");
+    QTest::addColumn<double>("liquidity");
+    QTest::addColumn<double>("toOrder");
+    QTest::newRow("norm above the remainder") << 10.0 << 4.0 << 1.5 << 13 << 7 << 5.0 << 11.0;
+    QTest::newRow("remainder equal to the norm") << 10.0 << 15.0 << 1.5 << 13 << 7 << 5.0 << 0.0;
+    QTest::newRow("remainder above the norm") << 10.0 << 16.0 << 1.5 << 13 << 7 << 5.0 << 0.0;
+    QTest::newRow("nothing sold") << 0.0 << 0.0 << 1.5 << 13 << 7 << 0.0 << 0.0;
+    QTest::newRow("no norm") << 10.0 << 0.0 << 0.0 << 13 << 7 << 5.0 << 0.0;
+    QTest::newRow("negative norm") << 10.0 << 0.0 << -1.0 << 13 << 7 << 5.0 << 0.0;
+    QTest::newRow("liquidity period 1") << 10.0 << 0.0 << 1.0 << 13 << 1 << 0.0 << 10.0;
+    QTest::newRow("NaN norm") << 10.0 << 0.0 << std::numeric_limits<double>::quiet_NaN() << 13 << 7
+                              << 5.0 << 0.0;
+}
+
+void TestAccounts::planningFormulas()
+{
+    QFETCH(double, sold);
+    QFETCH(double, remainder);
+    QFETCH(double, k);
+    QFETCH(int, days);
+    QFETCH(int, period);
+    QFETCH(double, liquidity);
+    QFETCH(double, toOrder);
+    QVERIFY(near(PurchasePlanning::liquidity(sold, days, period), liquidity));
+    QVERIFY(near(PurchasePlanning::toOrder(sold, remainder, k), toOrder));
+}
+
+void TestAccounts::planning_data()
+{
+    // The period, the category asked for (0: every goods item), the refusal, and per planned
+    // goods "code:sold:remainder:price:supplier:toOrder".
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<double>("category");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("whole month, every goods")
+        << "2027-01-01"
+        << "2027-01-31" << 0.0 << QString()
+        << QStringList{"1:10:4:70:21:11", "2:0:3:0:0:0", "3:2:0:40:22:3"};
+    QTest::newRow("one category") << "2027-01-01"
+                                  << "2027-01-31" << 2.0 << QString()
+                                  << QStringList{"3:2:0:40:22:3"};
+    QTest::newRow("sales outside the period left out")
+        << "2027-01-10"
+        << "2027-01-31" << 0.0 << QString()
+        << QStringList{"1:6:4:70:21:5", "2:0:3:0:0:0", "3:0:0:40:22:0"};
+    QTest::newRow("end before start")
+        << "2027-01-31"
+        << "2027-01-01" << 0.0 << PurchasePlanning::periodError() << QStringList{};
+    QTest::newRow("one day") << "2027-01-05"
+                             << "2027-01-05" << 0.0 << PurchasePlanning::periodError()
+                             << QStringList{};
+}
+
+void TestAccounts::planning()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(double, category);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, rows);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    const QString vadoTovar = QStringLiteral("Vado.Tovar");
+    // Goods 1 and 2 in category 1, 3 in category 2; 4 has no minimum, 5 no name: not planned.
+    for (const QVariantMap &g :
+         {QVariantMap{{"Kod", 1}, {"Name", "Болт"}, {"Kateg_Tovara", 1}, {"Min", 1}},
+          QVariantMap{{"Kod", 2}, {"Name", "Винт"}, {"Kateg_Tovara", 1}, {"Min", 2}},
+          QVariantMap{{"Kod", 3}, {"Name", "Анкер"}, {"Kateg_Tovara", 2}, {"Min", 1}},
+          QVariantMap{{"Kod", 4}, {"Name", "Гайка"}, {"Kateg_Tovara", 1}, {"Min", 0}},
+          QVariantMap{{"Kod", 5}, {"Name", ""}, {"Kateg_Tovara", 1}, {"Min", 1}}})
+        fx.insert(vadoTovar, g);
+    for (double supplier : {21.0, 22.0})
+        fx.insert(QStringLiteral("Vado.Klient_"),
+                  {{"Kod", supplier}, {"NAME", QStringLiteral("Поставщик %1").arg(supplier)}});
+    addCard(fx, 1, 3, 100);
+    addCard(fx, 1, 1, 100);
+    addCard(fx, 2, 3, 50);
+    addCard(fx, 4, 9, 50);
+    // Receipts: goods 1 from 22 at 60, later from 21 at 70; goods 3 from 22 at 40; a receipt of
+    // goods 2 whose lot was never sent gives nothing.
+    auto receipt = [&fx](double goods, double supplier, const char *date, double price, bool sent) {
+        const qint64 line = fx.insert(QStringLiteral("Detail"), {{"Kod_Tovar", goods},
+                                                                 {"Kod_Postavshika", supplier},
+                                                                 {"Data", date},
+                                                                 {"Cena_Pokup", price}});
+        fx.insert(QStringLiteral("Sklad"), {{"KodPrihoda", double(line)}, {"Move_", sent ? 1 : 0}});
+    };
+    receipt(1, 22, "2026-11-01", 60, true);
+    receipt(1, 21, "2026-12-01", 70, true);
+    receipt(3, 22, "2026-10-01", 40, true);
+    receipt(2, 23, "2026-12-20", 99, false);
+    auto sale = [&fx](double goods, const char *date, double kol) {
+        fx.insert(QStringLiteral("Rashod"), {{"Kod_Tovar1", goods}, {"Data", date}, {"Kol", kol}});
+    };
+    sale(1, "2027-01-05", 4);
+    sale(1, "2027-01-20", 6);
+    sale(3, "2027-01-02", 2);
+    sale(1, "2026-12-31", 100);
+    const QString before = documentSnapshot(fx);
+
+    PurchasePlanning planning(fx.store());
+    PlanningRequest request{QDate::fromString(from, Qt::ISODate),
+                            QDate::fromString(to, Qt::ISODate),
+                            category > 0 ? std::optional<double>(category) : std::nullopt, 1.5, 7};
+    int lastDone = 0, lastOf = -1;
+    auto plan = planning.plan(request, [&](int done, int of) {
+        lastDone = done;
+        lastOf = of;
+    });
+    QCOMPARE(documentSnapshot(fx), before);
+    if (!refusal.isEmpty()) {
+        QVERIFY(!plan.ok());
+        QCOMPARE(plan.error(), refusal);
+        return;
+    }
+    VERIFY_OK(plan);
+    QStringList got;
+    for (const PlanRow &r : std::as_const(*plan))
+        got << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                   .arg(r.goods)
+                   .arg(r.sold)
+                   .arg(r.remainder)
+                   .arg(r.purchasePrice)
+                   .arg(r.supplier)
+                   .arg(r.toOrder);
+    QCOMPARE(got, rows);
+    QCOMPARE(lastDone, int(rows.size()));
+    QCOMPARE(lastOf, int(rows.size()));
+    // F2: only the rows of the first row's supplier.
+    const QList<PlanRow> ofFirst = PurchasePlanning::ofSupplier(*plan, plan->first().supplier);
+    for (const PlanRow &r : ofFirst)
+        QCOMPARE(r.supplier, plan->first().supplier);
+}
+
+void TestAccounts::planIntoAccount_data()
+{
+    QTest::addColumn<bool>("intoCurrent");
+    QTest::newRow("new account") << false;
+    QTest::newRow("current account") << true;
+}
+
+void TestAccounts::planIntoAccount()
+{
+    QFETCH(bool, intoCurrent);
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    const qint64 existing =
+        addAccount(fx, 7, QDate::currentDate().toString(Qt::ISODate), {{"Kod_Prodavca", 3}});
+    PlanRow bolt;
+    bolt.goods = 1;
+    bolt.name = QStringLiteral("Болт");
+    bolt.category = 2;
+    bolt.unit = QStringLiteral("шт");
+    bolt.pack = 10;
+    bolt.vat = 20;
+    bolt.toOrder = 11;
+    bolt.purchasePrice = 70;
+    bolt.supplier = 21;
+    bolt.purchaseDate = QDate(2026, 12, 1);
+    PlanRow nut = bolt;
+    nut.goods = 2;
+    nut.name = QStringLiteral("Гайка");
+    nut.toOrder = 0;
+    nut.purchasePrice = 0;
+    nut.supplier = 0;
+    nut.purchaseDate = QDate();
+    PurchasePlanning planning(fx.store());
+    auto written = planning.copyToAccount({bolt, nut}, 1, intoCurrent ? existing : 0);
+    VERIFY_OK(written);
+    QCOMPARE(*written == existing, intoCurrent);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Zakaz")), intoCurrent ? 1.0 : 2.0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT N_SHET FROM Zakaz WHERE Kod = ?"), {*written}),
+             intoCurrent ? 7.0 : 8.0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT Kod_Prodavca FROM Zakaz WHERE Kod = ?"), {*written}),
+             1.0);
+    auto lines = fx.store().select(
+        QStringLiteral("SELECT Kod_Tovar1, Name, Kod_Kateg, Kol, Ci, Orig_pak, Nds, Cena_Pokup, "
+                       "Cena_Prodagi, CenaSkid, Cena, Kod_klienta, Data FROM DetZakaz WHERE "
+                       "Kod_Nakladnoi = ? ORDER BY Kod"),
+        {double(*written)});
+    VERIFY_OK(lines);
+    QCOMPARE(lines->size(), 2);
+    const QVariantList &b = lines->first();
+    QCOMPARE(b.value(0).toDouble(), 1.0);
+    QCOMPARE(b.value(1).toString(), QStringLiteral("Болт"));
+    QCOMPARE(b.value(2).toDouble(), 2.0);
+    QCOMPARE(b.value(3).toDouble(), 11.0);
+    QCOMPARE(b.value(4).toString(), QStringLiteral("шт"));
+    QCOMPARE(b.value(5).toDouble(), 10.0);
+    QCOMPARE(b.value(6).toDouble(), 20.0);
+    for (int price = 7; price <= 10; ++price)
+        QCOMPARE(b.value(price).toDouble(), 70.0);
+    QCOMPARE(b.value(11).toDouble(), 21.0);
+    QCOMPARE(b.value(12).toDate(), QDate(2026, 12, 1));
+    QVERIFY(lines->last().value(12).isNull());
+    // A current account that is gone: nothing written.
+    const QString before = documentSnapshot(fx);
+    auto gone = planning.copyToAccount({bolt}, 1, 999);
+    QVERIFY(!gone.ok());
+    QCOMPARE(gone.error(), PurchasePlanning::missingAccountError());
+    QCOMPARE(documentSnapshot(fx), before);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM DetZakaz")), 2.0);
+    QCOMPARE(fx.number(QStringLiteral("SELECT COUNT(*) FROM Zakaz")), intoCurrent ? 1.0 : 2.0);
+}
+
 void TestAccounts::workstationsNeverShareANumber()
 {
     TotalsFixture fx;
     QVERIFY(fx.isValid());
-    constexpr int kPeers = 4, kEach = 50;
+    constexpr int kPeers = 4, kEach = 200;
     QList<QProcess *> peers;
     for (int i = 0; i < kPeers; ++i) {
         auto *peer = new QProcess(this);

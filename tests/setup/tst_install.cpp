@@ -785,6 +785,30 @@ void TestInstall::largeAtTinyScaleIsConsistent()
         Qt::ISODate);
     QCOMPARE(first, QDate::currentDate().addYears(-5));
     QCOMPARE(last, QDate::currentDate());
+    // Customer accounts: one to nine lines each, the header's sums those of its lines, and
+    // each year's numbers running from 1 without a gap or a repeat.
+    QCOMPARE(scalar(Db::Vespera, QStringLiteral("SELECT COUNT(*) FROM Zakaz")).toInt(), 20);
+    QCOMPARE(scalar(Db::Vespera, QStringLiteral("SELECT COUNT(*) FROM Zakaz z WHERE (SELECT "
+                                                "COUNT(*) FROM DetZakaz d WHERE d.Kod_Nakladnoi "
+                                                "= z.Kod) NOT BETWEEN 1 AND 9"))
+                 .toInt(),
+             0);
+    QCOMPARE(scalar(Db::Vespera,
+                    QStringLiteral("SELECT COUNT(*) FROM Zakaz z WHERE ABS(z.Sum_Prodagi - "
+                                   "(SELECT SUM(SumSkid) FROM DetZakaz d WHERE d.Kod_Nakladnoi = "
+                                   "z.Kod)) > 0.005"))
+                 .toInt(),
+             0);
+    auto accounts =
+        db(Db::Vespera)
+            ->select(QStringLiteral("SELECT Data, N_SHET FROM Zakaz ORDER BY Data, N_SHET"));
+    QVERIFY(accounts.ok());
+    QMap<int, int> lastNumber;
+    for (const QVariantList &a : std::as_const(*accounts)) {
+        const int year = QDate::fromString(a.value(0).toString(), Qt::ISODate).year();
+        QCOMPARE(a.value(1).toInt(), lastNumber.value(year) + 1);
+        lastNumber[year] = a.value(1).toInt();
+    }
     const QString problem = stockProblem();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <optional>
 
 class QCheckBox;
@@ -36,6 +38,8 @@ namespace kestrel::sales {
 /// copy buffers of the pop-up menu, and "Документ", which writes the account off stock into a
 /// new sales invoice). The rules are `Accounts` and `AccountInvoice`; the page binds controls
 /// to the data module's views and calls them.
+class PurchaseOrderWindow;
+
 class AccountPage : public QWidget
 {
     Q_OBJECT
@@ -64,6 +68,14 @@ public:
     void addGoods();
     /// "Документ".
     void makeInvoice();
+    /// ">>>ЗАЯВКА<<<" over the period `from` to `to`: the plan, then the order window, whose
+    /// F5 writes the client's account.
+    void planPurchase(const QDate &from, const QDate &to);
+    /// Opens the order window; the page and tests replace it to answer the window.
+    void setOrderWindowRunner(std::function<void(PurchaseOrderWindow &)> runner)
+    {
+        m_orderWindowRunner = std::move(runner);
+    }
     /// "Отчет =>" and a kind chosen in the list: the paper of the kind for the account.
     void printKind();
     /// Shows or hides the help lines (blue on light green while the sub-page is shown).
@@ -101,7 +113,10 @@ private:
     void refreshViews();
     qint64 currentAccount() const;
     double currentClient() const;
+    /// `Kod` of the shop page's current invoice, 0 when the list is empty.
+    qint64 currentShopInvoice() const;
 
+    std::function<void(PurchaseOrderWindow &)> m_orderWindowRunner;
     data::DataModule *m_dm = nullptr;
     ui::WindowOpener *m_windows = nullptr;
     engine::Table *m_accountView = nullptr;

@@ -197,24 +197,44 @@ void AccountPage::makeInvoice()
         return;
     const SalesContext context = SalesContext::of(*m_dm);
     AccountInvoice document(**store, context);
+    // The shop's current invoice may receive the goods, so a locked one or another
+    // operator's stops the command before anything is asked.
+    const qint64 current = currentShopInvoice();
+    if (!ui::succeeded(this, document.checkCurrentInvoice(current)))
+        return;
     // Short stock is told before any invoice is made; the write-off checks it again.
     if (!ui::succeeded(this, document.checkStock(account)))
         return;
     InvoiceHeaderCommands header(context);
-    const double seller = m_accountView->fieldByName(field::Zakaz::Kod_Prodavca).asFloat();
-    auto made = header.create({seller, false});
-    if (!ui::succeeded(this, Status::from(made)))
+    qint64 target = current;
+    // The shop's own new-invoice question: declined, the goods go into the current invoice.
+    if (ui::confirm(this, QStringLiteral("Добавить накладную?"))) {
+        const double seller = m_accountView->fieldByName(field::Zakaz::Kod_Prodavca).asFloat();
+        auto made = header.create({seller, m_dm->filterState().legalOnly});
+        if (!ui::succeeded(this, Status::from(made)))
+            return;
+        target = made->kod;
+    }
+    if (target == 0)
         return;
     if (ui::confirm(this, QStringLiteral("Изменить клиента в документе согласно счета"))) {
         const double client = m_accountView->fieldByName(field::Zakaz::Kod_Klienta).asFloat();
-        if (!ui::succeeded(this, header.changeClient(made->kod, client)))
+        if (!ui::succeeded(this, header.changeClient(target, client))) {
+            Q_EMIT invoiceOpened(target);
             return;
+        }
     }
-    if (ui::confirm(this, QStringLiteral("Добавить в текущий документ согласно счета ?"))) {
-        if (!ui::succeeded(this, Status::from(document.writeOff(account, made->kod))))
-            return;
-    }
-    Q_EMIT invoiceOpened(made->kod);
+    if (ui::confirm(this, QStringLiteral("Добавить в текущий документ согласно счета ?")))
+        (void)ui::succeeded(this, Status::from(document.writeOff(account, target)));
+    Q_EMIT invoiceOpened(target);
+}
+
+qint64 AccountPage::currentShopInvoice() const
+{
+    engine::Table *invoices = m_dm ? m_dm->table(QStringLiteral("Naklad")) : nullptr;
+    if (!invoices || !invoices->isActive() || invoices->isEmpty())
+        return 0;
+    return invoices->fieldByName(field::Naklad::Kod).asInteger();
 }
 
 void AccountPage::printKind()

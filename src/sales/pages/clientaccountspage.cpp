@@ -4,6 +4,7 @@
 #include "sales/pages/accountpage.h"
 #include "ui/dbgrid.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +33,8 @@ ClientAccountsPage::ClientAccountsPage(QWidget *parent)
     connect(tabs, &QTabWidget::currentChanged, this,
             [this, tabs](int) { m_accountTab->showHelp(tabs->currentWidget() == m_accountTab); });
     connect(m_accountTab, &AccountPage::invoiceOpened, this, &ClientAccountsPage::invoiceOpened);
+    connect(m_ledger->requestButton(), &QPushButton::clicked, this,
+            [this] { m_accountTab->planPurchase(m_ledger->periodFrom(), m_ledger->periodTo()); });
 }
 
 QWidget *ClientAccountsPage::accountTab() const

@@ -1,6 +1,7 @@
 #include "accountinvoice.h"
 
 #include "invoiceposting.h"
+#include "salesmessages.h"
 
 #include "engine/connection.h"
 #include "engine/retriedtransaction.h"
@@ -48,6 +49,24 @@ QString AccountInvoice::shortage(const QList<Line> &lines, const QList<qint64> &
             named.append(text);
     }
     return named.join(u'\n');
+}
+
+Status AccountInvoice::checkCurrentInvoice(qint64 invoice)
+{
+    if (invoice == 0)
+        return {};
+    auto rows = m_store.select(
+        QStringLiteral("SELECT KodPoruch, Operator FROM Naklad WHERE Kod = ?"), {invoice});
+    if (!rows)
+        return Status::failure(rows.error());
+    if (rows->isEmpty())
+        return {};
+    const QVariantList &r = rows->first();
+    if (r.value(0).toDouble() > 0)
+        return Status::failure(lockedCurrentError());
+    if (r.value(1).toDouble() != double(m_context.user))
+        return Status::failure(SalesMessages::otherOperator());
+    return {};
 }
 
 Status AccountInvoice::checkStock(qint64 account)

@@ -27,11 +27,19 @@ class AccountInvoice
 public:
     AccountInvoice(engine::Connection &store, SalesContext context);
 
+    /// The shop's current invoice before anything is made (`invoice` 0: there is none, nothing
+    /// to refuse): one an agent commission holds refuses with lockedCurrentError(), one another
+    /// operator entered with SalesMessages::otherOperator(). Reads only.
+    Status checkCurrentInvoice(qint64 invoice);
     /// Empty when every goods item of the account is in stock; else the refusal.
     Status checkStock(qint64 account);
     /// Writes the account's goods off into `invoice`; returns the new invoice lines.
     Result<QList<qint64>> writeOff(qint64 account, qint64 invoice);
 
+    static QString lockedCurrentError()
+    {
+        return QStringLiteral("Текущий документ заблокирован - откройте новую накладную!");
+    }
     static QString noLinesError() { return QStringLiteral("В счете нет товара!"); }
 
 private:
