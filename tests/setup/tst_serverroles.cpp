@@ -1,8 +1,10 @@
 #include "admin/rules/serverroles.h"
+#include "admin/userpassword.h"
 #include "setup/installer.h"
 
 #include "engine/connection.h"
 #include "engine/session.h"
+#include "engine/table.h"
 #include "platform/passwordhash.h"
 #include "support/verifyok.h"
 
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void roleGoesWithTheCommand();
     void droppedUserCannotLogIn();
     void ownPasswordChange();
+    void usersWindowPasswordGoesToTheRole();
 
 private:
     /// The installation's store `schema` as the owner, or as `role`.
@@ -72,8 +75,8 @@ void TestServerRoles::initTestCase()
     setup::InstallOptions o;
     o.configFile = QStringLiteral(KESTREL_INSTALL_CONFIG);
     o.adminPassword = QStringLiteral("4711");
-    o.store = QStringLiteral("postgresql:///") + m_database + QStringLiteral("?host=") +
-              m_server + QStringLiteral("&user=kestrel");
+    o.store = QStringLiteral("postgresql:///") + m_database + QStringLiteral("?host=") + m_server +
+              QStringLiteral("&user=kestrel");
     setup::Installer installer(o);
     VERIFY_OK(installer.run());
     Session::instance().closeUnused();
@@ -92,17 +95,17 @@ void TestServerRoles::cleanupTestCase()
         auto roles = owner->select(QStringLiteral("SELECT role FROM account.kestrel_logins"));
         owner.reset();
         Session::instance().closeUnused();
-        auto test = Connection::open(QStringLiteral("postgresql:///kestrel_test?host=") +
-                                         m_server + QStringLiteral("&user=kestrel"),
+        auto test = Connection::open(QStringLiteral("postgresql:///kestrel_test?host=") + m_server +
+                                         QStringLiteral("&user=kestrel"),
                                      {});
         if (test) {
-            (void)(*test)->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                    .arg(m_database));
+            (void)(*test)->exec(
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
             for (const QVariantList &r : roles ? *roles : QList<QVariantList>{})
                 (void)(*test)->exec(
                     QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(r.value(0).toString()));
-            (void)(*test)->exec(QStringLiteral("DROP ROLE IF EXISTS kestrel_%1_operators")
-                                    .arg(m_database));
+            (void)(*test)->exec(
+                QStringLiteral("DROP ROLE IF EXISTS kestrel_%1_operators").arg(m_database));
         }
     }
     m_root.reset();
@@ -158,8 +161,7 @@ void TestServerRoles::operatorIsRefused_data()
     QTest::newRow("forget the refusals") << QStringLiteral("DELETE FROM account.loginfail");
     QTest::newRow("read the server's hashes")
         << QStringLiteral("SELECT hash FROM account.kestrel_logins");
-    QTest::newRow("alter a table")
-        << QStringLiteral("ALTER TABLE vado.tovar ADD COLUMN x integer");
+    QTest::newRow("alter a table") << QStringLiteral("ALTER TABLE vado.tovar ADD COLUMN x integer");
     QTest::newRow("drop a table") << QStringLiteral("DROP TABLE vado.tovar");
     QTest::newRow("truncate a table") << QStringLiteral("TRUNCATE vado.tovar");
     QTest::newRow("create a table") << QStringLiteral("CREATE TABLE vado.x (a integer)");
@@ -210,8 +212,8 @@ void TestServerRoles::operatorWorksOnRows_data()
     QTest::newRow("change a row") << QStringLiteral("UPDATE account.passmod SET ps = 'y' WHERE "
                                                     "nummod = 7");
     QTest::newRow("delete a row") << QStringLiteral("DELETE FROM account.passmod WHERE nummod = 7");
-    QTest::newRow("lock rows")
-        << QStringLiteral("SELECT 1 FROM vado.tovar WHERE rowid < 3 FOR UPDATE");
+    QTest::newRow("lock rows") << QStringLiteral(
+        "SELECT 1 FROM vado.tovar WHERE rowid < 3 FOR UPDATE");
 }
 
 void TestServerRoles::operatorWorksOnRows()
@@ -289,8 +291,8 @@ void TestServerRoles::roleGoesWithTheCommand()
     }
     auto role = roles.roleOf(900);
     QVERIFY(role.ok());
-    auto left = owner->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"),
-                              {*role});
+    auto left =
+        owner->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {*role});
     QCOMPARE(left->toInt(), 0);
 }
 
@@ -323,8 +325,8 @@ void TestServerRoles::droppedUserCannotLogIn()
         VERIFY_OK(roles.drop(int(kod)));
         VERIFY_OK(tx.commit());
     }
-    auto left = owner->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"),
-                              {role});
+    auto left =
+        owner->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role});
     QCOMPARE(left->toInt(), 0);
     QVERIFY(!open(QStringLiteral("account"), role)); // the server knows the role no more
     auto op = open(QStringLiteral("account"), adminRole());
@@ -361,9 +363,43 @@ void TestServerRoles::ownPasswordChange()
                  ServerRoles::Login::Accepted);
     }
     Session::instance().closeUnused();
-    auto hash = owner->scalar(QStringLiteral("SELECT KodModuleHash FROM \"User\" WHERE Kod = ?"),
-                              {kod});
+    auto hash =
+        owner->scalar(QStringLiteral("SELECT KodModuleHash FROM \"User\" WHERE Kod = ?"), {kod});
     QVERIFY(platform::PasswordHash::verify(QStringLiteral("34"), hash->toString()));
+}
+
+void TestServerRoles::usersWindowPasswordGoesToTheRole()
+{
+    // A user added before it had a password has no role yet.
+    auto owner = open(QStringLiteral("account"));
+    QVERIFY(owner);
+    VERIFY_OK(owner->exec(QStringLiteral("INSERT INTO \"User\" (Name) VALUES (?)"),
+                          {QStringLiteral("Продавец")}));
+    const QString location = QStringLiteral("postgresql:///") + m_database +
+                             QStringLiteral("?host=") + m_server +
+                             QStringLiteral("&user=kestrel&schema=account");
+    const QString admin = adminRole();
+    for (const auto &[typed, kept] : {std::pair{QStringLiteral("0123"), QStringLiteral("123")},
+                                      std::pair{QStringLiteral("456"), QStringLiteral("456")}}) {
+        {
+            engine::Table user;
+            user.setDatabaseName(location);
+            user.setTableName(QStringLiteral("User"));
+            VERIFY_OK(user.open());
+            QVERIFY(user.locate(QStringLiteral("Name"), QStringLiteral("Продавец")));
+            VERIFY_OK(admin::UserPassword::set(user, typed));
+        }
+        Session::instance().closeUnused();
+        auto op = open(QStringLiteral("account"), admin);
+        QVERIFY(op);
+        QCOMPARE(*ServerRoles::login(*op, QStringLiteral("Продавец"), kept),
+                 ServerRoles::Login::Accepted);
+        QCOMPARE(*ServerRoles::login(*op, QStringLiteral("Продавец"), QStringLiteral("1")),
+                 ServerRoles::Login::Refused);
+    }
+    auto op = open(QStringLiteral("account"), admin);
+    QCOMPARE(*ServerRoles::login(*op, QStringLiteral("Продавец"), QStringLiteral("123")),
+             ServerRoles::Login::Refused);
 }
 
 QTEST_GUILESS_MAIN(TestServerRoles)

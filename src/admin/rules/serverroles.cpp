@@ -128,6 +128,12 @@ Status ServerRoles::setPassword(int kod, const QString &password)
     auto role = roleOf(kod);
     if (!role)
         return Status::failure(role.error());
+    // A user made before it had a password gets the role with the first one.
+    auto exists = m_pg->scalar(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {*role});
+    if (!exists)
+        return Status::failure(exists.error());
+    if (!exists->isValid())
+        return create(kod, password);
     auto verifier = m_pg->passwordVerifier(*role, password);
     if (!verifier)
         return Status::failure(verifier.error());
@@ -139,10 +145,9 @@ Status ServerRoles::setPassword(int kod, const QString &password)
     if (!crypto)
         return Status::failure(crypto.error());
     const QString nsp = m_pg->quoteIdentifier(*crypto);
-    return m_pg->exec(
-        u"UPDATE %1 SET hash = %2.crypt(?, %2.gen_salt('bf', 8)) WHERE kod = ?"_s.arg(
-            QLatin1String(kLogins), nsp),
-        {password, kod});
+    return m_pg->exec(u"UPDATE %1 SET hash = %2.crypt(?, %2.gen_salt('bf', 8)) WHERE kod = ?"_s.arg(
+                          QLatin1String(kLogins), nsp),
+                      {password, kod});
 }
 
 Status ServerRoles::drop(int kod)
@@ -175,8 +180,7 @@ Status ServerRoles::createFunctions(const QString &crypto)
     const QStringList functions{
         // A refusal counted for user `p_name`, as the login pause counts it.
         u"CREATE OR REPLACE FUNCTION account.kestrel_login_refused(p_name text) RETURNS void "_s +
-            head +
-            uR"(BEGIN
+            head + uR"(BEGIN
   UPDATE account.loginfail SET failures = failures + 1, lastrefusal = localtimestamp(0)
    WHERE name = p_name;
   IF NOT FOUND THEN
@@ -187,8 +191,7 @@ END $$)"_s,
         // The refusals in a row of user `p_name` and the time of the last one.
         u"CREATE OR REPLACE FUNCTION account.kestrel_login_failures(p_name text) RETURNS TABLE "
         u"(failures integer, lastrefusal timestamp) "_s +
-            head +
-            uR"(BEGIN
+            head + uR"(BEGIN
   RETURN QUERY SELECT f.failures::integer, f.lastrefusal FROM account.loginfail f
    WHERE f.name = p_name;
 END $$)"_s,
@@ -244,8 +247,8 @@ END $$)"_s.replace(u"CRYPTO"_s, nsp),
           u"account.kestrel_set_own_password(text, text)"_s}) {
         if (Status s = m_pg->exec(u"REVOKE ALL ON FUNCTION %1 FROM PUBLIC"_s.arg(sig)); !s)
             return s;
-        if (Status s = m_pg->exec(u"GRANT EXECUTE ON FUNCTION %1 TO %2"_s.arg(
-                sig, m_pg->quoteIdentifier(*group)));
+        if (Status s = m_pg->exec(
+                u"GRANT EXECUTE ON FUNCTION %1 TO %2"_s.arg(sig, m_pg->quoteIdentifier(*group)));
             !s)
             return s;
     }
@@ -310,8 +313,8 @@ Status ServerRoles::secureInstallation()
             return Status::failure(own.error());
         for (const QVariantList &t : *own) {
             const QString table = s + u'.' + m_pg->quoteIdentifier(t.value(0).toString());
-            if (Status st = m_pg->exec(
-                    u"REVOKE INSERT, UPDATE, DELETE ON %1 FROM %2"_s.arg(table, g));
+            if (Status st =
+                    m_pg->exec(u"REVOKE INSERT, UPDATE, DELETE ON %1 FROM %2"_s.arg(table, g));
                 !st)
                 return st;
         }

@@ -42,7 +42,7 @@ public:
 
     /// A new login role for user `kod` with `password`.
     [[nodiscard]] Status create(int kod, const QString &password);
-    /// A new password of user `kod`'s role.
+    /// A new password of user `kod`'s role; the role is made when the user has none yet.
     [[nodiscard]] Status setPassword(int kod, const QString &password);
     /// Drops user `kod`'s role (nothing when it has none).
     [[nodiscard]] Status drop(int kod);
