@@ -38,6 +38,7 @@ private Q_SLOTS:
     void login_data();
     void login();
     void roleGoesWithTheCommand();
+    void leftoverRoleIsTakenOver();
     void droppedUserCannotLogIn();
     void ownPasswordChange();
     void usersWindowPasswordGoesToTheRole();
@@ -294,6 +295,27 @@ void TestServerRoles::roleGoesWithTheCommand()
     auto left =
         owner->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {*role});
     QCOMPARE(left->toInt(), 0);
+}
+
+void TestServerRoles::leftoverRoleIsTakenOver()
+{
+    // A database dropped and made again under the same name finds its users' roles there.
+    auto owner = open(QStringLiteral("account"));
+    QVERIFY(owner);
+    ServerRoles roles(*owner);
+    const QString role = *roles.roleOf(950);
+    VERIFY_OK(owner->exec(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN").arg(role)));
+    {
+        engine::Transaction tx(*owner);
+        VERIFY_OK(roles.create(950, QStringLiteral("7")));
+        VERIFY_OK(tx.commit());
+    }
+    auto state = owner->select(
+        QStringLiteral("SELECT rolcanlogin, pg_has_role(rolname, ?, 'MEMBER') FROM pg_roles "
+                       "WHERE rolname = ?"),
+        {*roles.operatorsRole(), role});
+    QVERIFY2(state.ok(), qPrintable(state.error()));
+    QCOMPARE(state->first(), (QVariantList{true, true}));
 }
 
 void TestServerRoles::droppedUserCannotLogIn()

@@ -109,17 +109,30 @@ Status ServerRoles::create(int kod, const QString &password)
     auto verifier = m_pg->passwordVerifier(*role, password);
     if (!verifier)
         return Status::failure(verifier.error());
-    if (Status s = m_pg->exec(u"CREATE ROLE %1 LOGIN PASSWORD %2 IN ROLE %3"_s.arg(
-            m_pg->quoteIdentifier(*role), m_pg->quoteLiteral(*verifier),
-            m_pg->quoteIdentifier(*group)));
-        !s)
-        return s;
+    // A role of this name left by an earlier database of the same name (dropped and made
+    // again) is taken over: no other installation can have it.
+    auto exists = m_pg->scalar(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {*role});
+    if (!exists)
+        return Status::failure(exists.error());
+    const QString r = m_pg->quoteIdentifier(*role);
+    const QString v = m_pg->quoteLiteral(*verifier);
+    const QString g = m_pg->quoteIdentifier(*group);
+    const QStringList make =
+        exists->isValid()
+            ? QStringList{u"ALTER ROLE %1 LOGIN PASSWORD %2"_s.arg(r, v),
+                          u"GRANT %1 TO %2"_s.arg(g, r)}
+            : QStringList{u"CREATE ROLE %1 LOGIN PASSWORD %2 IN ROLE %3"_s.arg(r, v, g)};
+    for (const QString &sql : make) {
+        if (Status s = m_pg->exec(sql); !s)
+            return s;
+    }
     auto crypto = cryptoSchema();
     if (!crypto)
         return Status::failure(crypto.error());
     const QString nsp = m_pg->quoteIdentifier(*crypto);
     return m_pg->exec(u"INSERT INTO %1 (kod, role, hash) VALUES (?, ?, %2.crypt(?, "
-                      u"%2.gen_salt('bf', 8)))"_s.arg(QLatin1String(kLogins), nsp),
+                      u"%2.gen_salt('bf', 8))) ON CONFLICT (kod) DO UPDATE SET role = "
+                      u"excluded.role, hash = excluded.hash"_s.arg(QLatin1String(kLogins), nsp),
                       {kod, *role, password});
 }
 
