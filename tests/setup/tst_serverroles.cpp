@@ -19,6 +19,7 @@ using namespace kestrel;
 using kestrel::admin::ServerRoles;
 using kestrel::engine::Connection;
 using kestrel::engine::Session;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(ServerRoles::Login)
 
@@ -31,6 +32,8 @@ class TestServerRoles : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void databasePart_data();
+    void databasePart();
     void operatorIsRefused_data();
     void operatorIsRefused();
     void operatorWorksOnRows_data();
@@ -142,6 +145,31 @@ int TestServerRoles::failures(const QString &name)
     auto owner = open(QStringLiteral("account"));
     auto n = owner->scalar(QStringLiteral("SELECT Failures FROM LoginFail WHERE Name = ?"), {name});
     return n && n->isValid() ? n->toInt() : 0;
+}
+
+void TestServerRoles::databasePart_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("other"); ///< a database that must not share its roles
+    QTest::newRow("plain") << QStringLiteral("firm") << QStringLiteral("firm2");
+    QTest::newRow("capitals") << QStringLiteral("Firm") << QStringLiteral("firm");
+    QTest::newRow("cyrillic") << QStringLiteral("фирма") << QStringLiteral("фирмы");
+    QTest::newRow("long, same start") << QStringLiteral("firm_of_the_north_warehouse_number_one")
+                                      << QStringLiteral("firm_of_the_north_warehouse_number_two");
+    QTest::newRow("a plain name like a shortened one")
+        << QStringLiteral("Firm")
+        << QStringLiteral("firm_") + ServerRoles::databasePart(u"Firm"_s).mid(5);
+}
+
+void TestServerRoles::databasePart()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, other);
+    const QString part = ServerRoles::databasePart(database);
+    QVERIFY(part != ServerRoles::databasePart(other));
+    QCOMPARE(part, part.toLower());
+    const QString longest = QStringLiteral("kestrel_") + part + QStringLiteral("_u2147483647");
+    QVERIFY2(longest.toUtf8().size() <= 63, qPrintable(longest));
 }
 
 void TestServerRoles::operatorIsRefused_data()

@@ -2,6 +2,9 @@
 
 #include "engine/pgconnection.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
 namespace kestrel::admin {
 
 using namespace Qt::StringLiterals;
@@ -16,9 +19,6 @@ namespace {
 // checked by the server).
 constexpr auto kLogins = "account.kestrel_logins";
 
-// The role name keeps to the server's 63 bytes: the database part is cut short.
-constexpr int kDatabasePart = 40;
-
 // A statement of a name and, where it has a second mark, a role.
 QString filled(const QString &sql, const QString &name, const QString &role)
 {
@@ -26,6 +26,21 @@ QString filled(const QString &sql, const QString &name, const QString &role)
 }
 
 } // namespace
+
+QString ServerRoles::databasePart(const QString &database)
+{
+    static const QRegularExpression plain(u"^[a-z0-9_]{1,24}$"_s);
+    if (plain.match(database).hasMatch())
+        return database;
+    QString kept;
+    for (QChar c : database.toLower()) {
+        if (kept.size() < 16 && ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            kept += c;
+    }
+    const QByteArray digest =
+        QCryptographicHash::hash(database.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return kept + u'-' + QString::fromLatin1(digest.left(12));
+}
 
 ServerRoles::ServerRoles(Connection &account)
     : m_pg(dynamic_cast<PgConnection *>(&account))
@@ -45,8 +60,8 @@ Result<QString> ServerRoles::prefix()
     auto db = m_pg->scalar(u"SELECT current_database()"_s);
     if (!db)
         return Result<QString>::failure(db.error());
-    // Lower case: the store folds quoted names to it.
-    m_prefix = (u"kestrel_"_s + db->toString().left(kDatabasePart) + u'_').toLower();
+    // Lower case only: the store folds quoted names to it.
+    m_prefix = u"kestrel_"_s + databasePart(db->toString()) + u'_';
     return m_prefix;
 }
 

@@ -17,7 +17,8 @@ namespace kestrel::admin {
 ///
 /// A user's role is named from the installation (the server database) and the user's code,
 /// `kestrel_<database>_u<Kod>`, so two installations on one server never share a role and a
-/// rename of the user keeps it. Every such role is a member of the installation's operators
+/// rename of the user keeps it (a long or not plain database name goes in shortened, with a
+/// digest of it). Every such role is a member of the installation's operators
 /// role, which may read and change the rows of the installation's tables and nothing of their
 /// structure. `User`'s password columns and `LoginFail` are out of the operators' reach: they
 /// are read and written only through functions that run as the owner of the tables (check a
@@ -34,6 +35,13 @@ public:
     explicit ServerRoles(engine::Connection &account);
 
     static bool applies(const engine::Connection &account);
+
+    /// The part of role names that names the database: the database's own name when it is
+    /// short and plain (lower case Latin letters, digits, "_"), else its plain letters cut
+    /// short, "-" (which a plain name never has) and a digest of the whole name, so that no two
+    /// databases share roles, not even "Firm" and "firm" (the store folds quoted names to lower
+    /// case), and a role name keeps to the server's 63 bytes.
+    static QString databasePart(const QString &database);
 
     /// The role of the user with code `kod`.
     [[nodiscard]] Result<QString> roleOf(int kod);
