@@ -1,12 +1,16 @@
 #include "userpassword.h"
 
+#include "rules/serverroles.h"
+
 #include "data/names.h"
+#include "engine/connection.h"
 #include "engine/table.h"
 #include "platform/passwordhash.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <optional>
 
 namespace kestrel::admin {
 
@@ -73,13 +77,32 @@ Status UserPassword::set(engine::Table &user, const QString &typed)
         if (Status s = user.edit(); !s)
             return s;
     }
+    // On the server the user's role takes the same password in the same command: a failure
+    // of either keeps the old password in both.
+    std::shared_ptr<engine::Connection> conn = user.connection();
+    const bool roles = conn && ServerRoles::applies(*conn);
+    std::optional<engine::Transaction> tx;
+    if (roles)
+        tx.emplace(*conn);
     Status s = user.fieldByName(names::field::User::KodModuleHash).setValue(hash);
     if (s)
         s = user.fieldByName(names::field::User::KodModule).clear();
     if (s)
         s = user.post();
-    if (!s)
+    if (!s) {
         user.cancel();
+        return s;
+    }
+    if (roles) {
+        s = ServerRoles(*conn).setPassword(
+            int(user.fieldByName(names::field::User::Kod).asInteger()), numberText(d));
+        if (s)
+            s = tx->commit();
+        if (!s) {
+            tx.reset();
+            (void)user.refresh(); // the row as the store kept it
+        }
+    }
     return s;
 }
 

@@ -629,6 +629,42 @@ PgConnection::Outcome PgConnection::run(const QString &sql, const QVariantList &
     return o;
 }
 
+QString PgConnection::quoteIdentifier(const QString &name) const
+{
+    const QByteArray utf8 = name.toUtf8();
+    char *q = PQescapeIdentifier(m_pg, utf8.constData(), size_t(utf8.size()));
+    if (!q)
+        return quoted(name);
+    QString out = QString::fromUtf8(q);
+    PQfreemem(q);
+    return out;
+}
+
+QString PgConnection::quoteLiteral(const QString &text) const
+{
+    const QByteArray utf8 = text.toUtf8();
+    char *q = PQescapeLiteral(m_pg, utf8.constData(), size_t(utf8.size()));
+    if (!q)
+        return {};
+    QString out = QString::fromUtf8(q);
+    PQfreemem(q);
+    return out;
+}
+
+Result<QString> PgConnection::passwordVerifier(const QString &role, const QString &password) const
+{
+    const QByteArray r = role.toUtf8();
+    const QByteArray p = password.toUtf8();
+    char *v = PQencryptPasswordConn(m_pg, p.constData(), r.constData(), "scram-sha-256");
+    if (!v)
+        return Result<QString>::failure(
+            QStringLiteral("Не удается вычислить пароль роли %1 сервера: %2")
+                .arg(role, QString::fromUtf8(PQerrorMessage(m_pg)).trimmed()));
+    QString out = QString::fromLatin1(v);
+    PQfreemem(v);
+    return out;
+}
+
 Status PgConnection::exec(const QString &sql, const QVariantList &params)
 {
     return noted(run(sql, params).status);

@@ -81,6 +81,14 @@ public:
     Result<bool> tryTableLock(const QString &table, bool exclusive);
     void releaseTableLock(const QString &table, bool exclusive);
 
+    /// A name (of a role, a schema) quoted as this server quotes identifiers.
+    QString quoteIdentifier(const QString &name) const;
+    /// A text quoted as this server quotes string literals.
+    QString quoteLiteral(const QString &text) const;
+    /// The SCRAM-SHA-256 verifier of `password` for `role`, made here so that the password
+    /// itself never reaches the server nor its statement log.
+    Result<QString> passwordVerifier(const QString &role, const QString &password) const;
+
     /// The statement as the server gets it (for tests and for reading logs).
     QString translate(const QString &sql) const;
     /// The server's column type for a field.

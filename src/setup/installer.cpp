@@ -7,6 +7,7 @@
 #include "rowinserter.h"
 #include "stockgenerator.h"
 
+#include "admin/rules/serverroles.h"
 #include "data/names.h"
 #include "data/schemaupgrades.h"
 #include "data/searchindexes.h"
@@ -164,6 +165,8 @@ Status Installer::run()
         s = fillSample();
     if (s)
         s = setSupervisorPassword();
+    if (s && admin::ServerRoles::applies(*m_db->account))
+        s = admin::ServerRoles(*m_db->account).secureInstallation();
     m_db.reset();
     engine::Session::instance().closeUnused();
     if (!s)
@@ -508,6 +511,8 @@ Status Installer::createAdministrator()
     if (hash.isEmpty())
         return Status::failure(u"Не удается вычислить хеш пароля администратора"_s);
 
+    // On the server the administrator is a role of the server too, made with the row.
+    engine::Transaction tx(c);
     RowInserter user(c, *data::findTable(Db::Account, u"User"_s));
     user.set(names::field::User::Name, kAdminName);
     user.set(names::field::User::KodModule, QVariant()); // the password lives only as its hash
@@ -521,6 +526,13 @@ Status Installer::createAdministrator()
     auto r = user.insert();
     if (!r)
         return Status::failure(r.error());
+    if (admin::ServerRoles::applies(c)) {
+        admin::ServerRoles roles(c);
+        if (Status s = roles.create(int(*r), password); !s)
+            return s;
+    }
+    if (Status s = tx.commit(); !s)
+        return s;
     m_adminKod = int(*r);
     m_adminName = kAdminName;
     return {};

@@ -1,5 +1,7 @@
 #include "storecopy.h"
 
+#include "admin/rules/serverroles.h"
+
 #include "installer.h"
 
 #include "engine/filterexpression.h"
@@ -10,6 +12,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrel::setup {
@@ -106,6 +109,20 @@ Status StoreCopy::run()
     clock.start();
     for (const auto &[dir, schema] : plan) {
         if (Status s = copyDatabase(dir, schema); !s)
+            return Status::failure(
+                u"%1\nКаталог БД, реестр и псевдонимы не изменены: программа работает с "
+                u"прежними каталогами."_s.arg(s.error()));
+    }
+
+    // The server, not the program, keeps the operators to the rows, as after an installation
+    // made there. The users get their roles with the passwords the users window sets.
+    const bool users = std::any_of(plan.cbegin(), plan.cend(),
+                                   [](const auto &p) { return p.second == u"account"_s; });
+    if (users) {
+        auto account = session.connection(location(u"account"_s));
+        if (!account)
+            return Status::failure(account.error());
+        if (Status s = admin::ServerRoles(**account).secureInstallation(); !s)
             return Status::failure(
                 u"%1\nКаталог БД, реестр и псевдонимы не изменены: программа работает с "
                 u"прежними каталогами."_s.arg(s.error()));

@@ -244,6 +244,15 @@ void TestServerStore::copyKeepsRowsSumsAndTheFirstPage()
              (*folder)->select(sums)->first().value(0).toLongLong());
     QVERIFY(qAbs((*moved)->select(sums)->first().value(1).toDouble() -
                  (*folder)->select(sums)->first().value(1).toDouble()) < 0.005);
+    // The copy's operators may change the rows and nothing else, as after an installation
+    // made on the server.
+    auto rights = (*moved)->select(QStringLiteral(
+        "SELECT has_table_privilege(r, 'vespera_1.naklad', 'UPDATE'), "
+        "has_table_privilege(r, 'vespera_1.naklad', 'TRUNCATE'), "
+        "has_column_privilege(r, 'account.\"user\"', 'kodmodulehash', 'SELECT') FROM "
+        "(SELECT 'kestrel_' || current_database() || '_operators' AS r) o"));
+    QVERIFY2(rights.ok(), qPrintable(rights.error()));
+    QCOMPARE(rights->first(), (QVariantList{true, false, false}));
 }
 
 void TestServerStore::copyRefusesAFilledServerAndChangesNothing()
