@@ -168,8 +168,7 @@ Result<ParadoxImport::Plan> ParadoxImport::plan()
         const QString from = findPath(root, partsBelowDrive(dir));
         if (from.isEmpty() || !QFileInfo(from).isDir())
             return R::failure(u"Каталог склада %1 (BOX.DB, Kod %2) не найден в %3"_s.arg(
-                dir, kodField >= 0 ? row->at(kodField).toString() : QString::number(i + 1),
-                root));
+                dir, kodField >= 0 ? row->at(kodField).toString() : QString::number(i + 1), root));
         plan.sources << Source{Db::Vespera, from, dir, {}, {}};
     }
 
@@ -185,8 +184,7 @@ Result<ParadoxImport::Plan> ParadoxImport::plan()
         const QString from =
             o.given.isEmpty() ? findPath(root, {u"Dazud.Db"_s, o.defaultName}) : o.given;
         if (from.isEmpty() || !QFileInfo(from).isDir()) {
-            say(u"БД %1: каталог не найден, ее таблицы остаются пустыми"_s.arg(
-                data::dbName(o.db)));
+            say(u"БД %1: каталог не найден, ее таблицы остаются пустыми"_s.arg(data::dbName(o.db)));
             continue;
         }
         plan.sources << Source{o.db, from, o.to, {}, {}};
@@ -203,8 +201,8 @@ Result<ParadoxImport::Plan> ParadoxImport::plan()
                 continue;
             auto t = ParadoxTable::open(file, m_options.codepage);
             if (!t)
-                return R::failure(u"БД %1: %2\nНичего не импортировано."_s.arg(
-                    data::dbName(s.db), t.error()));
+                return R::failure(
+                    u"БД %1: %2\nНичего не импортировано."_s.arg(data::dbName(s.db), t.error()));
             s.tables << qMakePair(&def, file);
             matched.insert(QFileInfo(file).fileName().toLower());
         }
@@ -278,7 +276,9 @@ Status ParadoxImport::importDatabase(const Source &source)
     engine::Transaction tx(c);
     if (!tx.status())
         return tx.status();
-    for (const auto &[def, file] : source.tables) {
+    for (const auto &entry : source.tables) {
+        const engine::TableDef *def = entry.first;
+        const QString &file = entry.second;
         auto tableFile = ParadoxTable::open(file, m_options.codepage);
         if (!tableFile)
             return Status::failure(tableFile.error());

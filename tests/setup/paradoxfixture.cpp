@@ -60,9 +60,8 @@ bool write(const QString &path, const QList<Field> &fields, const QList<QVariant
             if (!v.isNull()) {
                 switch (f.code) {
                 case pxfAlpha: {
-                    QByteArray bytes = kestrel::setup::import::Codepage::encode(
-                                           v.toString(), codepage)
-                                           .value();
+                    QByteArray bytes =
+                        kestrel::setup::import::Codepage::encode(v.toString(), codepage).value();
                     PX_put_data_alpha(doc, at, f.length, bytes.data());
                     break;
                 }

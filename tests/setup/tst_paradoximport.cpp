@@ -6,8 +6,11 @@
 #include "engine/session.h"
 #include "platform/paths.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,20 +46,21 @@ const QList<Field> kBoxFields{{u"Kod"_s, pxfAutoInc, 4},
 
 // Some of the invoice header fields: enough for keys, money, dates and logicals, plus a field the
 // program does not know.
-const QList<Field> kNakladFields{{u"Kod"_s, pxfAutoInc, 4},     {u"Data"_s, pxfDate, 4},
-                                 {u"Sum_Prodagi"_s, pxfCurrency, 8},
-                                 {u"SUM_Pokupki"_s, pxfCurrency, 8},
-                                 {u"Legal"_s, pxfLogical, 1},    {u"Kod_Gruz"_s, pxfShort, 2},
-                                 {u"Staroe"_s, pxfAlpha, 10}};
+const QList<Field> kNakladFields{
+    {u"Kod"_s, pxfAutoInc, 4},          {u"Data"_s, pxfDate, 4},
+    {u"Sum_Prodagi"_s, pxfCurrency, 8}, {u"SUM_Pokupki"_s, pxfCurrency, 8},
+    {u"Legal"_s, pxfLogical, 1},        {u"Kod_Gruz"_s, pxfShort, 2},
+    {u"Staroe"_s, pxfAlpha, 10}};
 
-const QList<Field> kKlientFields{{u"Kod"_s, pxfAutoInc, 4},
-                                 {u"NAME"_s, pxfAlpha, 200},
-                                 {u"Tip"_s, pxfShort, 2}};
+const QList<Field> kKlientFields{
+    {u"Kod"_s, pxfAutoInc, 4}, {u"NAME"_s, pxfAlpha, 200}, {u"Tip"_s, pxfShort, 2}};
 
 QVariantList naklad(qlonglong kod, const QDate &date, double sum)
 {
-    return {QVariant(kod), date.isValid() ? QVariant(date) : QVariant(), QVariant(sum),
-            QVariant(sum / 2), QVariant(true), QVariant(), QVariant(u"x"_s)};
+    return {QVariant(kod),   date.isValid() ? QVariant(date) : QVariant(),
+            QVariant(sum),   QVariant(sum / 2),
+            QVariant(true),  QVariant(),
+            QVariant(u"x"_s)};
 }
 
 } // namespace
@@ -73,12 +77,15 @@ private slots:
     void refusedRowsAreReported();
     void damagedFileImportsNothing();
     void secondImportIsRefused();
+    void toolExitStatus_data();
+    void toolExitStatus();
 
 private:
     void writeOldInstallation(const QList<QVariantList> &sklad1Rows, int klientCodepage);
     Status runImport(bool acceptRefusals = false);
     QVariant scalar(const QString &dir, const QString &sql);
     const TableReport *reportOf(const QString &table, const QString &dir) const;
+    QByteArray oldFilesDigest() const;
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<QTemporaryDir> m_old;
@@ -116,11 +123,10 @@ void TestParadoxImport::writeOldInstallation(const QList<QVariantList> &sklad1Ro
         {{QVariant(1LL), QVariant(u"Основной склад"_s), QVariant(kSklad1), QVariant(u"Склад"_s)},
          {QVariant(2LL), QVariant(u"Второй склад"_s), QVariant(kSklad2), QVariant()}},
         866));
-    QVERIFY(paradoxfixture::write(
-        old.filePath(u"Dazud.Db/Db/KLIENT_.DB"_s), kKlientFields,
-        {{QVariant(5LL), QVariant(u"ООО «Ёлочка» №1"_s), QVariant(1LL)},
-         {QVariant(9LL), QVariant(u"Щука и сыновья"_s), QVariant()}},
-        klientCodepage));
+    QVERIFY(paradoxfixture::write(old.filePath(u"Dazud.Db/Db/KLIENT_.DB"_s), kKlientFields,
+                                  {{QVariant(5LL), QVariant(u"ООО «Ёлочка» №1"_s), QVariant(1LL)},
+                                   {QVariant(9LL), QVariant(u"Щука и сыновья"_s), QVariant()}},
+                                  klientCodepage));
     QVERIFY(paradoxfixture::write(old.filePath(u"Dazud.Db/Sklad1/Naklad.DB"_s), kNakladFields,
                                   sklad1Rows, 866));
     QVERIFY(paradoxfixture::write(old.filePath(u"Dazud.Db/Sklad2/naklad.db"_s), kNakladFields,
@@ -160,12 +166,34 @@ const TableReport *TestParadoxImport::reportOf(const QString &table, const QStri
     return nullptr;
 }
 
+QByteArray TestParadoxImport::oldFilesDigest() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator it(m_old->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString &path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        hash.addData(path.toUtf8());
+        hash.addData(f.readAll());
+        hash.addData(QByteArray::number(QFileInfo(path).lastModified().toMSecsSinceEpoch()));
+    }
+    return hash.result();
+}
+
 void TestParadoxImport::importsEveryDatabaseTheCatalogueLists()
 {
     writeOldInstallation({naklad(10, QDate(2001, 1, 31), 1234.56), naklad(11, QDate(), 0.07)},
                          1251);
+    const QByteArray before = oldFilesDigest();
     const Status s = runImport();
     QVERIFY2(s, qPrintable(s.error() + u'\n' + m_output.join(u'\n')));
+    // The old files are only read.
+    QCOMPARE(oldFilesDigest(), before);
 
     const QString catalogue = kestrel::setup::Installer::catalogueDir();
     QCOMPARE(scalar(catalogue, u"SELECT COUNT(*) FROM BOX"_s).toInt(), 2);
@@ -268,6 +296,42 @@ void TestParadoxImport::secondImportIsRefused()
     QVERIFY(!again);
     QVERIFY2(again.error().contains(u"Установка уже существует"_s), qPrintable(again.error()));
     QCOMPARE(scalar(kSklad1, u"SELECT COUNT(*) FROM Naklad"_s).toInt(), 1);
+}
+
+void TestParadoxImport::toolExitStatus_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<bool>("refusal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("clean import") << QStringList() << false << 0;
+    QTest::newRow("refusal") << QStringList() << true << 1;
+    QTest::newRow("accepted refusal") << QStringList{u"--accept-refusals"_s} << true << 0;
+    QTest::newRow("unknown code page") << QStringList{u"--codepage"_s, u"437"_s} << false << 1;
+}
+
+void TestParadoxImport::toolExitStatus()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(bool, refusal);
+    QFETCH(int, exitCode);
+    QList<QVariantList> rows{naklad(10, QDate(2001, 1, 31), 100.0)};
+    if (refusal)
+        rows << naklad(10, QDate(2001, 1, 31), 5.0);
+    writeOldInstallation(rows, 866);
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"KESTREL_ROOT"_s, m_root->path());
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(KESTREL_SETUP_TOOL),
+               QStringList{u"--import-from"_s, m_old->path(), u"--config"_s,
+                           QStringLiteral(KESTREL_INSTALL_CONFIG)} +
+                   extra);
+    QVERIFY(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QVERIFY2(tool.exitCode() == exitCode, qPrintable(out + err));
+    if (exitCode == 0)
+        QVERIFY2(out.contains(u"Naklad: прочитано"_s), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestParadoxImport)

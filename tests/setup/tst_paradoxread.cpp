@@ -58,56 +58,53 @@ void TestParadoxRead::readsEveryType_data()
                                << QVariant(russian);
     QTest::newRow("alpha 1251") << int(pxfAlpha) << 40 << 0 << 1251 << QVariant(russian)
                                 << QVariant(russian);
-    QTest::newRow("alpha full length") << int(pxfAlpha) << 5 << 0 << 1251
-                                       << QVariant(u"Пятьб"_s) << QVariant(u"Пятьб"_s);
+    QTest::newRow("alpha full length")
+        << int(pxfAlpha) << 5 << 0 << 1251 << QVariant(u"Пятьб"_s) << QVariant(u"Пятьб"_s);
     QTest::newRow("alpha empty") << int(pxfAlpha) << 10 << 0 << 866 << QVariant() << QVariant();
     QTest::newRow("date") << int(pxfDate) << 4 << 0 << 866 << QVariant(QDate(2024, 2, 29))
                           << QVariant(QDate(2024, 2, 29));
-    QTest::newRow("date first day") << int(pxfDate) << 4 << 0 << 866 << QVariant(QDate(1, 1, 1))
-                                    << QVariant(QDate(1, 1, 1));
+    QTest::newRow("date first day")
+        << int(pxfDate) << 4 << 0 << 866 << QVariant(QDate(1, 1, 1)) << QVariant(QDate(1, 1, 1));
     QTest::newRow("date 30.12.1899 is a date")
         << int(pxfDate) << 4 << 0 << 866 << QVariant(QDate(1899, 12, 30))
         << QVariant(QDate(1899, 12, 30));
-    QTest::newRow("date last day") << int(pxfDate) << 4 << 0 << 866
-                                   << QVariant(QDate(9999, 12, 31))
+    QTest::newRow("date last day") << int(pxfDate) << 4 << 0 << 866 << QVariant(QDate(9999, 12, 31))
                                    << QVariant(QDate(9999, 12, 31));
     QTest::newRow("date empty") << int(pxfDate) << 4 << 0 << 866 << QVariant() << QVariant();
     QTest::newRow("time") << int(pxfTime) << 4 << 0 << 866 << QVariant(QTime(23, 59, 59, 999))
                           << QVariant(QTime(23, 59, 59, 999));
-    QTest::newRow("time midnight") << int(pxfTime) << 4 << 0 << 866 << QVariant(QTime(0, 0))
-                                   << QVariant(QTime(0, 0));
+    QTest::newRow("time midnight")
+        << int(pxfTime) << 4 << 0 << 866 << QVariant(QTime(0, 0)) << QVariant(QTime(0, 0));
     QTest::newRow("time empty") << int(pxfTime) << 4 << 0 << 866 << QVariant() << QVariant();
     const QDateTime stamp(QDate(2026, 12, 31), QTime(23, 59, 58));
     QTest::newRow("timestamp") << int(pxfTimestamp) << 8 << 0 << 866 << QVariant(stamp)
                                << QVariant(stamp);
-    QTest::newRow("timestamp empty") << int(pxfTimestamp) << 8 << 0 << 866 << QVariant()
-                                     << QVariant();
+    QTest::newRow("timestamp empty")
+        << int(pxfTimestamp) << 8 << 0 << 866 << QVariant() << QVariant();
     QTest::newRow("short max") << int(pxfShort) << 2 << 0 << 866 << QVariant(32767LL)
                                << QVariant(32767LL);
     QTest::newRow("short min") << int(pxfShort) << 2 << 0 << 866 << QVariant(-32767LL)
                                << QVariant(-32767LL);
-    QTest::newRow("short zero") << int(pxfShort) << 2 << 0 << 866 << QVariant(0LL)
-                                << QVariant(0LL);
+    QTest::newRow("short zero") << int(pxfShort) << 2 << 0 << 866 << QVariant(0LL) << QVariant(0LL);
     QTest::newRow("short empty") << int(pxfShort) << 2 << 0 << 866 << QVariant() << QVariant();
     QTest::newRow("long max") << int(pxfLong) << 4 << 0 << 866 << QVariant(2147483647LL)
                               << QVariant(2147483647LL);
     QTest::newRow("long min") << int(pxfLong) << 4 << 0 << 866 << QVariant(-2147483647LL)
                               << QVariant(-2147483647LL);
-    QTest::newRow("autoincrement") << int(pxfAutoInc) << 4 << 0 << 866 << QVariant(4711LL)
-                                   << QVariant(4711LL);
+    QTest::newRow("autoincrement")
+        << int(pxfAutoInc) << 4 << 0 << 866 << QVariant(4711LL) << QVariant(4711LL);
     QTest::newRow("number") << int(pxfNumber) << 8 << 0 << 866 << QVariant(1234.5678)
                             << QVariant(1234.5678);
-    QTest::newRow("number negative") << int(pxfNumber) << 8 << 0 << 866 << QVariant(-0.01)
-                                     << QVariant(-0.01);
+    QTest::newRow("number negative")
+        << int(pxfNumber) << 8 << 0 << 866 << QVariant(-0.01) << QVariant(-0.01);
     QTest::newRow("money") << int(pxfCurrency) << 8 << 0 << 866 << QVariant(12345678.99)
                            << QVariant(12345678.99);
     QTest::newRow("money empty") << int(pxfCurrency) << 8 << 0 << 866 << QVariant() << QVariant();
     QTest::newRow("logical true") << int(pxfLogical) << 1 << 0 << 866 << QVariant(true)
                                   << QVariant(true);
-    QTest::newRow("logical false") << int(pxfLogical) << 1 << 0 << 866 << QVariant(false)
-                                   << QVariant(false);
-    QTest::newRow("logical empty") << int(pxfLogical) << 1 << 0 << 866 << QVariant()
-                                   << QVariant();
+    QTest::newRow("logical false")
+        << int(pxfLogical) << 1 << 0 << 866 << QVariant(false) << QVariant(false);
+    QTest::newRow("logical empty") << int(pxfLogical) << 1 << 0 << 866 << QVariant() << QVariant();
     QTest::newRow("bcd") << int(pxfBCD) << 17 << 2 << 866 << QVariant(u"-123.45"_s)
                          << QVariant(u"-123.45"_s);
     QTest::newRow("bytes") << int(pxfBytes) << 4 << 0 << 866
@@ -126,10 +123,9 @@ void TestParadoxRead::readsEveryType()
 
     // A second field after the tested one shows the offsets in the record are right.
     const QString path = m_dir.filePath(u"t.db"_s);
-    QVERIFY(paradoxfixture::write(path,
-                                  {{u"Value"_s, code, length, decimals}, {u"Kod"_s, pxfLong, 4}},
-                                  {{written, QVariant(7LL)}, {QVariant(), QVariant(8LL)}},
-                                  codepage));
+    QVERIFY(
+        paradoxfixture::write(path, {{u"Value"_s, code, length, decimals}, {u"Kod"_s, pxfLong, 4}},
+                              {{written, QVariant(7LL)}, {QVariant(), QVariant(8LL)}}, codepage));
     auto table = ParadoxTable::open(path, 866);
     QVERIFY2(table, qPrintable(table.error()));
     auto &t = **table;
@@ -177,8 +173,8 @@ void TestParadoxRead::headerWithoutCodepageTakesTheFallback()
 
 void TestParadoxRead::damagedFileGivesOneMessage_data()
 {
-    QTest::addColumn<int>("cutAt");    // -1: keep the length
-    QTest::addColumn<int>("poke");     // header byte to overwrite, -1: none
+    QTest::addColumn<int>("cutAt"); // -1: keep the length
+    QTest::addColumn<int>("poke");  // header byte to overwrite, -1: none
     QTest::addColumn<int>("pokeWith");
     QTest::newRow("truncated header") << 40 << -1 << 0;
     QTest::newRow("empty file") << 0 << -1 << 0;
@@ -222,16 +218,15 @@ void TestParadoxRead::damagedFileGivesOneMessage()
 void TestParadoxRead::mapsFieldsByNameAndListsTheRest()
 {
     const TableDef declared{u"Klient_"_s,
-                            {def::autoinc(u"Kod"_s), def::str(u"Name"_s, 50),
-                             def::memo(u"Prim"_s), def::date(u"Data"_s)},
+                            {def::autoinc(u"Kod"_s), def::str(u"Name"_s, 50), def::memo(u"Prim"_s),
+                             def::date(u"Data"_s)},
                             {u"Kod"_s},
                             {}};
     using K = kestrel::setup::import::ParadoxField::Kind;
-    const QList<kestrel::setup::import::ParadoxField> file{
-        {u"NAME"_s, K::Alpha, 50},
-        {u"kod"_s, K::AutoInc, 4},
-        {u"Prim"_s, K::Memo, 10},
-        {u"Lishnee"_s, K::Short, 2}};
+    const QList<kestrel::setup::import::ParadoxField> file{{u"NAME"_s, K::Alpha, 50},
+                                                           {u"kod"_s, K::AutoInc, 4},
+                                                           {u"Prim"_s, K::Memo, 10},
+                                                           {u"Lishnee"_s, K::Short, 2}};
     const FieldMapping m = FieldMapping::build(declared, file);
     QCOMPARE(m.sourceOf, (QList<int>{1, 0, 2, -1}));
     QCOMPARE(m.notInModel, QStringList{u"Lishnee"_s});
@@ -247,26 +242,26 @@ void TestParadoxRead::convertsToTheDeclaredField_data()
     QTest::addColumn<bool>("refused");
 
     QTest::newRow("number to float") << def::flt(u"F"_s) << QVariant(2.5) << QVariant(2.5) << false;
-    QTest::newRow("long to smallint") << def::smallint(u"F"_s) << QVariant(-32768LL)
-                                      << QVariant(-32768LL) << false;
-    QTest::newRow("smallint out of range") << def::smallint(u"F"_s) << QVariant(40000LL)
-                                           << QVariant() << true;
-    QTest::newRow("number to integer") << def::integer(u"F"_s) << QVariant(12.0)
-                                       << QVariant(12LL) << false;
-    QTest::newRow("fraction to integer") << def::integer(u"F"_s) << QVariant(12.5) << QVariant()
-                                         << true;
-    QTest::newRow("text too long") << def::str(u"F"_s, 3) << QVariant(u"Длинно"_s) << QVariant()
-                                   << true;
+    QTest::newRow("long to smallint")
+        << def::smallint(u"F"_s) << QVariant(-32768LL) << QVariant(-32768LL) << false;
+    QTest::newRow("smallint out of range")
+        << def::smallint(u"F"_s) << QVariant(40000LL) << QVariant() << true;
+    QTest::newRow("number to integer")
+        << def::integer(u"F"_s) << QVariant(12.0) << QVariant(12LL) << false;
+    QTest::newRow("fraction to integer")
+        << def::integer(u"F"_s) << QVariant(12.5) << QVariant() << true;
+    QTest::newRow("text too long")
+        << def::str(u"F"_s, 3) << QVariant(u"Длинно"_s) << QVariant() << true;
     QTest::newRow("text fits") << def::str(u"F"_s, 6) << QVariant(u"Длинно"_s)
                                << QVariant(u"Длинно"_s) << false;
     QTest::newRow("empty stays empty") << def::date(u"F"_s) << QVariant() << QVariant() << false;
     QTest::newRow("timestamp to date")
         << def::date(u"F"_s) << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4)))
         << QVariant(QDate(2020, 1, 2)) << false;
-    QTest::newRow("text to date") << def::date(u"F"_s) << QVariant(u"01.01.2020"_s)
-                                  << QVariant() << true;
-    QTest::newRow("bcd digits kept") << def::bcd(u"F"_s, 2) << QVariant(u"-123.45"_s)
-                                     << QVariant(u"-123.45"_s) << false;
+    QTest::newRow("text to date") << def::date(u"F"_s) << QVariant(u"01.01.2020"_s) << QVariant()
+                                  << true;
+    QTest::newRow("bcd digits kept")
+        << def::bcd(u"F"_s, 2) << QVariant(u"-123.45"_s) << QVariant(u"-123.45"_s) << false;
     QTest::newRow("logical") << def::logical(u"F"_s) << QVariant(true) << QVariant(true) << false;
 }
 

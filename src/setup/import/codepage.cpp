@@ -27,8 +27,8 @@ Result<QByteArray> convert(const QByteArray &in, const char *from, const char *t
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return Result<QByteArray>::failure(u"Кодировка не поддерживается: %1"_s.arg(
-            QString::fromLatin1(from)));
+        return Result<QByteArray>::failure(
+            u"Кодировка не поддерживается: %1"_s.arg(QString::fromLatin1(from)));
     QByteArray out(in.size() * 4 + 4, '\0');
     char *inPtr = const_cast<char *>(in.constData());
     size_t inLeft = size_t(in.size());
@@ -56,8 +56,7 @@ Result<QString> Codepage::decode(const QByteArray &bytes, int codepage)
         return Result<QString>::failure(u"Неизвестная кодовая страница %1"_s.arg(codepage));
     auto utf8 = convert(bytes, name, "UTF-8");
     if (!utf8)
-        return Result<QString>::failure(
-            u"Текст не читается в кодовой странице %1"_s.arg(codepage));
+        return Result<QString>::failure(u"Текст не читается в кодовой странице %1"_s.arg(codepage));
     return QString::fromUtf8(*utf8);
 }
 

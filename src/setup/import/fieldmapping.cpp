@@ -63,8 +63,7 @@ Result<QVariant> FieldMapping::convert(const QVariant &v, const engine::FieldDef
     case FieldType::String: {
         const QString text = v.toString();
         if (field.size > 0 && text.size() > field.size)
-            return Result<QVariant>::failure(
-                u"текст длиннее %1 знаков поля"_s.arg(field.size));
+            return Result<QVariant>::failure(u"текст длиннее %1 знаков поля"_s.arg(field.size));
         return QVariant(text);
     }
     case FieldType::Memo:
@@ -108,8 +107,7 @@ Result<QVariant> FieldMapping::convert(const QVariant &v, const engine::FieldDef
         if (v.typeId() == QMetaType::QDate)
             return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
         if (v.typeId() != QMetaType::QDateTime)
-            return Result<QVariant>::failure(
-                u"значение %1 не отметка времени"_s.arg(v.toString()));
+            return Result<QVariant>::failure(u"значение %1 не отметка времени"_s.arg(v.toString()));
         return v;
     case FieldType::Graphic:
     case FieldType::Blob:

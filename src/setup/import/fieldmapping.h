@@ -16,10 +16,10 @@ namespace kestrel::setup::import {
 /// it silently.
 struct FieldMapping
 {
-    QList<int> sourceOf;        ///< per declared field, the file's field index or -1
-    QStringList notInModel;     ///< file fields the declared table lacks
-    QStringList notInFile;      ///< declared fields the file lacks
-    QStringList unread;         ///< matched fields whose values this version does not read
+    QList<int> sourceOf;    ///< per declared field, the file's field index or -1
+    QStringList notInModel; ///< file fields the declared table lacks
+    QStringList notInFile;  ///< declared fields the file lacks
+    QStringList unread;     ///< matched fields whose values this version does not read
 
     static FieldMapping build(const engine::TableDef &table, const QList<ParadoxField> &fields);
 

@@ -128,8 +128,7 @@ void ParadoxTable::onError(px_doc *, int, const char *message, void *self)
     static_cast<ParadoxTable *>(self)->m_lastError = QString::fromLocal8Bit(message).trimmed();
 }
 
-Result<std::unique_ptr<ParadoxTable>> ParadoxTable::open(const QString &path,
-                                                          int fallbackCodepage)
+Result<std::unique_ptr<ParadoxTable>> ParadoxTable::open(const QString &path, int fallbackCodepage)
 {
     using R = Result<std::unique_ptr<ParadoxTable>>;
     const QString name = QFileInfo(path).fileName();
@@ -156,8 +155,8 @@ Result<std::unique_ptr<ParadoxTable>> ParadoxTable::open(const QString &path,
     if (!blockSizes.contains(head->px_maxtablesize) ||
         qint64(head->px_headersize) + qint64(head->px_fileblocks) * blockBytes >
             QFileInfo(path).size())
-        return R::failure(u"Таблица %1 повреждена: неверный размер блока или файл обрезан"_s.arg(
-            name));
+        return R::failure(
+            u"Таблица %1 повреждена: неверный размер блока или файл обрезан"_s.arg(name));
     t->m_codepageFromHeader = Codepage::isKnown(head->px_doscodepage);
     t->m_codepage = t->m_codepageFromHeader ? head->px_doscodepage : fallbackCodepage;
     const int n = PX_get_num_fields(t->m_doc);
@@ -257,13 +256,13 @@ Result<QVariant> ParadoxTable::value(const ParadoxField &f, char *data)
     case Kind::Short: {
         short v = 0;
         return PX_get_data_short(m_doc, data, f.length, &v) > 0 ? QVariant(qlonglong(v))
-                                                                 : QVariant();
+                                                                : QVariant();
     }
     case Kind::Long:
     case Kind::AutoInc: {
         long v = 0;
         return PX_get_data_long(m_doc, data, f.length, &v) > 0 ? QVariant(qlonglong(v))
-                                                                : QVariant();
+                                                               : QVariant();
     }
     case Kind::Number:
     case Kind::Currency: {
