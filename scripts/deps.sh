@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev
   qt6-translations-l10n
-  libsqlite3-dev sqlite3 libpq-dev postgresql libsodium-dev libbenchmark-dev
+  libsqlite3-dev sqlite3 libpq-dev postgresql libsodium-dev libbenchmark-dev pxlib-dev
   fonts-dejavu-core poppler-utils xvfb xauth arj clang-format clang-tidy ccache
   qt6-qpa-plugins dpkg-dev fakeroot file lintian desktop-file-utils librsvg2-bin
 )

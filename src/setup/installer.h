@@ -51,12 +51,14 @@ public:
     QString located(const QString &folder, const QString &schema) const;
     /// True when text is a whole number written in its shortest form ("4711", not "04711").
     static bool isShortestNumber(const QString &text);
+    /// Brings a store to this program's version and adds the tables and indexes of database
+    /// `db` it lacks; the import prepares each further working database with it.
+    Status createTables(engine::Connection &c, int db, const QString &label);
 
 private:
     struct Databases;
 
     Status prepareDatabases();
-    Status createTables(engine::Connection &c, int db, const QString &label);
     Status writeRegistry(const QString &catalogueAdminPassword);
     Status fillReferenceLists();
     Status createAdministrator();

@@ -2,6 +2,7 @@
 // sample firm or the large database of a busy shop.
 #include "platform/filemodes.h"
 #include "setup/installer.h"
+#include "setup/paradoximport.h"
 #include "setup/passwordinput.h"
 #include "setup/shippedresources.h"
 #include "setup/storecopy.h"
@@ -90,12 +91,39 @@ int main(int argc, char *argv[])
                        "(postgresql://сервер/база): скопировать все БД, сверить число строк и "
                        "суммы и направить на сервер каталог БД, реестр и псевдонимы."),
         QStringLiteral("URI"));
+    const QCommandLineOption importFrom(
+        QStringLiteral("import-from"),
+        QStringLiteral("Создать новую установку из таблиц старой: DIR - ее диск с каталогом БД "
+                       "super.db\\db\\BOX.DB, справочниками Dazud.Db\\Db и каталогами складов, "
+                       "которые перечисляет BOX.DB. Старые файлы только читаются."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption reference(
+        QStringLiteral("reference"),
+        QStringLiteral("Каталог справочников старой установки, если он не Dazud.Db\\Db."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption buhbrd(
+        QStringLiteral("buhbrd"),
+        QStringLiteral("Каталог БД BuhBRD старой установки, если он не Dazud.Db\\BuhBRD."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption account(
+        QStringLiteral("account"),
+        QStringLiteral("Каталог БД Account старой установки, если он не Dazud.Db\\Account."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption codepage(
+        QStringLiteral("codepage"),
+        QStringLiteral("Кодовая страница таблиц, в заголовке которых она не указана: 866 (по "
+                       "умолчанию) или 1251."),
+        QStringLiteral("N"), QStringLiteral("866"));
+    const QCommandLineOption acceptRefusals(
+        QStringLiteral("accept-refusals"),
+        QStringLiteral("Считать импорт успешным, даже если часть строк отклонена."));
     QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Доля большого размера."),
                              QStringLiteral("F"), QStringLiteral("1"));
     scale.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({config, force, demo, size, adminPassword, adminPasswordFile,
                        cataloguePassword, cataloguePasswordFile, supervisorPassword,
-                       supervisorPasswordFile, store, copyTo, scale});
+                       supervisorPasswordFile, store, copyTo, importFrom, reference, buhbrd,
+                       account, codepage, acceptRefusals, scale});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -176,6 +204,30 @@ int main(int argc, char *argv[])
         kestrel::setup::StoreCopy copy(parser.value(copyTo));
         copy.setOutput([&out](const QString &line) { out << line << Qt::endl; });
         if (const auto s = copy.run(); !s) {
+            err << s.error() << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
+
+    if (parser.isSet(importFrom)) {
+        kestrel::setup::ImportOptions import;
+        import.sourceDir = parser.value(importFrom);
+        import.referenceDir = parser.value(reference);
+        import.cashDir = parser.value(buhbrd);
+        import.accountsDir = parser.value(account);
+        bool codepageOk = false;
+        import.codepage = parser.value(codepage).toInt(&codepageOk);
+        if (!codepageOk) {
+            err << QStringLiteral("Неверная кодовая страница: %1").arg(parser.value(codepage))
+                << Qt::endl;
+            return 2;
+        }
+        import.acceptRefusals = parser.isSet(acceptRefusals);
+        kestrel::setup::ParadoxImport paradox(import, options);
+        paradox.setOutput([&out](const QString &line) { out << line << Qt::endl; });
+        if (const auto s = paradox.run(); !s) {
+            out.flush();
             err << s.error() << Qt::endl;
             return 1;
         }
