@@ -3,6 +3,7 @@
 #include "connection.h"
 
 #include <QHash>
+#include <QSet>
 
 struct pg_conn;
 struct pg_result;
@@ -142,6 +143,9 @@ private:
     int m_preparedNames = 0;               ///< names handed out in this session, so each is new
     bool m_staleStatements = false;        ///< the session still holds statements forgotten here
     QHash<QString, QString> m_storedNames; ///< lower-case name -> stored name, of tables seen
+    /// The row locks the open transaction took, by table, condition and values: a row lock
+    /// lasts until the transaction ends, so a command asking again needs no round trip.
+    QSet<QString> m_rowLocks;
 };
 
 } // namespace kestrel::engine
