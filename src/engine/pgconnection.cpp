@@ -818,6 +818,7 @@ Status PgConnection::forEach(const QString &sql, const QVariantList &params,
 Status PgConnection::beginStore(Isolation isolation)
 {
     m_isolation = isolation;
+    m_rowLocks.clear();
     return exec(QString::fromLatin1(beginText(isolation)));
 }
 
@@ -899,6 +900,7 @@ void PgConnection::reconnect()
     // The new session has none of the old one's prepared statements.
     forgetStructure();
     m_staleStatements = false;
+    m_rowLocks.clear();
     if (PQstatus(m_pg) != CONNECTION_OK)
         return;
     PQclear(PQexec(m_pg, m_session.toUtf8().constData()));
@@ -1363,7 +1365,21 @@ Status PgConnection::lockRows(const QString &table, const QString &where,
 {
     if (!inTransaction())
         return Status::failure(QStringLiteral("Строки блокируются только в транзакции"));
-    return exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 FOR UPDATE").arg(table, where), params);
+    // Parts of one command (the invoice, then the card rules inside it) lock the same rows. A
+    // condition reading other rows may select others the second time: it always runs.
+    const bool plain = !where.contains(u'(');
+    QString key = table + QChar(0x1f) + where;
+    for (const QVariant &p : params)
+        key += QChar(0x1f) + QString::number(p.typeId()) + QChar(0x1e) + p.toString();
+    if (plain && m_rowLocks.contains(key))
+        return {};
+    if (Status s =
+            exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 FOR UPDATE").arg(table, where), params);
+        !s)
+        return s;
+    if (plain)
+        m_rowLocks.insert(key);
+    return {};
 }
 
 Status PgConnection::reindex(const QString &table)

@@ -3,6 +3,7 @@
 #include "connection.h"
 
 #include <QHash>
+#include <QSet>
 
 struct pg_conn;
 struct pg_result;
@@ -163,6 +164,9 @@ private:
     bool m_staleStatements = false;        ///< the session still holds statements forgotten here
     QHash<QString, QString> m_storedNames; ///< lower-case name -> stored name, of tables seen
     QHash<QString, double> m_tableRows;    ///< the server's estimate of a table's rows, asked once
+    /// The row locks the open transaction took, by table, condition and values: a row lock
+    /// lasts until the transaction ends, so a command asking again needs no round trip.
+    QSet<QString> m_rowLocks;
 };
 
 } // namespace kestrel::engine

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void lostSessionComesBack();
     void tableRebuiltElsewhereIsReadAgain();
     void lockedRowsWaitForTheCommit();
+    void rowsLockedTwiceStayLockedInEveryTransaction();
     void retriedTransactionCommitsOnlyWhatSucceeded();
     void statementsOutliveAChangeOfStructure();
 };
@@ -376,6 +377,30 @@ void TestTransaction::lockedRowsWaitForTheCommit()
     }
     VERIFY_OK((*other)->exec("UPDATE Tovar SET Kol = Kol + 10 WHERE Kod = 1"));
     QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod = 1")->toDouble(), 14.0);
+}
+
+// A command whose parts lock the same row twice still holds it until it commits, and the next
+// transaction takes it anew.
+void TestTransaction::rowsLockedTwiceStayLockedInEveryTransaction()
+{
+    EngineFixture fx;
+    fx.createGoods();
+    fx.addGoods("Первая", 1, 10, 5);
+    Connection::Options impatient;
+    impatient.busyTimeoutMs = 200;
+    auto other = Connection::open(fx.dir, impatient);
+    VERIFY_OK(other);
+    for (int round = 0; round < 2; ++round) {
+        Transaction tx(*fx.conn, Connection::Isolation::RowLocks);
+        VERIFY_OK(tx.status());
+        VERIFY_OK(fx.conn->lockRows("Tovar", "Kod = ?", {1}));
+        VERIFY_OK(fx.conn->lockRows("Tovar", "Kod = ?", {1}));
+        QVERIFY(!(*other)->exec("UPDATE Tovar SET Kol = 0 WHERE Kod = 1").ok());
+        VERIFY_OK(fx.conn->exec("UPDATE Tovar SET Kol = Kol - 1 WHERE Kod = 1"));
+        VERIFY_OK(tx.commit());
+    }
+    VERIFY_OK((*other)->exec("UPDATE Tovar SET Kol = Kol + 10 WHERE Kod = 1"));
+    QCOMPARE(fx.conn->scalar("SELECT Kol FROM Tovar WHERE Kod = 1")->toDouble(), 13.0);
 }
 
 // The command helper commits what succeeded and nothing of what failed, Status or Result alike.

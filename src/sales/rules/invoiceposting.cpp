@@ -22,6 +22,8 @@ template<typename T> Result<T> fail(const QString &text)
 stock::WriteOffOptions withOperator(stock::WriteOffOptions options, const SalesContext &context)
 {
     options.operatorKod = int(context.user);
+    // Every write-off here runs after checkInvoice, which refuses a manufacturing invoice.
+    options.invoiceChecked = true;
     return options;
 }
 
@@ -88,7 +90,7 @@ Result<qint64> InvoicePosting::take(qint64 invoice, const CardTake &t)
     auto line = m_cards.writeOff(invoice, t.card, t.quantity, t.packages);
     if (!line)
         return line;
-    if (Status s = m_totals.writeIn(*line); !s)
+    if (Status s = m_totals.writeIn(*line, invoice); !s)
         return fail<qint64>(s.error());
     return line;
 }
@@ -129,7 +131,7 @@ Result<QList<qint64>> InvoicePosting::writeOffGoods(qint64 invoice, qint64 goods
         if (!lines)
             return lines;
         for (qint64 line : *lines) {
-            if (Status s = m_totals.writeIn(line); !s)
+            if (Status s = m_totals.writeIn(line, invoice); !s)
                 return fail<Lines>(s.error());
         }
         return lines;
@@ -179,7 +181,7 @@ InvoicePosting::writeOffGoodsList(qint64 invoice, const QList<GoodsTake> &takes,
             if (!taken)
                 return fail<Lines>(taken.error());
             for (qint64 line : std::as_const(*taken)) {
-                if (Status s = m_totals.writeIn(line); !s)
+                if (Status s = m_totals.writeIn(line, invoice); !s)
                     return fail<Lines>(s.error());
             }
             lines += *taken;

@@ -409,11 +409,15 @@ Result<QSet<qint64>> InvoiceTotals::manufacturingOfBatch(qint64 after, qint64 la
 
 Result<bool> InvoiceTotals::methodMarkT(double method)
 {
+    if (auto it = m_methodMarks.constFind(method); it != m_methodMarks.cend())
+        return *it;
     auto mark =
         m_store.scalar(QStringLiteral("SELECT M FROM %1.Met WHERE Kod = ?").arg(vado()), {method});
     if (!mark)
         return Result<bool>::failure(mark.error());
-    return mark->toString() == u"T";
+    const bool t = mark->toString() == u"T";
+    m_methodMarks.insert(method, t);
+    return t;
 }
 
 Result<QList<LineMoney>> InvoiceTotals::readLines(qint64 invoiceKod)
@@ -542,17 +546,30 @@ Status InvoiceTotals::adjustClientSales(double client, double amount)
 
 Status InvoiceTotals::writeIn(qint64 lineKod)
 {
-    return engine::rowLockedTransaction(m_store, [&] { return writeInOnce(lineKod); });
+    return engine::rowLockedTransaction(m_store, [&] { return writeInOnce(lineKod, 0); });
 }
 
-Status InvoiceTotals::writeInOnce(qint64 lineKod)
+Status InvoiceTotals::writeIn(qint64 lineKod, qint64 invoiceKod)
 {
-    if (Status s = lockInvoiceOfLine(lineKod); !s)
-        return s;
+    return engine::rowLockedTransaction(m_store, [&] { return writeInOnce(lineKod, invoiceKod); });
+}
+
+Status InvoiceTotals::writeInOnce(qint64 lineKod, qint64 lockedInvoice)
+{
+    // The caller that names the line's invoice holds its lock; the line's own invoice is
+    // locked again only when it turns out to be another.
+    if (lockedInvoice == 0) {
+        if (Status s = lockInvoiceOfLine(lineKod); !s)
+            return s;
+    }
     qint64 invoiceKod = 0;
     auto line = readLine(lineKod, &invoiceKod);
     if (!line)
         return Status::failure(line.error());
+    if (lockedInvoice != 0 && invoiceKod != lockedInvoice) {
+        if (Status s = lockInvoice(invoiceKod); !s)
+            return s;
+    }
     auto invoice = readInvoice(invoiceKod);
     if (!invoice)
         return Status::failure(invoice.error());

@@ -200,6 +200,9 @@ public:
     /// price, its share added to the header (journalled "Добавление товара"), its sum to the
     /// client's total. Like every command here it locks the invoice first.
     Status writeIn(qint64 lineKod);
+    /// `writeIn` of a line the caller has just written into `invoiceKod`, whose row it has
+    /// locked already in the same transaction.
+    Status writeIn(qint64 lineKod, qint64 invoiceKod);
     /// A line being returned (its card already given back): its share taken out of the header
     /// (journalled "Удаление товара"), its sum out of the client's total, and the line deleted.
     Status returnLine(qint64 lineKod);
@@ -215,12 +218,14 @@ private:
     /// command), so a batch over many invoices does not read the settings for each.
     bool option(const QString &control);
     /// `writeIn` and `returnLine` inside the caller's transaction.
-    Status writeInOnce(qint64 lineKod);
+    Status writeInOnce(qint64 lineKod, qint64 lockedInvoice);
     Status returnLineOnce(qint64 lineKod);
 
     engine::Connection &m_store;
     SalesContext m_context;
     QHash<QString, bool> m_options;
+    /// Whether a payment method is marked "T", read once per method for the same reason.
+    QHash<double, bool> m_methodMarks;
 };
 
 } // namespace kestrel::sales

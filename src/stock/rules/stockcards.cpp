@@ -227,12 +227,14 @@ Result<qint64> StockCards::writeOff(qint64 invoice, qint64 card, double quantity
     return engine::rowLockedTransaction(m_conn, [&]() -> Result<qint64> {
         if (Status s = lockCards(names::field::Karta::Kod, card); !s)
             return fail<qint64>(s.error());
-        auto busy = usedByManufacturing(invoice);
-        if (!busy)
-            return fail<qint64>(busy.error());
-        if (*busy)
-            return fail<qint64>(QStringLiteral(
-                "Данная накладная задействована в производстве изменения недопустимы!"));
+        if (!m_options.invoiceChecked) {
+            auto busy = usedByManufacturing(invoice);
+            if (!busy)
+                return fail<qint64>(busy.error());
+            if (*busy)
+                return fail<qint64>(QStringLiteral(
+                    "Данная накладная задействована в производстве изменения недопустимы!"));
+        }
         auto k = sql::row(m_conn, QStringLiteral("SELECT * FROM Karta WHERE Kod = ?"), {card});
         if (!k)
             return fail<qint64>(k.error());

@@ -34,6 +34,9 @@ struct WriteOffOptions
     bool markLastQuantity = false;                    ///< `CheckBoxMetEndKol`
     QString lastQuantityMark = QStringLiteral("[X]"); ///< `EditMetEndKol`
     int operatorKod = 0;                              ///< the current user, stamped on new lines
+    /// The caller refused a manufacturing invoice itself, in the same transaction and by a
+    /// wider condition, before writing off into it: the write-off need not ask again.
+    bool invoiceChecked = false;
 };
 
 /// The rules by which stock cards (`Karta` of the working database) change: creation from a
