@@ -197,7 +197,10 @@ installed || fail "dpkg -i did not install the package"
 [ "$(kestrel --version)" = "kestrel $version" ] || fail "kestrel --version: $(kestrel --version)"
 [ "$(kestrel-setup --version)" = "kestrel-setup $version" ] ||
     fail "kestrel-setup --version: $(kestrel-setup --version)"
-kestrel-setup --help | grep -q /usr/share/kestrel/install.ini ||
+# The help is read whole first: grep -q stops at the first match, and a help longer than the
+# pipe takes at once would then die of a broken pipe and fail the pipeline.
+help=$(kestrel-setup --help)
+grep -q /usr/share/kestrel/install.ini <<<"$help" ||
     fail "the installed kestrel-setup does not read /usr/share/kestrel/install.ini"
 echo "kestrel $version"
 
