@@ -8,6 +8,7 @@
 #include "reports/goldenfile.h"
 #include "sales/papers/accountform.h"
 #include "sales/papers/accounttaxinvoiceform.h"
+#include "sales/papers/accountwaybillform.h"
 #include "sales/rules/accountpaper.h"
 
 #include <QtTest>
@@ -33,6 +34,8 @@ AccountPaper sampleAccount()
     p.sellerInn = QStringLiteral("6901000001");
     p.sellerKpp = QStringLiteral("690101001");
     p.sellerPhone = QStringLiteral("55-12-34");
+    p.sellerHeading = QStringLiteral("Электротовары оптом и в розницу");
+    p.buyerPhone = QStringLiteral("2-34-56");
     p.boss = QStringLiteral("Петров");
     p.accountant = QStringLiteral("Сидорова");
     p.buyerName = QStringLiteral("ЗАО «Ромашка»");
@@ -56,9 +59,10 @@ reports::Document printTaxInvoice(const AccountPaper &p)
     return form.report().layout();
 }
 
-reports::Document print(const AccountPaper &p, bool fraction, bool bigDigits)
+reports::Document print(const AccountPaper &p, bool fraction, bool bigDigits,
+                        sales::AccountForm::Layout layout = sales::AccountForm::Layout::General)
 {
-    sales::AccountForm form;
+    sales::AccountForm form(layout);
     form.report().setPrintDateTime(test::kPaperPrintTime);
     form.fill(p, fraction, bigDigits);
     return form.report().layout();
@@ -80,6 +84,12 @@ private slots:
     void noLines();
     void pdfText_data();
     void pdfText();
+    void layoutBySeller_data();
+    void layoutBySeller();
+    void sellerLayouts_data();
+    void sellerLayouts();
+    void waybill_data();
+    void waybill();
     void taxMoney();
     void taxInvoice();
 };
@@ -187,6 +197,149 @@ void TestAccountPaper::pdfText()
     QFETCH(QStringList, shown);
     QFETCH(QStringList, hidden);
     const Result<QString> text = test::savedPdfText(print(sampleAccount(), fraction, big));
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccountPaper::layoutBySeller_data()
+{
+    QTest::addColumn<double>("seller");
+    QTest::addColumn<int>("layout");
+    using L = sales::AccountForm::Layout;
+    QTest::newRow("seller 1") << 1.0 << int(L::First);
+    QTest::newRow("seller 2") << 2.0 << int(L::Second);
+    QTest::newRow("seller 5: the general form") << 5.0 << int(L::General);
+    QTest::newRow("no seller") << 0.0 << int(L::General);
+}
+
+void TestAccountPaper::layoutBySeller()
+{
+    QFETCH(double, seller);
+    QFETCH(int, layout);
+    QCOMPARE(int(sales::AccountForm::layoutFor(seller)), layout);
+}
+
+void TestAccountPaper::sellerLayouts_data()
+{
+    // The arrangement, whether the lines bear VAT, the texts shown and those never printed.
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("vat");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    using L = sales::AccountForm::Layout;
+    const QString words = reports::amountInWords(122.02).simplified();
+    // The big-digits box is ticked for every row: these arrangements print the whole account.
+    QTest::newRow("seller 1") << int(L::First) << true
+                              << QStringList{"Электротовары оптом и в розницу",
+                                             "С Ч Ё Т № 45/03",
+                                             "от 05.03.2024",
+                                             "Банк поставщика: Сбербанк",
+                                             "Р/С: 40702810900000000123",
+                                             "Тел.: 2-34-56",
+                                             "Итого: 122,02",
+                                             "В том числе НДС:",
+                                             "17,58",
+                                             "Сумма к оплате:",
+                                             words,
+                                             "Гл. бухгалтер"}
+                              << QStringList{"Банк получателя"};
+    QTest::newRow("seller 2") << int(L::Second) << true
+                              << QStringList{"ПОСТАВЩИК: ООО «Торговый дом»",
+                                             "Юридический адрес: г. Тверь",
+                                             "Фактический адрес: г. Тверь",
+                                             "ПЛАТЕЛЬЩИК: ЗАО «Ромашка»",
+                                             "05 марта 2024 г.",
+                                             "Включая НДС:",
+                                             "Сумма:",
+                                             words}
+                              << QStringList{"Банк получателя", "Сумма к оплате"};
+    QTest::newRow("seller 1, no VAT: 0,00 under one rate")
+        << int(L::First) << false << QStringList{"В том числе НДС 0%: 0,00"} << QStringList{};
+}
+
+void TestAccountPaper::sellerLayouts()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, vat);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    AccountPaper p = sampleAccount();
+    if (!vat)
+        for (sales::AccountPaperLine &l : p.lines)
+            l.vat = 0;
+    const auto l = sales::AccountForm::Layout(layout);
+    const reports::Document d = print(p, false, true, l);
+    if (vat) {
+        const QString id = sales::AccountForm::formId(l);
+        const Status s = reports::GoldenFile::compare(d, test::goldenPath(id));
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QVERIFY(test::savePageImages(d, id).ok());
+    }
+    const Result<QString> text = test::savedPdfText(d);
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    p.lines.clear();
+    QVERIFY(print(p, false, true, l).isEmpty());
+}
+
+void TestAccountPaper::waybill_data()
+{
+    // The seller, whether the account has lines, the texts shown and those never printed.
+    QTest::addColumn<double>("seller");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QString>("golden");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    const QString words = reports::amountInWords(122.02).simplified();
+    QTest::newRow("seller 1") << 1.0 << true << "TQRZNaklad1"
+                              << QStringList{"Расходная накладная № РНк-45 от 05.03.2024",
+                                             "Поставщик:",
+                                             "ООО «Торговый дом»",
+                                             "Покупатель:",
+                                             "ЗАО «Ромашка»",
+                                             "100,01",
+                                             "122,02",
+                                             "включая НДС:",
+                                             "17,58",
+                                             words,
+                                             "Отпустил",
+                                             "Получил"}
+                              << QStringList{"в том числе"};
+    QTest::newRow("seller 5") << 5.0 << true << "TQRZNaklad2"
+                              << QStringList{"Расходная накладная № РНк-45", "в том числе НДС:"}
+                              << QStringList{"включая"};
+    QTest::newRow("no lines: an empty form")
+        << 5.0 << false << ""
+        << QStringList{"Расходная накладная № РНк-45", "Итого: 0,00", "в том числе НДС: 0,00"}
+        << QStringList{"Болт"};
+}
+
+void TestAccountPaper::waybill()
+{
+    QFETCH(double, seller);
+    QFETCH(bool, lines);
+    QFETCH(QString, golden);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    AccountPaper p = sampleAccount();
+    p.seller = seller;
+    if (!lines)
+        p.lines.clear();
+    const auto layout = sales::AccountWaybillForm::layoutFor(seller);
+    sales::AccountWaybillForm form(layout);
+    form.report().setPrintDateTime(test::kPaperPrintTime);
+    form.fill(p);
+    const reports::Document d = form.report().layout();
+    QVERIFY(!d.isEmpty());
+    if (!golden.isEmpty()) {
+        QCOMPARE(sales::AccountWaybillForm::formId(layout), golden);
+        const Status s = reports::GoldenFile::compare(d, test::goldenPath(golden));
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QVERIFY(test::savePageImages(d, golden).ok());
+    }
+    const Result<QString> text = test::savedPdfText(d);
     QVERIFY2(text, qPrintable(text.error()));
     const QString problem = test::textProblem(*text, shown, hidden);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
