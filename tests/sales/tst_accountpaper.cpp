@@ -9,6 +9,7 @@
 #include "sales/papers/accountform.h"
 #include "sales/papers/accounttaxinvoiceform.h"
 #include "sales/papers/accountwaybillform.h"
+#include "sales/papers/reserveform.h"
 #include "sales/rules/accountpaper.h"
 
 #include <QtTest>
@@ -90,6 +91,7 @@ private slots:
     void sellerLayouts();
     void waybill_data();
     void waybill();
+    void reserves();
     void taxMoney();
     void taxInvoice();
 };
@@ -342,6 +344,33 @@ void TestAccountPaper::waybill()
     const Result<QString> text = test::savedPdfText(d);
     QVERIFY2(text, qPrintable(text.error()));
     const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccountPaper::reserves()
+{
+    sales::ClientReserves r;
+    r.client = QStringLiteral("ЗАО «Ромашка»");
+    r.lines = {{12, 1, QStringLiteral("101"), QStringLiteral("А-7"), QStringLiteral("Болт М8"),
+                QStringLiteral("шт"), QDate(2024, 3, 20), 3, 20, 33.335, 60, 100.01},
+               {13, 2, QStringLiteral("102"), QString(), QStringLiteral("Гайка М8"),
+                QStringLiteral("кг"), QDate(2024, 4, 1), 0.5, 12, 20.01, 6, 10.01}};
+    r.purchaseSum = 66;
+    r.saleSum = 110.02;
+    sales::ReserveForm form;
+    form.report().setPrintDateTime(test::kPaperPrintTime);
+    form.fill(r);
+    const reports::Document d = form.report().layout();
+    const Status s = reports::GoldenFile::compare(d, test::goldenPath(QStringLiteral("TQRRezerv")));
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QVERIFY(test::savePageImages(d, QStringLiteral("TQRRezerv")).ok());
+    const Result<QString> text = test::savedPdfText(d);
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem =
+        test::textProblem(*text,
+                          {"РЕЗЕРВ ТОВАРА ПО КЛИЕНТУ", "ЗАО «Ромашка»", "101 сч.12 А-7",
+                           "20.03.2024", "100,01", "ИТОГО", "66,00", "110,02", "Стр. № 1"},
+                          {});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

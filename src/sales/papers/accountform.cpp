@@ -6,6 +6,7 @@
 #include "reports/formregistry.h"
 #include "sales/papers/accounttaxinvoiceform.h"
 #include "sales/papers/accountwaybillform.h"
+#include "sales/papers/reserveform.h"
 
 namespace kestrel::sales {
 
@@ -333,6 +334,8 @@ Status registerAccountForms(reports::FormRegistry &registry)
         if (Status s = registry.add(AccountWaybillForm::form(layout)); !s)
             return s;
     }
+    if (Status s = registry.add(ReserveForm::form()); !s)
+        return s;
     return registry.add(AccountTaxInvoiceForm::form());
 }
 

@@ -60,7 +60,9 @@ FormDefinition AccountWaybillForm::form(Layout layout)
         };
         total(1, QStringLiteral("TotalCaption"), QStringLiteral("Total"));
         total(6, QStringLiteral("VatCaption"), QStringLiteral("Vat"));
-        text(s, {0, 13, 16, 5}, QStringLiteral("Сумма:")).setBold().setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        text(s, {0, 13, 16, 5}, QStringLiteral("Сумма:"))
+            .setBold()
+            .setAlignment(Qt::AlignLeft | Qt::AlignTop);
         value(s, {16, 13, 174, 10}, QStringLiteral("AmountWords"))
             .setBold()
             .setWordWrap()

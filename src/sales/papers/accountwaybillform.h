@@ -16,8 +16,7 @@ namespace kestrel::sales {
 class AccountWaybillForm
 {
 public:
-    enum class Layout
-    {
+    enum class Layout {
         First, ///< seller 1
         Other, ///< every other seller
     };
