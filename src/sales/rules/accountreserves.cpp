@@ -16,8 +16,8 @@ Result<ClientReserves> AccountReserves::read(double client)
 {
     using R = Result<ClientReserves>;
     ClientReserves r;
-    auto name = m_reference.select(QStringLiteral("SELECT NAME FROM Klient_ WHERE Kod = ?"),
-                                   {client});
+    auto name =
+        m_reference.select(QStringLiteral("SELECT NAME FROM Klient_ WHERE Kod = ?"), {client});
     if (!name)
         return R::failure(name.error());
     if (!name->isEmpty())
