@@ -52,9 +52,11 @@ AccountPaper sampleAccount()
     return p;
 }
 
-reports::Document printTaxInvoice(const AccountPaper &p)
+reports::Document printTaxInvoice(
+    const AccountPaper &p,
+    sales::AccountTaxInvoiceForm::Layout layout = sales::AccountTaxInvoiceForm::Layout::First)
 {
-    sales::AccountTaxInvoiceForm form;
+    sales::AccountTaxInvoiceForm form(layout);
     form.report().setPrintDateTime(test::kPaperPrintTime);
     form.fill(p);
     return form.report().layout();
@@ -397,16 +399,36 @@ void TestAccountPaper::taxInvoice()
     QVERIFY(test::savePageImages(d, QStringLiteral("TQRSF1")).ok());
     const Result<QString> text = test::savedPdfText(d);
     QVERIFY2(text, qPrintable(text.error()));
-    const QString problem =
-        test::textProblem(*text,
-                          {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "ООО «Торговый дом»",
-                           "6901000001/690101001", "он же", "ЗАО «Ромашка»", "83,34", "16,67",
-                           "104,44", "17,58", "122,02", "без НДС", "10130010/010124/0000001"},
-                          {});
+    const QString problem = test::textProblem(
+        *text,
+        {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "ООО «Торговый дом»", "6901000001/690101001",
+         "он же", "ЗАО «Ромашка»", "83,34", "16,67", "104,44", "17,58", "122,02", "без НДС",
+         "10130010/010124/0000001", "К платежно-расчетному документу",
+         "РасходнаяКредит №РНк-45 от 05.03.2024", "Цена за ед. изм."},
+        {"ВЫДАЛ"});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     AccountPaper empty = sampleAccount();
     empty.lines.clear();
     QVERIFY(printTaxInvoice(empty).isEmpty());
+
+    // Every other seller: the price column named in full and "ВЫДАЛ" with the accountant.
+    using L = sales::AccountTaxInvoiceForm::Layout;
+    QCOMPARE(sales::AccountTaxInvoiceForm::layoutFor(1), L::First);
+    QCOMPARE(sales::AccountTaxInvoiceForm::layoutFor(5), L::Other);
+    const reports::Document other = printTaxInvoice(sampleAccount(), L::Other);
+    const Status second =
+        reports::GoldenFile::compare(other, test::goldenPath(QStringLiteral("TQRSF2")));
+    QVERIFY2(second.ok(), qPrintable(second.error()));
+    QVERIFY(test::savePageImages(other, QStringLiteral("TQRSF2")).ok());
+    const Result<QString> otherText = test::savedPdfText(other);
+    QVERIFY2(otherText, qPrintable(otherText.error()));
+    const QString otherProblem =
+        test::textProblem(*otherText,
+                          {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "РасходнаяКредит №РНк-45",
+                           "Цена за единицу измерения", "ВЫДАЛ Сидорова", "122,02"},
+                          {"Цена за ед. изм."});
+    QVERIFY2(otherProblem.isEmpty(), qPrintable(otherProblem));
+    QVERIFY(printTaxInvoice(empty, L::Other).isEmpty());
 }
 
 QTEST_MAIN(TestAccountPaper)

@@ -253,7 +253,7 @@ void AccountPage::printKind()
         form.fill(*paper);
         document = form.report().layout();
     } else {
-        AccountTaxInvoiceForm form;
+        AccountTaxInvoiceForm form(AccountTaxInvoiceForm::layoutFor(paper->seller));
         form.fill(*paper);
         document = form.report().layout();
     }

@@ -336,7 +336,10 @@ Status registerAccountForms(reports::FormRegistry &registry)
     }
     if (Status s = registry.add(ReserveForm::form()); !s)
         return s;
-    return registry.add(AccountTaxInvoiceForm::form());
+    if (Status s = registry.add(AccountTaxInvoiceForm::form(AccountTaxInvoiceForm::Layout::Other));
+        !s)
+        return s;
+    return registry.add(AccountTaxInvoiceForm::form(AccountTaxInvoiceForm::Layout::First));
 }
 
 } // namespace kestrel::sales
