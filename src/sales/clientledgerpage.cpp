@@ -1,7 +1,9 @@
 #include "clientledgerpage.h"
 
+#include "sales/papers/reserveform.h"
 #include "sales/paymenthistorywindow.h"
 #include "sales/paymentwindow.h"
+#include "sales/rules/accountreserves.h"
 #include "sales/rules/clientledger.h"
 #include "sales/rules/paymentledger.h"
 #include "sales/rules/paymentreferences.h"
@@ -15,6 +17,7 @@
 #include "engine/datasource.h"
 #include "engine/session.h"
 #include "engine/table.h"
+#include "reports/reportviewer.h"
 #include "ui/dbgrid.h"
 #include "ui/dblabel.h"
 #include "ui/messages.h"
@@ -114,7 +117,6 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     setObjectName(QStringLiteral("TabSheetKlient"));
     m_searchBox->setObjectName(QStringLiteral("Edit5"));
     m_searchBox->setToolTip(QStringLiteral("Поиск по"));
-    m_reserves->setEnabled(false); // the reserves report is not built yet
 
     m_clientGrid->setObjectName(QStringLiteral("DBGridKlient"));
     m_clientGrid->addColumn(QStringLiteral("Kod"), QStringLiteral("Код"), 4);
@@ -193,6 +195,7 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
         if (currentInvoice(&kod, nullptr))
             Q_EMIT invoiceOpened(kod);
     });
+    connect(m_reserves, &QPushButton::clicked, this, &ClientLedgerPage::printReserves);
     connect(m_about, &QPushButton::clicked, this, [this] {
         if (!m_dm)
             return;
@@ -426,6 +429,24 @@ void ClientLedgerPage::showEvent(QShowEvent *event)
             (void)ui::succeeded(this, t->refresh());
     }
     followPayments();
+}
+
+void ClientLedgerPage::printReserves()
+{
+    if (!m_clients || !m_clients->isActive() || m_clients->isEmpty())
+        return;
+    const double client = m_clients->fieldByName(field::Klient_::Kod).asFloat();
+    engine::Session &session = engine::Session::instance();
+    auto work = session.connection(QStringLiteral("Vespera"));
+    auto reference = session.connection(QStringLiteral("Vado"));
+    if (!ui::succeeded(this, Status::from(work)) || !ui::succeeded(this, Status::from(reference)))
+        return;
+    auto reserves = AccountReserves(**work, **reference).read(client);
+    if (!ui::succeeded(this, Status::from(reserves)))
+        return;
+    ReserveForm form;
+    form.fill(*reserves);
+    reports::ReportViewer::show(form.report().layout(), this);
 }
 
 void ClientLedgerPage::switchDirection()

@@ -50,11 +50,14 @@ public:
     void applyDateFilter(bool on);
     /// A double-click on a payment of the client: its invoice on the page "Накладные".
     void showPaymentInvoice();
+    /// "&РЕЗЕРВЫ": the lots reserved for the current client's accounts, in preview.
+    void printReserves();
 
     QPushButton *directionButton() const { return m_direction; }
     /// `Button28`: the word filter, whose caption follows the client directory's.
     QPushButton *wordFilterButton() const { return m_wordFilter; }
     QCheckBox *dateFilterBox() const { return m_dateFilter; }
+    QPushButton *reservesButton() const { return m_reserves; }
     ui::DBGrid *invoiceGrid() const { return m_invoices; }
     /// ">>>ЗАЯВКА<<<": purchase planning over the period of "C" and "по".
     QPushButton *requestButton() const { return m_request; }

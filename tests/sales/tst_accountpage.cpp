@@ -273,28 +273,50 @@ void TestAccountPage::settlementAccountsWindow()
 
 void TestAccountPage::printsTheAccount_data()
 {
-    // The bank-account type, whether the account has lines, the texts the print must hold.
+    // The kind, the seller, the bank-account type, whether the account has lines, the texts
+    // the print must hold.
     QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("seller");
     QTest::addColumn<double>("method");
     QTest::addColumn<bool>("lines");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("the seller's bank by type 1")
-        << 0 << 1.0 << true
-        << QStringList{"С Ч Ё Т  № 1/04",  "Торговый дом", "Ромашка",
-                       "4070281090000000", "111",          "Сто двадцать рублей"};
+        << 0 << 5.0 << 1.0 << true << QStringList{"С Ч Ё Т  № 1/04",    "Банк получателя",
+                                                  "Торговый дом",       "Ромашка",
+                                                  "4070281090000000",   "111",
+                                                  "Сто двадцать рублей"};
     QTest::newRow("the extra settlement account otherwise")
-        << 0 << 2.0 << true
+        << 0 << 5.0 << 2.0 << true
         << QStringList{"С Ч Ё Т  № 1/04", "40802810000000000", "222", "Сбербанк"};
-    QTest::newRow("tax invoice") << 3 << 1.0 << true
+    QTest::newRow("seller 1 prints its own form")
+        << 0 << 1.0 << 1.0 << true
+        << QStringList{"С Ч Ё Т  № 1/04", "Банк поставщика:", "40702810900000000111",
+                       "Сто двадцать рублей"};
+    QTest::newRow("seller 2 prints its own form")
+        << 0 << 2.0 << 2.0 << true
+        << QStringList{"С Ч Ё Т  № 1/04", "ПОСТАВЩИК:", "40802810000000000222", "Сбербанк"};
+    QTest::newRow("tax invoice") << 3 << 1.0 << 1.0 << true
                                  << QStringList{"СЧЕТ - ФАКТУРА № Счф-1 от ", "Торговый дом",
                                                 "100,00", "20,00", "120,00"};
-    QTest::newRow("no lines, no paper") << 0 << 1.0 << false << QStringList{};
-    QTest::newRow("a kind not printed yet") << 4 << 1.0 << true << QStringList{};
+    QTest::newRow("goods invoice of seller 1") << 2 << 1.0 << 1.0 << true
+                                               << QStringList{"Расходная накладная № РНк-1 от ",
+                                                              "Торговый дом",
+                                                              "включая НДС 20%:",
+                                                              "120,00",
+                                                              "20,00",
+                                                              "Сто двадцать рублей"};
+    QTest::newRow("goods invoice of another seller")
+        << 2 << 5.0 << 1.0 << true << QStringList{"в том числе НДС 20%:", "Получил"};
+    QTest::newRow("no lines, no paper") << 0 << 2.0 << 1.0 << false << QStringList{};
+    QTest::newRow("no lines, an empty goods invoice")
+        << 2 << 5.0 << 1.0 << false << QStringList{"Расходная накладная № РНк-1 от ", "0,00"};
+    QTest::newRow("a kind not printed yet") << 4 << 1.0 << 1.0 << true << QStringList{};
 }
 
 void TestAccountPage::printsTheAccount()
 {
     QFETCH(int, kind);
+    QFETCH(double, seller);
     QFETCH(double, method);
     QFETCH(bool, lines);
     QFETCH(QStringList, texts);
@@ -302,8 +324,9 @@ void TestAccountPage::printsTheAccount()
     QVERIFY(f.isValid());
     auto ref = f.store(data::Db::Vado);
     auto accounts = f.store(data::Db::Account);
-    QVERIFY(ref->exec("INSERT INTO REKVIZ (KOD, NAME, RS, BANK, BIK, KS) VALUES (1, 'Торговый "
-                      "дом', '40702810900000000111', 'Банк Севера', '042809679', '301')"));
+    QVERIFY(ref->exec("INSERT INTO REKVIZ (KOD, NAME, RS, BANK, BIK, KS) VALUES (?, 'Торговый "
+                      "дом', '40702810900000000111', 'Банк Севера', '042809679', '301')",
+                      {seller}));
     QVERIFY(
         accounts->exec("INSERT INTO Bank (Kod, BANK, BIK) VALUES (1, 'Сбербанк', '044525225')"));
     QVERIFY(accounts->exec("INSERT INTO RS (Kod, RS, Kod_Klienta, Kod_Bank) VALUES "
@@ -312,9 +335,9 @@ void TestAccountPage::printsTheAccount()
     page.attach(f.dm(), nullptr);
     child<ui::DBNavigator>(page, "DBNavigatorZakaz")->click(ui::DBNavigator::Insert);
     const qint64 account = f.view("Zakaz").fieldByName("Kod").asInteger();
-    QVERIFY(f.work->exec("UPDATE Zakaz SET Kod_Prodavca = 1, Met = ?, N_nakladnoi = 5, "
+    QVERIFY(f.work->exec("UPDATE Zakaz SET Kod_Prodavca = ?, Met = ?, N_nakladnoi = 5, "
                          "KodPlatelshika = 4 WHERE Kod = ?",
-                         {method, account}));
+                         {seller, method, account}));
     if (lines)
         QVERIFY(f.work->exec("INSERT INTO DetZakaz (Kod_Nakladnoi, Name, Ci, Kol, CenaSkid, Nds) "
                              "VALUES (?, 'Болт', 'шт', 2, 60, 20)",
@@ -330,10 +353,10 @@ void TestAccountPage::printsTheAccount()
     page.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentIndex(kind);
     page.reportButton()->click();
     reports::ReportViewer::setHook(previous);
-    const bool printable = kind == 0 || kind == 3;
+    const bool printable = kind == 0 || kind == 2 || kind == 3;
     QCOMPARE(f.told, printable ? QStringList()
                                : QStringList{QStringLiteral("Форма \"Заказ\" пока не печатается")});
-    QCOMPARE(previews, lines && printable ? 1 : 0);
+    QCOMPARE(previews, printable && (lines || kind == 2) ? 1 : 0);
     QCOMPARE(printed, texts);
 }
 

@@ -8,6 +8,8 @@
 #include "reports/goldenfile.h"
 #include "sales/papers/accountform.h"
 #include "sales/papers/accounttaxinvoiceform.h"
+#include "sales/papers/accountwaybillform.h"
+#include "sales/papers/reserveform.h"
 #include "sales/rules/accountpaper.h"
 
 #include <QtTest>
@@ -33,6 +35,8 @@ AccountPaper sampleAccount()
     p.sellerInn = QStringLiteral("6901000001");
     p.sellerKpp = QStringLiteral("690101001");
     p.sellerPhone = QStringLiteral("55-12-34");
+    p.sellerHeading = QStringLiteral("Электротовары оптом и в розницу");
+    p.buyerPhone = QStringLiteral("2-34-56");
     p.boss = QStringLiteral("Петров");
     p.accountant = QStringLiteral("Сидорова");
     p.buyerName = QStringLiteral("ЗАО «Ромашка»");
@@ -48,17 +52,20 @@ AccountPaper sampleAccount()
     return p;
 }
 
-reports::Document printTaxInvoice(const AccountPaper &p)
+reports::Document printTaxInvoice(
+    const AccountPaper &p,
+    sales::AccountTaxInvoiceForm::Layout layout = sales::AccountTaxInvoiceForm::Layout::First)
 {
-    sales::AccountTaxInvoiceForm form;
+    sales::AccountTaxInvoiceForm form(layout);
     form.report().setPrintDateTime(test::kPaperPrintTime);
     form.fill(p);
     return form.report().layout();
 }
 
-reports::Document print(const AccountPaper &p, bool fraction, bool bigDigits)
+reports::Document print(const AccountPaper &p, bool fraction, bool bigDigits,
+                        sales::AccountForm::Layout layout = sales::AccountForm::Layout::General)
 {
-    sales::AccountForm form;
+    sales::AccountForm form(layout);
     form.report().setPrintDateTime(test::kPaperPrintTime);
     form.fill(p, fraction, bigDigits);
     return form.report().layout();
@@ -80,6 +87,13 @@ private slots:
     void noLines();
     void pdfText_data();
     void pdfText();
+    void layoutBySeller_data();
+    void layoutBySeller();
+    void sellerLayouts_data();
+    void sellerLayouts();
+    void waybill_data();
+    void waybill();
+    void reserves();
     void taxMoney();
     void taxInvoice();
 };
@@ -192,6 +206,176 @@ void TestAccountPaper::pdfText()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
+void TestAccountPaper::layoutBySeller_data()
+{
+    QTest::addColumn<double>("seller");
+    QTest::addColumn<int>("layout");
+    using L = sales::AccountForm::Layout;
+    QTest::newRow("seller 1") << 1.0 << int(L::First);
+    QTest::newRow("seller 2") << 2.0 << int(L::Second);
+    QTest::newRow("seller 5: the general form") << 5.0 << int(L::General);
+    QTest::newRow("no seller") << 0.0 << int(L::General);
+}
+
+void TestAccountPaper::layoutBySeller()
+{
+    QFETCH(double, seller);
+    QFETCH(int, layout);
+    QCOMPARE(int(sales::AccountForm::layoutFor(seller)), layout);
+}
+
+void TestAccountPaper::sellerLayouts_data()
+{
+    // The arrangement, whether the lines bear VAT, the texts shown and those never printed.
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("vat");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    using L = sales::AccountForm::Layout;
+    const QString words = reports::amountInWords(122.02).simplified();
+    // The big-digits box is ticked for every row: these arrangements print the whole account.
+    QTest::newRow("seller 1") << int(L::First) << true
+                              << QStringList{"Электротовары оптом и в розницу",
+                                             "С Ч Ё Т № 45/03",
+                                             "от 05.03.2024",
+                                             "Банк поставщика: Сбербанк",
+                                             "Р/С: 40702810900000000123",
+                                             "Тел.: 2-34-56",
+                                             "Итого: 122,02",
+                                             "В том числе НДС:",
+                                             "17,58",
+                                             "Сумма к оплате:",
+                                             words,
+                                             "Гл. бухгалтер"}
+                              << QStringList{"Банк получателя"};
+    QTest::newRow("seller 2") << int(L::Second) << true
+                              << QStringList{"ПОСТАВЩИК: ООО «Торговый дом»",
+                                             "Юридический адрес: г. Тверь",
+                                             "Фактический адрес: г. Тверь",
+                                             "ПЛАТЕЛЬЩИК: ЗАО «Ромашка»",
+                                             "05 марта 2024 г.",
+                                             "Включая НДС:",
+                                             "Сумма:",
+                                             words}
+                              << QStringList{"Банк получателя", "Сумма к оплате"};
+    QTest::newRow("seller 1, no VAT: 0,00 under one rate")
+        << int(L::First) << false << QStringList{"В том числе НДС 0%: 0,00"} << QStringList{};
+}
+
+void TestAccountPaper::sellerLayouts()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, vat);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    AccountPaper p = sampleAccount();
+    if (!vat)
+        for (sales::AccountPaperLine &l : p.lines)
+            l.vat = 0;
+    const auto l = sales::AccountForm::Layout(layout);
+    const reports::Document d = print(p, false, true, l);
+    if (vat) {
+        const QString id = sales::AccountForm::formId(l);
+        const Status s = reports::GoldenFile::compare(d, test::goldenPath(id));
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QVERIFY(test::savePageImages(d, id).ok());
+    }
+    const Result<QString> text = test::savedPdfText(d);
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    p.lines.clear();
+    QVERIFY(print(p, false, true, l).isEmpty());
+}
+
+void TestAccountPaper::waybill_data()
+{
+    // The seller, whether the account has lines, the texts shown and those never printed.
+    QTest::addColumn<double>("seller");
+    QTest::addColumn<bool>("lines");
+    QTest::addColumn<QString>("golden");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    const QString words = reports::amountInWords(122.02).simplified();
+    QTest::newRow("seller 1") << 1.0 << true << "TQRZNaklad1"
+                              << QStringList{"Расходная накладная № РНк-45 от 05.03.2024",
+                                             "Поставщик:",
+                                             "ООО «Торговый дом»",
+                                             "Покупатель:",
+                                             "ЗАО «Ромашка»",
+                                             "100,01",
+                                             "122,02",
+                                             "включая НДС:",
+                                             "17,58",
+                                             words,
+                                             "Отпустил",
+                                             "Получил"}
+                              << QStringList{"в том числе"};
+    QTest::newRow("seller 5") << 5.0 << true << "TQRZNaklad2"
+                              << QStringList{"Расходная накладная № РНк-45", "в том числе НДС:"}
+                              << QStringList{"включая"};
+    QTest::newRow("no lines: an empty form")
+        << 5.0 << false << ""
+        << QStringList{"Расходная накладная № РНк-45", "Итого: 0,00", "в том числе НДС: 0,00"}
+        << QStringList{"Болт"};
+}
+
+void TestAccountPaper::waybill()
+{
+    QFETCH(double, seller);
+    QFETCH(bool, lines);
+    QFETCH(QString, golden);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    AccountPaper p = sampleAccount();
+    p.seller = seller;
+    if (!lines)
+        p.lines.clear();
+    const auto layout = sales::AccountWaybillForm::layoutFor(seller);
+    sales::AccountWaybillForm form(layout);
+    form.report().setPrintDateTime(test::kPaperPrintTime);
+    form.fill(p);
+    const reports::Document d = form.report().layout();
+    QVERIFY(!d.isEmpty());
+    if (!golden.isEmpty()) {
+        QCOMPARE(sales::AccountWaybillForm::formId(layout), golden);
+        const Status s = reports::GoldenFile::compare(d, test::goldenPath(golden));
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QVERIFY(test::savePageImages(d, golden).ok());
+    }
+    const Result<QString> text = test::savedPdfText(d);
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem = test::textProblem(*text, shown, hidden);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestAccountPaper::reserves()
+{
+    sales::ClientReserves r;
+    r.client = QStringLiteral("ЗАО «Ромашка»");
+    r.lines = {{12, 1, QStringLiteral("101"), QStringLiteral("А-7"), QStringLiteral("Болт М8"),
+                QStringLiteral("шт"), QDate(2024, 3, 20), 3, 20, 33.335, 60, 100.01},
+               {13, 2, QStringLiteral("102"), QString(), QStringLiteral("Гайка М8"),
+                QStringLiteral("кг"), QDate(2024, 4, 1), 0.5, 12, 20.01, 6, 10.01}};
+    r.purchaseSum = 66;
+    r.saleSum = 110.02;
+    sales::ReserveForm form;
+    form.report().setPrintDateTime(test::kPaperPrintTime);
+    form.fill(r);
+    const reports::Document d = form.report().layout();
+    const Status s = reports::GoldenFile::compare(d, test::goldenPath(QStringLiteral("TQRRezerv")));
+    QVERIFY2(s.ok(), qPrintable(s.error()));
+    QVERIFY(test::savePageImages(d, QStringLiteral("TQRRezerv")).ok());
+    const Result<QString> text = test::savedPdfText(d);
+    QVERIFY2(text, qPrintable(text.error()));
+    const QString problem =
+        test::textProblem(*text,
+                          {"РЕЗЕРВ ТОВАРА ПО КЛИЕНТУ", "ЗАО «Ромашка»", "101 сч.12 А-7",
+                           "20.03.2024", "100,01", "ИТОГО", "66,00", "110,02", "Стр. № 1"},
+                          {});
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
 void TestAccountPaper::taxMoney()
 {
     const sales::AccountTaxMoney m = AccountPapers::taxMoney(sampleAccount());
@@ -215,16 +399,36 @@ void TestAccountPaper::taxInvoice()
     QVERIFY(test::savePageImages(d, QStringLiteral("TQRSF1")).ok());
     const Result<QString> text = test::savedPdfText(d);
     QVERIFY2(text, qPrintable(text.error()));
-    const QString problem =
-        test::textProblem(*text,
-                          {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "ООО «Торговый дом»",
-                           "6901000001/690101001", "он же", "ЗАО «Ромашка»", "83,34", "16,67",
-                           "104,44", "17,58", "122,02", "без НДС", "10130010/010124/0000001"},
-                          {});
+    const QString problem = test::textProblem(
+        *text,
+        {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "ООО «Торговый дом»", "6901000001/690101001",
+         "он же", "ЗАО «Ромашка»", "83,34", "16,67", "104,44", "17,58", "122,02", "без НДС",
+         "10130010/010124/0000001", "К платежно-расчетному документу",
+         "РасходнаяКредит №РНк-45 от 05.03.2024", "Цена за ед. изм."},
+        {"ВЫДАЛ"});
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     AccountPaper empty = sampleAccount();
     empty.lines.clear();
     QVERIFY(printTaxInvoice(empty).isEmpty());
+
+    // Every other seller: the price column named in full and "ВЫДАЛ" with the accountant.
+    using L = sales::AccountTaxInvoiceForm::Layout;
+    QCOMPARE(sales::AccountTaxInvoiceForm::layoutFor(1), L::First);
+    QCOMPARE(sales::AccountTaxInvoiceForm::layoutFor(5), L::Other);
+    const reports::Document other = printTaxInvoice(sampleAccount(), L::Other);
+    const Status second =
+        reports::GoldenFile::compare(other, test::goldenPath(QStringLiteral("TQRSF2")));
+    QVERIFY2(second.ok(), qPrintable(second.error()));
+    QVERIFY(test::savePageImages(other, QStringLiteral("TQRSF2")).ok());
+    const Result<QString> otherText = test::savedPdfText(other);
+    QVERIFY2(otherText, qPrintable(otherText.error()));
+    const QString otherProblem =
+        test::textProblem(*otherText,
+                          {"СЧЕТ - ФАКТУРА № Счф-45 от 05.03.2024", "РасходнаяКредит №РНк-45",
+                           "Цена за единицу измерения", "ВЫДАЛ Сидорова", "122,02"},
+                          {"Цена за ед. изм."});
+    QVERIFY2(otherProblem.isEmpty(), qPrintable(otherProblem));
+    QVERIFY(printTaxInvoice(empty, L::Other).isEmpty());
 }
 
 QTEST_MAIN(TestAccountPaper)

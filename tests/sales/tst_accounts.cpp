@@ -10,6 +10,7 @@
 #include "engine/session.h"
 #include "sales/rules/accountinvoice.h"
 #include "sales/rules/accountlinks.h"
+#include "sales/rules/accountreserves.h"
 #include "sales/rules/accounts.h"
 #include "sales/rules/invoicetotals.h"
 #include "sales/rules/purchaseplanning.h"
@@ -147,6 +148,7 @@ private slots:
     void linkSearch();
     void links_data();
     void links();
+    void reserves();
 };
 
 void TestAccounts::numbering_data()
@@ -880,6 +882,47 @@ void TestAccounts::links()
     for (const QVariantList &l : std::as_const(*lines))
         now << l.value(0).toDouble();
     QCOMPARE(now, after);
+}
+
+void TestAccounts::reserves()
+{
+    TotalsFixture fx;
+    QVERIFY(fx.isValid());
+    fx.insert(QStringLiteral("Vado.Klient_"), {{"Kod", 1}, {"NAME", QStringLiteral("Ромашка")}});
+    // Two accounts of number 12 (the newer one's date is the reserve's), one of 13, and
+    // another client's 14.
+    addAccount(fx, 12, QStringLiteral("2026-03-01"));
+    addAccount(fx, 12, QStringLiteral("2027-03-01"));
+    addAccount(fx, 13, QStringLiteral("2027-03-02"));
+    addAccount(fx, 14, QStringLiteral("2027-03-03"), {{"Kod_Klienta", 2}});
+    const auto reserve = [&fx](qint64 goods, double kol, double price, double number) {
+        const qint64 card = addCard(fx, goods, kol, price);
+        QVERIFY(fx.store().exec(QStringLiteral("UPDATE Karta SET N_Zakaz = ? WHERE Kod = ?"),
+                                {number, card}));
+    };
+    reserve(1, 3, 33.335, 12); // 100.005 of sale rounds to 100.01
+    reserve(2, 2, 10, 13);     // two cards of one goods and price: one line of 5
+    reserve(2, 3, 10, 13);
+    reserve(3, 4, 10, 14); // another client's account
+    reserve(4, 0, 10, 12); // nothing left
+    addCard(fx, 5, 7, 10); // reserved for no account
+    auto reference = engine::Session::instance().connection(QStringLiteral("Vado"));
+    VERIFY_OK(reference);
+    auto r = AccountReserves(fx.store(), **reference).read(1);
+    VERIFY_OK(r);
+    QCOMPARE(r->client, QStringLiteral("Ромашка"));
+    QCOMPARE(r->lines.size(), 2);
+    QCOMPARE(r->lines[0].account, 12.0);
+    QCOMPARE(r->lines[0].code, QStringLiteral("1"));
+    QCOMPARE(r->lines[0].until, QDate(2027, 3, 1));
+    QCOMPARE(r->lines[0].quantity, 3.0);
+    QCOMPARE(r->lines[0].saleSum, 100.01);
+    QCOMPARE(r->lines[1].account, 13.0);
+    QCOMPARE(r->lines[1].quantity, 5.0);
+    QCOMPARE(r->lines[1].saleSum, 50.0);
+    QCOMPARE(r->lines[1].purchaseSum, 30.0);
+    QCOMPARE(r->saleSum, 150.01);
+    QCOMPARE(r->purchaseSum, r->lines[0].purchaseSum + 30.0);
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 #include "engine/connection.h"
 #include "engine/datasource.h"
 #include "engine/table.h"
+#include "reports/reportviewer.h"
 #include "sales/clientchooser.h"
 #include "sales/clientledgerpage.h"
 #include "sales/paymenthistorywindow.h"
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void deleteFromTheHistory();
     void payAllAndTheDateFilter();
     void directionSwitch();
+    void reservesOfTheClient();
 };
 
 void TestClientPage::paidMarksOnlyTheCashInvoice()
@@ -355,6 +357,34 @@ void TestClientPage::directionSwitch()
     QCOMPARE(page.directionButton()->text(), QStringLiteral("от клиента>>"));
     QVERIFY(p.view("Klient_").locate("Kod", double(p.client)));
     QCOMPARE(p.view("Naklad_K").recordCount(), 2);
+}
+
+void TestClientPage::reservesOfTheClient()
+{
+    Page p;
+    QVERIFY(p.isValid());
+    QVERIFY(p.work->exec("INSERT INTO Zakaz (Kod_Klienta, N_SHET, Data, DateReal) VALUES "
+                         "(?, 7, '2026-03-10', '2026-03-20')",
+                         {double(p.client)}));
+    QVERIFY(p.work->exec("INSERT INTO Karta (Kod_Tovar, NAME, Ci, Cena, Cena_Prodag, "
+                         "Ostatok_Kol_SkladN1, Ostatok_Kol_SkladN2, N_Zakaz) VALUES "
+                         "(31, 'Болт', 'шт', 5, 9, 2, 1, 7), (32, 'Гайка', 'шт', 1, 2, 4, 0, 8)"));
+    sales::ClientLedgerPage page;
+    page.attach(p.dm());
+    QVERIFY(page.reservesButton()->isEnabled());
+    QStringList texts;
+    auto previous = reports::ReportViewer::setHook(
+        [&](const reports::Document &d, QWidget *) { texts = d.texts(); });
+    page.reservesButton()->click();
+    reports::ReportViewer::setHook(previous);
+    const QString all = texts.join(u'|');
+    QVERIFY2(all.contains(QStringLiteral("РЕЗЕРВ ТОВАРА ПО КЛИЕНТУ")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("Ромашка")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("31 сч.7")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("20.03.2026")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("27,00")), qPrintable(all));  // 3 × 9
+    QVERIFY2(!all.contains(QStringLiteral("Гайка")), qPrintable(all)); // another account
+    QVERIFY(p.told.isEmpty());
 }
 
 QTEST_MAIN(TestClientPage)

@@ -4,6 +4,7 @@
 
 #include "sales/papers/accountform.h"
 #include "sales/papers/accounttaxinvoiceform.h"
+#include "sales/papers/accountwaybillform.h"
 #include "sales/rules/accountinvoice.h"
 #include "sales/rules/accountpaper.h"
 #include "sales/rules/invoiceheadercommands.h"
@@ -242,9 +243,10 @@ void AccountPage::printKind()
     const qint64 kod = currentAccount();
     if (!kod)
         return;
-    // The kinds by their place in the list: "Счет" and "Счет-фактура" are printed so far.
+    // The kinds by their place in the list: "Счет", "Накладная" and "Счет-фактура" are
+    // printed so far.
     const int kind = m_kinds->currentIndex();
-    if (kind != 0 && kind != 3) {
+    if (kind != 0 && kind != 2 && kind != 3) {
         ui::showInfo(this, QStringLiteral("Форма \"") + m_kinds->currentText() +
                                QStringLiteral("\" пока не печатается"));
         return;
@@ -262,15 +264,20 @@ void AccountPage::printKind()
         return;
     reports::Document document;
     if (kind == 0) {
-        AccountForm form;
+        // Sellers 1 and 2 print arrangements of their own, every other seller the general one.
+        AccountForm form(AccountForm::layoutFor(paper->seller));
         form.fill(*paper, m_fraction->isChecked(), m_bigDigits->isChecked());
         document = form.report().layout();
+    } else if (kind == 2) {
+        AccountWaybillForm form(AccountWaybillForm::layoutFor(paper->seller));
+        form.fill(*paper);
+        document = form.report().layout();
     } else {
-        AccountTaxInvoiceForm form;
+        AccountTaxInvoiceForm form(AccountTaxInvoiceForm::layoutFor(paper->seller));
         form.fill(*paper);
         document = form.report().layout();
     }
-    // An account without lines prints nothing.
+    // An account without lines prints nothing, but for its goods invoice an empty form.
     if (!document.isEmpty())
         reports::ReportViewer::show(document, this);
 }

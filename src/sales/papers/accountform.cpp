@@ -1,11 +1,18 @@
 #include "sales/papers/accountform.h"
+#include "sales/papers/accountformparts.h"
 
 #include "base/moneytext.h"
+#include "reports/dateformat.h"
 #include "reports/formregistry.h"
 #include "sales/papers/accounttaxinvoiceform.h"
+#include "sales/papers/accountwaybillform.h"
+#include "sales/papers/reserveform.h"
 
 namespace kestrel::sales {
 
+using accountparts::moneyText;
+using accountparts::text;
+using accountparts::value;
 using reports::FormDefinition;
 using reports::FormSource;
 using reports::ReportBand;
@@ -13,49 +20,147 @@ using reports::ReportElement;
 
 namespace {
 
-ReportElement &text(ReportBand &band, const QRectF &rect, const QString &label)
-{
-    return band.add(ReportElement::label(rect, label)).setFontSize(8);
-}
-
-ReportElement &value(ReportBand &band, const QRectF &rect, const QString &name)
-{
-    return band.add(ReportElement::label(rect, QString())).setName(name).setFontSize(8);
-}
-
-QString moneyText(double v)
-{
-    return QString::number(reports::roundMoney(v), 'f', 2).replace(u'.', u',');
-}
-
-QString quantityText(double v)
-{
-    return QString::number(v, 'g', 12).replace(u'.', u',');
-}
-
-// Columns of the lines: number, name, unit, quantity, price, sum.
-struct Column
+// A labelled requisite of the sellers' own arrangements: the caption and the element it names.
+struct Requisite
 {
     const char *caption;
-    const char *field;
-    double x, width;
-    int alignment;
+    const char *name;
 };
-const Column kColumns[] = {
-    {"№", "N", 0, 8, Qt::AlignCenter},
-    {"Наименование товара", "Name", 8, 92, Qt::AlignLeft | Qt::AlignVCenter},
-    {"Ед.", "Ci", 100, 14, Qt::AlignCenter},
-    {"Кол-во", "Kol", 114, 20, Qt::AlignRight | Qt::AlignVCenter},
-    {"Цена", "Cena", 134, 26, Qt::AlignRight | Qt::AlignVCenter},
-    {"Сумма", "Sum", 160, 30, Qt::AlignRight | Qt::AlignVCenter},
+const Requisite kFirstRequisites[] = {
+    {"Поставщик:", "SellerName"},  {"ИНН:", "SellerInn"},
+    {"КПП:", "SellerKpp"},         {"Адрес:", "SellerLegalAddress"},
+    {"Тел./факс:", "SellerPhone"}, {"Банк поставщика:", "BankName"},
+    {"БИК:", "BankBik"},           {"К/С:", "BankKs"},
+    {"Р/С:", "SettlementAccount"}, {nullptr, nullptr},
+    {"Плательщик:", "Buyer"},      {"ИНН:", "BuyerInn"},
+    {"Адрес:", "BuyerAddress"},    {"Тел.:", "BuyerPhone"},
 };
+const Requisite kSecondRequisites[] = {
+    {"ПОСТАВЩИК:", "SellerName"},
+    {"ИНН:", "SellerInn"},
+    {"КПП:", "SellerKpp"},
+    {"Юридический адрес:", "SellerLegalAddress"},
+    {"Фактический  адрес:", "SellerActualAddress"},
+    {"тел./факс:", "SellerPhone"},
+    {"Банк:", "BankName"},
+    {"БИК:", "BankBik"},
+    {"Р/С:", "SettlementAccount"},
+    {"К/С:", "BankKs"},
+    {nullptr, nullptr},
+    {"ПЛАТЕЛЬЩИК:", "Buyer"},
+    {"ИНН:", "BuyerInn"},
+    {"Адрес:", "BuyerAddress"},
+    {"Тел.:", "BuyerPhone"},
+};
+
+constexpr double kRequisiteRow = 4.5;
+
+/// The requisites from `top` down, a gap for each empty entry; gives the height they take.
+template<std::size_t N>
+double requisites(ReportBand &band, double top, const Requisite (&list)[N], bool bold)
+{
+    double y = top;
+    for (const Requisite &r : list) {
+        if (!r.caption) {
+            band.add(ReportElement::line({0, y + 1.5}, {190, y + 1.5}, bold ? 0.5 : 0.2));
+            y += 3;
+            continue;
+        }
+        text(band, {0, y, 40, kRequisiteRow}, QString::fromUtf8(r.caption)).setBold(bold);
+        value(band, {40, y, 150, kRequisiteRow}, QLatin1String(r.name)).setBold(bold);
+        y += kRequisiteRow;
+    }
+    return y - top;
+}
+
+/// The title band of seller 1: the heading, the title with its date, the requisites.
+void firstTitle(ReportBand &t)
+{
+    value(t, {0, 0, 190, 10}, QStringLiteral("Heading")).setWordWrap();
+    value(t, {0, 11, 190, 8}, QStringLiteral("Title"))
+        .setBold()
+        .setFontSize(14)
+        .setAlignment(Qt::AlignCenter);
+    value(t, {0, 19, 190, 5}, QStringLiteral("TitleDate")).setAlignment(Qt::AlignCenter);
+    const double y = 26 + requisites(t, 26, kFirstRequisites, false);
+    value(t, {0, y + 1, 190, 5}, QStringLiteral("Header")).setWordWrap();
+    t.setHeight(y + 7);
+}
+
+/// The title band of seller 2: the requisites in bold, then the title and its long date.
+void secondTitle(ReportBand &t)
+{
+    const double y = requisites(t, 0, kSecondRequisites, true);
+    t.add(ReportElement::line({0, y + 1}, {190, y + 1}, 0.5));
+    value(t, {0, y + 3, 190, 8}, QStringLiteral("Title"))
+        .setBold()
+        .setFontSize(14)
+        .setAlignment(Qt::AlignCenter);
+    value(t, {0, y + 11, 190, 5}, QStringLiteral("TitleDate")).setAlignment(Qt::AlignCenter);
+    value(t, {0, y + 17, 190, 5}, QStringLiteral("Header")).setWordWrap();
+    t.setHeight(y + 23);
+}
+
+/// The summary of the sellers' own arrangements: the totals, the sum in words after
+/// `dueCaption`, the signatures on underscore lines and the note.
+void sellerSummary(ReportBand &s, const QString &dueCaption, bool bold)
+{
+    text(s, {100, 1, 60, 5}, QStringLiteral("Итого:"))
+        .setBold()
+        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value(s, {160, 1, 30, 5}, QStringLiteral("Total"))
+        .setBold()
+        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value(s, {100, 6, 60, 5}, QStringLiteral("VatCaption"))
+        .setBold()
+        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value(s, {160, 6, 30, 5}, QStringLiteral("Vat"))
+        .setBold()
+        .setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    text(s, {0, 13, 34, 5}, dueCaption).setBold().setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    value(s, {34, 13, 156, 10}, QStringLiteral("AmountWords"))
+        .setBold()
+        .setWordWrap()
+        .setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QString underline = QStringLiteral("______________________");
+    text(s, {0, 27, 30, 5}, QStringLiteral("Директор")).setBold(bold);
+    text(s, {30, 27, 45, 5}, underline);
+    value(s, {75, 27, 20, 5}, QStringLiteral("Boss"));
+    text(s, {98, 27, 30, 5}, QStringLiteral("Гл. бухгалтер")).setBold(bold);
+    text(s, {128, 27, 42, 5}, underline);
+    value(s, {170, 27, 20, 5}, QStringLiteral("Accountant"));
+    value(s, {0, 35, 190, 10}, QStringLiteral("Note")).setWordWrap();
+    s.setHeight(46);
+}
 
 } // namespace
 
-FormDefinition AccountForm::form()
+AccountForm::Layout AccountForm::layoutFor(double seller)
+{
+    if (seller == 1)
+        return Layout::First;
+    if (seller == 2)
+        return Layout::Second;
+    return Layout::General;
+}
+
+QString AccountForm::formId(Layout layout)
+{
+    switch (layout) {
+    case Layout::First:
+        return QStringLiteral("TQRSchetZakaz1");
+    case Layout::Second:
+        return QStringLiteral("TQRSchetZakaz2");
+    case Layout::General:
+        break;
+    }
+    return QStringLiteral("TQRSchetZakaz");
+}
+
+FormDefinition AccountForm::form(Layout layout)
 {
     FormDefinition f;
-    f.id = formId();
+    f.id = formId(layout);
     f.title = QStringLiteral("Счет");
     f.area = QStringLiteral("sales");
     f.source =
@@ -63,6 +168,20 @@ FormDefinition AccountForm::form()
                          {QStringLiteral("N"), QStringLiteral("Name"), QStringLiteral("Ci"),
                           QStringLiteral("Kol"), QStringLiteral("Cena"), QStringLiteral("Sum")});
     f.printIfEmpty = false;
+    if (layout != Layout::General) {
+        f.bands = [layout](reports::Report &report) {
+            if (layout == Layout::First)
+                firstTitle(report.titleBand());
+            else
+                secondTitle(report.titleBand());
+            accountparts::columns(report, accountparts::kSellerColumns, true);
+            sellerSummary(report.summary(),
+                          layout == Layout::First ? QStringLiteral("Сумма к оплате:")
+                                                  : QStringLiteral("Сумма:"),
+                          layout == Layout::Second);
+        };
+        return f;
+    }
     f.bands = [](reports::Report &report) {
         ReportBand &t = report.titleBand();
         value(t, {0, 0, 190, 6}, QStringLiteral("SellerName")).setBold().setFontSize(10);
@@ -95,21 +214,7 @@ FormDefinition AccountForm::form()
         value(t, {0, 67, 190, 5}, QStringLiteral("Header")).setWordWrap();
         t.setHeight(73);
 
-        ReportBand &h = report.columnHeader();
-        for (const Column &c : kColumns)
-            text(h, {c.x, 0, c.width, 6}, QString::fromUtf8(c.caption))
-                .setFrame()
-                .setBold()
-                .setAlignment(Qt::AlignCenter);
-        h.setHeight(6);
-        ReportBand &d = report.detail();
-        for (const Column &c : kColumns)
-            d.add(ReportElement::field({c.x, 0, c.width, 5}, QLatin1String(c.field)))
-                .setFontSize(8)
-                .setFrame()
-                .setWordWrap()
-                .setAlignment(c.alignment);
-        d.setHeight(5);
+        accountparts::columns(report, accountparts::kColumns, false);
 
         ReportBand &s = report.summary();
         const auto total = [&s](double y, const QString &caption, const QString &name) {
@@ -137,9 +242,10 @@ FormDefinition AccountForm::form()
     return f;
 }
 
-AccountForm::AccountForm()
+AccountForm::AccountForm(Layout layout)
+    : m_layout(layout)
 {
-    form().build(m_report);
+    form(layout).build(m_report);
     m_report.setSource(&m_source);
 }
 
@@ -152,17 +258,7 @@ QString AccountForm::documentTitle(const AccountPaper &paper)
 void AccountForm::fill(const AccountPaper &p, bool fraction, bool bigDigits)
 {
     const AccountPaperMoney m = AccountPapers::money(p);
-    QList<QVariantMap> rows;
-    for (int i = 0; i < p.lines.size(); ++i) {
-        const AccountPaperLine &l = p.lines.at(i);
-        rows.append({{QStringLiteral("N"), i + 1},
-                     {QStringLiteral("Name"), l.name},
-                     {QStringLiteral("Ci"), l.unit},
-                     {QStringLiteral("Kol"), quantityText(l.quantity)},
-                     {QStringLiteral("Cena"), moneyText(l.price)},
-                     {QStringLiteral("Sum"), moneyText(m.lineSums.at(i))}});
-    }
-    m_source.setRows(rows);
+    m_source.setRows(accountparts::rows(p, m));
     const auto set = [this](const char *name, const QString &value) {
         if (ReportElement *e = m_report.element(QLatin1String(name)))
             e->setText(value);
@@ -177,14 +273,31 @@ void AccountForm::fill(const AccountPaper &p, bool fraction, bool bigDigits)
     set("BankKs", p.bank.correspondent);
     set("SellerInn", p.sellerInn);
     set("SellerKpp", p.sellerKpp);
-    const auto [account, lastThree] = AccountPapers::splitAccount(p.bank.account, bigDigits);
+    // The sellers' own arrangements always print the whole settlement account.
+    const auto [account, lastThree] =
+        AccountPapers::splitAccount(p.bank.account, bigDigits && m_layout == Layout::General);
     set("SettlementAccount", account);
     set("BigDigits", lastThree);
     // Hidden for this print only: the form keeps the label for the next one.
     if (ReportElement *e = m_report.element(QStringLiteral("BigDigits")))
         e->setVisible(!lastThree.isEmpty());
     set("Title", AccountPapers::title(p.number, fraction, p.curator));
-    set("TitleDate", QStringLiteral("от ") + p.date.toString(QStringLiteral("dd.MM.yyyy")));
+    if (m_layout == Layout::Second)
+        set("TitleDate", p.date.toString(QStringLiteral("dd ")) +
+                             reports::monthGenitive(p.date.month()) +
+                             p.date.toString(QStringLiteral(" yyyy")) + QStringLiteral(" г."));
+    else
+        set("TitleDate", QStringLiteral("от ") + p.date.toString(QStringLiteral("dd.MM.yyyy")));
+    set("Heading", p.sellerHeading);
+    set("SellerLegalAddress", p.sellerAddress);
+    set("SellerActualAddress", p.sellerAddress);
+    set("SellerPhone", p.sellerPhone);
+    set("BuyerInn", p.buyerInn);
+    set("BuyerAddress", p.buyerAddress);
+    set("BuyerPhone", p.buyerPhone);
+    set("VatCaption", (m_layout == Layout::Second ? QStringLiteral("Включая НДС")
+                                                  : QStringLiteral("В том числе НДС")) +
+                          AccountPapers::vatRate(p) + u':');
     QString buyer = p.buyerName;
     set("Buyer", buyer);
     QStringList details;
@@ -211,9 +324,22 @@ void AccountForm::fill(const AccountPaper &p, bool fraction, bool bigDigits)
 
 Status registerAccountForms(reports::FormRegistry &registry)
 {
-    if (Status s = registry.add(AccountForm::form()); !s)
+    for (const auto layout :
+         {AccountForm::Layout::General, AccountForm::Layout::First, AccountForm::Layout::Second}) {
+        if (Status s = registry.add(AccountForm::form(layout)); !s)
+            return s;
+    }
+    for (const auto layout :
+         {AccountWaybillForm::Layout::First, AccountWaybillForm::Layout::Other}) {
+        if (Status s = registry.add(AccountWaybillForm::form(layout)); !s)
+            return s;
+    }
+    if (Status s = registry.add(ReserveForm::form()); !s)
         return s;
-    return registry.add(AccountTaxInvoiceForm::form());
+    if (Status s = registry.add(AccountTaxInvoiceForm::form(AccountTaxInvoiceForm::Layout::Other));
+        !s)
+        return s;
+    return registry.add(AccountTaxInvoiceForm::form(AccountTaxInvoiceForm::Layout::First));
 }
 
 } // namespace kestrel::sales

@@ -2,6 +2,8 @@
 
 #include "base/moneytext.h"
 
+#include <QLocale>
+
 namespace kestrel::sales {
 
 using reports::FormDefinition;
@@ -34,10 +36,10 @@ struct Column
 };
 // Name, unit, quantity, price and cost without VAT, excise, rate, VAT, cost with VAT, customs.
 const Column kColumns[] = {
-    {"Наименование товара", "Name", 0, 42},
-    {"Ед. изм.", "Ci", 42, 9},
-    {"Кол-во", "Kol", 51, 11},
-    {"Цена за единицу", "NetPrice", 62, 15},
+    {"Наименование товара", "Name", 0, 40},
+    {"Ед. изм.", "Ci", 40, 9},
+    {"Кол-во", "Kol", 49, 11},
+    {"Цена за ед. изм.", "NetPrice", 60, 17},
     {"Стоимость без налога", "Net", 77, 18},
     {"В т.ч. акциз", "Excise", 95, 9},
     {"Налоговая ставка", "Rate", 104, 15},
@@ -46,12 +48,25 @@ const Column kColumns[] = {
     {"Номер ГТД", "KodTD", 152, 38},
 };
 
+// Where the price column stands: its caption is the one the layouts word differently.
+constexpr double kPriceX = 60;
+
 } // namespace
 
-FormDefinition AccountTaxInvoiceForm::form()
+AccountTaxInvoiceForm::Layout AccountTaxInvoiceForm::layoutFor(double seller)
+{
+    return seller == 1 ? Layout::First : Layout::Other;
+}
+
+QString AccountTaxInvoiceForm::formId(Layout layout)
+{
+    return layout == Layout::First ? QStringLiteral("TQRSF1") : QStringLiteral("TQRSF2");
+}
+
+FormDefinition AccountTaxInvoiceForm::form(Layout layout)
 {
     FormDefinition f;
-    f.id = formId();
+    f.id = formId(layout);
     f.title = QStringLiteral("Счет-фактура по счету");
     f.area = QStringLiteral("sales");
     QStringList fields;
@@ -59,7 +74,7 @@ FormDefinition AccountTaxInvoiceForm::form()
         fields << QLatin1String(c.field);
     f.source = FormSource::rows(QStringLiteral("the account lines"), fields);
     f.printIfEmpty = false;
-    f.bands = [](reports::Report &report) {
+    f.bands = [layout](reports::Report &report) {
         ReportBand &t = report.titleBand();
         value(t, {0, 0, 190, 7}, QStringLiteral("Title")).setBold().setFontSize(12);
         const QList<std::pair<const char *, const char *>> rows{
@@ -83,7 +98,10 @@ FormDefinition AccountTaxInvoiceForm::form()
 
         ReportBand &h = report.columnHeader();
         for (const Column &c : kColumns)
-            text(h, {c.x, 0, c.width, 10}, QString::fromUtf8(c.caption))
+            text(h, {c.x, 0, c.width, 10},
+                 c.x == kPriceX && layout == Layout::Other
+                     ? QStringLiteral("Цена за единицу измерения")
+                     : QString::fromUtf8(c.caption))
                 .setFrame()
                 .setWordWrap()
                 .setAlignment(Qt::AlignCenter);
@@ -119,14 +137,18 @@ FormDefinition AccountTaxInvoiceForm::form()
         text(s, {102, 10, 30, 5}, QStringLiteral("Главный бухгалтер"));
         s.add(ReportElement::line({132, 14.5}, {168, 14.5}, 0.1));
         value(s, {168, 10, 22, 5}, QStringLiteral("Accountant"));
-        s.setHeight(17);
+        if (layout == Layout::Other) {
+            text(s, {0, 17, 20, 5}, QStringLiteral("ВЫДАЛ"));
+            value(s, {20, 17, 60, 5}, QStringLiteral("IssuedBy"));
+        }
+        s.setHeight(layout == Layout::Other ? 24 : 17);
     };
     return f;
 }
 
-AccountTaxInvoiceForm::AccountTaxInvoiceForm()
+AccountTaxInvoiceForm::AccountTaxInvoiceForm(Layout layout)
 {
-    form().build(m_report);
+    form(layout).build(m_report);
     m_report.setSource(&m_source);
 }
 
@@ -172,6 +194,10 @@ void AccountTaxInvoiceForm::fill(const AccountPaper &p)
     set("TotalNet", moneyText(m.net));
     set("TotalVat", moneyText(m.vat));
     set("TotalSum", moneyText(m.sum));
+    set("Payment", QStringLiteral("РасходнаяКредит №РНк-") +
+                       QLocale::c().toString(p.number, 'g', 15) + QStringLiteral(" от ") +
+                       p.date.toString(QStringLiteral("dd.MM.yyyy")));
+    set("IssuedBy", p.accountant);
     set("Boss", p.boss);
     set("Accountant", p.accountant);
     m_report.setTitle(AccountPapers::taxInvoiceTitle(p));

@@ -13,13 +13,22 @@ namespace kestrel::sales {
 /// with VAT; each line's sum is rounded to the kopeck, its sum without VAT rounded and the VAT
 /// what is left, and "Всего к оплате" adds the rounded lines. An account without lines prints
 /// nothing.
+///
+/// Seller 1 prints `TQRSF1`; every other seller `TQRSF2`, which names the price column in full
+/// and closes with "ВЫДАЛ" and the accountant. Both refer to the account's goods invoice
+/// "РасходнаяКредит №РНк-".
 class AccountTaxInvoiceForm
 {
 public:
-    static QString formId() { return QStringLiteral("TQRSF1"); }
-    static reports::FormDefinition form();
+    enum class Layout {
+        First, ///< seller 1
+        Other, ///< every other seller
+    };
+    static Layout layoutFor(double seller);
+    static QString formId(Layout layout = Layout::First);
+    static reports::FormDefinition form(Layout layout = Layout::First);
 
-    AccountTaxInvoiceForm();
+    explicit AccountTaxInvoiceForm(Layout layout = Layout::First);
     void fill(const AccountPaper &paper);
     reports::Report &report() { return m_report; }
 

@@ -60,7 +60,7 @@ Result<AccountPaper> AccountPapers::read(qint64 account)
 
     auto seller = firstRow(m_reference,
                            QStringLiteral("SELECT NAME, ADRES, INN, KPP, FHONE, BOSS, BUX, RS, "
-                                          "BANK, BIK, KS FROM REKVIZ WHERE KOD = ?"),
+                                          "BANK, BIK, KS, PRICE FROM REKVIZ WHERE KOD = ?"),
                            {p.seller});
     if (!seller)
         return R::failure(seller.error());
@@ -71,6 +71,7 @@ Result<AccountPaper> AccountPapers::read(qint64 account)
     p.sellerPhone = text(*seller, 4);
     p.boss = text(*seller, 5);
     p.accountant = text(*seller, 6);
+    p.sellerHeading = text(*seller, 11);
     if (p.method == 1) {
         p.bank = {text(*seller, 7), text(*seller, 8), text(*seller, 9), text(*seller, 10)};
     } else {
@@ -85,15 +86,16 @@ Result<AccountPaper> AccountPapers::read(qint64 account)
         p.bank = {text(*rs, 0), text(*rs, 1), text(*rs, 2), text(*rs, 3)};
     }
 
-    auto buyer = firstRow(m_reference,
-                          QStringLiteral("SELECT NAME, ADRES, INN, KPP FROM Klient_ WHERE Kod = ?"),
-                          {client});
+    auto buyer = firstRow(
+        m_reference,
+        QStringLiteral("SELECT NAME, ADRES, INN, KPP, FHONE FROM Klient_ WHERE Kod = ?"), {client});
     if (!buyer)
         return R::failure(buyer.error());
     p.buyerName = text(*buyer, 0);
     p.buyerAddress = text(*buyer, 1);
     p.buyerInn = text(*buyer, 2);
     p.buyerKpp = text(*buyer, 3);
+    p.buyerPhone = text(*buyer, 4);
 
     auto lines = m_working.select(QStringLiteral("SELECT Name, Ci, Kol, CenaSkid, Nds, KodTD FROM "
                                                  "DetZakaz WHERE Kod_Nakladnoi = ? ORDER BY Kod"),
@@ -159,6 +161,17 @@ AccountTaxMoney AccountPapers::taxMoney(const AccountPaper &paper)
     m.net = reports::roundMoney(m.net);
     m.vat = reports::roundMoney(m.vat);
     return m;
+}
+
+QString AccountPapers::vatRate(const AccountPaper &paper)
+{
+    if (paper.lines.isEmpty())
+        return QString();
+    const double rate = paper.lines.first().vat;
+    for (const AccountPaperLine &l : paper.lines)
+        if (l.vat != rate)
+            return QString();
+    return u' ' + QLocale::c().toString(rate, 'g', 6) + u'%';
 }
 
 QString AccountPapers::taxInvoiceTitle(const AccountPaper &paper)

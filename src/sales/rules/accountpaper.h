@@ -44,7 +44,8 @@ struct AccountPaper
     QString note;       ///< `Text`
     QString header;     ///< `Header`
     QString sellerName, sellerAddress, sellerInn, sellerKpp, sellerPhone, boss, accountant;
-    QString buyerName, buyerAddress, buyerInn, buyerKpp;
+    QString sellerHeading; ///< `PRICE`, the seller's heading text
+    QString buyerName, buyerAddress, buyerInn, buyerKpp, buyerPhone;
     AccountBank bank;
     QList<AccountPaperLine> lines;
 };
@@ -101,6 +102,9 @@ public:
     static std::pair<QString, QString> splitAccount(const QString &account, bool bigDigits);
     static AccountPaperMoney money(const AccountPaper &paper);
     static AccountTaxMoney taxMoney(const AccountPaper &paper);
+    /// The VAT caption's rate: " 20%" when every line bears that rate, nothing when the lines
+    /// differ or there are none, so the caption never names a rate a line does not bear.
+    static QString vatRate(const AccountPaper &paper);
     /// "СЧЕТ - ФАКТУРА № Счф-" + the number + " от " + the date as dd.mm.yyyy.
     static QString taxInvoiceTitle(const AccountPaper &paper);
 
