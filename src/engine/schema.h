@@ -24,6 +24,22 @@ enum class FieldType {
     Blob,    ///< any other binary value
 };
 
+/// True for the field types that hold numbers.
+constexpr bool isNumericType(FieldType t)
+{
+    switch (t) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Bcd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct FieldDef
 {
     QString name;

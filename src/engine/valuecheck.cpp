@@ -12,21 +12,6 @@ namespace {
 // A refusal shows the value as typed, but never a page of it.
 constexpr int kShownChars = 40;
 
-bool isNumberField(FieldType t)
-{
-    switch (t) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-    case FieldType::Float:
-    case FieldType::Money:
-    case FieldType::Bcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString number(double d)
 {
     return QString::number(d, 'g', 15);
@@ -64,7 +49,7 @@ Result<QVariant> checkedValue(const FieldDef &f, const QVariant &v, const QStrin
         return stored;
     if (f.type == FieldType::String && f.size > 0 && stored->toString().size() > f.size)
         return R::failure(valueRefusal(v, name, QStringLiteral("длиннее %1 символов").arg(f.size)));
-    if (isNumberField(f.type)) {
+    if (isNumericType(f.type)) {
         const double d = stored->toDouble();
         if (const QString why = limitProblem(d, limits); !why.isEmpty())
             return R::failure(valueRefusal(v, name, why));

@@ -152,21 +152,6 @@ QString editText(const QVariant &value, const FieldDef &def, const QString &mask
     return ungrouped().toString(value.toDouble(), 'f', decimals);
 }
 
-bool isNumericType(FieldType t)
-{
-    switch (t) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-    case FieldType::Float:
-    case FieldType::Money:
-    case FieldType::Bcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isEditableType(FieldType t)
 {
     return t != FieldType::AutoInc && t != FieldType::Graphic && t != FieldType::Blob;

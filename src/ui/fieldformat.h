@@ -32,7 +32,7 @@ QString editText(const QVariant &value, const engine::FieldDef &def, const QStri
 Result<QVariant> parseFieldText(const QString &text, const engine::FieldDef &def);
 
 /// True for the field types typed as numbers.
-bool isNumericType(engine::FieldType t);
+using engine::isNumericType;
 /// True for the field types a user can change by typing or ticking.
 bool isEditableType(engine::FieldType t);
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QTime>
 
@@ -128,6 +129,13 @@ void ParadoxTable::onError(px_doc *, int, const char *message, void *self)
     static_cast<ParadoxTable *>(self)->m_lastError = QString::fromLocal8Bit(message).trimmed();
 }
 
+namespace {
+// The fixed part of a table file's header, before the field descriptions.
+constexpr int kMinHeaderSize = 0x58;
+// The block sizes the format allows, in KiB.
+const QList<int> kBlockSizes{1, 2, 3, 4, 8, 16, 32};
+} // namespace
+
 Result<std::unique_ptr<ParadoxTable>> ParadoxTable::open(const QString &path, int fallbackCodepage)
 {
     using R = Result<std::unique_ptr<ParadoxTable>>;
@@ -138,6 +146,17 @@ Result<std::unique_ptr<ParadoxTable>> ParadoxTable::open(const QString &path, in
     t->m_file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!t->m_file)
         return R::failure(u"Таблица %1 не открывается для чтения"_s.arg(path));
+    // The library reads the header without looking at the file's length: on a file cut inside
+    // its header it works on what the buffers held before and may count blocks for ever. The
+    // header's own size (the word at 2) and block size (the byte at 5) are read here first.
+    {
+        QFile raw(path);
+        const QByteArray start = raw.open(QIODevice::ReadOnly) ? raw.read(6) : QByteArray();
+        const int headerSize = start.size() == 6 ? (quint8(start[2]) | (quint8(start[3]) << 8)) : 0;
+        if (headerSize < kMinHeaderSize || raw.size() < headerSize ||
+            !kBlockSizes.contains(int(quint8(start[5]))))
+            return R::failure(u"Таблица %1 повреждена: заголовок обрезан или неверен"_s.arg(name));
+    }
     t->m_doc = PX_new3(&ParadoxTable::onError, nullptr, nullptr, nullptr, t.get());
     if (!t->m_doc || PX_open_fp(t->m_doc, t->m_file) < 0) {
         return R::failure(u"Таблица %1 повреждена или не является таблицей Paradox%2"_s.arg(
@@ -150,9 +169,8 @@ Result<std::unique_ptr<ParadoxTable>> ParadoxTable::open(const QString &path, in
         return R::failure(u"Файл %1 не является таблицей данных"_s.arg(name));
     // The library trusts the header's block size; a damaged one would read records from the
     // wrong places, so it is checked against the sizes the format allows and the file's length.
-    static const QList<int> blockSizes{1, 2, 3, 4, 8, 16, 32};
     const qint64 blockBytes = qint64(head->px_maxtablesize) * 1024;
-    if (!blockSizes.contains(head->px_maxtablesize) ||
+    if (!kBlockSizes.contains(head->px_maxtablesize) ||
         qint64(head->px_headersize) + qint64(head->px_fileblocks) * blockBytes >
             QFileInfo(path).size())
         return R::failure(
