@@ -11,6 +11,7 @@
 #include "ui/dbgrid.h"
 #include "ui/dblabel.h"
 #include "ui/messages.h"
+#include "ui/namedbutton.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,14 +26,6 @@ namespace kestrel::sales {
 namespace field = data::names::field;
 
 namespace {
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 ui::DBGrid *grid(const char *name, QWidget *parent,
                  std::initializer_list<std::pair<const char *, const char *>> columns)
@@ -70,10 +63,10 @@ AccountLinkWindow::AccountLinkWindow(data::DataModule &dm, QWidget *parent)
                            {"Kol", "Кол-во"},
                            {"CenaSkid", "Цена"},
                            {"SumSkid", "Сумма"}}))
-    , m_whole(button(QStringLiteral("Ко всему счету"), "ButtonAll", this))
-    , m_line(button(QStringLiteral("К позиции счёта"), "ButtonPos", this))
-    , m_cancelWhole(button(QStringLiteral("Отменить"), "ButtonCancelAll", this))
-    , m_cancelLine(button(QStringLiteral("Отменить"), "ButtonCancelPos", this))
+    , m_whole(ui::namedButton(QStringLiteral("Ко всему счету"), "ButtonAll", this))
+    , m_line(ui::namedButton(QStringLiteral("К позиции счёта"), "ButtonPos", this))
+    , m_cancelWhole(ui::namedButton(QStringLiteral("Отменить"), "ButtonCancelAll", this))
+    , m_cancelLine(ui::namedButton(QStringLiteral("Отменить"), "ButtonCancelPos", this))
 {
     setObjectName(QStringLiteral("TFZakaz"));
     setWindowTitle(QStringLiteral("Привязка счета к № заказа"));

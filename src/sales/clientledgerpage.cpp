@@ -8,6 +8,7 @@
 #include "sales/rules/paymentledger.h"
 #include "sales/rules/paymentreferences.h"
 #include "ui/datebox.h"
+#include "ui/namedbutton.h"
 #include "ui/unpaidcelldelegate.h"
 
 #include "data/datamodule.h"
@@ -39,16 +40,6 @@ using directories::ClientSearch;
 namespace field = data::names::field;
 
 namespace {
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent,
-                    const QString &hint = {})
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QDateEdit *periodPicker(const char *name, int tag, QWidget *parent)
 {
@@ -95,20 +86,20 @@ ClientLedgerPage::ClientLedgerPage(QWidget *parent)
     , m_clientPayments(new ui::DBGrid(this))
     , m_pages(new QTabWidget(this))
     , m_invoicePages(new QTabWidget(this))
-    , m_about(button(QStringLiteral("&О клиенте"), "ButtonAboutKlient", this))
-    , m_reserves(button(QStringLiteral("&РЕЗЕРВЫ"), "ButtonReserv", this))
-    , m_searchSwitch(
-          button(ClientSearch::nameCaption(), "LabelSeek", this, QStringLiteral("Поиск по")))
+    , m_about(ui::namedButton(QStringLiteral("&О клиенте"), "ButtonAboutKlient", this))
+    , m_reserves(ui::namedButton(QStringLiteral("&РЕЗЕРВЫ"), "ButtonReserv", this))
+    , m_searchSwitch(ui::namedButton(ClientSearch::nameCaption(), "LabelSeek", this,
+                                     QStringLiteral("Поиск по")))
     , m_searchBox(new QLineEdit(this))
-    , m_wordFilter(
-          button(QStringLiteral("Выкл."), "Button28", this, QStringLiteral("Поиск по слову")))
-    , m_newPayment(button(QStringLiteral("Новая оплата"), "ButtonNewPlat", this))
-    , m_paymentList(button(QStringLiteral("Список оплат"), "ButtonAllPlat", this))
-    , m_direction(button(QStringLiteral("от клиента>>"), "ButtonNapr", this))
-    , m_paid(button(QStringLiteral("Оплачено"), "ButtonOplacheno", this,
-                    QStringLiteral("проставить оплату по текущей накладной за нал")))
-    , m_payAll(button(QStringLiteral("В С Е"), "ButtonOplachenoAll", this,
-                      QStringLiteral("по всем накладным за нал")))
+    , m_wordFilter(ui::namedButton(QStringLiteral("Выкл."), "Button28", this,
+                                   QStringLiteral("Поиск по слову")))
+    , m_newPayment(ui::namedButton(QStringLiteral("Новая оплата"), "ButtonNewPlat", this))
+    , m_paymentList(ui::namedButton(QStringLiteral("Список оплат"), "ButtonAllPlat", this))
+    , m_direction(ui::namedButton(QStringLiteral("от клиента>>"), "ButtonNapr", this))
+    , m_paid(ui::namedButton(QStringLiteral("Оплачено"), "ButtonOplacheno", this,
+                             QStringLiteral("проставить оплату по текущей накладной за нал")))
+    , m_payAll(ui::namedButton(QStringLiteral("В С Е"), "ButtonOplachenoAll", this,
+                               QStringLiteral("по всем накладным за нал")))
     , m_from(periodPicker("DateTimePickerClient1", 1, this))
     , m_to(periodPicker("DateTimePickerClient2", 2, this))
     , m_dateFilter(new QCheckBox(QStringLiteral("Фильтр по дате"), this))
@@ -259,16 +250,16 @@ QWidget *ClientLedgerPage::buildBottomPanel()
     panel->setObjectName(QStringLiteral("PanelKlientBottom"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(2, 0, 2, 0);
-    QPushButton *report = button(QStringLiteral("Отчёт"), "ButtonReportKlient", panel);
+    QPushButton *report = ui::namedButton(QStringLiteral("Отчёт"), "ButtonReportKlient", panel);
     report->setEnabled(false); // the client page's sales report is not built yet
     m_dateFilter->setObjectName(QStringLiteral("CheckBoxDataKlient"));
     m_method->setObjectName(QStringLiteral("DBLookupComboBoxMet"));
     m_method->setEnabled(false);
     m_method->setMinimumWidth(90);
     QPushButton *turnover =
-        button(QStringLiteral("Оборот по клиенту за период"), "ButtonOborot", panel);
+        ui::namedButton(QStringLiteral("Оборот по клиенту за период"), "ButtonOborot", panel);
     turnover->setEnabled(false); // the client turnover report is not built yet
-    m_request = button(QStringLiteral(">>>ЗАЯВКА<<<"), "ButtonZayavka", panel);
+    m_request = ui::namedButton(QStringLiteral(">>>ЗАЯВКА<<<"), "ButtonZayavka", panel);
     row->addWidget(report);
     row->addWidget(new QLabel(QStringLiteral("C"), panel));
     row->addWidget(m_from);

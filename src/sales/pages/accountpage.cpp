@@ -13,6 +13,7 @@
 #include "ui/dbmemo.h"
 #include "ui/dbnavigator.h"
 #include "ui/messages.h"
+#include "ui/namedbutton.h"
 #include "ui/simpledirectorywindow.h"
 #include "ui/windowopener.h"
 
@@ -33,16 +34,6 @@ namespace kestrel::sales {
 namespace field = data::names::field;
 
 namespace {
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent,
-                    const QString &hint = {})
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QCheckBox *checkBox(const QString &caption, const char *name, QWidget *parent,
                     const QString &hint = {})
@@ -197,7 +188,7 @@ QWidget *AccountPage::buildHeader()
     grid->addWidget(lookup("DBLookupComboBoxRS", field::Zakaz::N_nakladnoi, QStringLiteral("RS"),
                            field::RS::Kod, field::RS::RS),
                     2, 2);
-    m_settlementAccounts = button(QStringLiteral("Расч./счета"), "ButtonRS", panel);
+    m_settlementAccounts = ui::namedButton(QStringLiteral("Расч./счета"), "ButtonRS", panel);
     connect(m_settlementAccounts, &QPushButton::clicked, this, [this] {
         if (!m_dm)
             return;
@@ -215,17 +206,17 @@ QWidget *AccountPage::buildHeader()
     m_fraction = checkBox(QStringLiteral("Код/Дробь"), "CheckBoxNumMen", panel,
                           QStringLiteral("Номер счета: код куратора или дробь"));
     buttons->addWidget(m_fraction);
-    m_document = button(QStringLiteral("Документ"), "ButtonDokument", panel,
-                        QStringLiteral("Списать товар со склада в накладную"));
+    m_document = ui::namedButton(QStringLiteral("Документ"), "ButtonDokument", panel,
+                                 QStringLiteral("Списать товар со склада в накладную"));
     connect(m_document, &QPushButton::clicked, this, &AccountPage::makeInvoice);
     buttons->addWidget(m_document);
-    m_request = button(QStringLiteral("Заявка"), "ButtonZayavka", panel,
-                       QStringLiteral("Печать группы заказов"));
+    m_request = ui::namedButton(QStringLiteral("Заявка"), "ButtonZayavka", panel,
+                                QStringLiteral("Печать группы заказов"));
     m_request->setEnabled(false); // the group request paper is not built yet
     buttons->addWidget(m_request);
     grid->addLayout(buttons, 3, 0, 1, 4);
 
-    m_shipper = button(QStringLiteral("Грузоотправитель"), "ButtonGruzOut", panel);
+    m_shipper = ui::namedButton(QStringLiteral("Грузоотправитель"), "ButtonGruzOut", panel);
     connect(m_shipper, &QPushButton::clicked, this,
             [this] { chooseClient(field::Zakaz::KodGruzOut); });
     grid->addWidget(m_shipper, 4, 0);
@@ -235,7 +226,7 @@ QWidget *AccountPage::buildHeader()
     shipperName->setProperty("view", QStringLiteral("KLient_OutZ"));
     m_labels.append(shipperName);
     grid->addWidget(shipperName, 4, 1, 1, 3);
-    m_consignee = button(QStringLiteral("Грузополучатель"), "ButtonGruzPol", panel);
+    m_consignee = ui::namedButton(QStringLiteral("Грузополучатель"), "ButtonGruzPol", panel);
     connect(m_consignee, &QPushButton::clicked, this,
             [this] { chooseClient(field::Zakaz::KodGruzPol); });
     grid->addWidget(m_consignee, 5, 0);
@@ -291,8 +282,8 @@ QWidget *AccountPage::buildTotals()
     grid->addWidget(m_noteMemo, 2, 1, 1, 3);
 
     auto *commands = new QHBoxLayout;
-    m_recalculate = button(QStringLiteral("Пересчет"), "ButtonPereschet", panel,
-                           QStringLiteral("Пересчет суммы по документу"));
+    m_recalculate = ui::namedButton(QStringLiteral("Пересчет"), "ButtonPereschet", panel,
+                                    QStringLiteral("Пересчет суммы по документу"));
     connect(m_recalculate, &QPushButton::clicked, this, &AccountPage::recalculate);
     commands->addWidget(m_recalculate);
     m_kinds = new QComboBox(panel);
@@ -304,11 +295,12 @@ QWidget *AccountPage::buildTotals()
                        QStringLiteral("Счет <<ПБОЮЛ>>")});
     connect(m_kinds, &QComboBox::activated, this, &AccountPage::printKind);
     commands->addWidget(m_kinds);
-    m_report = button(QStringLiteral("Отчет =>"), "ButtonOtchet", panel,
-                      QStringLiteral("Пересчет суммы по документу"));
+    m_report = ui::namedButton(QStringLiteral("Отчет =>"), "ButtonOtchet", panel,
+                               QStringLiteral("Пересчет суммы по документу"));
     connect(m_report, &QPushButton::clicked, this, &AccountPage::printKind);
     commands->addWidget(m_report);
-    m_add = button(QStringLiteral("+"), "ButtonAddTovar", panel, QStringLiteral("Добавить товар"));
+    m_add = ui::namedButton(QStringLiteral("+"), "ButtonAddTovar", panel,
+                            QStringLiteral("Добавить товар"));
     m_add->setFixedWidth(28);
     connect(m_add, &QPushButton::clicked, this, &AccountPage::addGoods);
     commands->addWidget(m_add);
@@ -325,15 +317,15 @@ QWidget *AccountPage::buildTotals()
     m_percent->setToolTip(QStringLiteral("Процент от 0 до 100"));
     m_percent->setMaximumWidth(60);
     percent->addWidget(m_percent);
-    m_percentMode = button(QStringLiteral("Скидка"), "ButtonSkidNac", panel);
+    m_percentMode = ui::namedButton(QStringLiteral("Скидка"), "ButtonSkidNac", panel);
     connect(m_percentMode, &QPushButton::clicked, this, [this] {
         m_percentMode->setText(m_percentMode->text() == QStringLiteral("Скидка")
                                    ? QStringLiteral("Наценка")
                                    : QStringLiteral("Скидка"));
     });
     percent->addWidget(m_percentMode);
-    m_percentApply =
-        button(QStringLiteral("=>"), "ButtonPereozenka", panel, QStringLiteral("Переоценка"));
+    m_percentApply = ui::namedButton(QStringLiteral("=>"), "ButtonPereozenka", panel,
+                                     QStringLiteral("Переоценка"));
     connect(m_percentApply, &QPushButton::clicked, this, &AccountPage::applyPercent);
     percent->addWidget(m_percentApply);
     m_bigDigits = checkBox(QStringLiteral("вкл. 3-и цифры большие на Р/СЧ"), "CheckBoxBig", panel);
